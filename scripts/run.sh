@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tarvik and starts it. Arguments go to Tarvik.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+source scripts/ccache-env.sh
+cmake --preset run >/dev/null
+cmake --build --preset run
+exec build/run/src/tarvik "$@"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the tests (with sanitizers) and runs them all under a
+# private display and D-Bus session.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+source scripts/ccache-env.sh
+cmake --preset test >/dev/null
+cmake --build --preset test
+exec scripts/with-desktop-session.sh ctest --preset test -j "$(nproc)" "$@"

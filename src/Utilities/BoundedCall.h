@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Utilities/SerialQueue.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// Runs a call on a queue of its own and waits for it no longer than a given time, so a slow
+// platform query cannot hold up its caller. While a call runs, even one whose caller gave up
+// waiting, further runs return nothing at once: at most one call per object ever executes.
+template <typename T>
+class BoundedCall {
+public:
+    explicit BoundedCall(std::string label)
+        : queue_(std::move(label))
+    {
+    }
+
+    std::optional<T> run(double seconds, std::function<T()> body)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (isRunning_) {
+                return std::nullopt;
+            }
+            isRunning_ = true;
+        }
+
+        // Shared by the caller and the call; whichever finishes last frees it.
+        auto answer = std::make_shared<Answer>();
+        queue_.async([this, answer, body = std::move(body)] {
+            T result = body();
+            {
+                std::lock_guard lock(mutex_);
+                isRunning_ = false;
+            }
+            answer->set(std::move(result));
+        });
+
+        const auto deadline = std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        return answer->waitUntil(deadline);
+    }
+
+private:
+    class Answer {
+    public:
+        void set(T value)
+        {
+            {
+                std::lock_guard lock(mutex_);
+                value_ = std::move(value);
+            }
+            ready_.notify_all();
+        }
+
+        std::optional<T> waitUntil(std::chrono::steady_clock::time_point deadline)
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait_until(lock, deadline, [this] { return value_.has_value(); });
+            return value_;
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable ready_;
+        std::optional<T> value_;
+    };
+
+    std::mutex mutex_;
+    bool isRunning_ = false;
+    // Declared last so it is destroyed first: its worker finishes before the state it touches goes.
+    SerialQueue queue_;
+};

@@ -1,0 +1,212 @@
+#include "Utilities/DefaultsStore.h"
+
+#include "Constants/BuildConfig.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/AppLogger.h"
+#include "Utilities/DefaultsFileFormat.h"
+#include "Utilities/PrivateJSONFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// QSettings would drop a file it cannot parse at its next write; keep the user's bytes aside.
+void setAsideIfUnreadable(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    if (!DefaultsFileFormat::decode(file.readAll())) {
+        file.close();
+        PrivateJSONFile::quarantine(filePath);
+        AppLogger::warning(QStringLiteral("The settings file could not be read and was set aside"),
+                           AppLogger::category("Settings"));
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    return a.typeId() == b.typeId() && a == b;
+}
+
+}
+
+DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent)
+    : QObject(parent)
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    setAsideIfUnreadable(filePath);
+    settings_ = std::make_unique<QSettings>(filePath, DefaultsFileFormat::settingsFormat());
+    settings_->setFallbacksEnabled(false);
+}
+
+DefaultsStore::~DefaultsStore()
+{
+    synchronize();
+}
+
+DefaultsStore& DefaultsStore::standard()
+{
+    static DefaultsStore* store = new DefaultsStore(standardFilePath());
+    return *store;
+}
+
+QString DefaultsStore::standardFilePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + AppEnvironment::dataFolderName(QString::fromLatin1(BuildConfig::appIdentifier));
+    return folder + QStringLiteral("/defaults.json");
+}
+
+QString DefaultsStore::filePath() const
+{
+    return settings_->fileName();
+}
+
+QVariant DefaultsStore::value(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    if (settings_->contains(key)) {
+        return settings_->value(key);
+    }
+    return registered_.value(key);
+}
+
+std::optional<QVariant> DefaultsStore::persistedValue(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    if (!settings_->contains(key)) {
+        return std::nullopt;
+    }
+    return settings_->value(key);
+}
+
+QStringList DefaultsStore::persistedKeys() const
+{
+    QMutexLocker lock(&mutex_);
+    return settings_->allKeys();
+}
+
+bool DefaultsStore::contains(const QString& key) const
+{
+    return value(key).isValid();
+}
+
+bool DefaultsStore::boolValue(const QString& key) const
+{
+    const QVariant stored = value(key);
+    switch (stored.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return stored.toBool();
+    case QMetaType::QString: {
+        const QString text = stored.toString().trimmed().toLower();
+        return text == QLatin1String("true") || text == QLatin1String("yes") || text.toLongLong() != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+qint64 DefaultsStore::integerValue(const QString& key) const
+{
+    const QVariant stored = value(key);
+    bool ok = false;
+    const double number = stored.toDouble(&ok);
+    return ok && stored.typeId() != QMetaType::QByteArray ? static_cast<qint64>(number) : 0;
+}
+
+double DefaultsStore::doubleValue(const QString& key) const
+{
+    const QVariant stored = value(key);
+    bool ok = false;
+    const double number = stored.toDouble(&ok);
+    return ok && stored.typeId() != QMetaType::QByteArray ? number : 0.0;
+}
+
+std::optional<QString> DefaultsStore::stringValue(const QString& key) const
+{
+    const QVariant stored = value(key);
+    switch (stored.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return stored.toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> DefaultsStore::dataValue(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QByteArray) {
+        return std::nullopt;
+    }
+    return stored.toByteArray();
+}
+
+void DefaultsStore::setValue(const QString& key, const QVariant& newValue)
+{
+    if (!newValue.isValid()) {
+        remove(key);
+        return;
+    }
+    bool changed = false;
+    {
+        QMutexLocker lock(&mutex_);
+        const QVariant before = settings_->contains(key) ? settings_->value(key) : registered_.value(key);
+        settings_->setValue(key, DefaultsFileFormat::normalized(newValue));
+        changed = !sameValue(before, settings_->value(key));
+    }
+    if (changed) {
+        emit valueChanged(key);
+    }
+}
+
+void DefaultsStore::remove(const QString& key)
+{
+    bool changed = false;
+    {
+        QMutexLocker lock(&mutex_);
+        if (!settings_->contains(key)) {
+            return;
+        }
+        const QVariant before = settings_->value(key);
+        settings_->remove(key);
+        changed = !sameValue(before, registered_.value(key));
+    }
+    if (changed) {
+        emit valueChanged(key);
+    }
+}
+
+void DefaultsStore::registerDefaults(const QVariantMap& defaults)
+{
+    QStringList changedKeys;
+    {
+        QMutexLocker lock(&mutex_);
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+            if (!settings_->contains(it.key()) && !sameValue(registered_.value(it.key()), DefaultsFileFormat::normalized(it.value()))) {
+                changedKeys.append(it.key());
+            }
+            registered_.insert(it.key(), DefaultsFileFormat::normalized(it.value()));
+        }
+    }
+    for (const auto& key : changedKeys) {
+        emit valueChanged(key);
+    }
+}
+
+void DefaultsStore::synchronize()
+{
+    QMutexLocker lock(&mutex_);
+    settings_->sync();
+}

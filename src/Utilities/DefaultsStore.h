@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QSettings>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+// The app's defaults store: small settings values kept in a JSON file that remembers each
+// value's type (bool, integer, double, text, bytes, date, array, dictionary). Registered
+// defaults answer for keys nobody stored, but are never written, so callers can tell what
+// the user's store really holds. Safe to use from any thread.
+class DefaultsStore : public QObject {
+    Q_OBJECT
+
+public:
+    // A store over the given file; tests pass a file in a temporary folder.
+    explicit DefaultsStore(const QString& filePath, QObject* parent = nullptr);
+    ~DefaultsStore() override;
+
+    // The app's own store, in the user's configuration folder.
+    static DefaultsStore& standard();
+    static QString standardFilePath();
+
+    QString filePath() const;
+
+    // The stored value, else the registered default, else an invalid QVariant.
+    QVariant value(const QString& key) const;
+    // Only what is stored, never a registered default.
+    std::optional<QVariant> persistedValue(const QString& key) const;
+    QStringList persistedKeys() const;
+    bool contains(const QString& key) const;
+
+    // Typed reads in the usual defaults-store manner: absent or unsuitable values give
+    // false, 0, 0.0 or nothing.
+    bool boolValue(const QString& key) const;
+    qint64 integerValue(const QString& key) const;
+    double doubleValue(const QString& key) const;
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<QByteArray> dataValue(const QString& key) const;
+
+    // Storing an invalid QVariant removes the key.
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    void registerDefaults(const QVariantMap& defaults);
+
+    // Writes pending changes to disk now.
+    void synchronize();
+
+signals:
+    // Emitted on the thread that made the change, once per key whose effective value changed.
+    void valueChanged(const QString& key);
+
+private:
+    mutable QMutex mutex_;
+    std::unique_ptr<QSettings> settings_;
+    QVariantMap registered_;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+// JSON for every document and wire format: nlohmann/json with adapters for the Qt value types,
+// and the decoding helpers that make each document type a few declarative lines.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <nlohmann/json.hpp>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nlohmann {
+
+template <>
+struct adl_serializer<QString> {
+    static void to_json(json& j, const QString& value) { j = value.toStdString(); }
+    static void from_json(const json& j, QString& value) { value = QString::fromStdString(j.get<std::string>()); }
+};
+
+// Canonical upper-case text without braces.
+template <>
+struct adl_serializer<QUuid> {
+    static void to_json(json& j, const QUuid& value) { j = value.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+    static void from_json(const json& j, QUuid& value)
+    {
+        value = QUuid::fromString(QString::fromStdString(j.get<std::string>()));
+        if (value.isNull()) {
+            throw json::other_error::create(501, "not a universally unique identifier", &j);
+        }
+    }
+};
+
+// Seconds since 1 January 2001 00:00:00 UTC, with fraction: the date form of Tarvik's documents.
+template <>
+struct adl_serializer<QDateTime> {
+    static constexpr qint64 referenceDateMilliseconds = 978307200000;
+    static void to_json(json& j, const QDateTime& value)
+    {
+        j = static_cast<double>(value.toMSecsSinceEpoch() - referenceDateMilliseconds) / 1000.0;
+    }
+    static void from_json(const json& j, QDateTime& value)
+    {
+        const double seconds = j.get<double>();
+        value = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)) + referenceDateMilliseconds,
+                                               Qt::UTC);
+    }
+};
+
+template <>
+struct adl_serializer<QUrl> {
+    static void to_json(json& j, const QUrl& value) { j = value.toString(QUrl::FullyEncoded).toStdString(); }
+    static void from_json(const json& j, QUrl& value)
+    {
+        value = QUrl(QString::fromStdString(j.get<std::string>()), QUrl::StrictMode);
+        if (!value.isValid()) {
+            throw json::other_error::create(501, "not a valid address", &j);
+        }
+    }
+};
+
+template <typename T>
+struct adl_serializer<std::optional<T>> {
+    static void to_json(json& j, const std::optional<T>& value)
+    {
+        if (value) {
+            j = *value;
+        } else {
+            j = nullptr;
+        }
+    }
+    static void from_json(const json& j, std::optional<T>& value)
+    {
+        if (j.is_null()) {
+            value.reset();
+        } else {
+            value = j.get<T>();
+        }
+    }
+};
+
+}
+
+namespace Json {
+
+using nlohmann::json;
+
+// A field that may be absent or null: nothing then. A present value of the wrong type throws,
+// failing the enclosing record, as a strict reader should.
+template <typename T>
+std::optional<T> optionalField(const json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    return found->template get<T>();
+}
+
+// A field with a default for when it is absent or null; a present value of the wrong type throws.
+template <typename T>
+T field(const json& object, const char* key, T fallback)
+{
+    auto value = optionalField<T>(object, key);
+    return value ? std::move(*value) : std::move(fallback);
+}
+
+// The elements of an array that can be read; an element that cannot is dropped rather than
+// failing the whole document.
+template <typename T>
+std::vector<T> lossyElements(const json& array)
+{
+    std::vector<T> elements;
+    if (!array.is_array()) {
+        return elements;
+    }
+    elements.reserve(array.size());
+    for (const auto& element : array) {
+        try {
+            elements.push_back(element.template get<T>());
+        } catch (const json::exception&) {
+        }
+    }
+    return elements;
+}
+
+// An array field read element by element; absent or null gives an empty list, a value that is
+// not an array throws.
+template <typename T>
+std::vector<T> lossyArray(const json& object, const char* key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return {};
+    }
+    if (!found->is_array()) {
+        throw json::type_error::create(302, std::string("\"") + key + "\" is not an array", &*found);
+    }
+    return lossyElements<T>(*found);
+}
+
+// Nothing when the bytes are not JSON.
+std::optional<json> parse(const QByteArray& bytes);
+
+// Compact, with the keys of every object sorted.
+QByteArray dump(const json& value);
+
+// ISO 8601 in UTC with milliseconds, for export files and wire formats that want text dates.
+QString isoDate(const QDateTime& date);
+std::optional<QDateTime> parseIsoDate(const QString& text);
+
+}

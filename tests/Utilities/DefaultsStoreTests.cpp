@@ -1,0 +1,116 @@
+#include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(DefaultsStore, EveryValueTypeReadsBackAsItWasStored)
+{
+    TemporaryFolder folder;
+    const QString file = folder.filePath("defaults.json");
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(1'765'000'000'123, Qt::UTC);
+    const QVariantMap values = {
+        {"flag", true},
+        {"count", qint64(9'007'199'254'740'993)},
+        {"wholeDouble", 2.0},
+        {"ratio", 0.1},
+        {"name", QStringLiteral("Åse 🎤")},
+        {"data", QByteArray("\x00\x01\xff", 3)},
+        {"when", date},
+        {"list", QVariantList{1, "two", QVariantList{false}}},
+        {"record", QVariantMap{{"inner", QVariantMap{{"x", 1.5}}}, {"empty", QVariantList{}}}},
+    };
+    {
+        DefaultsStore store(file);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            store.setValue(it.key(), it.value());
+        }
+    }
+    DefaultsStore reopened(file);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QVariant read = reopened.value(it.key());
+        EXPECT_EQ(read, it.value()) << it.key().toStdString();
+    }
+    EXPECT_EQ(reopened.value("count").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(reopened.value("wholeDouble").typeId(), QMetaType::Double);
+    EXPECT_EQ(reopened.value("when").toDateTime(), date);
+    EXPECT_EQ(reopened.value("data").typeId(), QMetaType::QByteArray);
+}
+
+TEST(DefaultsStore, RegisteredDefaultsAnswerButAreNotPersisted)
+{
+    TemporaryFolder folder;
+    DefaultsStore store(folder.filePath("defaults.json"));
+    store.registerDefaults({{"recordingMode", "hold"}, {"showMenuBarIcon", true}});
+    store.setValue("showMenuBarIcon", false);
+
+    EXPECT_EQ(store.value("recordingMode"), "hold");
+    EXPECT_EQ(store.persistedValue("recordingMode"), std::nullopt);
+    EXPECT_EQ(store.persistedValue("showMenuBarIcon"), QVariant(false));
+    EXPECT_EQ(store.persistedKeys(), QStringList{"showMenuBarIcon"});
+
+    store.remove("showMenuBarIcon");
+    EXPECT_TRUE(store.boolValue("showMenuBarIcon"));
+    EXPECT_TRUE(store.persistedKeys().isEmpty());
+    EXPECT_FALSE(store.contains("neverSet"));
+}
+
+TEST(DefaultsStore, ChangeSignalFiresOncePerEffectiveChange)
+{
+    TemporaryFolder folder;
+    DefaultsStore store(folder.filePath("defaults.json"));
+    store.registerDefaults({{"autoUpdate", true}});
+    QSignalSpy changes(&store, &DefaultsStore::valueChanged);
+
+    store.setValue("autoUpdate", true); // same as the default: nothing changes
+    store.setValue("autoUpdate", false);
+    store.setValue("autoUpdate", false);
+    store.setValue("volume", 1);
+    store.setValue("volume", 1.0); // same number, other type: a change
+    store.remove("autoUpdate");
+    store.remove("absent");
+
+    QStringList keys;
+    for (const auto& call : changes) {
+        keys << call.at(0).toString();
+    }
+    EXPECT_EQ(keys, (QStringList{"autoUpdate", "volume", "volume", "autoUpdate"}));
+}
+
+TEST(DefaultsStore, TypedReadsFollowTheDefaultsStoreManner)
+{
+    TemporaryFolder folder;
+    DefaultsStore store(folder.filePath("defaults.json"));
+    store.setValue("text", "hello");
+    store.setValue("number", 3.7);
+    store.setValue("yes", "YES");
+    store.setValue("bytes", QByteArray("abc"));
+
+    EXPECT_FALSE(store.boolValue("absent"));
+    EXPECT_FALSE(store.boolValue("text"));
+    EXPECT_TRUE(store.boolValue("yes"));
+    EXPECT_TRUE(store.boolValue("number"));
+    EXPECT_EQ(store.integerValue("number"), 3);
+    EXPECT_EQ(store.integerValue("text"), 0);
+    EXPECT_DOUBLE_EQ(store.doubleValue("number"), 3.7);
+    EXPECT_EQ(store.stringValue("text"), "hello");
+    EXPECT_EQ(store.stringValue("bytes"), std::nullopt);
+    EXPECT_EQ(store.dataValue("bytes"), QByteArray("abc"));
+    EXPECT_EQ(store.dataValue("text"), std::nullopt);
+}
+
+TEST(DefaultsStore, UnreadableFileIsSetAsideNotOverwritten)
+{
+    TemporaryFolder folder;
+    folder.writeFile("defaults.json", "{ this is not json");
+    {
+        DefaultsStore store(folder.filePath("defaults.json"));
+        EXPECT_FALSE(store.contains("anything"));
+        store.setValue("fresh", 1);
+    }
+    QStringList names = folder.entries();
+    names.removeAll("defaults.json");
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names.first().startsWith("defaults.unreadable-"));
+    EXPECT_EQ(folder.readFile(names.first()), "{ this is not json");
+}
