@@ -1,0 +1,260 @@
+#include "Models/CustomWhisperModelCatalog.h"
+
+#include "Utilities/AppLogger.h"
+#include "Utilities/DefaultsStore.h"
+#include "Utilities/PrivateJSONFile.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace CustomWhisperModelCatalog {
+
+namespace {
+
+constexpr qint64 minimumSizeMB = 50;
+constexpr qint64 bytesPerMB = 1'000'000;
+
+struct StoredList {
+    std::vector<CustomWhisperModel> records;
+    bool unreadable = false; // something is stored that does not decode
+};
+
+StoredList readStored(const DefaultsStore& defaults)
+{
+    const QVariant stored = defaults.value(storageKey);
+    if (!stored.isValid()) {
+        return {};
+    }
+    if (stored.typeId() == QMetaType::QByteArray) {
+        if (const auto json = Json::parse(stored.toByteArray()); json && json->is_array()) {
+            try {
+                return {json->get<std::vector<CustomWhisperModel>>(), false};
+            } catch (const Json::json::exception&) {
+            }
+        }
+    }
+    return {{}, true};
+}
+
+// Keeps an unreadable list before anything replaces it, so the user's models can still be
+// recovered by hand.
+void setAsideIfUnreadable(const StoredList& list, DefaultsStore& defaults)
+{
+    if (!list.unreadable) {
+        return;
+    }
+    defaults.setValue(unreadableStorageKey, defaults.value(storageKey));
+    AppLogger::warning(QStringLiteral("The list of added speech models could not be read; it was kept under %1")
+                           .arg(unreadableStorageKey),
+                       AppLogger::service());
+}
+
+void save(const std::vector<CustomWhisperModel>& records, DefaultsStore& defaults)
+{
+    if (const auto bytes = PrivateJSONFile::encode(records)) {
+        defaults.setValue(storageKey, *bytes);
+    }
+}
+
+// A letter, digit or combining mark of any script, or one of "-", "_" and ".".
+bool isNameCharacter(char32_t character)
+{
+    if (character == U'-' || character == U'_' || character == U'.') {
+        return true;
+    }
+    switch (QChar::category(character)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One folder name made of name characters. A leading "." is refused because ".", ".." and hidden
+// names would let downloads and deletions reach outside the models folder or hide a model.
+bool isSafeFolderName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) {
+        return false;
+    }
+    const auto codePoints = name.toUcs4();
+    return std::all_of(codePoints.cbegin(), codePoints.cend(), isNameCharacter);
+}
+
+bool isValidRepository(const QString& repository)
+{
+    const QStringList pieces = repository.split(QLatin1Char('/'));
+    return pieces.size() == 2 && isSafeFolderName(pieces[0]) && isSafeFolderName(pieces[1]);
+}
+
+bool isValidVariant(const QString& variant)
+{
+    return !variant.contains(QStringLiteral("..")) && isSafeFolderName(variant);
+}
+
+bool isValidSize(qint64 expectedSizeMB)
+{
+    return expectedSizeMB >= minimumSizeMB && expectedSizeMB <= std::numeric_limits<qint64>::max() / bytesPerMB;
+}
+
+bool isInCatalogue(const QString& variant, const DefaultsStore& defaults)
+{
+    const auto catalogue = AIModel::catalogModels(defaults);
+    return std::any_of(catalogue.cbegin(), catalogue.cend(),
+                       [&](const AIModel& model) { return model.variant == variant; });
+}
+
+// A byte count the way file managers show it: decimal units, more fraction digits for larger
+// units, no trailing zeros.
+QString fileStyleByteCount(qint64 bytes)
+{
+    struct Unit {
+        const char* name;
+        int fractionDigits;
+    };
+    static constexpr std::array<Unit, 6> units = {{{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
+    const QLocale locale;
+    if (bytes < 1000) {
+        return bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(locale.toString(bytes));
+    }
+    double value = static_cast<double>(bytes);
+    for (std::size_t index = 0; index < units.size(); ++index) {
+        value /= 1000;
+        const double scale = std::pow(10.0, units[index].fractionDigits);
+        const double rounded = std::round(value * scale) / scale;
+        if (rounded < 1000 || index + 1 == units.size()) {
+            QString number = locale.toString(rounded, 'f', units[index].fractionDigits);
+            if (units[index].fractionDigits > 0) {
+                while (number.endsWith(locale.zeroDigit())) {
+                    number.chop(locale.zeroDigit().size());
+                }
+                if (number.endsWith(locale.decimalPoint())) {
+                    number.chop(locale.decimalPoint().size());
+                }
+            }
+            return number + QLatin1Char(' ') + QLatin1String(units[index].name);
+        }
+    }
+    return {};
+}
+
+AIModel catalogEntry(const CustomWhisperModel& record)
+{
+    return {
+        .name = record.name,
+        .variant = record.variant,
+        .details = QStringLiteral("Custom Whisper ggml • ") + record.repository,
+        .rating = QStringLiteral("Custom"),
+        .size = fileStyleByteCount(record.expectedSizeBytes),
+        .speed = 5.0,
+        .accuracy = 5.0,
+        .expectedSizeBytes = record.expectedSizeBytes,
+        .minimumRAMGB = 4,
+        .engine = TranscriptionEngineKind::whisper,
+        .modelRepository = record.repository,
+        .minimumMacOSMajor = 14,
+        .isCustom = true,
+    };
+}
+
+QString sentence(ValidationError::Case errorCase)
+{
+    using Case = ValidationError::Case;
+    switch (errorCase) {
+    case Case::missingName:
+        return QStringLiteral("Give the model a name.");
+    case Case::invalidRepository:
+        return QStringLiteral("Use a Hugging Face repository in owner/repository format.");
+    case Case::invalidVariant:
+        return QStringLiteral("The model folder may contain only letters, numbers, dots, hyphens, and underscores.");
+    case Case::invalidSize:
+        return QStringLiteral("Set an expected download size of at least 50 MB.");
+    case Case::duplicateVariant:
+        return QStringLiteral("A model with this folder name is already in your library.");
+    }
+    return {};
+}
+
+}
+
+ValidationError::ValidationError(Case errorCase)
+    : case_(errorCase)
+    , description_(sentence(errorCase).toStdString())
+{
+}
+
+QString ValidationError::errorDescription() const
+{
+    return sentence(case_);
+}
+
+std::vector<CustomWhisperModel> records(const DefaultsStore& defaults)
+{
+    return readStored(defaults).records;
+}
+
+std::vector<AIModel> models(const DefaultsStore& defaults)
+{
+    std::vector<AIModel> entries;
+    for (const auto& record : records(defaults)) {
+        entries.push_back(catalogEntry(record));
+    }
+    return entries;
+}
+
+void add(const QString& name, const QString& repository, const QString& variant, qint64 expectedSizeMB,
+         DefaultsStore& defaults)
+{
+    using Case = ValidationError::Case;
+    const QString trimmedName = name.trimmed();
+    const QString trimmedRepository = repository.trimmed();
+    const QString trimmedVariant = variant.trimmed();
+    if (trimmedName.isEmpty()) {
+        throw ValidationError(Case::missingName);
+    }
+    if (!isValidRepository(trimmedRepository)) {
+        throw ValidationError(Case::invalidRepository);
+    }
+    if (!isValidVariant(trimmedVariant)) {
+        throw ValidationError(Case::invalidVariant);
+    }
+    if (!isValidSize(expectedSizeMB)) {
+        throw ValidationError(Case::invalidSize);
+    }
+    if (isInCatalogue(trimmedVariant, defaults)) {
+        throw ValidationError(Case::duplicateVariant);
+    }
+    StoredList list = readStored(defaults);
+    setAsideIfUnreadable(list, defaults);
+    list.records.push_back({
+        .id = QUuid::createUuid(),
+        .name = trimmedName,
+        .repository = trimmedRepository,
+        .variant = trimmedVariant,
+        .expectedSizeBytes = expectedSizeMB * bytesPerMB,
+    });
+    save(list.records, defaults);
+}
+
+void remove(const QString& variant, DefaultsStore& defaults)
+{
+    StoredList list = readStored(defaults);
+    setAsideIfUnreadable(list, defaults);
+    std::erase_if(list.records, [&](const CustomWhisperModel& record) { return record.variant == variant; });
+    save(list.records, defaults);
+}
+
+}
