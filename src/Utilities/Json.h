@@ -10,6 +10,9 @@
 #include <QUuid>
 #include <nlohmann/json.hpp>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +92,31 @@ namespace Json {
 
 using nlohmann::json;
 
+// The value as T, refusing what a strict reader would: the JSON library on its own turns a
+// Boolean into a number, a fraction into an integer and an out-of-range number into garbage.
+template <typename T>
+T strictValue(const json& value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) {
+            throw json::type_error::create(302, "not a Boolean", &value);
+        }
+    } else if constexpr (std::is_integral_v<T>) {
+        const bool fits = value.is_number_unsigned()
+            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+            : value.is_number_integer() && value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min())
+                && value.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
+        if (!fits) {
+            throw json::type_error::create(302, "not a whole number in range", &value);
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) {
+            throw json::type_error::create(302, "not a number", &value);
+        }
+    }
+    return value.get<T>();
+}
+
 // A field that may be absent or null: nothing then. A present value of the wrong type throws,
 // failing the enclosing record, as a strict reader should.
 template <typename T>
@@ -98,7 +126,7 @@ std::optional<T> optionalField(const json& object, const char* key)
     if (found == object.end() || found->is_null()) {
         return std::nullopt;
     }
-    return found->template get<T>();
+    return strictValue<T>(*found);
 }
 
 // A field with a default for when it is absent or null; a present value of the wrong type throws.

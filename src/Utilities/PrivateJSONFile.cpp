@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -72,7 +73,10 @@ Loaded<Json::json> loadDocument(const QString& path, int supportedVersion)
     // A version that is absent or not an integer counts as supported.
     if (document->is_object()) {
         const auto version = document->find("version");
-        if (version != document->end() && version->is_number_integer() && version->get<qint64>() > supportedVersion) {
+        const bool newer = version != document->end()
+            && (version->is_number_unsigned() ? version->get<quint64>() > quint64(std::max(supportedVersion, 0))
+                                              : version->is_number_integer() && version->get<qint64>() > supportedVersion);
+        if (newer) {
             return {LoadOutcome::newerVersion, std::nullopt};
         }
     }

@@ -64,3 +64,16 @@ TEST(Json, PresentFieldsOfTheWrongTypeFailTheRecord)
     }
     EXPECT_EQ(Json::parse("{broken"), std::nullopt);
 }
+
+TEST(Json, FieldsRefuseConversionsAStrictReaderWouldNot)
+{
+    const auto object = Json::json::parse(R"({"flag":1,"count":true,"fraction":30.5,"huge":18446744073709551615,
+        "negative":-1,"whole":30,"ratio":2})");
+    EXPECT_THROW(Json::field(object, "flag", false), Json::json::exception);
+    EXPECT_THROW(Json::field<qint64>(object, "count", 0), Json::json::exception);
+    EXPECT_THROW(Json::field<qint64>(object, "fraction", 0), Json::json::exception);
+    EXPECT_THROW(Json::field<qint64>(object, "huge", 0), Json::json::exception);
+    EXPECT_THROW(Json::field<unsigned>(object, "negative", 0u), Json::json::exception);
+    EXPECT_EQ(Json::field<qint64>(object, "whole", 0), 30);
+    EXPECT_DOUBLE_EQ(Json::field(object, "ratio", 0.0), 2.0);
+}

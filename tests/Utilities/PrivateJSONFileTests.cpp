@@ -30,6 +30,7 @@ TEST(PrivateJSONFile, LoadOutcomes)
     folder.writeFile("odd-version.json", R"({"version":"two","text":"hello"})");
     folder.writeFile("odd-version-bad.json", R"({"version":"two"})");
     folder.writeFile("newer.json", R"({"version":2,"text":"hello"})");
+    folder.writeFile("far-newer.json", R"({"version":18446744073709551615,"text":"hello"})");
     folder.writeFile("empty.json", "");
     folder.writeFile("not-json.json", "{nope");
     folder.writeFile("wrong-shape.json", R"({"version":1,"text":7})");
@@ -45,6 +46,7 @@ TEST(PrivateJSONFile, LoadOutcomes)
         {"odd-version.json", LoadOutcome::value},
         {"odd-version-bad.json", LoadOutcome::unreadable},
         {"newer.json", LoadOutcome::newerVersion},
+        {"far-newer.json", LoadOutcome::newerVersion},
         {"empty.json", LoadOutcome::unreadable},
         {"not-json.json", LoadOutcome::unreadable},
         {"wrong-shape.json", LoadOutcome::unreadable},
