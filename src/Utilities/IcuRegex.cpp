@@ -1,0 +1,91 @@
+#include "Utilities/IcuRegex.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+namespace {
+
+icu::UnicodeString toUnicode(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int32_t>(text.size()));
+}
+
+QString toQString(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// Characters with a meaning of their own in an ICU pattern outside a set.
+bool isPatternMetacharacter(QChar character)
+{
+    return QStringLiteral("\\^$.|?*+()[]{}").contains(character);
+}
+
+}
+
+IcuRegex::IcuRegex(std::shared_ptr<const icu::RegexPattern> pattern)
+    : pattern_(std::move(pattern))
+{
+}
+
+std::optional<IcuRegex> IcuRegex::compile(const QString& pattern, Qt::CaseSensitivity caseSensitivity)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError;
+    const uint32_t flags = caseSensitivity == Qt::CaseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
+    std::shared_ptr<const icu::RegexPattern> compiled(icu::RegexPattern::compile(toUnicode(pattern), flags, parseError, status));
+    if (U_FAILURE(status) || !compiled) {
+        return std::nullopt;
+    }
+    return IcuRegex(std::move(compiled));
+}
+
+bool IcuRegex::findsMatch(const QString& text) const
+{
+    const icu::UnicodeString input = toUnicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(input, status));
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    const bool found = matcher->find(0, status);
+    return U_SUCCESS(status) && found;
+}
+
+QString IcuRegex::replaceAll(const QString& text, const QString& replacementTemplate) const
+{
+    const icu::UnicodeString input = toUnicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(input, status));
+    if (U_FAILURE(status)) {
+        return text;
+    }
+    const icu::UnicodeString replaced = matcher->replaceAll(toUnicode(replacementTemplate), status);
+    return U_SUCCESS(status) ? toQString(replaced) : text;
+}
+
+QString IcuRegex::escapedPattern(const QString& literal)
+{
+    QString escaped;
+    escaped.reserve(literal.size() * 2);
+    for (const QChar character : literal) {
+        if (isPatternMetacharacter(character)) {
+            escaped += QLatin1Char('\\');
+        }
+        escaped += character;
+    }
+    return escaped;
+}
+
+QString IcuRegex::escapedTemplate(const QString& literal)
+{
+    QString escaped;
+    escaped.reserve(literal.size() * 2);
+    for (const QChar character : literal) {
+        if (character == QLatin1Char('\\') || character == QLatin1Char('$')) {
+            escaped += QLatin1Char('\\');
+        }
+        escaped += character;
+    }
+    return escaped;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class RegexPattern;
+U_NAMESPACE_END
+
+// A compiled regular expression with ICU semantics (`\b`, `\s`, case folding, look-around), so
+// patterns behave the same wherever the app uses them. A compiled expression never changes and
+// may be shared between threads; every call runs its own matcher.
+class IcuRegex {
+public:
+    // Nothing when the pattern does not compile.
+    static std::optional<IcuRegex> compile(const QString& pattern, Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive);
+
+    // Whether the expression matches anywhere in the text; anchors in the pattern tie it down.
+    bool findsMatch(const QString& text) const;
+
+    // Every non-overlapping match, left to right, replaced by the template ("$1" names a group,
+    // a backslash quotes the next character).
+    QString replaceAll(const QString& text, const QString& replacementTemplate) const;
+
+    // The text as a pattern that matches it literally; spaces are left as they are, so callers
+    // may still give them a meaning of their own.
+    static QString escapedPattern(const QString& literal);
+
+    // The text as a replacement template that inserts it character for character.
+    static QString escapedTemplate(const QString& literal);
+
+private:
+    explicit IcuRegex(std::shared_ptr<const icu::RegexPattern> pattern);
+
+    std::shared_ptr<const icu::RegexPattern> pattern_;
+};
