@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libssl-dev
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
   xvfb xauth x11-utils dbus dbus-user-session
 )
 

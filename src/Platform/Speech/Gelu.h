@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Platform/Speech/InstructionSet.h"
+
+#include <span>
+
+namespace Speech {
+
+// GELU in its exact form, x·Φ(x) = ½·x·(1 + erf(x/√2)), in place. Whisper was trained with this
+// form, not the tanh approximation.
+void gelu(std::span<float> values, InstructionSet instructions = bestInstructionSet());
+
+} // namespace Speech

@@ -1,0 +1,54 @@
+#include "Platform/Speech/GgmlTensor.h"
+
+#include "Platform/Speech/Dequantize.h"
+#include "Platform/Speech/NumericThreads.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace Speech {
+
+GgmlTensor::GgmlTensor(std::string name, GgmlType type, std::vector<std::size_t> shape, std::span<const std::byte> data)
+    : name_(std::move(name)), type_(type), shape_(std::move(shape)), data_(data)
+{
+    if (shape_.empty()) {
+        throw std::invalid_argument("A tensor needs at least one dimension");
+    }
+    rowBytes_ = ggmlByteCount(type_, rowLength());
+    if (rowBytes_ * rowCount() != data_.size()) {
+        throw std::invalid_argument("Tensor data does not match its shape");
+    }
+}
+
+std::size_t GgmlTensor::rowCount() const
+{
+    std::size_t rows = 1;
+    for (std::size_t i = 0; i + 1 < shape_.size(); ++i) {
+        rows *= shape_[i];
+    }
+    return rows;
+}
+
+void GgmlTensor::dequantizeRow(std::size_t row, std::span<float> output) const
+{
+    if (row >= rowCount() || output.size() != rowLength()) {
+        throw std::out_of_range("Row " + std::to_string(row) + " of tensor '" + name_ + "' is out of range");
+    }
+    dequantize(type_, data_.subspan(row * rowBytes_, rowBytes_), output);
+}
+
+Matrix GgmlTensor::toMatrix() const
+{
+    Matrix matrix(rowCount(), rowLength());
+    const auto rows = static_cast<std::ptrdiff_t>(matrix.rows());
+    const InstructionSet instructions = bestInstructionSet();
+    useNumericThreadCountOnThisThread();
+#pragma omp parallel for schedule(static) if (rows >= 64)
+    for (std::ptrdiff_t row = 0; row < rows; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        dequantize(type_, data_.subspan(index * rowBytes_, rowBytes_), matrix.row(index), instructions);
+    }
+    return matrix;
+}
+
+} // namespace Speech

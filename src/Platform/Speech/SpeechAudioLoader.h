@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace Speech {
+
+// Both engines take 16 kHz mono audio.
+inline constexpr int speechSampleRate = 16000;
+
+// The sound of any audio or video file FFmpeg reads, mixed down to mono and resampled to 16 kHz,
+// as floats in [-1, 1]. Throws AudioLoadError.
+std::vector<float> loadSpeechAudio(const std::filesystem::path& path);
+
+} // namespace Speech

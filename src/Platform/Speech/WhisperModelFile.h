@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/Speech/GgmlTensorReader.h"
+#include "Platform/Speech/MappedFile.h"
+#include "Platform/Speech/WhisperFileHeader.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace Speech {
+
+// A Whisper model in the ggml file format, memory-mapped and checked throughout: every header
+// field, every tensor's name, shape, type and extent. Weights stay encoded in the mapping until a
+// layer asks for them.
+class WhisperModelFile {
+public:
+    // Throws SpeechModelError naming the first problem found.
+    static WhisperModelFile open(const std::filesystem::path& path);
+
+    const WhisperHyperParameters& hyperParameters() const { return header_.hyperParameters; }
+    const Matrix& melFilters() const { return header_.melFilters; }
+    const std::vector<std::string>& vocabulary() const { return header_.vocabulary; }
+    const GgmlTensorMap& tensors() const { return tensors_; }
+
+    // Every name of the model's layout is present once the file has opened.
+    const GgmlTensor& tensor(std::string_view name) const;
+
+private:
+    WhisperModelFile(MappedFile file, WhisperFileHeader header, GgmlTensorMap tensors);
+
+    MappedFile file_;
+    WhisperFileHeader header_;
+    GgmlTensorMap tensors_;
+};
+
+} // namespace Speech

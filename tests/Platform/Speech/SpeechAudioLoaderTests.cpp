@@ -1,0 +1,152 @@
+#include "Platform/Speech/AudioLoadError.h"
+#include "Platform/Speech/SpeechAudioLoader.h"
+#include "Support/TemporaryFolder.h"
+
+#include <QFile>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace Speech;
+
+namespace {
+
+void appendLittleEndian(QByteArray& bytes, std::uint32_t value, int byteCount)
+{
+    for (int i = 0; i < byteCount; ++i) {
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
+    }
+}
+
+// A 16-bit PCM WAV file; samples are interleaved across channels.
+QByteArray wavFile(std::uint32_t sampleRate, std::uint16_t channels, const std::vector<std::int16_t>& samples)
+{
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    QByteArray bytes("RIFF");
+    appendLittleEndian(bytes, 36 + dataBytes, 4);
+    bytes.append("WAVEfmt ");
+    appendLittleEndian(bytes, 16, 4);
+    appendLittleEndian(bytes, 1, 2);
+    appendLittleEndian(bytes, channels, 2);
+    appendLittleEndian(bytes, sampleRate, 4);
+    appendLittleEndian(bytes, sampleRate * channels * 2, 4);
+    appendLittleEndian(bytes, channels * 2u, 2);
+    appendLittleEndian(bytes, 16, 2);
+    bytes.append("data");
+    appendLittleEndian(bytes, dataBytes, 4);
+    for (const std::int16_t sample : samples) {
+        appendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
+    }
+    return bytes;
+}
+
+std::vector<std::int16_t> sine(double frequency, std::uint32_t sampleRate, std::uint16_t channels, double seconds)
+{
+    std::vector<std::int16_t> samples;
+    const auto frames = static_cast<std::size_t>(seconds * sampleRate);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const double value = 0.5 * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(frame) / sampleRate);
+        samples.insert(samples.end(), channels, static_cast<std::int16_t>(std::lround(value * 32767.0)));
+    }
+    return samples;
+}
+
+std::size_t risingZeroCrossings(const std::vector<float>& samples)
+{
+    std::size_t crossings = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        crossings += samples[i - 1] < 0.0f && samples[i] >= 0.0f ? 1 : 0;
+    }
+    return crossings;
+}
+
+AudioLoadError::Case failureOf(const QString& path)
+{
+    try {
+        loadSpeechAudio(path.toStdString());
+    } catch (const AudioLoadError& error) {
+        return error.errorCase();
+    }
+    ADD_FAILURE() << "loaded " << path.toStdString();
+    return AudioLoadError::Case::decodeFailed;
+}
+
+// 16 kHz mono 16-bit PCM passes through unchanged, as sample / 32768.
+TEST(SpeechAudioLoader, ReadsSpeechRatePcmExactly)
+{
+    const QString path = speechFixturePath("hello-16k.wav");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    const std::vector<float> samples = loadSpeechAudio(path.toStdString());
+
+    ASSERT_EQ(samples.size(), 48148u);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::int16_t raw = 0;
+        std::memcpy(&raw, bytes.constData() + 44 + 2 * i, 2);
+        ASSERT_EQ(samples[i], static_cast<float>(raw) / 32768.0f) << i;
+    }
+}
+
+struct ConversionCase {
+    const char* name;
+    std::uint32_t sampleRate;
+    std::uint16_t channels;
+};
+
+class SpeechAudioConversion : public testing::TestWithParam<ConversionCase> { };
+
+// Two seconds of 440 Hz come out as two seconds at 16 kHz, still at 440 Hz and at full level.
+TEST_P(SpeechAudioConversion, ResamplesAndMixesToSixteenKilohertzMono)
+{
+    const ConversionCase& c = GetParam();
+    const TemporaryFolder folder;
+    folder.writeFile("tone.wav", wavFile(c.sampleRate, c.channels, sine(440.0, c.sampleRate, c.channels, 2.0)));
+
+    const std::vector<float> samples = loadSpeechAudio(folder.filePath("tone.wav").toStdString());
+
+    EXPECT_NEAR(static_cast<double>(samples.size()), 32000.0, 32.0);
+    EXPECT_NEAR(static_cast<double>(risingZeroCrossings(samples)), 880.0, 3.0);
+    float peak = 0.0f;
+    for (std::size_t i = 1000; i + 1000 < samples.size(); ++i) {
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LT(peak, 0.75f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SpeechAudioConversion,
+    testing::Values(ConversionCase {"StereoCdRate", 44100, 2}, ConversionCase {"MonoTelephoneRate", 8000, 1},
+        ConversionCase {"SixChannels48k", 48000, 6}),
+    [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+
+TEST(SpeechAudioLoader, EachUnusableFileHasItsOwnError)
+{
+    const TemporaryFolder folder;
+    folder.writeFile("notes.txt", "These are plain words, not sound.\n");
+    folder.writeFile("empty.wav", wavFile(16000, 1, {}));
+    // A two-by-two video frame in the plain YUV4MPEG2 format: a video file without sound.
+    folder.writeFile("video.y4m", QByteArray("YUV4MPEG2 W2 H2 F25:1 Ip A1:1 C420jpeg\nFRAME\n") + QByteArray(6, '\x80'));
+    folder.writeFile("folder/inside.txt", "x");
+
+    EXPECT_EQ(failureOf(folder.filePath("absent.wav")), AudioLoadError::Case::fileMissing);
+    EXPECT_EQ(failureOf(folder.filePath("notes.txt")), AudioLoadError::Case::unreadable);
+    EXPECT_EQ(failureOf(folder.filePath("folder")), AudioLoadError::Case::unreadable);
+    EXPECT_EQ(failureOf(folder.filePath("empty.wav")), AudioLoadError::Case::noSound);
+    EXPECT_EQ(failureOf(folder.filePath("video.y4m")), AudioLoadError::Case::noSound);
+}
+
+TEST(SpeechAudioLoader, ErrorSentenceNamesTheFile)
+{
+    const TemporaryFolder folder;
+    try {
+        loadSpeechAudio(folder.filePath("absent.wav").toStdString());
+        FAIL() << "loaded";
+    } catch (const AudioLoadError& error) {
+        EXPECT_EQ(std::string(error.what()), "The audio file " + folder.filePath("absent.wav").toStdString() + " does not exist.");
+    }
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "Platform/Speech/Gelu.h"
+#include "Platform/Speech/LayerNorm.h"
+#include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/Softmax.h"
+#include "Platform/Speech/SpeechTestData.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace Speech;
+
+namespace {
+
+// Each kernel, in each form this processor runs, against a double-precision reference. Lengths
+// are not multiples of eight, so the vector forms' tails are covered too.
+class VectorKernels : public testing::TestWithParam<InstructionSet> { };
+
+// Long enough to be split across threads, with a tail that is not a whole vector.
+TEST_P(VectorKernels, GeluIsTheErfForm)
+{
+    std::vector<float> values = randomValues(70001, 11, 3.0f);
+    values.insert(values.end(), {0.0f, -0.0f, 1e-6f, -12.0f, 12.0f, -40.0f, 40.0f, -100.0f});
+    const std::vector<float> inputs = values;
+
+    gelu(values, GetParam());
+
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const double x = inputs[i];
+        const double expected = 0.5 * x * (1.0 + std::erf(x / std::sqrt(2.0)));
+        ASSERT_NEAR(values[i], expected, 1e-6 * (1.0 + std::fabs(x))) << "x = " << x;
+    }
+}
+
+TEST_P(VectorKernels, SoftmaxSumsToOneAndKeepsRatios)
+{
+    for (const float spread : {1.0f, 30.0f}) {
+        std::vector<float> values = randomValues(517, 13, spread);
+        values[100] = 1000.0f; // a logit far above the rest must not overflow
+        const std::vector<float> inputs = values;
+
+        softmax(values, GetParam());
+
+        double maximum = -std::numeric_limits<double>::infinity();
+        for (float x : inputs) {
+            maximum = std::max(maximum, static_cast<double>(x));
+        }
+        double sum = 0.0;
+        for (float x : inputs) {
+            sum += std::exp(x - maximum);
+        }
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const double expected = std::exp(inputs[i] - maximum) / sum;
+            ASSERT_NEAR(values[i], expected, 1e-6 + 1e-5 * expected) << "spread " << spread << ", index " << i;
+        }
+    }
+}
+
+TEST_P(VectorKernels, SoftmaxOfOneValueIsOne)
+{
+    std::vector<float> values {-3.5f};
+    softmax(values, GetParam());
+    EXPECT_FLOAT_EQ(values[0], 1.0f);
+}
+
+TEST_P(VectorKernels, LayerNormNormalisesEachRowThenScales)
+{
+    const std::size_t rows = 21;
+    const std::size_t width = 389;
+    Matrix matrix(rows, width, randomValues(rows * width, 14, 2.0f));
+    for (float& value : matrix.row(3)) {
+        value += 500.0f; // a large mean must not cost precision
+    }
+    const Matrix inputs = matrix;
+    const std::vector<float> weight = randomValues(width, 15);
+    const std::vector<float> bias = randomValues(width, 16);
+
+    layerNorm(matrix, weight, bias, 1e-5f, GetParam());
+
+    for (std::size_t row = 0; row < rows; ++row) {
+        double mean = 0.0;
+        for (float x : inputs.row(row)) {
+            mean += x;
+        }
+        mean /= width;
+        double variance = 0.0;
+        for (float x : inputs.row(row)) {
+            variance += (x - mean) * (x - mean);
+        }
+        variance /= width;
+        for (std::size_t i = 0; i < width; ++i) {
+            const double expected = (inputs(row, i) - mean) / std::sqrt(variance + 1e-5) * weight[i] + bias[i];
+            ASSERT_NEAR(matrix(row, i), expected, 2e-4) << row << ", " << i;
+        }
+    }
+}
+
+TEST_P(VectorKernels, LayerNormOfAConstantRowIsTheBias)
+{
+    Matrix matrix(1, 10, std::vector<float>(10, 7.0f));
+    const std::vector<float> weight(10, 3.0f);
+    const std::vector<float> bias = randomValues(10, 17);
+    layerNorm(matrix, weight, bias, 1e-5f, GetParam());
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_NEAR(matrix(0, i), bias[i], 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, VectorKernels, testing::ValuesIn(usableInstructionSets()),
+    [](const testing::TestParamInfo<InstructionSet>& info) { return instructionSetName(info.param); });
+
+TEST(LayerNormShapes, WeightOfTheWrongLengthIsRefused)
+{
+    Matrix matrix(2, 4);
+    const std::vector<float> weight(3, 1.0f);
+    const std::vector<float> bias(4, 0.0f);
+    EXPECT_THROW(layerNorm(matrix, weight, bias), std::invalid_argument);
+}
+
+} // namespace
