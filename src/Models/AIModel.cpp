@@ -176,10 +176,5 @@ template <>
 std::optional<AIModel::UseCase> fromRaw<AIModel::UseCase>(const QString& raw)
 {
     using UseCase = AIModel::UseCase;
-    for (const auto useCase : {UseCase::dictation, UseCase::balanced, UseCase::transcription}) {
-        if (toRaw(useCase) == raw) {
-            return useCase;
-        }
-    }
-    return std::nullopt;
+    return firstWithRaw<UseCase>(raw, {UseCase::dictation, UseCase::balanced, UseCase::transcription});
 }

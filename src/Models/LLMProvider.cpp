@@ -57,12 +57,7 @@ QString toRaw(LLMProvider provider)
 template <>
 std::optional<LLMProvider> fromRaw<LLMProvider>(const QString& raw)
 {
-    for (const LLMProvider provider : allLLMProviders) {
-        if (raw == QLatin1String(factsOf(provider).raw)) {
-            return provider;
-        }
-    }
-    return std::nullopt;
+    return firstWithRaw<LLMProvider>(raw, allLLMProviders);
 }
 
 ProviderKind kind(LLMProvider provider)
@@ -107,14 +102,10 @@ QString endpointHelp(LLMProvider provider)
 
 void to_json(Json::json& j, LLMProvider provider)
 {
-    j = factsOf(provider).raw;
+    rawToJson(j, provider);
 }
 
 void from_json(const Json::json& j, LLMProvider& provider)
 {
-    const auto known = fromRaw<LLMProvider>(j.get<QString>());
-    if (!known) {
-        throw Json::json::other_error::create(501, "not a rewrite provider: " + j.dump(), &j);
-    }
-    provider = *known;
+    rawFromJson(j, provider);
 }

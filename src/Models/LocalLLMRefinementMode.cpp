@@ -38,12 +38,7 @@ QString toRaw(LocalLLMRefinementMode mode)
 template <>
 std::optional<LocalLLMRefinementMode> fromRaw<LocalLLMRefinementMode>(const QString& raw)
 {
-    for (const LocalLLMRefinementMode mode : allLocalLLMRefinementModes) {
-        if (raw == QLatin1String(factsOf(mode).raw)) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return firstWithRaw<LocalLLMRefinementMode>(raw, allLocalLLMRefinementModes);
 }
 
 QString displayName(LocalLLMRefinementMode mode)
@@ -74,14 +69,10 @@ LocalLLMGenerationSettings generationSettings(LocalLLMRefinementMode mode)
 
 void to_json(Json::json& j, LocalLLMRefinementMode mode)
 {
-    j = factsOf(mode).raw;
+    rawToJson(j, mode);
 }
 
 void from_json(const Json::json& j, LocalLLMRefinementMode& mode)
 {
-    const auto known = fromRaw<LocalLLMRefinementMode>(j.get<QString>());
-    if (!known) {
-        throw Json::json::other_error::create(501, "not a refinement mode: " + j.dump(), &j);
-    }
-    mode = *known;
+    rawFromJson(j, mode);
 }

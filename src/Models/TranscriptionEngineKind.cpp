@@ -14,10 +14,5 @@ QString toRaw(TranscriptionEngineKind kind)
 template <>
 std::optional<TranscriptionEngineKind> fromRaw<TranscriptionEngineKind>(const QString& raw)
 {
-    for (const auto kind : {TranscriptionEngineKind::whisper, TranscriptionEngineKind::parakeet}) {
-        if (toRaw(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return firstWithRaw<TranscriptionEngineKind>(raw, {TranscriptionEngineKind::whisper, TranscriptionEngineKind::parakeet});
 }
