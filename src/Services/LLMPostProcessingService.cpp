@@ -1,10 +1,10 @@
 #include "Services/LLMPostProcessingService.h"
 
+#include "Utilities/IcuText.h"
 #include "Utilities/TextMetrics.h"
 
 #include <algorithm>
 #include <unicode/locid.h>
-#include <unicode/unistr.h>
 #include <vector>
 
 namespace {
@@ -51,7 +51,7 @@ QString LLMPostProcessingService::languageName(const QString& languageCode)
     const icu::Locale locale(languageCode.toUtf8().constData());
     icu::UnicodeString name;
     locale.getDisplayLanguage(icu::Locale("en_US"), name);
-    const QString english = QString::fromUtf16(reinterpret_cast<const char16_t*>(name.getBuffer()), name.length());
+    const QString english = IcuText::fromIcu(name);
     // ICU echoes the code back when it knows no name for it.
     if (english.isEmpty() || english.compare(languageCode, Qt::CaseInsensitive) == 0) {
         return languageCode.toUpper();

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <limits>
 
 namespace {
 
@@ -42,12 +41,8 @@ struct Document {
 
 void from_json(const Json::json& j, Document& document)
 {
-    const auto version = j.is_object() ? j.find("version") : j.end();
-    const bool wholeVersion = version != j.end() && version->is_number_integer()
-        && !(version->is_number_unsigned() && version->get<quint64>() > quint64(std::numeric_limits<qint64>::max()));
-    if (!wholeVersion) {
-        throw Json::json::type_error::create(302, "a rewriting document needs a whole-number version", &j);
-    }
+    // A version that is absent or not a whole number makes the document unreadable.
+    Json::strictValue<qint64>(j.at("version"));
     document.configuration = j.at("configuration").get<LLMPostProcessingConfiguration>();
 }
 

@@ -1,19 +1,13 @@
 #include "Utilities/IcuRegex.h"
 
+#include "Utilities/IcuText.h"
+
 #include <unicode/regex.h>
-#include <unicode/unistr.h>
 
 namespace {
 
-icu::UnicodeString toUnicode(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int32_t>(text.size()));
-}
-
-QString toQString(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
+using IcuText::fromIcu;
+using IcuText::toIcu;
 
 // Characters with a meaning of their own in an ICU pattern outside a set.
 bool isPatternMetacharacter(QChar character)
@@ -33,7 +27,7 @@ std::optional<IcuRegex> IcuRegex::compile(const QString& pattern, Qt::CaseSensit
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError;
     const uint32_t flags = caseSensitivity == Qt::CaseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
-    std::shared_ptr<const icu::RegexPattern> compiled(icu::RegexPattern::compile(toUnicode(pattern), flags, parseError, status));
+    std::shared_ptr<const icu::RegexPattern> compiled(icu::RegexPattern::compile(toIcu(pattern), flags, parseError, status));
     if (U_FAILURE(status) || !compiled) {
         return std::nullopt;
     }
@@ -42,7 +36,7 @@ std::optional<IcuRegex> IcuRegex::compile(const QString& pattern, Qt::CaseSensit
 
 bool IcuRegex::findsMatch(const QString& text) const
 {
-    const icu::UnicodeString input = toUnicode(text);
+    const icu::UnicodeString input = toIcu(text);
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(input, status));
     if (U_FAILURE(status)) {
@@ -54,14 +48,14 @@ bool IcuRegex::findsMatch(const QString& text) const
 
 QString IcuRegex::replaceAll(const QString& text, const QString& replacementTemplate) const
 {
-    const icu::UnicodeString input = toUnicode(text);
+    const icu::UnicodeString input = toIcu(text);
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(input, status));
     if (U_FAILURE(status)) {
         return text;
     }
-    const icu::UnicodeString replaced = matcher->replaceAll(toUnicode(replacementTemplate), status);
-    return U_SUCCESS(status) ? toQString(replaced) : text;
+    const icu::UnicodeString replaced = matcher->replaceAll(toIcu(replacementTemplate), status);
+    return U_SUCCESS(status) ? fromIcu(replaced) : text;
 }
 
 QString IcuRegex::escapedPattern(const QString& literal)

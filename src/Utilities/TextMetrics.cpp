@@ -1,9 +1,10 @@
 #include "Utilities/TextMetrics.h"
 
+#include "Utilities/IcuText.h"
+
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 namespace TextMetrics {
 
@@ -17,7 +18,8 @@ qsizetype graphemeCount(const QString& text)
     if (U_FAILURE(status)) {
         return unicodeScalarCount(text);
     }
-    const icu::UnicodeString unicode(false, reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int32_t>(text.size()));
+    // The iterator keeps a reference to its text, so the text must outlive it.
+    const icu::UnicodeString unicode = IcuText::toIcu(text);
     characters->setText(unicode);
     qsizetype count = 0;
     for (int32_t boundary = characters->next(); boundary != icu::BreakIterator::DONE; boundary = characters->next()) {
