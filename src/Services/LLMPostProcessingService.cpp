@@ -46,6 +46,18 @@ std::vector<char32_t> scalars(const QString& text)
 
 }
 
+LLMPostProcessingService::LLMPostProcessingService(QObject* parent)
+    : QObject(parent)
+{
+}
+
+LLMPostProcessingService& LLMPostProcessingService::shared()
+{
+    // Kept for the life of the app, with its one HTTP session.
+    static auto* service = new LLMPostProcessingService();
+    return *service;
+}
+
 QString LLMPostProcessingService::languageName(const QString& languageCode)
 {
     const icu::Locale locale(languageCode.toUtf8().constData());

@@ -1,0 +1,7 @@
+#include "Services/OllamaChatResponse.h"
+
+void from_json(const Json::json& j, OllamaChatResponse& response)
+{
+    response.message.content = Json::strictValue<QString>(j.at("message").at("content"));
+    response.doneReason = Json::optionalField<QString>(j, "done_reason");
+}
