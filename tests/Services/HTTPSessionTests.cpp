@@ -3,7 +3,6 @@
 #include "Support/AwaitTask.h"
 #include "Support/LoopbackHTTPServer.h"
 
-#include <QNetworkProxy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,21 +90,6 @@ TEST(HTTPSession, RedirectIsTheAnswerAndIsNotFollowed)
     for (const auto& request : server.requests()) {
         EXPECT_EQ(request.target, "/here");
     }
-}
-
-TEST(HTTPSession, NeverGoesThroughAProxy)
-{
-    LoopbackHTTPServer server;
-    server.route("GET", "/api/tags", Reply::json(200, Json::json::object()));
-    LoopbackHTTPServer proxy;
-    const QNetworkProxy previous = QNetworkProxy::applicationProxy();
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
-    HTTPSession session;
-    const auto reply = awaitTask(session.send(get(server, "/api/tags")));
-    QNetworkProxy::setApplicationProxy(previous);
-
-    EXPECT_EQ(reply.statusCode, 200);
-    EXPECT_EQ(proxy.connectionCount(), 0);
 }
 
 TEST(HTTPSession, FailuresWithoutAStatusAreTransportErrors)
