@@ -27,6 +27,16 @@ QString LLMPostProcessingConfiguration::prompt(const std::optional<QString>& bun
     return instruction.isEmpty() ? builtInPrompt() : instruction;
 }
 
+bool LLMPostProcessingConfiguration::hasRewritingModel() const
+{
+    return isAgentHarness(provider) || !model.trimmed().isEmpty();
+}
+
+bool LLMPostProcessingConfiguration::hasSelectedRefinementModel() const
+{
+    return isEnabled && hasRewritingModel();
+}
+
 QString LLMPostProcessingConfiguration::consentDestination() const
 {
     const QString destination = endpoint.trimmed();

@@ -36,6 +36,11 @@ struct LLMPostProcessingConfiguration {
     // else the built-in one. Without a bundle identifier no rule applies.
     QString prompt(const std::optional<QString>& bundleIdentifier) const;
 
+    // An agent tool chooses its own model when none is named; any other back-end needs one.
+    bool hasRewritingModel() const;
+    // Rewriting is on and has a model to rewrite with.
+    bool hasSelectedRefinementModel() const;
+
     // Where text goes, as consent grants record it.
     QString consentDestination() const;
     // Where rewriting goes, in words for the user.

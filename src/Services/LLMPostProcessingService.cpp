@@ -1,10 +1,9 @@
 #include "Services/LLMPostProcessingService.h"
 
-#include "Utilities/IcuText.h"
+#include "Utilities/LanguageNames.h"
 #include "Utilities/TextMetrics.h"
 
 #include <algorithm>
-#include <unicode/locid.h>
 #include <vector>
 
 namespace {
@@ -60,15 +59,7 @@ LLMPostProcessingService& LLMPostProcessingService::shared()
 
 QString LLMPostProcessingService::languageName(const QString& languageCode)
 {
-    const icu::Locale locale(languageCode.toUtf8().constData());
-    icu::UnicodeString name;
-    locale.getDisplayLanguage(icu::Locale("en_US"), name);
-    const QString english = IcuText::fromIcu(name);
-    // ICU echoes the code back when it knows no name for it.
-    if (english.isEmpty() || english.compare(languageCode, Qt::CaseInsensitive) == 0) {
-        return languageCode.toUpper();
-    }
-    return english;
+    return LanguageNames::english(languageCode);
 }
 
 QString LLMPostProcessingService::prompt(const QString& base, const std::optional<QString>& transcriptionLanguageCode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Lengths of user text in the unit each rule names. Lengths a person would judge count
 // characters as the user sees them (extended grapheme clusters), never bytes.
@@ -9,5 +10,12 @@ namespace TextMetrics {
 qsizetype graphemeCount(const QString& text);
 qsizetype unicodeScalarCount(const QString& text);
 qsizetype utf8Length(const QString& text);
+
+// The text cut into the characters a user sees, in order.
+QStringList graphemes(const QString& text);
+// The first or last `count` user-visible characters (all of the text when it is shorter; none for
+// a count of 0 or less).
+QString firstGraphemes(const QString& text, qsizetype count);
+QString lastGraphemes(const QString& text, qsizetype count);
 
 }
