@@ -17,48 +17,6 @@ namespace {
 constexpr qint64 minimumSizeMB = 50;
 constexpr qint64 bytesPerMB = 1'000'000;
 
-struct StoredList {
-    std::vector<CustomWhisperModel> records;
-    bool unreadable = false; // something is stored that does not decode
-};
-
-StoredList readStored(const DefaultsStore& defaults)
-{
-    const QVariant stored = defaults.value(storageKey);
-    if (!stored.isValid()) {
-        return {};
-    }
-    if (stored.typeId() == QMetaType::QByteArray) {
-        if (const auto json = Json::parse(stored.toByteArray()); json && json->is_array()) {
-            try {
-                return {json->get<std::vector<CustomWhisperModel>>(), false};
-            } catch (const Json::json::exception&) {
-            }
-        }
-    }
-    return {{}, true};
-}
-
-// Keeps an unreadable list before anything replaces it, so the user's models can still be
-// recovered by hand.
-void setAsideIfUnreadable(const StoredList& list, DefaultsStore& defaults)
-{
-    if (!list.unreadable) {
-        return;
-    }
-    defaults.setValue(unreadableStorageKey, defaults.value(storageKey));
-    AppLogger::warning(QStringLiteral("The list of added speech models could not be read; it was kept under %1")
-                           .arg(unreadableStorageKey),
-                       AppLogger::service());
-}
-
-void save(const std::vector<CustomWhisperModel>& records, DefaultsStore& defaults)
-{
-    if (const auto bytes = PrivateJSONFile::encode(records)) {
-        defaults.setValue(storageKey, *bytes);
-    }
-}
-
 // A letter, digit or combining mark of any script, or one of "-", "_" and ".".
 bool isNameCharacter(char32_t character)
 {
@@ -108,6 +66,66 @@ bool isValidVariant(const QString& variant)
 bool isValidSize(qint64 expectedSizeMB)
 {
     return expectedSizeMB >= minimumSizeMB && expectedSizeMB <= std::numeric_limits<qint64>::max() / bytesPerMB;
+}
+
+struct StoredList {
+    std::vector<CustomWhisperModel> records;
+    // What is stored does not decode, or held records that were skipped: it is kept aside
+    // before the next write replaces it.
+    bool needsSettingAside = false;
+};
+
+// Stored data passes the same name checks as an addition, so a restored or hand-edited record
+// can never name a folder outside the models folder.
+bool hasSafeNames(const CustomWhisperModel& record)
+{
+    if (isValidRepository(record.repository) && isValidVariant(record.variant)) {
+        return true;
+    }
+    AppLogger::warning(QStringLiteral("A stored speech model was skipped because its repository \"%1\" or folder \"%2\" "
+                                      "is not a plain name")
+                           .arg(record.repository, record.variant),
+                       AppLogger::service());
+    return false;
+}
+
+StoredList readStored(const DefaultsStore& defaults)
+{
+    const QVariant stored = defaults.value(storageKey);
+    if (!stored.isValid()) {
+        return {};
+    }
+    if (stored.typeId() == QMetaType::QByteArray) {
+        if (const auto json = Json::parse(stored.toByteArray()); json && json->is_array()) {
+            try {
+                auto records = json->get<std::vector<CustomWhisperModel>>();
+                const auto skipped = std::erase_if(records, [](const auto& record) { return !hasSafeNames(record); });
+                return {std::move(records), skipped > 0};
+            } catch (const Json::json::exception&) {
+            }
+        }
+    }
+    return {{}, true};
+}
+
+// Keeps what is stored before anything replaces it, so the user's models can still be
+// recovered by hand.
+void setAsideIfNeeded(const StoredList& list, DefaultsStore& defaults)
+{
+    if (!list.needsSettingAside) {
+        return;
+    }
+    defaults.setValue(unreadableStorageKey, defaults.value(storageKey));
+    AppLogger::warning(QStringLiteral("The list of added speech models could not be read in full; it was kept under %1")
+                           .arg(unreadableStorageKey),
+                       AppLogger::service());
+}
+
+void save(const std::vector<CustomWhisperModel>& records, DefaultsStore& defaults)
+{
+    if (const auto bytes = PrivateJSONFile::encode(records)) {
+        defaults.setValue(storageKey, *bytes);
+    }
 }
 
 bool isInCatalogue(const QString& variant, const DefaultsStore& defaults)
@@ -238,7 +256,7 @@ void add(const QString& name, const QString& repository, const QString& variant,
         throw ValidationError(Case::duplicateVariant);
     }
     StoredList list = readStored(defaults);
-    setAsideIfUnreadable(list, defaults);
+    setAsideIfNeeded(list, defaults);
     list.records.push_back({
         .id = QUuid::createUuid(),
         .name = trimmedName,
@@ -252,7 +270,7 @@ void add(const QString& name, const QString& repository, const QString& variant,
 void remove(const QString& variant, DefaultsStore& defaults)
 {
     StoredList list = readStored(defaults);
-    setAsideIfUnreadable(list, defaults);
+    setAsideIfNeeded(list, defaults);
     std::erase_if(list.records, [&](const CustomWhisperModel& record) { return record.variant == variant; });
     save(list.records, defaults);
 }

@@ -16,7 +16,7 @@ class DefaultsStore;
 namespace CustomWhisperModelCatalog {
 
 inline const QString storageKey = QStringLiteral("customWhisperModels");
-// Where a stored list that cannot be read is kept before a new list replaces it.
+// Where a stored list that cannot be read in full is kept before a new list replaces it.
 inline const QString unreadableStorageKey = QStringLiteral("customWhisperModels_unreadable");
 
 // Why an addition was refused, with the sentence shown to the user.
@@ -41,7 +41,8 @@ private:
     std::string description_;
 };
 
-// An unreadable stored list reads as empty.
+// An unreadable stored list reads as empty; a record whose repository or variant is not a plain
+// name is skipped, with a log line.
 std::vector<CustomWhisperModel> records(const DefaultsStore& defaults = AppEnvironment::defaults());
 
 // The records as catalogue entries, in stored order.

@@ -15,7 +15,8 @@ class DefaultsStore : public QObject {
     Q_OBJECT
 
 public:
-    // A store over the given file; tests pass a file in a temporary folder.
+    // A store over the given file; tests pass a file in a temporary folder. Made while an
+    // application object exists, the store writes its pending changes when the app quits.
     explicit DefaultsStore(const QString& filePath, QObject* parent = nullptr);
     ~DefaultsStore() override;
 

@@ -1,6 +1,25 @@
 #include "Utilities/Json.h"
 
+#include <string_view>
+
 namespace Json {
+
+std::optional<QUuid> uuidFromText(const QString& text)
+{
+    static constexpr std::string_view pattern = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    if (text.size() != qsizetype(pattern.size())) {
+        return std::nullopt;
+    }
+    for (std::size_t index = 0; index < pattern.size(); ++index) {
+        const char16_t character = text[qsizetype(index)].unicode();
+        const bool isHexDigit = (character >= u'0' && character <= u'9') || (character >= u'a' && character <= u'f')
+            || (character >= u'A' && character <= u'F');
+        if (pattern[index] == '-' ? character != u'-' : !isHexDigit) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(text);
+}
 
 std::optional<json> parse(const QByteArray& bytes)
 {

@@ -17,6 +17,14 @@
 #include <string>
 #include <vector>
 
+namespace Json {
+
+// The standard hyphenated text of a UUID, in either case, and nothing else: no braces, no text
+// around it. The all-zero UUID is a UUID like any other.
+std::optional<QUuid> uuidFromText(const QString& text);
+
+}
+
 namespace nlohmann {
 
 template <>
@@ -31,10 +39,11 @@ struct adl_serializer<QUuid> {
     static void to_json(json& j, const QUuid& value) { j = value.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
     static void from_json(const json& j, QUuid& value)
     {
-        value = QUuid::fromString(QString::fromStdString(j.get<std::string>()));
-        if (value.isNull()) {
+        const auto uuid = Json::uuidFromText(QString::fromStdString(j.get<std::string>()));
+        if (!uuid) {
             throw json::other_error::create(501, "not a universally unique identifier", &j);
         }
+        value = *uuid;
     }
 };
 

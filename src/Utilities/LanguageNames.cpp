@@ -1,22 +1,22 @@
 #include "Utilities/LanguageNames.h"
 
-#include "Utilities/IcuText.h"
-
-#include <unicode/locid.h>
+#include <array>
+#include <unicode/uloc.h>
 
 namespace LanguageNames {
 
 QString english(const QString& languageCode)
 {
-    const icu::Locale locale(languageCode.toUtf8().constData());
-    icu::UnicodeString name;
-    locale.getDisplayLanguage(icu::Locale("en_US"), name);
-    const QString english = IcuText::fromIcu(name);
-    // ICU echoes the code back when it knows no name for it.
-    if (english.isEmpty() || english.compare(languageCode, Qt::CaseInsensitive) == 0) {
+    const QByteArray code = languageCode.toUtf8();
+    UErrorCode status = U_ZERO_ERROR;
+    std::array<UChar, 256> name {};
+    const int32_t length = uloc_getDisplayLanguage(code.constData(), "en_US", name.data(), int32_t(name.size()), &status);
+    // ICU answers the code itself with this warning when its data holds no name; a name that
+    // happens to equal its code ("Fon") is still a name.
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || length <= 0) {
         return languageCode.toUpper();
     }
-    return english;
+    return QString::fromUtf16(name.data(), length);
 }
 
 }

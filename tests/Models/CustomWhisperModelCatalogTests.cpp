@@ -1,9 +1,12 @@
 #include "Models/AIModel.h"
 #include "Models/CustomWhisperModelCatalog.h"
+#include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/UuidTextForms.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/Json.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
@@ -236,6 +239,8 @@ TEST_F(CustomWhisperModelCatalogTest, UnreadableListReadsAsEmptyAndIsSetAsideBef
                                     R"("variant":"v","expectedSizeBytes":"60000000"}])")},
         {"id not a UUID", QByteArray(R"([{"id":"seven","name":"n","repository":"a/b","variant":"v",)"
                                      R"("expectedSizeBytes":60000000}])")},
+        {"size beyond 64 bits", QByteArray(R"([{"id":"0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D","name":"n","repository":"a/b",)"
+                                           R"("variant":"v","expectedSizeBytes":18446744073709551615}])")},
         {"one good record beside a bad one", oneRecord.chopped(1) + R"(,{"name":"n"}])"},
         {"not bytes at all", QVariantList{1, 2}},
     };
@@ -267,4 +272,50 @@ TEST_F(CustomWhisperModelCatalogTest, ReadableListIsNotSetAside)
     EXPECT_FALSE(defaults.contains(CustomWhisperModelCatalog::unreadableStorageKey));
     ASSERT_EQ(CustomWhisperModelCatalog::records(defaults).size(), 1u);
     EXPECT_EQ(CustomWhisperModelCatalog::records(defaults)[0].variant, "new");
+}
+
+TEST_F(CustomWhisperModelCatalogTest, StoredIdentifiersReadOnlyInTheirStandardForm)
+{
+    for (const auto& form : uuidTextForms) {
+        SCOPED_TRACE(form.what);
+        defaults.setValue(CustomWhisperModelCatalog::storageKey,
+                          QByteArray(oneRecord).replace("0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D", form.text));
+        const auto records = CustomWhisperModelCatalog::records(defaults);
+        ASSERT_EQ(records.size(), form.readable ? 1u : 0u);
+        if (form.readable) {
+            EXPECT_EQ(records[0].id, QUuid::fromString(QString::fromLatin1(form.text)));
+        }
+    }
+}
+
+TEST_F(CustomWhisperModelCatalogTest, StoredRecordsThatNameAPathAreSkippedAndLogged)
+{
+    const std::pair<const char*, const char*> pathLike[] = {
+        {"../outside", "v1"},   {".hidden/name", "v2"}, {"owner/.hidden", "v3"}, {"a/b/c", "v4"},
+        {"a/b", "../outside"},  {"a/b", ".."},          {"a/b", "."},            {"a/b", "nested/folder"},
+        {"a/b", "/absolute"},   {"a/b", ".hidden"},
+    };
+    auto list = Json::json::parse(oneRecord.toStdString());
+    for (const auto& [repository, variant] : pathLike) {
+        list.push_back({{"id", QUuid::createUuid()}, {"name", "Bad"}, {"repository", repository}, {"variant", variant},
+                        {"expectedSizeBytes", 60000000}});
+    }
+    const QByteArray stored = Json::dump(list);
+    defaults.setValue(CustomWhisperModelCatalog::storageKey, stored);
+
+    LogCapture log;
+    const auto records = CustomWhisperModelCatalog::records(defaults);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].variant, "kept");
+    for (const auto& [repository, variant] : pathLike) {
+        const QString named = QStringLiteral("\"%1\" or folder \"%2\"").arg(repository, variant);
+        EXPECT_TRUE(std::any_of(log.entries().cbegin(), log.entries().cend(),
+                                [&](const LogCapture::Entry& entry) { return entry.text.contains(named); }))
+            << variant;
+    }
+
+    // The skipped records are kept for the user before the list is next written.
+    CustomWhisperModelCatalog::add("New", "a/b", "new", 60, defaults);
+    EXPECT_EQ(defaults.dataValue(CustomWhisperModelCatalog::unreadableStorageKey), stored);
+    EXPECT_EQ(CustomWhisperModelCatalog::records(defaults).size(), 2u);
 }

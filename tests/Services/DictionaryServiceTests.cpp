@@ -1,5 +1,6 @@
 #include "Services/DictionaryService.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/UuidTextForms.h"
 #include "Utilities/DefaultsStore.h"
 
 #include <QSignalSpy>
@@ -90,6 +91,22 @@ TEST_F(DictionaryServiceTest, MissingOrUnreadableStoredListChangesNothing)
                                    QVariant(Json::dump(wrongType)), QVariant(QStringLiteral("[]"))}) {
         store.setValue(DictionaryService::entriesKey, stored);
         EXPECT_EQ(DictionaryService::apply(text, store), text) << stored.toString().toStdString();
+    }
+}
+
+TEST_F(DictionaryServiceTest, StoredIdentifiersReadOnlyInTheirStandardForm)
+{
+    for (const auto& form : uuidTextForms) {
+        SCOPED_TRACE(form.what);
+        auto stored = Json::json(std::vector<DictionaryEntry>{rule("teh", "the")});
+        stored[0]["id"] = form.text;
+        store.setValue(DictionaryService::entriesKey, Json::dump(stored));
+        const DictionaryService service(store);
+        ASSERT_EQ(service.entries().size(), form.readable ? 1 : 0);
+        if (form.readable) {
+            EXPECT_EQ(service.entries()[0].id, QUuid::fromString(QString::fromLatin1(form.text)));
+        }
+        EXPECT_EQ(DictionaryService::apply("teh", store), form.readable ? "the" : "teh");
     }
 }
 

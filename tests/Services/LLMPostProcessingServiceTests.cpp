@@ -43,6 +43,38 @@ TEST(RewritePrompt, LanguageLine)
     }
 }
 
+TEST(RewritePrompt, LanguageNameComesFromTheLocaleData)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        // English names that equal their codes are still names.
+        {"fon", "Fon"}, {"tiv", "Tiv"}, {"vai", "Vai"}, {"ewe", "Ewe"},
+        // An unknown code, region and all, upper-cased whole.
+        {"xx-yy", "XX-YY"}, {"xx_yy", "XX_YY"}, {"qqx", "QQX"},
+        {"nb", "Norwegian Bokmål"}, {"haw", "Hawaiian"}, {"jw", "Javanese"}, {"yue", "Cantonese"},
+    };
+    for (const auto& [code, name] : cases) {
+        EXPECT_EQ(LLMPostProcessingService::languageName(code), QString::fromUtf8(name)) << code;
+    }
+    EXPECT_EQ(LLMPostProcessingService::prompt(base, std::optional(QStringLiteral("XX-YY"))),
+              base + "\n\nThe speech recognizer was explicitly set to XX-YY. Return the finished text in XX-YY only. Do "
+                     "not translate it into English or any other language.");
+}
+
+TEST(RewritePrompt, EveryWhisperLanguageHasAName)
+{
+    for (const char* code :
+         {"en", "zh", "de", "es", "ru", "ko", "fr", "ja", "pt", "tr", "pl", "ca", "nl", "ar", "sv", "it", "id",
+          "hi", "fi", "vi", "he", "uk", "el", "ms", "cs", "ro", "da", "hu", "ta", "no", "th", "ur", "hr", "bg",
+          "lt", "la", "mi", "ml", "cy", "sk", "te", "fa", "lv", "bn", "sr", "az", "sl", "kn", "et", "mk", "br",
+          "eu", "is", "hy", "ne", "mn", "bs", "kk", "sq", "sw", "gl", "mr", "pa", "si", "km", "sn", "yo", "so",
+          "af", "oc", "ka", "be", "tg", "sd", "gu", "am", "yi", "lo", "uz", "fo", "ht", "ps", "tk", "nn", "mt",
+          "sa", "lb", "my", "bo", "tl", "mg", "as", "tt", "haw", "ln", "ha", "ba", "jw", "su", "yue"}) {
+        const QString name = LLMPostProcessingService::languageName(code);
+        EXPECT_NE(name, QString::fromLatin1(code).toUpper()) << code;
+        EXPECT_TRUE(name.front().isUpper()) << code;
+    }
+}
+
 TEST(RewritePrompt, LearnedSection)
 {
     const QString untrimmed = QStringLiteral(" Edit this. \n");

@@ -1,5 +1,6 @@
 #include "Services/RewritingConfigurationStore.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/UuidTextForms.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/PrivateJSONFile.h"
 
@@ -452,4 +453,27 @@ TEST_F(RewritingConfigurationStoreTest, ChangingACredentialIsRefusedWhileSetting
     bool changed = false;
     EXPECT_THROW(store.changeCredential([&] { changed = true; }), Store::StorageError);
     EXPECT_FALSE(changed);
+}
+
+TEST_F(RewritingConfigurationStoreTest, RuleIdentifiersReadOnlyInTheirStandardForm)
+{
+    const auto previous = configured(LLMProvider::ollama, "previous");
+    writeSettingsFile("rewriting.previous.json", documentBytes(previous));
+    auto saved = configured(LLMProvider::ollama, "kept");
+    saved.appRules = {LLMAppPromptRule{QUuid(), "org.example.editor", "Editor", "Be exact.", true}};
+    for (const auto& form : uuidTextForms) {
+        SCOPED_TRACE(form.what);
+        auto document = Json::json::parse(documentBytes(saved).toStdString());
+        document["configuration"]["appRules"][0]["id"] = form.text;
+        writeSettingsFile("rewriting.json", Json::dump(document));
+        const Store::Loaded loaded = store.reload();
+        EXPECT_EQ(loaded.configuration.model, form.readable ? "kept" : "previous");
+        EXPECT_EQ(loaded.message.has_value(), !form.readable);
+    }
+
+    // A rule with the all-zero identifier that was just saved reads back as saved.
+    writeSettingsFile("rewriting.json", documentBytes(previous));
+    store.reload();
+    store.save(saved);
+    EXPECT_EQ(store.reload(), (Store::Loaded{saved, std::nullopt, false}));
 }

@@ -1,7 +1,11 @@
 #include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsFileFormat.h"
 #include "Utilities/DefaultsStore.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(DefaultsStore, EveryValueTypeReadsBackAsItWasStored)
@@ -113,4 +117,22 @@ TEST(DefaultsStore, UnreadableFileIsSetAsideNotOverwritten)
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names.first().startsWith("defaults.unreadable-"));
     EXPECT_EQ(folder.readFile(names.first()), "{ this is not json");
+}
+
+TEST(DefaultsStore, ChangeMadeJustBeforeQuittingIsInTheFile)
+{
+    TemporaryFolder folder;
+    DefaultsStore store(folder.filePath("defaults.json"));
+    QTimer::singleShot(0, [&] {
+        store.setValue("lastWord", QStringLiteral("bye"));
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+
+    // Read the bytes, not another store: stores on one file share their unwritten changes.
+    QFile file(store.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto written = DefaultsFileFormat::decode(file.readAll());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->value("lastWord"), QStringLiteral("bye"));
 }

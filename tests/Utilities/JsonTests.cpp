@@ -77,3 +77,34 @@ TEST(Json, FieldsRefuseConversionsAStrictReaderWouldNot)
     EXPECT_EQ(Json::field<qint64>(object, "whole", 0), 30);
     EXPECT_DOUBLE_EQ(Json::field(object, "ratio", 0.0), 2.0);
 }
+
+TEST(Json, UuidsReadOnlyInTheirStandardTextForm)
+{
+    struct Case {
+        const char* text;
+        std::optional<QUuid> expected;
+    };
+    const QUuid sample = QUuid::fromString(QStringLiteral("6ba7b810-9dad-11d1-80b4-00c04fd430c8"));
+    const Case cases[] = {
+        {"00000000-0000-0000-0000-000000000000", QUuid()},
+        {"6BA7B810-9DAD-11D1-80B4-00C04FD430C8", sample},
+        {"6ba7b810-9dad-11d1-80b4-00c04fd430c8", sample},
+        {"{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}", std::nullopt},
+        {"6BA7B810-9DAD-11D1-80B4-00C04FD430C8 and more", std::nullopt},
+        {"6BA7B810-9DAD-11D1-80B4-00C04FD430C8}", std::nullopt},
+        {" 6BA7B810-9DAD-11D1-80B4-00C04FD430C8", std::nullopt},
+        {"6BA7B8109DAD11D180B400C04FD430C8", std::nullopt},
+        {"6BA7B810-9DAD-11D1-80B4-00C04FD430CG", std::nullopt},
+        {"6BA7B810-9DAD-11D1-80B4_00C04FD430C8", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Json::json text = c.text;
+        if (c.expected) {
+            EXPECT_EQ(text.get<QUuid>(), *c.expected) << c.text;
+        } else {
+            EXPECT_THROW(text.get<QUuid>(), Json::json::exception) << c.text;
+        }
+    }
+    EXPECT_EQ(Json::json(QUuid()), "00000000-0000-0000-0000-000000000000");
+}

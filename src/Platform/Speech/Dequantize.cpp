@@ -1,6 +1,7 @@
 #include "Platform/Speech/Dequantize.h"
 
 #include "Platform/Speech/HalfFloat.h"
+#include "Platform/Speech/QuantisedBlocks.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,9 +12,9 @@ namespace Speech {
 
 namespace {
 
-constexpr std::size_t blockLength = 32;
+constexpr std::size_t blockLength = quantisedBlockLength;
 
-// Model data has no alignment, so every multi-byte field is copied out rather than cast.
+// Model data has no alignment, so every value is copied out rather than cast.
 template <typename Value>
 Value load(const std::byte* bytes)
 {
@@ -22,75 +23,102 @@ Value load(const std::byte* bytes)
     return value;
 }
 
-float loadHalf(const std::byte* bytes)
+template <typename Block>
+Block blockAt(const std::byte* encoded, std::size_t index)
 {
-    return halfToFloat(load<std::uint16_t>(bytes));
+    return load<Block>(encoded + index * sizeof(Block));
 }
 
-std::uint8_t nibbleByte(const std::byte* nibbles, std::size_t index)
-{
-    return static_cast<std::uint8_t>(nibbles[index]);
-}
-
-// q4_0 and q4_1: byte j holds element j in its low nibble and element j + 16 in its high one.
-void decodeFourBitBlock(const std::byte* nibbles, float scale, float offset, float* output)
+void decodeFourBitCodes(const std::uint8_t (&nibbles)[blockLength / 2], float scale, float minimum, float* output)
 {
     for (std::size_t j = 0; j < blockLength / 2; ++j) {
-        const std::uint8_t pair = nibbleByte(nibbles, j);
-        output[j] = static_cast<float>(pair & 0x0f) * scale + offset;
-        output[j + blockLength / 2] = static_cast<float>(pair >> 4) * scale + offset;
+        output[j] = static_cast<float>(nibbles[j] & 0x0f) * scale + minimum;
+        output[j + blockLength / 2] = static_cast<float>(nibbles[j] >> 4) * scale + minimum;
     }
 }
 
-// q5_0 and q5_1: as four bits, with the fifth bit of element j in bit j of highBits.
-void decodeFiveBitBlock(const std::byte* nibbles, std::uint32_t highBits, float scale, float offset, float* output)
+void decodeFiveBitCodes(const std::uint8_t (&nibbles)[blockLength / 2], const std::uint8_t (&highBitBytes)[4],
+    float scale, float minimum, float* output)
 {
+    std::uint32_t highBits;
+    std::memcpy(&highBits, highBitBytes, sizeof highBits);
     for (std::size_t j = 0; j < blockLength / 2; ++j) {
-        const std::uint8_t pair = nibbleByte(nibbles, j);
-        const std::uint32_t low = (pair & 0x0fu) | (((highBits >> j) & 1u) << 4);
-        const std::uint32_t high = (pair >> 4u) | (((highBits >> (j + blockLength / 2)) & 1u) << 4);
-        output[j] = static_cast<float>(low) * scale + offset;
-        output[j + blockLength / 2] = static_cast<float>(high) * scale + offset;
+        const std::uint32_t low = (nibbles[j] & 0x0fu) | (((highBits >> j) & 1u) << 4);
+        const std::uint32_t high = (nibbles[j] >> 4u) | (((highBits >> (j + blockLength / 2)) & 1u) << 4);
+        output[j] = static_cast<float>(low) * scale + minimum;
+        output[j + blockLength / 2] = static_cast<float>(high) * scale + minimum;
+    }
+}
+
+void decodeBlock(const BlockQ4_0& block, float* output)
+{
+    const float scale = halfToFloat(block.scale);
+    decodeFourBitCodes(block.nibbles, scale, -8.0f * scale, output);
+}
+
+void decodeBlock(const BlockQ4_1& block, float* output)
+{
+    decodeFourBitCodes(block.nibbles, halfToFloat(block.scale), halfToFloat(block.minimum), output);
+}
+
+void decodeBlock(const BlockQ5_0& block, float* output)
+{
+    const float scale = halfToFloat(block.scale);
+    decodeFiveBitCodes(block.nibbles, block.highBits, scale, -16.0f * scale, output);
+}
+
+void decodeBlock(const BlockQ5_1& block, float* output)
+{
+    decodeFiveBitCodes(block.nibbles, block.highBits, halfToFloat(block.scale), halfToFloat(block.minimum), output);
+}
+
+void decodeBlock(const BlockQ8_0& block, float* output)
+{
+    const float scale = halfToFloat(block.scale);
+    for (std::size_t j = 0; j < blockLength; ++j) {
+        output[j] = static_cast<float>(block.codes[j]) * scale;
+    }
+}
+
+template <typename Block>
+void decodeBlocks(const std::byte* encoded, float* output, std::size_t count)
+{
+    for (std::size_t index = 0; index < count / blockLength; ++index) {
+        decodeBlock(blockAt<Block>(encoded, index), output + index * blockLength);
+    }
+}
+
+void decodeHalves(const std::byte* encoded, float* output, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        output[i] = halfToFloat(load<std::uint16_t>(encoded + i * sizeof(std::uint16_t)));
     }
 }
 
 void decodeScalar(GgmlType type, const std::byte* encoded, float* output, std::size_t count)
 {
-    const std::size_t blockBytes = ggmlBlockBytes(type);
-    for (std::size_t block = 0; block < count / ggmlBlockLength(type); ++block) {
-        const std::byte* in = encoded + block * blockBytes;
-        float* out = output + block * ggmlBlockLength(type);
-        switch (type) {
-        case GgmlType::f32:
-            *out = load<float>(in);
-            break;
-        case GgmlType::f16:
-            *out = loadHalf(in);
-            break;
-        case GgmlType::q4_0: {
-            const float scale = loadHalf(in);
-            decodeFourBitBlock(in + 2, scale, -8.0f * scale, out);
-            break;
-        }
-        case GgmlType::q4_1:
-            decodeFourBitBlock(in + 4, loadHalf(in), loadHalf(in + 2), out);
-            break;
-        case GgmlType::q5_0: {
-            const float scale = loadHalf(in);
-            decodeFiveBitBlock(in + 6, load<std::uint32_t>(in + 2), scale, -16.0f * scale, out);
-            break;
-        }
-        case GgmlType::q5_1:
-            decodeFiveBitBlock(in + 8, load<std::uint32_t>(in + 4), loadHalf(in), loadHalf(in + 2), out);
-            break;
-        case GgmlType::q8_0: {
-            const float scale = loadHalf(in);
-            for (std::size_t j = 0; j < blockLength; ++j) {
-                out[j] = static_cast<float>(static_cast<std::int8_t>(in[2 + j])) * scale;
-            }
-            break;
-        }
-        }
+    switch (type) {
+    case GgmlType::f32:
+        std::memcpy(output, encoded, count * sizeof(float));
+        break;
+    case GgmlType::f16:
+        decodeHalves(encoded, output, count);
+        break;
+    case GgmlType::q4_0:
+        decodeBlocks<BlockQ4_0>(encoded, output, count);
+        break;
+    case GgmlType::q4_1:
+        decodeBlocks<BlockQ4_1>(encoded, output, count);
+        break;
+    case GgmlType::q5_0:
+        decodeBlocks<BlockQ5_0>(encoded, output, count);
+        break;
+    case GgmlType::q5_1:
+        decodeBlocks<BlockQ5_1>(encoded, output, count);
+        break;
+    case GgmlType::q8_0:
+        decodeBlocks<BlockQ8_0>(encoded, output, count);
+        break;
     }
 }
 
@@ -101,18 +129,18 @@ __attribute__((target("avx2,fma,f16c"))) void decodeHalvesAvx2(const std::byte* 
         const __m128i halves = _mm_loadu_si128(reinterpret_cast<const __m128i*>(encoded + 2 * i));
         _mm256_storeu_ps(output + i, _mm256_cvtph_ps(halves));
     }
-    decodeScalar(GgmlType::f16, encoded + 2 * vectorEnd, output + vectorEnd, count - vectorEnd);
+    decodeHalves(encoded + 2 * vectorEnd, output + vectorEnd, count - vectorEnd);
 }
 
 __attribute__((target("avx2,fma,f16c"))) void decodeEightBitAvx2(const std::byte* encoded, float* output, std::size_t count)
 {
-    for (std::size_t block = 0; block < count / blockLength; ++block) {
-        const std::byte* in = encoded + block * ggmlBlockBytes(GgmlType::q8_0);
-        const __m256 scale = _mm256_set1_ps(loadHalf(in));
+    for (std::size_t index = 0; index < count / blockLength; ++index) {
+        const BlockQ8_0 block = blockAt<BlockQ8_0>(encoded, index);
+        const __m256 scale = _mm256_set1_ps(halfToFloat(block.scale));
         for (std::size_t j = 0; j < blockLength; j += 8) {
-            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 2 + j));
-            const __m256 values = _mm256_cvtepi32_ps(_mm256_cvtepi8_epi32(bytes));
-            _mm256_storeu_ps(output + block * blockLength + j, _mm256_mul_ps(values, scale));
+            const __m128i codes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.codes + j));
+            const __m256 values = _mm256_cvtepi32_ps(_mm256_cvtepi8_epi32(codes));
+            _mm256_storeu_ps(output + index * blockLength + j, _mm256_mul_ps(values, scale));
         }
     }
 }
@@ -136,9 +164,7 @@ void dequantize(GgmlType type, std::span<const std::byte> encoded, std::span<flo
         return;
     }
     const bool wide = usableInstructionSet(instructions) == InstructionSet::avx2;
-    if (type == GgmlType::f32) {
-        std::memcpy(output.data(), encoded.data(), encoded.size());
-    } else if (wide && type == GgmlType::f16) {
+    if (wide && type == GgmlType::f16) {
         decodeHalvesAvx2(encoded.data(), output.data(), output.size());
     } else if (wide && type == GgmlType::q8_0) {
         decodeEightBitAvx2(encoded.data(), output.data(), output.size());

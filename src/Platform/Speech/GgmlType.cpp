@@ -1,5 +1,7 @@
 #include "Platform/Speech/GgmlType.h"
 
+#include "Platform/Speech/QuantisedBlocks.h"
+
 namespace Speech {
 
 std::optional<GgmlType> ggmlTypeFromRaw(std::int32_t raw)
@@ -37,19 +39,19 @@ std::string_view ggmlTypeName(GgmlType type)
 
 std::size_t ggmlBlockLength(GgmlType type)
 {
-    return type == GgmlType::f32 || type == GgmlType::f16 ? 1 : 32;
+    return type == GgmlType::f32 || type == GgmlType::f16 ? 1 : quantisedBlockLength;
 }
 
 std::size_t ggmlBlockBytes(GgmlType type)
 {
     switch (type) {
-    case GgmlType::f32: return 4;
-    case GgmlType::f16: return 2;
-    case GgmlType::q4_0: return 18;
-    case GgmlType::q4_1: return 20;
-    case GgmlType::q5_0: return 22;
-    case GgmlType::q5_1: return 24;
-    case GgmlType::q8_0: return 34;
+    case GgmlType::f32: return sizeof(float);
+    case GgmlType::f16: return sizeof(std::uint16_t);
+    case GgmlType::q4_0: return sizeof(BlockQ4_0);
+    case GgmlType::q4_1: return sizeof(BlockQ4_1);
+    case GgmlType::q5_0: return sizeof(BlockQ5_0);
+    case GgmlType::q5_1: return sizeof(BlockQ5_1);
+    case GgmlType::q8_0: return sizeof(BlockQ8_0);
     }
     return 0;
 }
