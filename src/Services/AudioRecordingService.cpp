@@ -218,6 +218,9 @@ QCoro::Task<std::optional<QString>> AudioRecordingService::stopRecording(bool di
     setAudioLevel(0);
     setAudioFrequency(0);
 
+    // Stopped before the file is finished, so the audio the capture still held reaches the
+    // queue ahead of the finishing and ends up in the file.
+    backend_->stopCapture();
     const auto outcome = co_await onQueue<std::optional<QString>>(
         audioQueue_, [this, discardOutput] { return finishWriting(discardOutput); });
     if (!self) {
@@ -249,7 +252,6 @@ std::optional<QString> AudioRecordingService::finishWriting(bool discardOutput)
             QFile::remove(path);
         }
     }
-    backend_->stopCapture();
     capture_.isStopping = false;
     return outcome;
 }

@@ -62,23 +62,27 @@ bool QtAudioCaptureBackend::selectDevice(const std::optional<QString>& uniqueId)
 
 void QtAudioCaptureBackend::startCapture()
 {
+    QMutexLocker control(&controlMutex_);
     std::optional<QAudioDevice> device;
     {
         QMutexLocker lock(&deviceMutex_);
         device = device_;
     }
-    isCapturing_ = true;
+    // Returns once the server's stream is connected, so audio from now on is captured.
     if (device) {
         QMetaObject::invokeMethod(worker_, [this, device = *device] { worker_->start(device); },
                                   Qt::BlockingQueuedConnection);
     }
+    isCapturing_ = true;
 }
 
 void QtAudioCaptureBackend::stopCapture()
 {
+    QMutexLocker control(&controlMutex_);
     if (!isCapturing_.exchange(false)) {
         return;
     }
+    // Returns after the last block read has gone to the buffer handler.
     QMetaObject::invokeMethod(worker_, [this] { worker_->stop(); }, Qt::BlockingQueuedConnection);
 }
 

@@ -31,6 +31,8 @@ private:
     std::unique_ptr<QMediaDevices> mediaDevices_;
     QThread captureThread_;
     QtAudioCaptureWorker* worker_ = nullptr;
+    // One start or stop at a time, whichever thread asks.
+    QMutex controlMutex_;
     mutable QMutex deviceMutex_;
     std::optional<QAudioDevice> device_;
     std::atomic<bool> isCapturing_ = false;
