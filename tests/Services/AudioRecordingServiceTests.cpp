@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
@@ -175,7 +176,7 @@ TEST_F(AudioRecordingServiceTest, metering_publishes_while_recording_and_the_wav
         backend->deliver(AudioSamples::int16(AudioSamples::run(16384, 160)));
     }
     ASSERT_TRUE(waitUntil([this] { return service->liveWaveSamples().size() == AudioRecordingService::maximumWaveSamples; }));
-    EXPECT_GT(service->audioLevel(), 0.9F);
+    EXPECT_NEAR(service->audioLevel(), (20 * std::log10(0.5F) + 58) / 58, 1e-3F) << "settled on a -6 dB signal";
     EXPECT_NEAR(service->liveWaveSamples().last(), 16384.0F / 32767.0F, 1e-4F);
 
     ASSERT_TRUE(stop().has_value());
