@@ -7,13 +7,13 @@ packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   # Qt and friends
-  qt6-base-dev qt6-declarative-dev qcoro-qt6-dev
+  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qcoro-qt6-dev
   # libraries
   nlohmann-json3-dev libicu-dev libssl-dev
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
-  xvfb xauth x11-utils dbus dbus-user-session
+  xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils
 )
 
 missing=()
