@@ -37,6 +37,16 @@ void GgmlTensor::dequantizeRow(std::size_t row, std::span<float> output) const
     dequantize(type_, data_.subspan(row * rowBytes_, rowBytes_), output);
 }
 
+void GgmlTensor::dequantizeRows(
+    std::size_t first, std::size_t count, std::span<float> output, InstructionSet instructions) const
+{
+    if (first > rowCount() || count > rowCount() - first || output.size() != count * rowLength()) {
+        throw std::out_of_range("Rows " + std::to_string(first) + "+" + std::to_string(count) + " of tensor '" + name_
+            + "' are out of range");
+    }
+    dequantize(type_, data_.subspan(first * rowBytes_, count * rowBytes_), output, instructions);
+}
+
 Matrix GgmlTensor::toMatrix() const
 {
     Matrix matrix(rowCount(), rowLength());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Speech/GgmlType.h"
+#include "Platform/Speech/InstructionSet.h"
 #include "Platform/Speech/Matrix.h"
 
 #include <cstddef>
@@ -20,11 +21,15 @@ public:
     GgmlType type() const { return type_; }
     const std::vector<std::size_t>& shape() const { return shape_; } // outermost first, as PyTorch prints it
 
+    std::span<const std::byte> bytes() const { return data_; } // as stored, unaligned
     std::size_t rowLength() const { return shape_.back(); }
     std::size_t rowCount() const;
 
     // One row as floats, for weights used a row at a time such as the token embedding.
     void dequantizeRow(std::size_t row, std::span<float> output) const;
+    // `count` consecutive rows from `first`, into output [count · rowLength].
+    void dequantizeRows(std::size_t first, std::size_t count, std::span<float> output,
+        InstructionSet instructions = bestInstructionSet()) const;
     // The whole tensor as floats, [rowCount, rowLength].
     Matrix toMatrix() const;
 

@@ -1,0 +1,235 @@
+#include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/Whisper/WhisperDecoderLogits.h"
+#include "Platform/Speech/Whisper/WhisperEngine.h"
+
+#include <algorithm>
+#include <cblas.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <omp.h>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+
+// Speed and memory of the Whisper engine on any ggml model file, for one 30 s window:
+//   bench_WhisperInference --model PATH [--threads N] [--steps N]
+// Besides the times it measures, in the same run, what they are judged against: the encoder's
+// matrix products run alone through OpenBLAS at the same shapes and thread count (the encoder
+// should take at most 1.2× that), and one read of the decoder's weights at their stored type (a
+// decoder step should take at most 1.5× that). Peak resident memory is the whole process's.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Speech::Matrix;
+
+struct Arguments {
+    std::filesystem::path model;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int steps = 32;
+};
+
+bool parse(int argc, char** argv, Arguments& arguments)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--model") {
+            arguments.model = argv[i + 1];
+        } else if (name == "--threads") {
+            arguments.threads = std::max(1, std::atoi(argv[i + 1]));
+        } else if (name == "--steps") {
+            arguments.steps = std::max(1, std::atoi(argv[i + 1]));
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1 && !arguments.model.empty();
+}
+
+// The fastest of a few runs, in milliseconds: the least disturbed by the rest of the machine.
+double bestMilliseconds(int runs, const std::function<void()>& work)
+{
+    double best = INFINITY;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+Matrix randomMatrix(std::size_t rows, std::size_t columns, std::mt19937& generator)
+{
+    std::normal_distribution<float> distribution(0.0f, 0.05f);
+    Matrix matrix(rows, columns);
+    for (float& value : matrix.values()) {
+        value = distribution(generator);
+    }
+    return matrix;
+}
+
+// One product c[m, n] = a[m, k]·op(b) with the strides the encoder uses.
+struct Product {
+    std::size_t m, n, k;
+    bool transposeB; // b is [n, k] (a linear weight, keys) rather than [k, n] (values)
+    std::size_t strideA, strideB; // row strides: a head reads its columns of a wider matrix
+    int count;
+};
+
+// Every matrix product of one encoder window: the two convolutions as unfolded products, per
+// layer the four attention projections and the two feed-forward layers, and per head the scores
+// and the mixing of the values.
+std::vector<Product> encoderProducts(const Speech::WhisperHyperParameters& p)
+{
+    const auto d = static_cast<std::size_t>(p.nAudioState);
+    const auto frames = static_cast<std::size_t>(p.nAudioCtx);
+    const auto layers = p.nAudioLayer;
+    const auto heads = p.nAudioHead;
+    const std::size_t headWidth = d / static_cast<std::size_t>(heads);
+    return {
+        {2 * frames, d, static_cast<std::size_t>(p.nMels) * 3, true, static_cast<std::size_t>(p.nMels) * 3,
+            static_cast<std::size_t>(p.nMels) * 3, 1},
+        {frames, d, 3 * d, true, 3 * d, 3 * d, 1},
+        {frames, d, d, true, d, d, 4 * layers},
+        {frames, 4 * d, d, true, d, d, layers},
+        {frames, d, 4 * d, true, 4 * d, 4 * d, layers},
+        {frames, frames, headWidth, true, d, d, heads * layers},
+        {frames, headWidth, frames, false, frames, d, heads * layers},
+    };
+}
+
+double productsAloneMilliseconds(const std::vector<Product>& products)
+{
+    std::mt19937 generator(1);
+    struct Operands {
+        Product product;
+        Matrix a, b, c;
+    };
+    std::vector<Operands> operands;
+    for (const Product& product : products) {
+        const std::size_t bRows = product.transposeB ? product.n : product.k;
+        operands.push_back({product, randomMatrix(product.m, product.strideA, generator),
+            randomMatrix(bRows, product.strideB, generator), Matrix(product.m, product.n)});
+    }
+    return bestMilliseconds(3, [&operands] {
+        for (Operands& o : operands) {
+            const Product& p = o.product;
+            for (int repeat = 0; repeat < p.count; ++repeat) {
+                cblas_sgemm(CblasRowMajor, CblasNoTrans, p.transposeB ? CblasTrans : CblasNoTrans,
+                    static_cast<blasint>(p.m), static_cast<blasint>(p.n), static_cast<blasint>(p.k), 1.0f,
+                    o.a.values().data(), static_cast<blasint>(p.strideA), o.b.values().data(),
+                    static_cast<blasint>(p.strideB), 0.0f, o.c.values().data(), static_cast<blasint>(p.n));
+            }
+        }
+    });
+}
+
+// Reads every byte of the decoder's weights once, as a step must, with the same threads.
+double decoderWeightReadMilliseconds(const Speech::WhisperModelFile& file, std::size_t& bytes)
+{
+    std::vector<std::span<const std::byte>> stretches;
+    bytes = 0;
+    for (const auto& [name, tensor] : file.tensors()) {
+        if (name.starts_with("decoder.")) {
+            stretches.push_back(tensor.bytes());
+            bytes += tensor.bytes().size();
+        }
+    }
+    std::uint64_t checksum = 0;
+    const double milliseconds = bestMilliseconds(5, [&stretches, &checksum] {
+        for (const std::span<const std::byte> stretch : stretches) {
+            const auto words = static_cast<std::ptrdiff_t>(stretch.size() / sizeof(std::uint64_t));
+            std::uint64_t sum = 0;
+#pragma omp parallel for schedule(static) reduction(+ : sum)
+            for (std::ptrdiff_t i = 0; i < words; ++i) {
+                std::uint64_t word;
+                std::memcpy(&word, stretch.data() + i * static_cast<std::ptrdiff_t>(sizeof word), sizeof word);
+                sum += word;
+            }
+            checksum += sum;
+        }
+    });
+    if (checksum == 42) {
+        std::puts(""); // keeps the reads from being optimised away
+    }
+    return milliseconds;
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments arguments;
+    if (!parse(argc, argv, arguments)) {
+        std::fprintf(stderr, "usage: %s --model PATH [--threads N] [--steps N]\n", argv[0]);
+        return 2;
+    }
+    Speech::setNumericThreadCount(arguments.threads);
+    openblas_set_num_threads(arguments.threads);
+
+    std::shared_ptr<Speech::WhisperEngine> engine;
+    try {
+        engine = Speech::WhisperEngine::load(arguments.model);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    const Speech::WhisperHyperParameters& p = engine->hyperParameters();
+
+    std::mt19937 generator(7);
+    std::normal_distribution<float> noise(0.0f, 0.1f);
+    std::vector<float> samples(30 * 16000);
+    for (float& sample : samples) {
+        sample = noise(generator);
+    }
+    const Matrix mel = engine->logMel().compute(samples);
+    const auto window = mel.view().columnBlock(0, engine->encoder().windowFrames());
+
+    Matrix encoded = engine->encoder().encode(window);
+    const double encoderMs = bestMilliseconds(3, [&] { encoded = engine->encoder().encode(window); });
+    const double productsMs = productsAloneMilliseconds(encoderProducts(p));
+
+    const Speech::WhisperSpecialTokens& special = engine->tokenizer().specialTokens();
+    const std::vector<int> prompt = special.multilingual
+        ? std::vector<int> {special.startOfTranscript, special.firstLanguage, special.transcribe, special.firstTimestamp}
+        : std::vector<int> {special.startOfTranscript, special.noTimestamps, 15496, 995};
+    Speech::WhisperDecoderLogits logits(engine->decoder(), encoded);
+    std::vector<float> last;
+    const double promptMs = bestMilliseconds(3, [&] {
+        logits.rewind();
+        last = logits.advance(prompt);
+    });
+    const auto start = Clock::now();
+    for (int step = 0; step < arguments.steps; ++step) {
+        const int token = static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
+        last = logits.advance(std::span<const int>(&token, 1));
+    }
+    const double stepMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / arguments.steps;
+    std::size_t decoderBytes = 0;
+    const double readMs = decoderWeightReadMilliseconds(engine->modelFile(), decoderBytes);
+
+    const double fileMb = static_cast<double>(std::filesystem::file_size(arguments.model)) / (1024.0 * 1024.0);
+    const double peakMb = peakResidentMegabytes();
+    std::printf("model %s (%.1f MB, width %d, %d+%d layers), %d threads\n", arguments.model.c_str(), fileMb,
+        p.nAudioState, p.nAudioLayer, p.nTextLayer, arguments.threads);
+    std::printf("encoder, one 30 s window:        %9.2f ms\n", encoderMs);
+    std::printf("  its matrix products alone:     %9.2f ms   ratio %.2f (goal <= 1.20)\n", productsMs,
+        encoderMs / productsMs);
+    std::printf("decoder, 4-token prompt:         %9.2f ms\n", promptMs);
+    std::printf("decoder, per token over cache:   %9.3f ms   (mean of %d steps)\n", stepMs, arguments.steps);
+    std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB) ratio %.2f (goal <= 1.50)\n", readMs,
+        static_cast<double>(decoderBytes) / (1024.0 * 1024.0), stepMs / readMs);
+    std::printf("peak resident memory:            %9.1f MB   (%.1f MB over the model file)\n", peakMb, peakMb - fileMb);
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Platform/Speech/GgmlTensor.h"
+#include "Platform/Speech/InstructionSet.h"
+#include "Platform/Speech/MatrixView.h"
+
+namespace Speech {
+
+// output = input·Wᵀ for a linear weight W [out, in] still in its stored type. Each row of W is
+// decoded into a small per-thread buffer and used at once, so the weights are read from memory a
+// single time and never widened as a whole: the shape of a decoder step, a few input rows
+// against a large weight. Output rows are split among the numeric threads.
+void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, MatrixView output,
+    InstructionSet instructions = bestInstructionSet());
+
+} // namespace Speech

@@ -1,0 +1,36 @@
+#include "Platform/Speech/Whisper/WhisperAttention.h"
+
+namespace Speech {
+
+WhisperAttention::WhisperAttention(const WhisperModelFile& file, const std::string& prefix, int headCount)
+    : query_(file, prefix + ".query")
+    , key_(file, prefix + ".key", false)
+    , value_(file, prefix + ".value")
+    , out_(file, prefix + ".out")
+    , headCount_(static_cast<std::size_t>(headCount))
+{
+}
+
+void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values) const
+{
+    key_.apply(source, keys);
+    value_.apply(source, values);
+}
+
+Matrix WhisperAttention::attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values, AttentionMask mask) const
+{
+    const Matrix queries = query_.apply(input);
+    Matrix mixed(input.rows(), queries.columns());
+    attention(queries, keys, values, headCount_, mask, mixed);
+    return out_.apply(mixed);
+}
+
+Matrix WhisperAttention::attendToItself(ConstMatrixView input) const
+{
+    Matrix keys(input.rows(), key_.outputWidth());
+    Matrix values(input.rows(), value_.outputWidth());
+    projectKeysAndValues(input, keys, values);
+    return attend(input, keys, values, AttentionMask::none);
+}
+
+} // namespace Speech

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Speech/Whisper/WhisperDecoder.h"
+#include "Platform/Speech/Whisper/WhisperLogitSource.h"
+
+namespace Speech {
+
+// The text decoder over one window of encoded audio, with its key/value cache.
+class WhisperDecoderLogits final : public WhisperLogitSource {
+public:
+    WhisperDecoderLogits(const WhisperDecoder& decoder, ConstMatrixView encodedAudio);
+
+    std::size_t contextLength() const override { return decoder_->contextLength(); }
+    void rewind() override { state_.rewind(); }
+    std::vector<float> advance(std::span<const int> tokens) override { return decoder_->advance(state_, tokens); }
+
+private:
+    const WhisperDecoder* decoder_;
+    WhisperDecoderState state_;
+};
+
+} // namespace Speech

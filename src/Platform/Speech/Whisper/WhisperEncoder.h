@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/Speech/Whisper/WhisperAttention.h"
+#include "Platform/Speech/Whisper/WhisperMlp.h"
+#include "Platform/Speech/Whisper/WhisperNorm.h"
+
+#include <vector>
+
+namespace Speech {
+
+// Whisper's audio encoder: two convolutions (the second halving the frame rate), the positional
+// embedding, then pre-normalised transformer layers. Weights stay in the model file in their
+// stored type; each layer widens what it needs while it runs.
+class WhisperEncoder {
+public:
+    explicit WhisperEncoder(const WhisperModelFile& file);
+
+    // Mel frames a window holds: twice the encoder's positions (3000 for 30 s).
+    std::size_t windowFrames() const { return 2 * positionCount_; }
+
+    // melWindow: [mel bands, windowFrames()], band major as the log-mel gives it (a column block
+    // of a longer spectrogram will do). Answers the encoded audio, [positions, width].
+    Matrix encode(ConstMatrixView melWindow) const;
+
+private:
+    struct Layer {
+        WhisperNorm attentionNorm;
+        WhisperAttention attention;
+        WhisperNorm mlpNorm;
+        WhisperMlp mlp;
+    };
+
+    Matrix convolve(ConstMatrixView timeMajorInput, const std::string& prefix, std::size_t stride) const;
+
+    const WhisperModelFile* file_;
+    std::size_t positionCount_;
+    std::vector<Layer> layers_;
+    WhisperNorm finalNorm_;
+};
+
+} // namespace Speech

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/WhisperModelFile.h"
+
+#include <string>
+
+namespace Speech {
+
+// One linear layer of a Whisper model, y = x·Wᵀ + b, with W left in the model file in its stored
+// type. A few input rows (a decoder step) read W row by row as stored; many rows (an encoder
+// window, a long prompt) widen W to floats for this one product and hand it to OpenBLAS.
+class WhisperLinear {
+public:
+    // `prefix` names the layer, e.g. "encoder.blocks.0.attn.query"; attention keys have no bias.
+    WhisperLinear(const WhisperModelFile& file, const std::string& prefix, bool hasBias = true);
+
+    std::size_t inputWidth() const { return weight_->rowLength(); }
+    std::size_t outputWidth() const { return weight_->rowCount(); }
+    const GgmlTensor& weight() const { return *weight_; }
+
+    void apply(ConstMatrixView input, MatrixView output) const;
+    Matrix apply(ConstMatrixView input) const;
+
+private:
+    const GgmlTensor* weight_;
+    Matrix bias_; // [1, out], or empty
+};
+
+} // namespace Speech
