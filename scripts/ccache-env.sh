@@ -7,3 +7,6 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # Sanitizer builds differ only in flags that ccache already hashes; sloppiness lets the
 # precompiled headers be cached too.
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# Depend mode hashes the whole command line: in preprocessor mode a precompiled header built
+# with other -D flags (which GCC records and checks) could be served from the cache.
+export CCACHE_DEPEND=true
