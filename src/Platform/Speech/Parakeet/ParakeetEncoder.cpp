@@ -1,0 +1,216 @@
+#include "Platform/Speech/Parakeet/ParakeetEncoder.h"
+
+#include "Platform/Speech/LayerNorm.h"
+#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/Parakeet/Activations.h"
+#include "Platform/Speech/Parakeet/RelativePositionAttention.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Speech {
+
+namespace {
+
+// PyTorch's BatchNorm1d default, which NeMo's convolution module keeps.
+constexpr float batchNormEpsilon = 1e-5f;
+
+std::vector<float> optionalValues(const ParakeetWeights& weights, const std::string& name, bool present)
+{
+    return present ? weights.values(name) : std::vector<float> {};
+}
+
+Matrix matrixOf(std::vector<float> values, std::size_t rows)
+{
+    const std::size_t columns = values.size() / rows;
+    return Matrix(rows, columns, std::move(values));
+}
+
+void copyInto(const Matrix& source, Matrix& target)
+{
+    std::copy(source.values().begin(), source.values().end(), target.values().begin());
+}
+
+void normalise(Matrix& x, const std::vector<float>& weight, const std::vector<float>& bias)
+{
+    layerNorm(x, weight, bias);
+}
+
+} // namespace
+
+// Working memory of one encode, sized for its frame count; the scratch matrices hold the widened
+// weights of the matrix being applied.
+struct ParakeetEncoder::Workspace {
+    Workspace(std::size_t frames, std::size_t width, std::size_t feedForwardWidth)
+        : normed(frames, width), hidden(frames, feedForwardWidth), queries(frames, width), keys(frames, width)
+        , values(frames, width), attended(frames, width), gated(frames, 2 * width), convolved(frames, width)
+        , embeddings(relativePositionEmbeddings(frames, width)), positions(embeddings.rows(), width)
+    {
+    }
+
+    Matrix normed;
+    Matrix hidden;
+    Matrix queries;
+    Matrix keys;
+    Matrix values;
+    Matrix attended;
+    Matrix gated;
+    Matrix convolved;
+    Matrix embeddings;
+    Matrix positions;
+    Matrix weightScratch;
+};
+
+ParakeetEncoder::ParakeetEncoder(const ParakeetConfig& config, const ParakeetWeights& weights)
+    : width_(static_cast<std::size_t>(config.modelWidth))
+    , subsamplingStages_(config.subsamplingStages())
+    , subsampling_(config, weights)
+{
+    for (int layer = 0; layer < config.layerCount; ++layer) {
+        layers_.push_back(loadLayer(config, weights, "encoder.layers." + std::to_string(layer) + "."));
+    }
+}
+
+ParakeetEncoder::Layer ParakeetEncoder::loadLayer(
+    const ParakeetConfig& config, const ParakeetWeights& weights, const std::string& prefix)
+{
+    const bool bias = config.useBias;
+    const auto norm = [&](const std::string& name) {
+        return Norm {weights.values(prefix + name + ".weight"), weights.values(prefix + name + ".bias")};
+    };
+    const auto linear = [&](const std::string& name, bool withBias) {
+        return LinearLayer {
+            weights.encoderMatrix(prefix + name + ".weight"), optionalValues(weights, prefix + name + ".bias", withBias)};
+    };
+
+    // The depthwise kernel [width, kernel, 1] becomes tap-major, with the BatchNorm of inference
+    // (running statistics) folded into its weights and bias.
+    const auto width = static_cast<std::size_t>(config.modelWidth);
+    const auto kernel = static_cast<std::size_t>(config.convolutionKernel);
+    const std::vector<float> depthwise = weights.values(prefix + "conv.depthwise_conv.weight");
+    const std::vector<float> depthwiseBias = optionalValues(weights, prefix + "conv.depthwise_conv.bias", bias);
+    const std::vector<float> scale = weights.values(prefix + "conv.batch_norm.weight");
+    const std::vector<float> shift = weights.values(prefix + "conv.batch_norm.bias");
+    const std::vector<float> mean = weights.values(prefix + "conv.batch_norm.running_mean");
+    const std::vector<float> variance = weights.values(prefix + "conv.batch_norm.running_var");
+    Matrix foldedKernel(kernel, width);
+    std::vector<float> foldedBias(width);
+    for (std::size_t channel = 0; channel < width; ++channel) {
+        const float factor = scale[channel] / std::sqrt(variance[channel] + batchNormEpsilon);
+        for (std::size_t tap = 0; tap < kernel; ++tap) {
+            foldedKernel(tap, channel) = depthwise[channel * kernel + tap] * factor;
+        }
+        const float channelBias = depthwiseBias.empty() ? 0.0f : depthwiseBias[channel];
+        foldedBias[channel] = (channelBias - mean[channel]) * factor + shift[channel];
+    }
+
+    const auto heads = static_cast<std::size_t>(config.headCount);
+    return Layer {
+        .feedForward1Norm = norm("norm_feed_forward1"),
+        .feedForward1In = linear("feed_forward1.linear1", bias),
+        .feedForward1Out = linear("feed_forward1.linear2", bias),
+        .attentionNorm = norm("norm_self_att"),
+        .query = linear("self_attn.linear_q", bias),
+        .key = linear("self_attn.linear_k", bias),
+        .value = linear("self_attn.linear_v", bias),
+        .attentionOut = linear("self_attn.linear_out", bias),
+        .position = linear("self_attn.linear_pos", false),
+        .contentBias = matrixOf(weights.values(prefix + "self_attn.pos_bias_u"), heads),
+        .positionBias = matrixOf(weights.values(prefix + "self_attn.pos_bias_v"), heads),
+        .convolutionNorm = norm("norm_conv"),
+        .pointwiseIn = linear("conv.pointwise_conv1", bias),
+        .depthwise = std::move(foldedKernel),
+        .depthwiseBias = std::move(foldedBias),
+        .pointwiseOut = linear("conv.pointwise_conv2", bias),
+        .feedForward2Norm = norm("norm_feed_forward2"),
+        .feedForward2In = linear("feed_forward2.linear1", bias),
+        .feedForward2Out = linear("feed_forward2.linear2", bias),
+        .outNorm = norm("norm_out"),
+    };
+}
+
+std::size_t ParakeetEncoder::encodedLength(std::size_t melFrames) const
+{
+    return ParakeetSubsampling::outputLength(melFrames, subsamplingStages_);
+}
+
+Matrix ParakeetEncoder::encode(ConstMatrixView mel, std::size_t validMelFrames) const
+{
+    // Frames past the valid ones are masked out of attention and zeroed before the depthwise
+    // convolution, so they reach no valid frame: leaving them out gives the same result.
+    Matrix x = subsampling_.apply(mel, encodedLength(std::min(validMelFrames, mel.rows())));
+    if (x.rows() == 0) {
+        return x;
+    }
+    Workspace workspace(x.rows(), width_, layers_.front().feedForward1In.weight.rows());
+    for (const Layer& layer : layers_) {
+        runLayer(layer, x, workspace);
+    }
+    return x;
+}
+
+void ParakeetEncoder::runLayer(const Layer& layer, Matrix& x, Workspace& workspace) const
+{
+    feedForward(layer.feedForward1Norm, layer.feedForward1In, layer.feedForward1Out, x, workspace);
+
+    copyInto(x, workspace.normed);
+    normalise(workspace.normed, layer.attentionNorm.weight, layer.attentionNorm.bias);
+    layer.query.apply(workspace.normed, workspace.queries, workspace.weightScratch);
+    layer.key.apply(workspace.normed, workspace.keys, workspace.weightScratch);
+    layer.value.apply(workspace.normed, workspace.values, workspace.weightScratch);
+    layer.position.apply(workspace.embeddings, workspace.positions, workspace.weightScratch);
+    relativePositionAttention(workspace.queries, workspace.keys, workspace.values, workspace.positions,
+        layer.contentBias, layer.positionBias, workspace.attended);
+    layer.attentionOut.apply(workspace.attended, x, workspace.weightScratch, 1.0f, 1.0f);
+
+    convolutionModule(layer, x, workspace);
+    feedForward(layer.feedForward2Norm, layer.feedForward2In, layer.feedForward2Out, x, workspace);
+    normalise(x, layer.outNorm.weight, layer.outNorm.bias);
+}
+
+void ParakeetEncoder::feedForward(
+    const Norm& norm, const LinearLayer& in, const LinearLayer& out, Matrix& x, Workspace& workspace) const
+{
+    copyInto(x, workspace.normed);
+    normalise(workspace.normed, norm.weight, norm.bias);
+    in.apply(workspace.normed, workspace.hidden, workspace.weightScratch);
+    silu(workspace.hidden.values());
+    out.apply(workspace.hidden, x, workspace.weightScratch, 0.5f, 1.0f);
+}
+
+void ParakeetEncoder::convolutionModule(const Layer& layer, Matrix& x, Workspace& workspace) const
+{
+    copyInto(x, workspace.normed);
+    normalise(workspace.normed, layer.convolutionNorm.weight, layer.convolutionNorm.bias);
+    layer.pointwiseIn.apply(workspace.normed, workspace.gated, workspace.weightScratch);
+    gatedLinearUnit(workspace.gated, workspace.normed);
+
+    const std::size_t frames = x.rows();
+    const std::size_t kernel = layer.depthwise.rows();
+    const std::size_t padding = (kernel - 1) / 2;
+    const Matrix& input = workspace.normed;
+    Matrix& output = workspace.convolved;
+    const auto rowCount = static_cast<std::ptrdiff_t>(frames);
+    useNumericThreadCountOnThisThread();
+#pragma omp parallel for schedule(static) if (frames * width_ >= (1 << 14))
+    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
+        const auto frame = static_cast<std::size_t>(row);
+        float* out = output.row(frame).data();
+        std::copy(layer.depthwiseBias.begin(), layer.depthwiseBias.end(), out);
+        for (std::size_t tap = 0; tap < kernel; ++tap) {
+            // Input frame frame + tap − padding, left out where it falls in the zero padding.
+            if (frame + tap < padding || frame + tap - padding >= frames) {
+                continue;
+            }
+            const float* in = input.row(frame + tap - padding).data();
+            const float* weight = layer.depthwise.row(tap).data();
+            for (std::size_t channel = 0; channel < width_; ++channel) {
+                out[channel] += in[channel] * weight[channel];
+            }
+        }
+    }
+    silu(output.values());
+    layer.pointwiseOut.apply(output, x, workspace.weightScratch, 1.0f, 1.0f);
+}
+
+} // namespace Speech

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/MatrixView.h"
+
+#include <cstddef>
+
+namespace Speech {
+
+// The sinusoidal embeddings of the relative positions T − 1 down to −(T − 1), [2T − 1, width]:
+// sine on even columns, cosine on odd ones, as Transformer-XL lays them out.
+Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width);
+
+// Transformer-XL attention with relative positions, as the FastConformer computes it. For each
+// head, score(i, j) = [(q_i + u)·k_j + (q_i + v)·p_{T−1−i+j}] / √d_head, softmax over j, then the
+// weighted values. Queries, keys, values and output are [T, width]; positions [2T − 1, width] are
+// the projected embeddings; u and v [heads, d_head]. Heads and blocks of query rows run in
+// parallel, so the scores never need more than a block's rows at a time, whatever T is.
+void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values,
+    ConstMatrixView positions, ConstMatrixView contentBias, ConstMatrixView positionBias, MatrixView output);
+
+} // namespace Speech

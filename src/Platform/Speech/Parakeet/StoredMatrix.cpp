@@ -1,0 +1,70 @@
+#include "Platform/Speech/Parakeet/StoredMatrix.h"
+
+#include "Platform/Speech/NumericThreads.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace Speech {
+
+StoredMatrix::StoredMatrix(const SafetensorsTensor& values, const SafetensorsTensor* rowScales)
+    : values_(&values), rowScales_(rowScales), rows_(values.shape.empty() ? 1 : values.shape.front())
+    , columns_(rows_ == 0 ? 0 : values.elementCount() / rows_)
+{
+    if ((values.type == SafetensorsType::i8) != (rowScales != nullptr)) {
+        throw std::invalid_argument("Tensor '" + values.name + "': 8-bit values need row scales, floats none");
+    }
+    if (rowScales != nullptr && (rowScales->type != SafetensorsType::f32 || rowScales->elementCount() != rows_)) {
+        throw std::invalid_argument("Tensor '" + values.name + "' needs one float32 scale per row");
+    }
+}
+
+const float* StoredMatrix::inPlaceValues() const
+{
+    const bool aligned = reinterpret_cast<std::uintptr_t>(values_->data.data()) % alignof(float) == 0;
+    return values_->type == SafetensorsType::f32 && aligned ? reinterpret_cast<const float*>(values_->data.data())
+                                                             : nullptr;
+}
+
+ConstMatrixView StoredMatrix::view(Matrix& scratch) const
+{
+    if (const float* values = inPlaceValues()) {
+        return {values, rows_, columns_};
+    }
+    if (scratch.rows() != rows_ || scratch.columns() != columns_) {
+        scratch = Matrix(rows_, columns_);
+    }
+    const std::vector<float> scales = rowScales_ != nullptr ? rowScales_->toFloats() : std::vector<float> {};
+    const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
+    useNumericThreadCountOnThisThread();
+#pragma omp parallel for schedule(static) if (rows_ * columns_ >= (1 << 18))
+    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        const std::span<float> target = scratch.row(index);
+        if (rowScales_ != nullptr) {
+            const auto* quantised = reinterpret_cast<const std::int8_t*>(values_->data.data()) + index * columns_;
+            const float scale = scales[index];
+            for (std::size_t column = 0; column < columns_; ++column) {
+                target[column] = static_cast<float>(quantised[column]) * scale;
+            }
+        } else {
+            values_->widen(index * columns_, target);
+        }
+    }
+    return scratch.view();
+}
+
+ResidentMatrix::ResidentMatrix(const StoredMatrix& stored)
+    : inPlace_(stored.inPlaceValues()), rows_(stored.rows()), columns_(stored.columns())
+{
+    if (inPlace_ == nullptr) {
+        stored.view(widened_);
+    }
+}
+
+ConstMatrixView ResidentMatrix::view() const
+{
+    return inPlace_ != nullptr ? ConstMatrixView(inPlace_, rows_, columns_) : widened_.view();
+}
+
+} // namespace Speech
