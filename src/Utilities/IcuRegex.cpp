@@ -46,6 +46,25 @@ bool IcuRegex::findsMatch(const QString& text) const
     return U_SUCCESS(status) && found;
 }
 
+QList<QStringList> IcuRegex::allMatches(const QString& text) const
+{
+    QList<QStringList> matches;
+    const icu::UnicodeString input = toIcu(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(input, status));
+    if (U_FAILURE(status)) {
+        return matches;
+    }
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        QStringList groups;
+        for (int32_t group = 0; group <= matcher->groupCount(); ++group) {
+            groups.append(fromIcu(matcher->group(group, status)));
+        }
+        matches.append(groups);
+    }
+    return matches;
+}
+
 QString IcuRegex::replaceAll(const QString& text, const QString& replacementTemplate) const
 {
     const icu::UnicodeString input = toIcu(text);

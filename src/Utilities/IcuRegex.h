@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <unicode/uversion.h>
@@ -19,6 +21,10 @@ public:
 
     // Whether the expression matches anywhere in the text; anchors in the pattern tie it down.
     bool findsMatch(const QString& text) const;
+
+    // Every non-overlapping match, left to right: the whole match first, then each group in
+    // order (empty for a group that took no part in the match).
+    QList<QStringList> allMatches(const QString& text) const;
 
     // Every non-overlapping match, left to right, replaced by the template ("$1" names a group,
     // a backslash quotes the next character).

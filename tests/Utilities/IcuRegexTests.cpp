@@ -33,3 +33,12 @@ TEST(IcuRegex, TextOutsideTheBasicPlaneSurvivesReplacement)
     ASSERT_TRUE(letterA.has_value());
     EXPECT_EQ(letterA->replaceAll(QStringLiteral("😀 A 𝄞 a"), QStringLiteral("b")), QStringLiteral("😀 b 𝄞 b"));
 }
+
+TEST(IcuRegex, AllMatchesGivesEachMatchWithItsGroups)
+{
+    const auto pair = IcuRegex::compile(QStringLiteral(R"((\w+)=(\d+)?)"));
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_EQ(pair->allMatches(QStringLiteral("a=1, b=, 😀c=22")),
+              (QList<QStringList>{{"a=1", "a", "1"}, {"b=", "b", ""}, {"c=22", "c", "22"}}));
+    EXPECT_TRUE(pair->allMatches(QStringLiteral("none")).isEmpty());
+}
