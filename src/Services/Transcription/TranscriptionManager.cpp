@@ -107,7 +107,8 @@ QString TranscriptionManager::currentModelVariant() const
 
 bool TranscriptionManager::isLoading(const QString& variant) const
 {
-    return activeLoadVariant_ == variant;
+    // No variant is being loaded while idle, not even the empty one.
+    return activeLoadToken_.has_value() && activeLoadVariant_ == variant;
 }
 
 bool TranscriptionManager::isLoaded(const QString& variant) const

@@ -79,6 +79,7 @@ public:
     QString loadingStage() const;
     QString currentModelVariant() const;
 
+    // Whether the load in flight is of this variant.
     bool isLoading(const QString& variant) const;
     bool isLoaded(const QString& variant) const;
 

@@ -106,6 +106,7 @@ TEST_F(TranscriptionManagerTest, TwoRequestsForOneVariantShareOneLoad)
     EXPECT_EQ(whisper.loads, QStringList{tiny});
     EXPECT_TRUE(manager.isLoaded(tiny));
     EXPECT_FALSE(manager.isLoading(tiny));
+    EXPECT_FALSE(manager.isLoading(QString())) << "no load is in flight, not even of no variant";
     EXPECT_EQ(manager.activeLoadVariant(), "");
 }
 
