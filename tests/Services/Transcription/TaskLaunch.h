@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Support/AwaitTask.h"
+
+#include <QTest>
+#include <memory>
+
+// Starts a task without waiting for it, so a test can make several requests overlap and then
+// look at each outcome.
+template <typename T>
+std::shared_ptr<AwaitTaskDetail::Outcome<T>> launch(QCoro::Task<T> task)
+{
+    auto outcome = std::make_shared<AwaitTaskDetail::Outcome<T>>();
+    AwaitTaskDetail::settle(std::move(task), outcome);
+    return outcome;
+}
+
+// Lets queued signals and zero timers run until the condition holds; false after a second.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    return QTest::qWaitFor(condition, 1000);
+}
+
+// Lets everything that is due run, for checks that something did not happen.
+inline void settle()
+{
+    QTest::qWait(20);
+}
+
+// The message of the error a finished task failed with; empty when it succeeded.
+template <typename T>
+std::string failureOf(const AwaitTaskDetail::Outcome<T>& outcome)
+{
+    if (!outcome.error) {
+        return {};
+    }
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
