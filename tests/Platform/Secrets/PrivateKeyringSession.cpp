@@ -72,8 +72,10 @@ QString PrivateKeyringSession::start()
     if (!keyring_.waitForStarted(startTimeoutMilliseconds)) {
         return QStringLiteral("gnome-keyring-daemon did not start");
     }
-    // The password of the "login" keyring it creates and unlocks.
+    // The password of the "login" keyring it creates and unlocks; written out at once, since no
+    // event loop runs while the session starts.
     keyring_.write("test-password");
+    keyring_.waitForBytesWritten(startTimeoutMilliseconds);
     keyring_.closeWriteChannel();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMilliseconds);
