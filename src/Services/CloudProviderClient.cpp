@@ -64,8 +64,10 @@ QCoro::Task<QByteArray> CloudProviderClient::send(QString path, QByteArray metho
                                                   std::optional<std::chrono::milliseconds> timeout,
                                                   std::stop_token cancellation)
 {
-    // The endpoint as stored: one that only trimming would make acceptable is refused.
-    if (!LLMPostProcessingConfiguration::isValidEndpoint(configuration.endpoint, configuration.provider)) {
+    // The endpoint as stored: one that only trimming would make acceptable is refused. This
+    // sender carries API keys, so a local server's or a tool's configuration never goes through it.
+    if (kind(configuration.provider) != ProviderKind::cloud
+        || !LLMPostProcessingConfiguration::isValidEndpoint(configuration.endpoint, configuration.provider)) {
         throw Error(Error::Case::unsafeEndpoint);
     }
     const auto url = LLMPostProcessingConfiguration::endpointURL(path, configuration.endpoint);

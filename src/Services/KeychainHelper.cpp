@@ -19,7 +19,10 @@ QByteArray encoded(const QString& key)
 {
     QStringEncoder encoder(QStringConverter::Utf8, keepsEveryCharacter);
     QByteArray bytes = encoder.encode(key);
-    if (encoder.hasError()) {
+    // The converter replaces a lone surrogate without always reporting it: only a key that comes
+    // back unchanged has a UTF-8 form.
+    QStringDecoder decoder(QStringConverter::Utf8, keepsEveryCharacter);
+    if (encoder.hasError() || QString(decoder.decode(bytes)) != key) {
         throw Error(Error::Case::unableToConvertToData);
     }
     return bytes;
@@ -29,7 +32,9 @@ QString decoded(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringConverter::Utf8, keepsEveryCharacter);
     QString key = decoder.decode(bytes);
-    if (decoder.hasError()) {
+    // Invalid bytes are replaced, not always reported: only bytes that come back unchanged are UTF-8.
+    QStringEncoder encoder(QStringConverter::Utf8, keepsEveryCharacter);
+    if (decoder.hasError() || QByteArray(encoder.encode(key)) != bytes) {
         throw Error(Error::Case::unableToConvertToString);
     }
     return key;

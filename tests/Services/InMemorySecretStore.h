@@ -23,7 +23,8 @@ public:
         if (found == items.end()) {
             throw KeychainError(KeychainError::Case::itemNotFound);
         }
-        co_return found->second;
+        // A copy: QCoro moves from what co_return names, which would empty the stored item.
+        co_return QByteArray(found->second);
     }
 
     QCoro::Task<> write(QString service, QString account, QByteArray data) override
