@@ -10,10 +10,12 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qcoro-qt6-dev
   # libraries
   nlohmann-json3-dev libicu-dev libssl-dev
+  # the keyring: QtKeychain loads libsecret at run time without depending on it
+  qtkeychain-qt6-dev libsecret-1-0
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
-  xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils
+  xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
 )
 
 missing=()

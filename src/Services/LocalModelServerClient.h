@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/LLMPostProcessingConfiguration.h"
+#include "Services/DecodedReply.h"
 #include "Services/HTTPSession.h"
 #include "Services/LLMPostProcessingError.h"
 #include "Utilities/Json.h"
@@ -37,7 +38,7 @@ public:
     {
         const QByteArray replyBody = co_await send(std::move(path), std::move(method), Json::json(body),
                                                    std::move(configuration), timeout, std::move(cancellation));
-        co_return decoded<Reply>(replyBody);
+        co_return decodedReply<Reply>(replyBody);
     }
 
     // The form without a body, for "GET" requests.
@@ -47,28 +48,13 @@ public:
     {
         const QByteArray replyBody = co_await send(std::move(path), std::move(method), Json::json::object(),
                                                    std::move(configuration), timeout, std::move(cancellation));
-        co_return decoded<Reply>(replyBody);
+        co_return decodedReply<Reply>(replyBody);
     }
 
 private:
     // The checked body of a reply with a status from 200 to 299.
     QCoro::Task<QByteArray> send(QString path, QByteArray method, Json::json body, LLMPostProcessingConfiguration configuration,
                                  std::optional<std::chrono::milliseconds> timeout, std::stop_token cancellation);
-
-    // The reader's own error is dropped: the user can do nothing with it.
-    template <typename Reply>
-    static Reply decoded(const QByteArray& bytes)
-    {
-        const auto document = Json::parse(bytes);
-        if (!document) {
-            throw LLMPostProcessingError(LLMPostProcessingError::Case::invalidResponse);
-        }
-        try {
-            return document->get<Reply>();
-        } catch (const Json::json::exception&) {
-            throw LLMPostProcessingError(LLMPostProcessingError::Case::invalidResponse);
-        }
-    }
 
     HTTPSession& session_;
 };

@@ -176,13 +176,13 @@ void RewritingConfigurationStore::save(const LLMPostProcessingConfiguration& con
     }
 }
 
-void RewritingConfigurationStore::changeCredential(const std::function<void()>& change)
+QCoro::Task<> RewritingConfigurationStore::changeCredential(std::function<QCoro::Task<>()> change)
 {
     LLMPostProcessingConfiguration configuration = load().configuration;
     configuration.isEnabled = false;
     configuration.isCloudConnectionVerified = false;
     save(configuration);
-    change();
+    co_await change();
 }
 
 RewritingConfigurationStore::Loaded RewritingConfigurationStore::read()

@@ -2,6 +2,7 @@
 
 #include "Models/LLMPostProcessingConfiguration.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -61,8 +62,11 @@ public:
     // Throws StorageError, PrivateJSONFile::WriteError, or the error of a copy it could not make.
     void save(const LLMPostProcessingConfiguration& configuration);
     // Switches rewriting off and marks the connection unverified before an API key is saved or
-    // removed, then makes the change; the user has to test the connection again either way.
-    void changeCredential(const std::function<void()>& change);
+    // removed, then awaits the change (a keyring operation of KeychainHelper); the user has to
+    // test the connection again either way. Throws what saving or the change throws.
+    //
+    //     co_await store.changeCredential([&] { return keychain.saveCloudAPIKey(key, provider); });
+    QCoro::Task<> changeCredential(std::function<QCoro::Task<>()> change);
 
 private:
     Loaded read();

@@ -1,4 +1,7 @@
+#include "InMemorySecretStore.h"
+#include "Services/KeychainHelper.h"
 #include "Services/RewritingConfigurationStore.h"
+#include "Support/AwaitTask.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/UuidTextForms.h"
 #include "Utilities/DefaultsStore.h"
@@ -426,16 +429,18 @@ TEST_F(RewritingConfigurationStoreTest, StoreForAnotherDefaultsStoreUsesItsValue
 
 TEST_F(RewritingConfigurationStoreTest, ChangingACredentialSwitchesRewritingOffFirst)
 {
+    InMemorySecretStore secrets;
+    KeychainHelper keychain(secrets, "test-service");
     const auto verified = configured(LLMProvider::openAI);
     store.save(verified);
 
-    bool changed = false;
-    store.changeCredential([&] {
-        // The configuration is already off when the key changes.
-        EXPECT_FALSE(store.load().configuration.isEnabled);
-        changed = true;
-    });
-    EXPECT_TRUE(changed);
+    secrets.hold();
+    auto saving = store.changeCredential([&] { return keychain.saveCloudAPIKey("sk-new", LLMProvider::openAI); });
+    // The configuration is already off while the keyring is still busy with the key.
+    EXPECT_FALSE(store.load().configuration.isEnabled);
+    secrets.release();
+    awaitTask(std::move(saving));
+    EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::openAI)), "sk-new");
     auto off = verified;
     off.isEnabled = false;
     off.isCloudConnectionVerified = false;
@@ -443,15 +448,23 @@ TEST_F(RewritingConfigurationStoreTest, ChangingACredentialSwitchesRewritingOffF
 
     // A failed change does not bring rewriting back.
     store.save(verified);
-    EXPECT_THROW(store.changeCredential([] { throw std::runtime_error("keyring locked"); }), std::runtime_error);
+    secrets.failure = KeychainError::unexpectedStatus(7, "The keyring is locked.");
+    EXPECT_THROW(awaitTask(store.changeCredential([&] { return keychain.deleteCloudAPIKey(LLMProvider::openAI); })),
+                 KeychainError);
     EXPECT_EQ(store.reload().configuration, off);
+    secrets.failure.reset();
+    EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::openAI)), "sk-new");
 }
 
 TEST_F(RewritingConfigurationStoreTest, ChangingACredentialIsRefusedWhileSettingsAreProtected)
 {
     writeSettingsFile("rewriting.json", documentBytes(configured(LLMProvider::openAI), 2));
     bool changed = false;
-    EXPECT_THROW(store.changeCredential([&] { changed = true; }), Store::StorageError);
+    EXPECT_THROW(awaitTask(store.changeCredential([&]() -> QCoro::Task<> {
+                     changed = true;
+                     co_return;
+                 })),
+                 Store::StorageError);
     EXPECT_FALSE(changed);
 }
 

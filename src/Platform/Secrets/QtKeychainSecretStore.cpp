@@ -1,0 +1,64 @@
+#include "Platform/Secrets/QtKeychainSecretStore.h"
+
+#include "Services/KeychainError.h"
+
+#include <QCoroSignal>
+#include <memory>
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+template <typename Job>
+using OwnedJob = std::unique_ptr<Job, DeleteLater>;
+
+template <typename Job>
+OwnedJob<Job> made(const QString& service, const QString& account)
+{
+    OwnedJob<Job> job(new Job(service));
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(account);
+    return job;
+}
+
+// Starts the job and waits until it has reported; throws its failure.
+QCoro::Task<> finished(QKeychain::Job& job)
+{
+    // Listening before the start: a job that cannot reach any keyring reports at once.
+    auto reported = qCoro(&job, &QKeychain::Job::finished);
+    job.start();
+    co_await reported;
+    if (job.error() == QKeychain::NoError) {
+        co_return;
+    }
+    if (job.error() == QKeychain::EntryNotFound) {
+        throw KeychainError(KeychainError::Case::itemNotFound);
+    }
+    throw KeychainError::unexpectedStatus(job.error(), job.errorString());
+}
+
+}
+
+QCoro::Task<QByteArray> QtKeychainSecretStore::read(QString service, QString account)
+{
+    const auto job = made<QKeychain::ReadPasswordJob>(service, account);
+    co_await finished(*job);
+    co_return job->binaryData();
+}
+
+QCoro::Task<> QtKeychainSecretStore::write(QString service, QString account, QByteArray data)
+{
+    const auto job = made<QKeychain::WritePasswordJob>(service, account);
+    job->setBinaryData(data);
+    co_await finished(*job);
+}
+
+QCoro::Task<> QtKeychainSecretStore::remove(QString service, QString account)
+{
+    const auto job = made<QKeychain::DeletePasswordJob>(service, account);
+    co_await finished(*job);
+}

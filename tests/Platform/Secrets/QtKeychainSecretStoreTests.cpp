@@ -1,0 +1,97 @@
+#include "PrivateKeyringSession.h"
+#include "Platform/Secrets/QtKeychainSecretStore.h"
+#include "Services/KeychainError.h"
+#include "Services/KeychainHelper.h"
+#include "Support/AwaitTask.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Case = KeychainError::Case;
+
+template <typename T>
+std::optional<Case> keychainErrorCaseOf(QCoro::Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const KeychainError& error) {
+        return error.errorCase();
+    }
+    return std::nullopt;
+}
+
+// Whether any file below the folder holds the bytes.
+bool anyFileContains(const QString& folder, const QByteArray& bytes)
+{
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class QtKeychainSecretStoreTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { session = new PrivateKeyringSession(); }
+    static void TearDownTestSuite()
+    {
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!session->failure().isEmpty()) {
+            GTEST_SKIP() << "no keyring to test against: " << session->failure().toStdString();
+        }
+    }
+
+    // One session for the suite: the Secret Service library keeps its first bus connection.
+    static inline PrivateKeyringSession* session = nullptr;
+    QtKeychainSecretStore store;
+    KeychainHelper keychain{store, QStringLiteral("no.kelmora.tarvik.cloud-refinement.test")};
+};
+
+}
+
+TEST_F(QtKeychainSecretStoreTest, KeysAreSavedReadCheckedAndDeletedInTheKeyring)
+{
+    const QString key = QStringLiteral("sk-proj-Zx81 \u00e9\t");
+    awaitTask(keychain.saveCloudAPIKey("sk-earlier", LLMProvider::openAI));
+    awaitTask(keychain.saveCloudAPIKey(key, LLMProvider::openAI));
+    awaitTask(keychain.saveCloudAPIKey("sk-ant-1", LLMProvider::anthropic));
+
+    EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::openAI)), key);
+    EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::anthropic)), "sk-ant-1");
+    EXPECT_TRUE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
+    EXPECT_EQ(awaitTask(keychain.cloudAPIKeyForRequest(LLMProvider::openAI)), key);
+    // Stored by the keyring, encrypted: never in the clear in a file.
+    EXPECT_FALSE(anyFileContains(session->rootPath(), key.toUtf8()));
+    EXPECT_FALSE(anyFileContains(session->rootPath(), "sk-ant-1"));
+
+    awaitTask(keychain.deleteCloudAPIKey(LLMProvider::openAI));
+    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::openAI)), Case::itemNotFound);
+    EXPECT_FALSE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
+    EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::anthropic)), "sk-ant-1");
+    awaitTask(keychain.deleteCloudAPIKey(LLMProvider::anthropic));
+}
+
+TEST_F(QtKeychainSecretStoreTest, AMissingKeyReadsAsNotFoundAndDeletesWithoutError)
+{
+    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::gemini)), Case::itemNotFound);
+    EXPECT_EQ(keychainErrorCaseOf(store.read(keychain.cloudProviderService(), "gemini")), Case::itemNotFound);
+    EXPECT_EQ(keychainErrorCaseOf(keychain.deleteCloudAPIKey(LLMProvider::gemini)), std::nullopt);
+    EXPECT_EQ(awaitTask(keychain.cloudAPIKeyForRequest(LLMProvider::gemini)), std::nullopt);
+}
+
+TEST_F(QtKeychainSecretStoreTest, BytesThatAreNotUTF8AreUnreadable)
+{
+    awaitTask(store.write(keychain.cloudProviderService(), "groq", QByteArray("gsk-\xFF\xFE")));
+    EXPECT_EQ(awaitTask(store.read(keychain.cloudProviderService(), "groq")), QByteArray("gsk-\xFF\xFE"));
+    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::groq)), Case::unableToConvertToString);
+    awaitTask(keychain.deleteCloudAPIKey(LLMProvider::groq));
+}
