@@ -102,7 +102,8 @@ TEST(HistoryRetention, CountsKeepTheNewestAndTheLaterOfEqualDatesGoesFirst)
     EXPECT_TRUE(HistoryRetentionPlan::make(items, DictationRetention::last100, RecordingRetention::withDictation, now, oslo)
                     .removesNothing());
 
-    // Two entries share the oldest date; the one given later is the one past the hundredth.
+    // 101 entries, two of which share the oldest date: the one given later is the one that goes.
+    items.pop_back();
     const HistoryItem tiedFirst = itemAt(now.addDays(-30));
     const HistoryItem tiedSecond = itemAt(now.addDays(-30));
     items.insert(items.begin() + 10, tiedFirst);

@@ -158,8 +158,10 @@ TEST(TextDiff, EditSpansGroupEachRunOfChanges)
               (std::vector<TextDiff::EditSpan>{{{2, 3}, {2, 3}}, {{4, 6}, {4, 6}}}));
 
     // Pure insertions and removals at either end have one empty side.
-    EXPECT_EQ(TextDiff::editSpans(align(tokenize("b c"), tokenize("a b"), false)),
-              (std::vector<TextDiff::EditSpan>{{{0, 0}, {0, 1}}, {{1, 2}, {2, 2}}}));
+    EXPECT_EQ(TextDiff::editSpans(align(tokenize("b"), tokenize("a b c"), false)),
+              (std::vector<TextDiff::EditSpan>{{{0, 0}, {0, 1}}, {{1, 1}, {2, 3}}}));
+    EXPECT_EQ(TextDiff::editSpans(align(tokenize("a b c"), tokenize("b"), false)),
+              (std::vector<TextDiff::EditSpan>{{{0, 1}, {0, 0}}, {{2, 3}, {1, 1}}}));
     EXPECT_TRUE(TextDiff::editSpans({}).empty());
     EXPECT_TRUE(TextDiff::editSpans(align(tokenize("same words"), tokenize("Same words"), false)).empty());
 }
