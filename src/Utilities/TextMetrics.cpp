@@ -9,9 +9,6 @@
 
 namespace TextMetrics {
 
-namespace {
-
-// The UTF-16 positions where user-visible characters end, in order; the last is the text's size.
 // Without a break iterator each code point counts as one character.
 std::vector<qsizetype> graphemeEnds(const QString& text)
 {
@@ -35,8 +32,6 @@ std::vector<qsizetype> graphemeEnds(const QString& text)
         ends.push_back(boundary);
     }
     return ends;
-}
-
 }
 
 qsizetype graphemeCount(const QString& text)

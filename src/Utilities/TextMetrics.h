@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Lengths of user text in the unit each rule names. Lengths a person would judge count
 // characters as the user sees them (extended grapheme clusters), never bytes.
@@ -11,6 +12,8 @@ qsizetype graphemeCount(const QString& text);
 qsizetype unicodeScalarCount(const QString& text);
 qsizetype utf8Length(const QString& text);
 
+// The UTF-16 positions where user-visible characters end, in order; the last is the text's size.
+std::vector<qsizetype> graphemeEnds(const QString& text);
 // The text cut into the characters a user sees, in order.
 QStringList graphemes(const QString& text);
 // The first or last `count` user-visible characters (all of the text when it is shorter; none for
