@@ -18,7 +18,8 @@ bool isSafe(const QString& text)
         compiled(R"(https?://|www\.)"),
         compiled(R"(\d(?:[\s.\-/]?\d){5,})"),
     };
-    return std::none_of(unsafe.begin(), unsafe.end(), [&](const IcuRegex& pattern) { return pattern.findsMatch(text); });
+    return std::none_of(unsafe.begin(), unsafe.end(),
+                        [&](const IcuRegex& pattern) { return pattern.findsMatch(text); });
 }
 
 }

@@ -47,7 +47,8 @@ TEST(KnowledgeIndex, WordsAreFoldedRunsOfThreeOrMoreWithoutIgnoredWords)
         QStringList words;
     };
     const std::vector<Case> cases = {
-        {"the Part's example", "The AI team's roadmap, roadmap 2024", {"team", "roadmap", "roadmap", "2024"}},
+        {"short, ignored and repeated words", "The AI team's roadmap, roadmap 2024",
+         {"team", "roadmap", "roadmap", "2024"}},
         {"only ignored and short words", "The AI and a to og OK: this is mine, ikke du", {}},
         {"folded before splitting", "Prosjektet med ÅSE – Ærlig!", {"prosjektet", "ase", "ærlig"}},
         {"punctuation, underscores and apostrophes split", "snake_case re:sync O'Brien e-mail",

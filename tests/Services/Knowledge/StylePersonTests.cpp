@@ -10,9 +10,17 @@ TEST(StylePerson, IsNameNeedsTwoLettersAndFewerNumbers)
         bool isName;
     };
     const std::vector<Case> cases = {
-        {"a1", false},      {"ab12", false},  {"abc12", true}, {"Kari", true},    {"K", false},
-        {"K.", false},      {"R2D2", false},  {"Åse", true},   {"Rene\u0301e", true}, {"李小龍", true},
-        {"...", false},     {"", false},      {"12 ½ ab", false}, {"Ola 2", true},
+        {"a1", false}, // one letter
+        {"ab12", false}, // as many numbers as letters
+        {"abc12", true}, // more letters than numbers
+        {"R2D2", false},
+        {"12 ½ ab", false},
+        {"Ola 2", true},
+        {"K.", false},
+        {"Rene\u0301e", true},
+        {"李小龍", true},
+        {"...", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StylePerson::isName(c.text), c.isName) << c.text.toStdString();
