@@ -52,7 +52,8 @@ std::vector<float> syntheticAudio()
         const double t = static_cast<double>(i) / 16000.0;
         phase += 2.0 * M_PI * (140.0 + 40.0 * std::sin(2.0 * M_PI * 0.7 * t)) / 16000.0;
         const double envelope = 0.5 + 0.5 * std::sin(2.0 * M_PI * 3.1 * t);
-        samples[i] = static_cast<float>(0.2 * envelope * (std::sin(phase) + 0.5 * std::sin(3 * phase) + 0.25 * std::sin(5 * phase)));
+        samples[i] = static_cast<float>(0.2 * envelope
+                                        * (std::sin(phase) + 0.5 * std::sin(3 * phase) + 0.25 * std::sin(5 * phase)));
     }
     return samples;
 }
@@ -88,8 +89,9 @@ double matrixProductsAlone(const ParakeetConfig& config, const std::filesystem::
     Matrix scratch;
     return secondsOf([&] {
         for (const auto& [matrix, rows] : products) {
-            multiply(input.view().rowBlock(0, rows).columnBlock(0, matrix.columns()), Transpose::no, matrix.view(scratch),
-                Transpose::yes, output.view().rowBlock(0, rows).columnBlock(0, matrix.rows()));
+            multiply(input.view().rowBlock(0, rows).columnBlock(0, matrix.columns()), Transpose::no,
+                     matrix.view(scratch), Transpose::yes,
+                     output.view().rowBlock(0, rows).columnBlock(0, matrix.rows()));
         }
     });
 }
@@ -136,12 +138,13 @@ int main(int argc, char** argv)
         return 2;
     }
     setNumericThreadCount(threads);
-    const auto precision = precisionName == "int8" ? ParakeetEncoderPrecision::int8 : ParakeetEncoderPrecision::asStored;
+    const auto precision =
+        precisionName == "int8" ? ParakeetEncoderPrecision::int8 : ParakeetEncoderPrecision::asStored;
     if (precision == ParakeetEncoderPrecision::int8 && !ParakeetModelFiles::exist(folder, precision)) {
         const auto start = Clock::now();
         convertParakeetEncoderToInt8(folder);
         std::printf("8-bit conversion:      %8.2f s (once per download)\n",
-            std::chrono::duration<double>(Clock::now() - start).count());
+                    std::chrono::duration<double>(Clock::now() - start).count());
     }
 
     const auto loadStart = Clock::now();
@@ -156,7 +159,8 @@ int main(int argc, char** argv)
     Matrix encoded = model->encoder().encode(frames.values, frames.validFrames);
     std::size_t tokens = 0;
     const double featureSeconds = secondsOf([&] { frames = model->features().compute(audio); });
-    const double encoderSeconds = secondsOf([&] { encoded = model->encoder().encode(frames.values, frames.validFrames); });
+    const double encoderSeconds =
+        secondsOf([&] { encoded = model->encoder().encode(frames.values, frames.validFrames); });
     const double decodeSeconds = secondsOf([&] {
         ParakeetDecoderState state(model->config().predictionLayers);
         tokens = model->decode(encoded, state).size();
@@ -169,16 +173,16 @@ int main(int argc, char** argv)
     const double total = featureSeconds + encoderSeconds + decodeSeconds;
     const double goal = std::max(1.0, referenceGflops / gflops);
     std::printf("model:                 %s (%d layers, width %d), %s encoder precision, %d threads\n", folder.c_str(),
-        model->config().layerCount, model->config().modelWidth, precisionName.c_str(), threads);
+                model->config().layerCount, model->config().modelWidth, precisionName.c_str(), threads);
     std::printf("load:                  %8.3f s\n", loadSeconds);
     std::printf("features:              %8.3f s\n", featureSeconds);
     std::printf("encoder:               %8.3f s  (%zu frames)\n", encoderSeconds, encoded.rows());
     std::printf("decoding:              %8.3f s  (%zu tokens)\n", decodeSeconds, tokens);
     std::printf("total for %.0f s audio:  %8.3f s\n", audioSeconds, total);
     std::printf("encoder products alone:%8.3f s  -> encoder / products = %.2f (goal at most 1.3)\n", productSeconds,
-        encoderSeconds / productSeconds);
+                encoderSeconds / productSeconds);
     std::printf("OpenBLAS 125x1024x4096: %7.1f GFLOP/s; goal for this machine: %.2f s%s\n", gflops, goal,
-        goal > 1.0 ? " (1 s scaled by 393 GFLOP/s over the measured rate)" : "");
+                goal > 1.0 ? " (1 s scaled by 393 GFLOP/s over the measured rate)" : "");
     std::printf("peak resident memory:  %8.0f MB\n", peakMegabytes);
     return 0;
 }

@@ -51,7 +51,8 @@ void speechMultiply(benchmark::State& state)
     Speech::setNumericThreadCount(static_cast<int>(state.range(3)));
     Operands operands(state);
     for (auto _ : state) {
-        Speech::multiply(operands.input, Speech::Transpose::no, operands.weight, Speech::Transpose::yes, operands.output);
+        Speech::multiply(operands.input, Speech::Transpose::no, operands.weight, Speech::Transpose::yes,
+                         operands.output);
         benchmark::DoNotOptimize(operands.output.values().data());
     }
     reportFlops(state);
@@ -68,7 +69,7 @@ void openBlasSgemm(benchmark::State& state)
     const auto k = static_cast<blasint>(state.range(2));
     for (auto _ : state) {
         cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, m, n, k, 1.0f, operands.input.values().data(), k,
-            operands.weight.values().data(), k, 0.0f, operands.output.values().data(), n);
+                    operands.weight.values().data(), k, 0.0f, operands.output.values().data(), n);
         benchmark::DoNotOptimize(operands.output.values().data());
     }
     reportFlops(state);

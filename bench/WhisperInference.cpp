@@ -92,7 +92,7 @@ std::vector<Product> encoderProducts(const Speech::WhisperHyperParameters& p)
     const std::size_t headWidth = d / static_cast<std::size_t>(heads);
     return {
         {2 * frames, d, static_cast<std::size_t>(p.nMels) * 3, true, static_cast<std::size_t>(p.nMels) * 3,
-            static_cast<std::size_t>(p.nMels) * 3, 1},
+         static_cast<std::size_t>(p.nMels) * 3, 1},
         {frames, d, 3 * d, true, 3 * d, 3 * d, 1},
         {frames, d, d, true, d, d, 4 * layers},
         {frames, 4 * d, d, true, d, d, layers},
@@ -113,16 +113,16 @@ double productsAloneMilliseconds(const std::vector<Product>& products)
     for (const Product& product : products) {
         const std::size_t bRows = product.transposeB ? product.n : product.k;
         operands.push_back({product, randomMatrix(product.m, product.strideA, generator),
-            randomMatrix(bRows, product.strideB, generator), Matrix(product.m, product.n)});
+                            randomMatrix(bRows, product.strideB, generator), Matrix(product.m, product.n)});
     }
     return bestMilliseconds(3, [&operands] {
         for (Operands& o : operands) {
             const Product& p = o.product;
             for (int repeat = 0; repeat < p.count; ++repeat) {
                 cblas_sgemm(CblasRowMajor, CblasNoTrans, p.transposeB ? CblasTrans : CblasNoTrans,
-                    static_cast<blasint>(p.m), static_cast<blasint>(p.n), static_cast<blasint>(p.k), 1.0f,
-                    o.a.values().data(), static_cast<blasint>(p.strideA), o.b.values().data(),
-                    static_cast<blasint>(p.strideB), 0.0f, o.c.values().data(), static_cast<blasint>(p.n));
+                            static_cast<blasint>(p.m), static_cast<blasint>(p.n), static_cast<blasint>(p.k), 1.0f,
+                            o.a.values().data(), static_cast<blasint>(p.strideA), o.b.values().data(),
+                            static_cast<blasint>(p.strideB), 0.0f, o.c.values().data(), static_cast<blasint>(p.n));
             }
         }
     });
@@ -202,7 +202,8 @@ int main(int argc, char** argv)
 
     const Speech::WhisperSpecialTokens& special = engine->tokenizer().specialTokens();
     const std::vector<int> prompt = special.multilingual
-        ? std::vector<int> {special.startOfTranscript, special.firstLanguage, special.transcribe, special.firstTimestamp}
+        ? std::vector<int> {special.startOfTranscript, special.firstLanguage, special.transcribe,
+                            special.firstTimestamp}
         : std::vector<int> {special.startOfTranscript, special.noTimestamps, 15496, 995};
     Speech::WhisperDecoderLogits logits(engine->decoder(), encoded);
     std::vector<float> last;
@@ -212,7 +213,8 @@ int main(int argc, char** argv)
     });
     const auto start = Clock::now();
     for (int step = 0; step < arguments.steps; ++step) {
-        const int token = static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
+        const int token =
+            static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
         last = logits.advance(std::span<const int>(&token, 1));
     }
     const double stepMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / arguments.steps;
@@ -222,14 +224,14 @@ int main(int argc, char** argv)
     const double fileMb = static_cast<double>(std::filesystem::file_size(arguments.model)) / (1024.0 * 1024.0);
     const double peakMb = peakResidentMegabytes();
     std::printf("model %s (%.1f MB, width %d, %d+%d layers), %d threads\n", arguments.model.c_str(), fileMb,
-        p.nAudioState, p.nAudioLayer, p.nTextLayer, arguments.threads);
+                p.nAudioState, p.nAudioLayer, p.nTextLayer, arguments.threads);
     std::printf("encoder, one 30 s window:        %9.2f ms\n", encoderMs);
     std::printf("  its matrix products alone:     %9.2f ms   ratio %.2f (goal <= 1.20)\n", productsMs,
-        encoderMs / productsMs);
+                encoderMs / productsMs);
     std::printf("decoder, 4-token prompt:         %9.2f ms\n", promptMs);
     std::printf("decoder, per token over cache:   %9.3f ms   (mean of %d steps)\n", stepMs, arguments.steps);
     std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB) ratio %.2f (goal <= 1.50)\n", readMs,
-        static_cast<double>(decoderBytes) / (1024.0 * 1024.0), stepMs / readMs);
+                static_cast<double>(decoderBytes) / (1024.0 * 1024.0), stepMs / readMs);
     std::printf("peak resident memory:            %9.1f MB   (%.1f MB over the model file)\n", peakMb, peakMb - fileMb);
     return 0;
 }

@@ -51,13 +51,13 @@ std::optional<AIModelSource> AIModelSource::forVariant(const QString& variant, c
 {
     for (const auto& builtIn : builtInSources()) {
         if (builtIn.variant == variant) {
-            return AIModelSource{builtIn.repository.value_or(AIModel::modelRepositoryFor(variant, defaults)),
-                                 builtIn.files, builtIn.revision};
+            return AIModelSource {builtIn.repository.value_or(AIModel::modelRepositoryFor(variant, defaults)),
+                                  builtIn.files, builtIn.revision};
         }
     }
     for (const auto& model : AIModel::catalogModels(defaults)) {
         if (model.isCustom && model.variant == variant) {
-            return AIModelSource{model.modelRepository, {variant + QStringLiteral(".bin")}, userModelRevision};
+            return AIModelSource {model.modelRepository, {variant + QStringLiteral(".bin")}, userModelRevision};
         }
     }
     return std::nullopt;

@@ -10,7 +10,7 @@ void record(const std::optional<QString>& bundleIdentifier, const std::optional<
     if (!bundleIdentifier || !applicationName || bundleIdentifier->isEmpty() || applicationName->isEmpty()) {
         return;
     }
-    DefaultsRecord::write(ActiveApplicationTarget{*bundleIdentifier, *applicationName}, defaults,
+    DefaultsRecord::write(ActiveApplicationTarget {*bundleIdentifier, *applicationName}, defaults,
                           QString::fromLatin1(storageKey));
 }
 

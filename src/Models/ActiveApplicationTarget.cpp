@@ -2,7 +2,7 @@
 
 void to_json(Json::json& j, const ActiveApplicationTarget& target)
 {
-    j = Json::json{
+    j = Json::json {
         {"bundleIdentifier", target.bundleIdentifier},
         {"applicationName", target.applicationName},
     };

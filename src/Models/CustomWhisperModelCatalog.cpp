@@ -34,10 +34,8 @@ bool isNameCharacter(char32_t character)
     case QChar::Number_Other:
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return false;
+    case QChar::Mark_Enclosing: return true;
+    default: return false;
     }
 }
 
@@ -82,10 +80,11 @@ bool hasSafeNames(const CustomWhisperModel& record)
     if (isValidRepository(record.repository) && isValidVariant(record.variant)) {
         return true;
     }
-    AppLogger::warning(QStringLiteral("A stored speech model was skipped because its repository \"%1\" or folder \"%2\" "
-                                      "is not a plain name")
-                           .arg(record.repository, record.variant),
-                       AppLogger::service());
+    AppLogger::warning(
+        QStringLiteral("A stored speech model was skipped because its repository \"%1\" or folder \"%2\" "
+                       "is not a plain name")
+            .arg(record.repository, record.variant),
+        AppLogger::service());
     return false;
 }
 
@@ -192,16 +191,12 @@ QString sentence(ValidationError::Case errorCase)
 {
     using Case = ValidationError::Case;
     switch (errorCase) {
-    case Case::missingName:
-        return QStringLiteral("Give the model a name.");
-    case Case::invalidRepository:
-        return QStringLiteral("Use a Hugging Face repository in owner/repository format.");
+    case Case::missingName: return QStringLiteral("Give the model a name.");
+    case Case::invalidRepository: return QStringLiteral("Use a Hugging Face repository in owner/repository format.");
     case Case::invalidVariant:
         return QStringLiteral("The model folder may contain only letters, numbers, dots, hyphens, and underscores.");
-    case Case::invalidSize:
-        return QStringLiteral("Set an expected download size of at least 50 MB.");
-    case Case::duplicateVariant:
-        return QStringLiteral("A model with this folder name is already in your library.");
+    case Case::invalidSize: return QStringLiteral("Set an expected download size of at least 50 MB.");
+    case Case::duplicateVariant: return QStringLiteral("A model with this folder name is already in your library.");
     }
     return {};
 }

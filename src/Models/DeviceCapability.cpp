@@ -121,10 +121,8 @@ double chipScore(const DeviceCapability::Chip& chip)
     switch (chip.kind) {
     case DeviceCapability::Chip::Kind::appleSilicon:
         return std::min(0.6 + 0.12 * std::max(chip.generation - 1, 0), 1.0);
-    case DeviceCapability::Chip::Kind::intel:
-        return 0.3;
-    case DeviceCapability::Chip::Kind::unknown:
-        return 0.5;
+    case DeviceCapability::Chip::Kind::intel: return 0.3;
+    case DeviceCapability::Chip::Kind::unknown: return 0.5;
     }
     return 0.5;
 }

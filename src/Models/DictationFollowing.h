@@ -19,9 +19,9 @@ enum class DictationFollowing {
     notFound,
 };
 
-inline constexpr std::array<DictationFollowing, 8> allDictationFollowings{
-    DictationFollowing::sent,         DictationFollowing::removed,       DictationFollowing::changed,
-    DictationFollowing::timeLimit,    DictationFollowing::fieldClosed,   DictationFollowing::anotherPaste,
+inline constexpr std::array<DictationFollowing, 8> allDictationFollowings {
+    DictationFollowing::sent,          DictationFollowing::removed,     DictationFollowing::changed,
+    DictationFollowing::timeLimit,     DictationFollowing::fieldClosed, DictationFollowing::anotherPaste,
     DictationFollowing::tooManyFields, DictationFollowing::notFound,
 };
 

@@ -14,7 +14,7 @@ struct RetentionFacts {
 };
 
 // In the order of the enumeration.
-const std::array<RetentionFacts, allDictationRetentions.size()> facts{{
+const std::array<RetentionFacts, allDictationRetentions.size()> facts {{
     {"days7", "7 days", 7, std::nullopt},
     {"days14", "14 days", 14, std::nullopt},
     {"days30", "30 days", 30, std::nullopt},
@@ -62,5 +62,6 @@ std::optional<int> entries(DictationRetention retention)
 DictationRetention loadDictationRetention(const DefaultsStore& defaults)
 {
     const auto stored = defaults.stringValue(QString::fromLatin1(dictationRetentionKey));
-    return stored ? fromRaw<DictationRetention>(*stored).value_or(defaultDictationRetention) : defaultDictationRetention;
+    return stored ? fromRaw<DictationRetention>(*stored).value_or(defaultDictationRetention)
+                  : defaultDictationRetention;
 }

@@ -23,10 +23,10 @@ enum class DictationRetention {
     always,
 };
 
-inline constexpr std::array<DictationRetention, 9> allDictationRetentions{
-    DictationRetention::sevenDays, DictationRetention::fourteenDays, DictationRetention::thirtyDays,
-    DictationRetention::ninetyDays, DictationRetention::oneYear,     DictationRetention::last100,
-    DictationRetention::last500,   DictationRetention::last1000,     DictationRetention::always,
+inline constexpr std::array<DictationRetention, 9> allDictationRetentions {
+    DictationRetention::sevenDays,  DictationRetention::fourteenDays, DictationRetention::thirtyDays,
+    DictationRetention::ninetyDays, DictationRetention::oneYear,      DictationRetention::last100,
+    DictationRetention::last500,    DictationRetention::last1000,     DictationRetention::always,
 };
 
 inline constexpr DictationRetention defaultDictationRetention = DictationRetention::fourteenDays;

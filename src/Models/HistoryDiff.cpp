@@ -38,8 +38,8 @@ public:
     // Removed words read as words apart from what precedes them and from each other.
     void appendRemoved(const QString& word)
     {
-        const bool needsSpace = !segments_.empty() && !segments_.back().text.isEmpty()
-            && !endsWithWhiteSpace(segments_.back().text);
+        const bool needsSpace =
+            !segments_.empty() && !segments_.back().text.isEmpty() && !endsWithWhiteSpace(segments_.back().text);
         append((needsSpace ? QStringLiteral(" ") : QString()) + word + QLatin1Char(' '), Segment::Kind::removed);
     }
 
@@ -80,7 +80,7 @@ std::optional<Comparison> compare(const QString& earlier, const QString& later)
     const std::vector<TextToken> earlierTokens = TextDiff::tokenize(earlier);
     const std::vector<TextToken> laterTokens = TextDiff::tokenize(later);
     if (earlierTokens.empty() && laterTokens.empty()) {
-        return Comparison{};
+        return Comparison {};
     }
     const std::vector<TextDiff::Operation> operations = TextDiff::align(earlierTokens, laterTokens, true);
     if (operations.empty()) {
@@ -91,8 +91,8 @@ std::optional<Comparison> compare(const QString& earlier, const QString& later)
     // and line breaks survive.
     const auto laterWithSeparator = [&](qsizetype index) {
         const auto position = static_cast<std::size_t>(index);
-        const qsizetype end = position + 1 < laterTokens.size() ? laterTokens[position + 1].range.start
-                                                                : laterTokens[position].range.end;
+        const qsizetype end =
+            position + 1 < laterTokens.size() ? laterTokens[position + 1].range.start : laterTokens[position].range.end;
         const qsizetype start = laterTokens[position].range.start;
         return later.mid(start, end - start);
     };

@@ -32,7 +32,7 @@ size_t qHash(const HistoryItem& item, size_t seed)
 
 void to_json(Json::json& j, const HistoryItem& item)
 {
-    j = Json::json{
+    j = Json::json {
         {"id", item.id},
         {"date", item.date},
         {"transcript", item.transcript},

@@ -11,7 +11,7 @@ std::vector<HistoryVersion> HistoryItem::versions() const
     if (!stages) {
         return {{Kind::pasted, transcript}};
     }
-    std::vector<HistoryVersion> shown{{Kind::heard, stages->heard}};
+    std::vector<HistoryVersion> shown {{Kind::heard, stages->heard}};
     // A stage that changed nothing a reader would see is left out.
     const auto addIfChanged = [&shown](Kind kind, const std::optional<QString>& text) {
         if (!text || TextDiff::tokenize(*text).empty() || HistoryDiff::sameWords(shown.back().text, *text)) {
@@ -34,7 +34,7 @@ std::optional<HistoryVersion> HistoryItem::comparisonSource(const HistoryVersion
     // Learning compares the final text with what was pasted, so the page does too, even when the
     // pasted version was left out as unchanged.
     if (version.kind == HistoryVersion::Kind::finished) {
-        return HistoryVersion{HistoryVersion::Kind::pasted, transcript};
+        return HistoryVersion {HistoryVersion::Kind::pasted, transcript};
     }
     const auto found = std::find(versions.begin(), versions.end(), version);
     if (found == versions.end() || found == versions.begin()) {

@@ -13,8 +13,8 @@ std::optional<QDateTime> daysBefore(const QDateTime& now, int days, const QTimeZ
 
 using ItemOrder = std::vector<const HistoryItem*>;
 
-QSet<QUuid> expiredDictations(const ItemOrder& newestFirst, DictationRetention dictations,
-                              const QDateTime& now, const QTimeZone& timeZone)
+QSet<QUuid> expiredDictations(const ItemOrder& newestFirst, DictationRetention dictations, const QDateTime& now,
+                              const QTimeZone& timeZone)
 {
     QSet<QUuid> expired;
     if (const auto keptDays = days(dictations)) {

@@ -31,7 +31,8 @@ QString countPhrase(int count, const char* one, const char* many, const QLocale&
     if (count <= 0) {
         return {};
     }
-    return count == 1 ? QString::fromLatin1(one) : locale.toString(count) + QLatin1Char(' ') + QString::fromLatin1(many);
+    return count == 1 ? QString::fromLatin1(one)
+                      : locale.toString(count) + QLatin1Char(' ') + QString::fromLatin1(many);
 }
 
 }
@@ -48,7 +49,8 @@ QString text(DictationRetention dictations, RecordingRetention recordings, const
         return QStringLiteral("Dictations are kept for ") + dictationPeriod + recordingsClause(recordings);
     }
     if (const auto count = entries(dictations)) {
-        const QString kept = QStringLiteral("The last ") + locale.toString(*count) + QStringLiteral(" dictations are kept");
+        const QString kept =
+            QStringLiteral("The last ") + locale.toString(*count) + QStringLiteral(" dictations are kept");
         return kept + (keptWithDictation ? QStringLiteral(", with their recordings.") : recordingsClause(recordings));
     }
     if (keptWithDictation) {

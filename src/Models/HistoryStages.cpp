@@ -4,7 +4,7 @@
 
 void to_json(Json::json& j, const HistoryStages& stages)
 {
-    j = Json::json{
+    j = Json::json {
         {"heard", stages.heard},
         {"transcript", stages.transcript},
         {"learnedChanges", stages.learnedChanges},

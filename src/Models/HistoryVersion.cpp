@@ -11,7 +11,7 @@ struct KindTexts {
 };
 
 // In the order of the enumeration.
-constexpr std::array<KindTexts, allHistoryVersionKinds.size()> texts{{
+constexpr std::array<KindTexts, allHistoryVersionKinds.size()> texts {{
     {"heard", "Heard", "What the speech model heard."},
     {"corrected", "Corrected", "After learned corrections, your dictionary rules, and punctuation."},
     {"rewritten", "Rewritten", "What the rewriting model returned, pasted unless a learned habit changed it."},

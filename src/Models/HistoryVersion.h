@@ -26,8 +26,8 @@ struct HistoryVersion {
     bool operator==(const HistoryVersion&) const = default;
 };
 
-inline constexpr std::array<HistoryVersion::Kind, 5> allHistoryVersionKinds{
-    HistoryVersion::Kind::heard, HistoryVersion::Kind::corrected, HistoryVersion::Kind::rewritten,
+inline constexpr std::array<HistoryVersion::Kind, 5> allHistoryVersionKinds {
+    HistoryVersion::Kind::heard,  HistoryVersion::Kind::corrected, HistoryVersion::Kind::rewritten,
     HistoryVersion::Kind::pasted, HistoryVersion::Kind::finished,
 };
 

@@ -13,7 +13,7 @@ struct SurfaceTexts {
 };
 
 // In the order of the enumeration, so a kind's texts are found by its position.
-constexpr std::array<SurfaceTexts, allInterfaceSurfaces.size()> texts{{
+constexpr std::array<SurfaceTexts, allInterfaceSurfaces.size()> texts {{
     {"singleLine", "Single-line field", "Single-line fields", "short single-line fields", "character.cursor.ibeam"},
     {"chat", "Chat or message box", "Chat and message boxes", "chat and message boxes",
      "bubble.left.and.text.bubble.right"},
@@ -68,7 +68,7 @@ QString systemImage(InterfaceSurface surface)
 
 const QSet<QString>& terminalApps()
 {
-    static const QSet<QString> apps{
+    static const QSet<QString> apps {
         // macOS
         QStringLiteral("com.apple.terminal"),
         QStringLiteral("com.googlecode.iterm2"),
@@ -133,7 +133,7 @@ const QSet<QString>& terminalApps()
 
 const QSet<QString>& writingApps()
 {
-    static const QSet<QString> apps{
+    static const QSet<QString> apps {
         // macOS
         QStringLiteral("com.microsoft.word"),
         QStringLiteral("com.microsoft.powerpoint"),

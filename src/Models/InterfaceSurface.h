@@ -21,7 +21,7 @@ enum class InterfaceSurface {
     general,
 };
 
-inline constexpr std::array<InterfaceSurface, 8> allInterfaceSurfaces{
+inline constexpr std::array<InterfaceSurface, 8> allInterfaceSurfaces {
     InterfaceSurface::singleLine, InterfaceSurface::chat,     InterfaceSurface::document, InterfaceSurface::slide,
     InterfaceSurface::search,     InterfaceSurface::terminal, InterfaceSurface::code,     InterfaceSurface::general,
 };

@@ -12,7 +12,7 @@ QString LLMAppPromptRule::trimmedPrompt() const
 
 void to_json(Json::json& j, const LLMAppPromptRule& rule)
 {
-    j = Json::json{
+    j = Json::json {
         {"id", rule.id},
         {"bundleIdentifier", rule.bundleIdentifier},
         {"applicationName", rule.applicationName},

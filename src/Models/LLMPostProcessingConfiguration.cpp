@@ -64,7 +64,7 @@ LLMPostProcessingConfiguration LLMPostProcessingConfiguration::load(DefaultsStor
 
 void to_json(Json::json& j, const LLMPostProcessingConfiguration& configuration)
 {
-    j = Json::json{
+    j = Json::json {
         {"isEnabled", configuration.isEnabled},
         {"provider", configuration.provider},
         {"endpoint", configuration.endpoint},
@@ -88,11 +88,11 @@ void from_json(const Json::json& j, LLMPostProcessingConfiguration& configuratio
     configuration.provider = Json::field(j, "provider", defaults.provider);
     configuration.endpoint = Json::field(j, "endpoint", defaults.endpoint);
     // Only Ollama has a model worth assuming when none was saved.
-    const QString missingModel = configuration.provider == LLMProvider::ollama ? defaultModel(LLMProvider::ollama)
-                                                                               : QString();
+    const QString missingModel =
+        configuration.provider == LLMProvider::ollama ? defaultModel(LLMProvider::ollama) : QString();
     configuration.model = Json::field(j, "model", missingModel);
-    configuration.isCloudConnectionVerified = Json::field(j, "isCloudConnectionVerified",
-                                                          defaults.isCloudConnectionVerified);
+    configuration.isCloudConnectionVerified =
+        Json::field(j, "isCloudConnectionVerified", defaults.isCloudConnectionVerified);
     configuration.refinementMode = Json::field(j, "refinementMode", defaults.refinementMode);
     configuration.defaultPrompt = Json::field(j, "defaultPrompt", defaults.defaultPrompt);
     configuration.appRules = Json::field(j, "appRules", defaults.appRules);

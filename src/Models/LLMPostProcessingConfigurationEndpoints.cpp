@@ -59,14 +59,11 @@ bool isCloudEndpoint(const QUrl& url, LLMProvider provider)
     case LLMProvider::anthropic:
     case LLMProvider::gemini:
     case LLMProvider::openRouter:
-    case LLMProvider::groq:
-        return officialHost && path == officialPath;
+    case LLMProvider::groq: return officialHost && path == officialPath;
     case LLMProvider::azureOpenAI:
         return (host.endsWith(azureOpenAIDomainSuffix) || host.endsWith(azureAIServicesDomainSuffix)) && path.isEmpty();
-    case LLMProvider::customOpenAICompatible:
-        return true;
-    default:
-        return false;
+    case LLMProvider::customOpenAICompatible: return true;
+    default: return false;
     }
 }
 
@@ -100,7 +97,7 @@ bool LLMPostProcessingConfiguration::isValidExecutablePath(const QString& path)
 {
     // NUL would cut the path short where the system reads it; a line break is never part of a
     // path the user meant.
-    static constexpr std::u16string_view forbidden{u"\0\n\r\v\f\u0085\u2028\u2029", 8};
+    static constexpr std::u16string_view forbidden {u"\0\n\r\v\f\u0085\u2028\u2029", 8};
     return path.startsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/'))
         && std::none_of(path.begin(), path.end(),
                         [](QChar c) { return forbidden.find(c.unicode()) != std::u16string_view::npos; });
@@ -109,12 +106,9 @@ bool LLMPostProcessingConfiguration::isValidExecutablePath(const QString& path)
 bool LLMPostProcessingConfiguration::isValidEndpoint(const QString& endpoint, LLMProvider provider)
 {
     switch (kind(provider)) {
-    case ProviderKind::agentTool:
-        return isValidExecutablePath(endpoint);
-    case ProviderKind::localServer:
-        return isLoopbackEndpoint(endpoint);
-    case ProviderKind::cloud:
-        break;
+    case ProviderKind::agentTool: return isValidExecutablePath(endpoint);
+    case ProviderKind::localServer: return isLoopbackEndpoint(endpoint);
+    case ProviderKind::cloud: break;
     }
     const auto url = strictlyParsed(endpoint);
     return url && isCloudEndpoint(*url, provider);

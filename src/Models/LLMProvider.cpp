@@ -18,14 +18,13 @@ constexpr const char* officialHelp = "Tarvik uses this provider's official HTTPS
 constexpr const char* findHelp = "Select Find to look in the usual places.";
 
 // In the order of the enumeration, so a provider's facts are found by its position.
-constexpr std::array<ProviderFacts, allLLMProviders.size()> facts{{
+constexpr std::array<ProviderFacts, allLLMProviders.size()> facts {{
     {"ollama", ProviderKind::localServer, "Ollama", "http://127.0.0.1:11434", "qwen3.5:9b", localHelp},
-    {"openAICompatible", ProviderKind::localServer, "LM Studio or llama.cpp", "http://127.0.0.1:1234", "",
-     localHelp},
+    {"openAICompatible", ProviderKind::localServer, "LM Studio or llama.cpp", "http://127.0.0.1:1234", "", localHelp},
     {"openAI", ProviderKind::cloud, "OpenAI", "https://api.openai.com", "gpt-5.4-mini", officialHelp},
     {"anthropic", ProviderKind::cloud, "Anthropic", "https://api.anthropic.com", "claude-haiku-4-5", officialHelp},
-    {"gemini", ProviderKind::cloud, "Google Gemini", "https://generativelanguage.googleapis.com", "gemini-3.5-flash-lite",
-     officialHelp},
+    {"gemini", ProviderKind::cloud, "Google Gemini", "https://generativelanguage.googleapis.com",
+     "gemini-3.5-flash-lite", officialHelp},
     {"azureOpenAI", ProviderKind::cloud, "Azure OpenAI", "https://YOUR-RESOURCE-NAME.openai.azure.com", "",
      "Enter your Azure resource URL. Use your Azure deployment name as the model."},
     {"openRouter", ProviderKind::cloud, "OpenRouter", "https://openrouter.ai/api/v1", "openai/gpt-5.4-mini",

@@ -28,12 +28,22 @@ enum class LLMProvider {
     customCommand,
 };
 
-inline constexpr std::array<LLMProvider, 15> allLLMProviders{
-    LLMProvider::ollama,       LLMProvider::openAICompatible, LLMProvider::openAI,
-    LLMProvider::anthropic,    LLMProvider::gemini,           LLMProvider::azureOpenAI,
-    LLMProvider::openRouter,   LLMProvider::groq,             LLMProvider::customOpenAICompatible,
-    LLMProvider::claudeCode,   LLMProvider::githubCopilot,    LLMProvider::factoryDroid,
-    LLMProvider::openAICodex,  LLMProvider::geminiCLI,        LLMProvider::customCommand,
+inline constexpr std::array<LLMProvider, 15> allLLMProviders {
+    LLMProvider::ollama,
+    LLMProvider::openAICompatible,
+    LLMProvider::openAI,
+    LLMProvider::anthropic,
+    LLMProvider::gemini,
+    LLMProvider::azureOpenAI,
+    LLMProvider::openRouter,
+    LLMProvider::groq,
+    LLMProvider::customOpenAICompatible,
+    LLMProvider::claudeCode,
+    LLMProvider::githubCopilot,
+    LLMProvider::factoryDroid,
+    LLMProvider::openAICodex,
+    LLMProvider::geminiCLI,
+    LLMProvider::customCommand,
 };
 
 QString toRaw(LLMProvider provider);

@@ -34,7 +34,7 @@ size_t qHash(const LearningScope& scope, size_t seed)
 
 void to_json(Json::json& j, const LearningScope& scope)
 {
-    j = Json::json{{"surface", scope.surface}, {"language", scope.language}};
+    j = Json::json {{"surface", scope.surface}, {"language", scope.language}};
 }
 
 void from_json(const Json::json& j, LearningScope& scope)

@@ -37,7 +37,7 @@ LearningSettings LearningSettings::load(DefaultsStore& defaults)
         fresh.save(defaults);
         return fresh;
     }
-    return DefaultsRecord::read<LearningSettings>(defaults, key).value_or(LearningSettings{});
+    return DefaultsRecord::read<LearningSettings>(defaults, key).value_or(LearningSettings {});
 }
 
 void LearningSettings::save(DefaultsStore& defaults) const
@@ -108,7 +108,7 @@ bool LearningSettings::allowsContextLearning(const LLMPostProcessingConfiguratio
 
 void to_json(Json::json& j, const LearningSettings& settings)
 {
-    j = Json::json{
+    j = Json::json {
         {"usesModel", settings.usesModel},
         {"learningReasoning", settings.learningReasoning},
         {"styleNeedsPermission", settings.styleNeedsPermission},

@@ -16,7 +16,7 @@ struct ModeFacts {
 };
 
 // In the order of the enumeration, so a mode's facts are found by its position.
-constexpr std::array<ModeFacts, allLocalLLMRefinementModes.size()> facts{{
+constexpr std::array<ModeFacts, allLocalLLMRefinementModes.size()> facts {{
     {"fast", "Fast", "Answers sooner, with reasoning off where the model allows it.",
      "Uses the model's lowest reasoning setting, where the tool offers one.", 4096, 1024, true, "15m"},
     {"standard", "Standard", "Lets the model reason as usual, which takes longer.",

@@ -14,7 +14,7 @@ enum class LocalLLMRefinementMode {
     standard,
 };
 
-inline constexpr std::array<LocalLLMRefinementMode, 2> allLocalLLMRefinementModes{
+inline constexpr std::array<LocalLLMRefinementMode, 2> allLocalLLMRefinementModes {
     LocalLLMRefinementMode::fast,
     LocalLLMRefinementMode::standard,
 };

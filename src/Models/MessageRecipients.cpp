@@ -20,10 +20,8 @@ bool isKeyCharacter(char32_t character)
     case QChar::Mark_Enclosing:
     case QChar::Number_DecimalDigit:
     case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
+    case QChar::Number_Other: return true;
+    default: return false;
     }
 }
 
@@ -69,7 +67,7 @@ MessageRecipients MessageRecipients::excluding(const std::optional<QString>& nam
         names.removeIf([&](const QString& candidate) { return key(candidate) == excluded; });
         return names;
     };
-    return MessageRecipients{without(to), without(copied)};
+    return MessageRecipients {without(to), without(copied)};
 }
 
 void MessageRecipients::add(const QString& name, bool asCopy)
@@ -79,7 +77,8 @@ void MessageRecipients::add(const QString& name, bool asCopy)
         return;
     }
     const QStringList present = all();
-    if (std::any_of(present.begin(), present.end(), [&](const QString& candidate) { return key(candidate) == added; })) {
+    if (std::any_of(present.begin(), present.end(),
+                    [&](const QString& candidate) { return key(candidate) == added; })) {
         return;
     }
     (asCopy ? copied : to).append(name);

@@ -17,12 +17,9 @@ const QString preferredVariant = QStringLiteral("nb-whisper-small");
 std::pair<double, double> weights(AIModel::UseCase useCase)
 {
     switch (useCase) {
-    case AIModel::UseCase::dictation:
-        return {0.6, 0.4};
-    case AIModel::UseCase::balanced:
-        return {0.4, 0.6};
-    case AIModel::UseCase::transcription:
-        return {0.2, 0.8};
+    case AIModel::UseCase::dictation: return {0.6, 0.4};
+    case AIModel::UseCase::balanced: return {0.4, 0.6};
+    case AIModel::UseCase::transcription: return {0.2, 0.8};
     }
     return {0.6, 0.4};
 }
@@ -81,7 +78,7 @@ QString recommendationReason(const AIModel& model, const DeviceCapability& capab
     case AIModel::UseCase::dictation:
         return QStringLiteral("Fast, accurate enough for live dictation and %1 on your %2.")
             .arg(model.engine == TranscriptionEngineKind::parakeet ? QStringLiteral("runs in real time")
-                                                                    : QStringLiteral("loads comfortably"),
+                                                                   : QStringLiteral("loads comfortably"),
                  capability.chipName);
     case AIModel::UseCase::balanced:
         return QStringLiteral("A strong balance of speed and accuracy for your %1.").arg(capability.chipName);

@@ -13,7 +13,7 @@ struct RetentionFacts {
 };
 
 // In the order of the enumeration.
-const std::array<RetentionFacts, allRecordingRetentions.size()> facts{{
+const std::array<RetentionFacts, allRecordingRetentions.size()> facts {{
     {"none", "Don't keep", 0},
     {"days1", "1 day", 1},
     {"days7", "7 days", 7},
@@ -52,5 +52,6 @@ std::optional<int> days(RecordingRetention retention)
 RecordingRetention loadRecordingRetention(const DefaultsStore& defaults)
 {
     const auto stored = defaults.stringValue(QString::fromLatin1(recordingRetentionKey));
-    return stored ? fromRaw<RecordingRetention>(*stored).value_or(defaultRecordingRetention) : defaultRecordingRetention;
+    return stored ? fromRaw<RecordingRetention>(*stored).value_or(defaultRecordingRetention)
+                  : defaultRecordingRetention;
 }

@@ -18,9 +18,9 @@ enum class RecordingRetention {
     withDictation,
 };
 
-inline constexpr std::array<RecordingRetention, 5> allRecordingRetentions{
-    RecordingRetention::none, RecordingRetention::oneDay, RecordingRetention::sevenDays, RecordingRetention::thirtyDays,
-    RecordingRetention::withDictation,
+inline constexpr std::array<RecordingRetention, 5> allRecordingRetentions {
+    RecordingRetention::none,       RecordingRetention::oneDay,        RecordingRetention::sevenDays,
+    RecordingRetention::thirtyDays, RecordingRetention::withDictation,
 };
 
 inline constexpr RecordingRetention defaultRecordingRetention = RecordingRetention::sevenDays;

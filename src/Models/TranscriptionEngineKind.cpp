@@ -3,10 +3,8 @@
 QString toRaw(TranscriptionEngineKind kind)
 {
     switch (kind) {
-    case TranscriptionEngineKind::whisper:
-        return QStringLiteral("whisper");
-    case TranscriptionEngineKind::parakeet:
-        return QStringLiteral("parakeet");
+    case TranscriptionEngineKind::whisper: return QStringLiteral("whisper");
+    case TranscriptionEngineKind::parakeet: return QStringLiteral("parakeet");
     }
     return {};
 }
@@ -14,5 +12,6 @@ QString toRaw(TranscriptionEngineKind kind)
 template <>
 std::optional<TranscriptionEngineKind> fromRaw<TranscriptionEngineKind>(const QString& raw)
 {
-    return firstWithRaw<TranscriptionEngineKind>(raw, {TranscriptionEngineKind::whisper, TranscriptionEngineKind::parakeet});
+    return firstWithRaw<TranscriptionEngineKind>(raw,
+                                                 {TranscriptionEngineKind::whisper, TranscriptionEngineKind::parakeet});
 }

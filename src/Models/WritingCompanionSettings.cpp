@@ -14,7 +14,7 @@ struct TimingTexts {
 };
 
 // In the order of the enumeration, so a timing's texts are found by its position.
-constexpr std::array<TimingTexts, allSuggestionTimings.size()> timingTexts{{
+constexpr std::array<TimingTexts, allSuggestionTimings.size()> timingTexts {{
     {"asYouType", "As you type"},
     {"onRequest", "Only when I ask"},
 }};
@@ -28,7 +28,7 @@ const TimingTexts& timingTextsOf(WritingCompanionSettings::SuggestionTiming timi
 
 const QSet<QString>& WritingCompanionSettings::alwaysExcludedApps()
 {
-    static const QSet<QString> apps{
+    static const QSet<QString> apps {
         QStringLiteral("com.1password.1password"),
         QStringLiteral("com.agilebits.onepassword7"),
         QStringLiteral("com.bitwarden.desktop"),
@@ -52,7 +52,7 @@ const QSet<QString>& WritingCompanionSettings::alwaysExcludedApps()
 WritingCompanionSettings WritingCompanionSettings::load(const DefaultsStore& defaults)
 {
     return DefaultsRecord::read<WritingCompanionSettings>(defaults, QString::fromLatin1(storageKey))
-        .value_or(WritingCompanionSettings{});
+        .value_or(WritingCompanionSettings {});
 }
 
 void WritingCompanionSettings::save(DefaultsStore& defaults) const
@@ -164,11 +164,9 @@ void from_json(const Json::json& j, WritingCompanionSettings::SuggestionTiming& 
 
 void to_json(Json::json& j, const WritingCompanionSettings& settings)
 {
-    j = Json::json{
-        {"learnsFromWriting", settings.learnsFromWriting},
-        {"suggests", settings.suggests},
-        {"suggestionTiming", settings.suggestionTiming},
-        {"showsProgressAtCursor", settings.showsProgressAtCursor},
+    j = Json::json {
+        {"learnsFromWriting", settings.learnsFromWriting}, {"suggests", settings.suggests},
+        {"suggestionTiming", settings.suggestionTiming},   {"showsProgressAtCursor", settings.showsProgressAtCursor},
         {"excludedSites", settings.excludedSites},
     };
     if (settings.model) {

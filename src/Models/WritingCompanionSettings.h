@@ -73,7 +73,7 @@ struct WritingCompanionSettings {
     bool operator==(const WritingCompanionSettings&) const = default;
 };
 
-inline constexpr std::array<WritingCompanionSettings::SuggestionTiming, 2> allSuggestionTimings{
+inline constexpr std::array<WritingCompanionSettings::SuggestionTiming, 2> allSuggestionTimings {
     WritingCompanionSettings::SuggestionTiming::asYouType,
     WritingCompanionSettings::SuggestionTiming::onRequest,
 };

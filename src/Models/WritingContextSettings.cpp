@@ -9,7 +9,7 @@
 WritingContextSettings WritingContextSettings::load(const DefaultsStore& defaults)
 {
     return DefaultsRecord::read<WritingContextSettings>(defaults, QString::fromLatin1(storageKey))
-        .value_or(WritingContextSettings{});
+        .value_or(WritingContextSettings {});
 }
 
 void WritingContextSettings::save(DefaultsStore& defaults) const
@@ -22,10 +22,9 @@ bool WritingContextSettings::excludes(const std::optional<QString>& appBundleIde
     if (!appBundleIdentifier) {
         return false;
     }
-    return std::any_of(excludedBundleIdentifiers.begin(), excludedBundleIdentifiers.end(),
-                       [&](const QString& excluded) {
-                           return excluded.compare(*appBundleIdentifier, Qt::CaseInsensitive) == 0;
-                       });
+    return std::any_of(
+        excludedBundleIdentifiers.begin(), excludedBundleIdentifiers.end(),
+        [&](const QString& excluded) { return excluded.compare(*appBundleIdentifier, Qt::CaseInsensitive) == 0; });
 }
 
 bool WritingContextSettings::allows(const std::optional<QString>& appBundleIdentifier) const
@@ -44,12 +43,12 @@ bool WritingContextSettings::allowsCloudContext(const LLMPostProcessingConfigura
     if (!isEnabled || !isCloud(configuration.provider) || !cloudGrant) {
         return false;
     }
-    return *cloudGrant == CloudGrant{configuration.provider, configuration.consentDestination()};
+    return *cloudGrant == CloudGrant {configuration.provider, configuration.consentDestination()};
 }
 
 void to_json(Json::json& j, const WritingContextSettings::CloudGrant& grant)
 {
-    j = Json::json{{"provider", grant.provider}, {"endpoint", grant.endpoint}};
+    j = Json::json {{"provider", grant.provider}, {"endpoint", grant.endpoint}};
 }
 
 void from_json(const Json::json& j, WritingContextSettings::CloudGrant& grant)
@@ -60,7 +59,7 @@ void from_json(const Json::json& j, WritingContextSettings::CloudGrant& grant)
 
 void to_json(Json::json& j, const WritingContextSettings& settings)
 {
-    j = Json::json{
+    j = Json::json {
         {"isEnabled", settings.isEnabled},
         {"excludedBundleIdentifiers", settings.excludedBundleIdentifiers},
     };

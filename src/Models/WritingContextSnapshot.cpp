@@ -32,9 +32,9 @@ bool WritingContextSnapshot::isEmpty() const
 
 std::optional<QString> WritingContextSnapshot::whisperPrompt() const
 {
-    QStringList parts{TextMetrics::lastGraphemes(beforeCursor, promptBeforeCursor),
-                      TextMetrics::firstGraphemes(afterCursor, promptAfterCursor),
-                      TextMetrics::lastGraphemes(nearbyText, promptNearby)};
+    QStringList parts {TextMetrics::lastGraphemes(beforeCursor, promptBeforeCursor),
+                       TextMetrics::firstGraphemes(afterCursor, promptAfterCursor),
+                       TextMetrics::lastGraphemes(nearbyText, promptNearby)};
     parts.removeAll(QString());
     const QString prompt = parts.join(QLatin1Char(' ')).trimmed();
     if (prompt.isEmpty()) {
@@ -46,9 +46,9 @@ std::optional<QString> WritingContextSnapshot::whisperPrompt() const
 QString WritingContextSnapshot::refinementReference(qsizetype maximumCharacters) const
 {
     std::vector<Section> sections;
-    for (Section section : {Section{QStringLiteral("Before cursor"), beforeCursor, true},
-                            Section{QStringLiteral("After cursor"), afterCursor, false},
-                            Section{QStringLiteral("Nearby visible text"), nearbyText, true}}) {
+    for (Section section : {Section {QStringLiteral("Before cursor"), beforeCursor, true},
+                            Section {QStringLiteral("After cursor"), afterCursor, false},
+                            Section {QStringLiteral("Nearby visible text"), nearbyText, true}}) {
         if (!section.text.isEmpty()) {
             sections.push_back(std::move(section));
         }
@@ -88,7 +88,7 @@ std::vector<qsizetype> WritingContextSnapshot::share(qsizetype total, const std:
 {
     std::vector<qsizetype> shares(lengths.size(), 0);
     std::vector<std::size_t> shortestFirst(lengths.size());
-    std::iota(shortestFirst.begin(), shortestFirst.end(), std::size_t{0});
+    std::iota(shortestFirst.begin(), shortestFirst.end(), std::size_t {0});
     std::stable_sort(shortestFirst.begin(), shortestFirst.end(),
                      [&](std::size_t left, std::size_t right) { return lengths[left] < lengths[right]; });
     qsizetype remainder = std::max<qsizetype>(total, 0);

@@ -21,7 +21,8 @@ struct AnthropicMessageRequest {
     // The output limit is the passed settings' own; without settings (a dictation rewrite) it
     // is the transcript's length in UTF-8 bytes, held between 1024 and 8192.
     static AnthropicMessageRequest make(const QString& model, const QString& instructions, const QString& input,
-                                        const QString& transcript, const std::optional<LocalLLMGenerationSettings>& settings);
+                                        const QString& transcript,
+                                        const std::optional<LocalLLMGenerationSettings>& settings);
 
     bool operator==(const AnthropicMessageRequest&) const = default;
 };

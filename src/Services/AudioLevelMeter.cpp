@@ -46,11 +46,11 @@ std::optional<SampleStatistics> statisticsOf(const AudioSampleBuffer& buffer)
     case AudioSampleBuffer::SampleFormat::float32:
         return examine<float>(buffer.data, [](float sample) { return sample; });
     case AudioSampleBuffer::SampleFormat::int32:
-        return examine<qint32>(buffer.data, [](qint32 sample) { return static_cast<float>(sample) * std::ldexp(1.0F, -31); });
+        return examine<qint32>(buffer.data,
+                               [](qint32 sample) { return static_cast<float>(sample) * std::ldexp(1.0F, -31); });
     case AudioSampleBuffer::SampleFormat::int16:
         return examine<qint16>(buffer.data, [](qint16 sample) { return static_cast<float>(sample) / 32767.0F; });
-    case AudioSampleBuffer::SampleFormat::other:
-        break;
+    case AudioSampleBuffer::SampleFormat::other: break;
     }
     return std::nullopt;
 }
@@ -90,7 +90,7 @@ std::optional<AudioLevelReading> AudioLevelMeter::process(const AudioSampleBuffe
 
     smoothedLevel_ = smoothed(smoothedLevel_, level, 0.55F, 0.18F);
     smoothedFrequency_ = smoothed(smoothedFrequency_, frequency, 0.45F, 0.2F);
-    return AudioLevelReading { smoothedLevel_, smoothedFrequency_, std::min(statistics->peak, 1.0F) };
+    return AudioLevelReading {smoothedLevel_, smoothedFrequency_, std::min(statistics->peak, 1.0F)};
 }
 
 void AudioLevelMeter::reset()

@@ -22,7 +22,7 @@ class AudioPlayerService : public QObject {
     Q_PROPERTY(QString currentAudioURL READ currentAudioPath NOTIFY currentAudioURLChanged)
 
 public:
-    static constexpr std::chrono::milliseconds positionInterval { 100 };
+    static constexpr std::chrono::milliseconds positionInterval {100};
 
     explicit AudioPlayerService(std::unique_ptr<AudioPlayerBackend> backend, QObject* parent = nullptr);
     ~AudioPlayerService() override;

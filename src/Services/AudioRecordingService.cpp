@@ -53,8 +53,9 @@ std::optional<QString> validatedAudioFileURL(const QString& path, const WavFileW
         if (writer->status() == WavFileWriter::Status::failed) {
             AppLogger::error(label + QStringLiteral(" writer failed"), writer->error(), category);
         } else {
-            AppLogger::warning(label + QStringLiteral(" writer finished with status %1").arg(static_cast<int>(writer->status())),
-                               category);
+            AppLogger::warning(
+                label + QStringLiteral(" writer finished with status %1").arg(static_cast<int>(writer->status())),
+                category);
         }
         return std::nullopt;
     }
@@ -65,7 +66,8 @@ std::optional<QString> validatedAudioFileURL(const QString& path, const WavFileW
     try {
         WavFileInfo::read(path);
     } catch (const AudioFileError& error) {
-        AppLogger::error(label + QStringLiteral(" file is unreadable after finishWriting"), error.description(), category);
+        AppLogger::error(label + QStringLiteral(" file is unreadable after finishWriting"), error.description(),
+                         category);
         return std::nullopt;
     }
     return path;
@@ -87,9 +89,8 @@ AudioRecordingService::AudioRecordingService(std::unique_ptr<AudioCaptureBackend
     fetchAvailableDevices();
     backend_->setDevicesChangedHandler([this] { handleDeviceChange(); });
     // An older version recorded in pieces; whatever it left there is of no use now.
-    [[maybe_unused]] auto removal = QtConcurrent::run([chunks = dataDirectory_ + QStringLiteral("/Chunks")] {
-        QDir(chunks).removeRecursively();
-    });
+    [[maybe_unused]] auto removal =
+        QtConcurrent::run([chunks = dataDirectory_ + QStringLiteral("/Chunks")] { QDir(chunks).removeRecursively(); });
 }
 
 AudioRecordingService::~AudioRecordingService()
@@ -329,7 +330,8 @@ void AudioRecordingService::publishAvailableDevices(const QList<AudioInputDevice
         setSelectedDeviceId(std::nullopt);
         return;
     }
-    StandardOutput::writeLine(QStringLiteral("🎤 Falling back to available input device: ") + offered.first().localizedName);
+    StandardOutput::writeLine(QStringLiteral("🎤 Falling back to available input device: ")
+                              + offered.first().localizedName);
     setSelectedDeviceId(offered.first().uniqueID);
 }
 

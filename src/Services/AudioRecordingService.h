@@ -120,5 +120,5 @@ private:
 
     CaptureState capture_;
     // Last, so it drains its tasks while everything they use still exists.
-    SerialQueue audioQueue_ { audioQueueLabel };
+    SerialQueue audioQueue_ {audioQueueLabel};
 };

@@ -12,5 +12,5 @@ ChatMessage ChatMessage::user(const QString& content)
 
 void to_json(Json::json& j, const ChatMessage& message)
 {
-    j = Json::json{{"role", message.role}, {"content", message.content}};
+    j = Json::json {{"role", message.role}, {"content", message.content}};
 }

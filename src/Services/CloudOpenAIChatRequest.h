@@ -23,7 +23,8 @@ struct CloudOpenAIChatRequest {
     // temperature nor an output limit; the others get the settings' temperature, and an output
     // limit only in a connection test.
     static CloudOpenAIChatRequest make(LLMProvider provider, const QString& model, const QString& instructions,
-                                       const QString& input, const LocalLLMGenerationSettings& settings, bool isConnectionTest);
+                                       const QString& input, const LocalLLMGenerationSettings& settings,
+                                       bool isConnectionTest);
 
     bool operator==(const CloudOpenAIChatRequest&) const = default;
 };

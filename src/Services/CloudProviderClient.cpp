@@ -18,14 +18,10 @@ QList<std::pair<QByteArray, QByteArray>> keyHeaders(LLMProvider provider, const 
 {
     const QByteArray key = apiKey.toUtf8();
     switch (provider) {
-    case LLMProvider::anthropic:
-        return {{"x-api-key", key}, {"anthropic-version", "2023-06-01"}};
-    case LLMProvider::gemini:
-        return {{"x-goog-api-key", key}};
-    case LLMProvider::azureOpenAI:
-        return {{"api-key", key}};
-    default:
-        return {{"Authorization", "Bearer " + key}};
+    case LLMProvider::anthropic: return {{"x-api-key", key}, {"anthropic-version", "2023-06-01"}};
+    case LLMProvider::gemini: return {{"x-goog-api-key", key}};
+    case LLMProvider::azureOpenAI: return {{"api-key", key}};
+    default: return {{"Authorization", "Bearer " + key}};
     }
 }
 
@@ -46,16 +42,11 @@ CloudProviderClient::CloudProviderClient(Transport transport)
 QString CloudProviderClient::chatPath(LLMProvider provider)
 {
     switch (provider) {
-    case LLMProvider::openAI:
-        return QStringLiteral("/v1/chat/completions");
-    case LLMProvider::azureOpenAI:
-        return QStringLiteral("/openai/v1/chat/completions");
-    case LLMProvider::anthropic:
-        return QStringLiteral("/v1/messages");
-    case LLMProvider::gemini:
-        return QStringLiteral("/v1/interactions");
-    default:
-        return QStringLiteral("/chat/completions");
+    case LLMProvider::openAI: return QStringLiteral("/v1/chat/completions");
+    case LLMProvider::azureOpenAI: return QStringLiteral("/openai/v1/chat/completions");
+    case LLMProvider::anthropic: return QStringLiteral("/v1/messages");
+    case LLMProvider::gemini: return QStringLiteral("/v1/interactions");
+    default: return QStringLiteral("/chat/completions");
     }
 }
 
@@ -78,8 +69,11 @@ QCoro::Task<QByteArray> CloudProviderClient::send(QString path, QByteArray metho
         throw Error(Error::Case::missingAPIKey);
     }
 
-    HTTPSession::Request request{*url, method, {{"Accept", jsonMediaType}, {"Content-Type", jsonMediaType}}, std::nullopt,
-                                 HTTPSession::timeoutInterval(timeout, configuration.timeoutSeconds)};
+    HTTPSession::Request request {*url,
+                                  method,
+                                  {{"Accept", jsonMediaType}, {"Content-Type", jsonMediaType}},
+                                  std::nullopt,
+                                  HTTPSession::timeoutInterval(timeout, configuration.timeoutSeconds)};
     request.headers.append(keyHeaders(configuration.provider, apiKey));
     if (method != "GET") {
         request.body = QByteArray::fromStdString(body.dump());

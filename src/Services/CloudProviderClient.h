@@ -48,18 +48,21 @@ public:
                                QString apiKey, std::optional<std::chrono::milliseconds> timeout,
                                std::stop_token cancellation = {})
     {
-        const QByteArray replyBody = co_await send(std::move(path), std::move(method), Json::json(body), std::move(configuration),
-                                                   std::move(apiKey), timeout, std::move(cancellation));
+        const QByteArray replyBody =
+            co_await send(std::move(path), std::move(method), Json::json(body), std::move(configuration),
+                          std::move(apiKey), timeout, std::move(cancellation));
         co_return decodedReply<Reply>(replyBody);
     }
 
     // The form without a body, for "GET" requests such as model lists.
     template <typename Reply>
-    QCoro::Task<Reply> request(QString path, QByteArray method, LLMPostProcessingConfiguration configuration, QString apiKey,
-                               std::optional<std::chrono::milliseconds> timeout, std::stop_token cancellation = {})
+    QCoro::Task<Reply> request(QString path, QByteArray method, LLMPostProcessingConfiguration configuration,
+                               QString apiKey, std::optional<std::chrono::milliseconds> timeout,
+                               std::stop_token cancellation = {})
     {
-        const QByteArray replyBody = co_await send(std::move(path), std::move(method), Json::json::object(),
-                                                   std::move(configuration), std::move(apiKey), timeout, std::move(cancellation));
+        const QByteArray replyBody =
+            co_await send(std::move(path), std::move(method), Json::json::object(), std::move(configuration),
+                          std::move(apiKey), timeout, std::move(cancellation));
         co_return decodedReply<Reply>(replyBody);
     }
 
@@ -71,9 +74,9 @@ public:
 
 private:
     // The checked body of a reply with a status from 200 to 299.
-    QCoro::Task<QByteArray> send(QString path, QByteArray method, Json::json body, LLMPostProcessingConfiguration configuration,
-                                 QString apiKey, std::optional<std::chrono::milliseconds> timeout,
-                                 std::stop_token cancellation);
+    QCoro::Task<QByteArray> send(QString path, QByteArray method, Json::json body,
+                                 LLMPostProcessingConfiguration configuration, QString apiKey,
+                                 std::optional<std::chrono::milliseconds> timeout, std::stop_token cancellation);
 
     Transport transport_;
 };

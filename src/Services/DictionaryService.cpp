@@ -134,7 +134,8 @@ std::optional<DictionaryEntry> legacyRule(const QString& line)
         if (trigger.isEmpty()) {
             return std::nullopt;
         }
-        return DictionaryEntry{QUuid::createUuid(), trigger, trimmed.mid(position + separator.size()).trimmed(), true, true};
+        return DictionaryEntry {QUuid::createUuid(), trigger, trimmed.mid(position + separator.size()).trimmed(), true,
+                                true};
     }
     return std::nullopt;
 }
@@ -157,7 +158,7 @@ DictionaryService& DictionaryService::shared()
 
 void DictionaryService::addEntry(const QString& trigger, const QString& replacement, bool matchWholeWord)
 {
-    entries_.prepend(DictionaryEntry{QUuid::createUuid(), trigger, replacement, true, matchWholeWord});
+    entries_.prepend(DictionaryEntry {QUuid::createUuid(), trigger, replacement, true, matchWholeWord});
     save();
 }
 

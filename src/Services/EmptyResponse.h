@@ -3,8 +3,6 @@
 #include "Utilities/Json.h"
 
 // A reply whose content does not matter. It must still be one JSON text: an empty body is not.
-struct EmptyResponse {};
+struct EmptyResponse { };
 
-inline void from_json(const Json::json&, EmptyResponse&)
-{
-}
+inline void from_json(const Json::json&, EmptyResponse&) { }

@@ -85,7 +85,8 @@ QCoro::Task<HTTPSession::Reply> HTTPSession::send(Request request, std::stop_tok
     if (timedOut || aborted || (!status.isValid() && reply->error() != QNetworkReply::NoError)) {
         throw HTTPTransportError(reply->error(), reply->errorString(), timedOut);
     }
-    co_return Reply{status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt, reply->url(), reply->readAll()};
+    co_return Reply {status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt, reply->url(),
+                     reply->readAll()};
 }
 
 milliseconds HTTPSession::timeoutInterval(std::optional<milliseconds> given, qint64 timeoutSeconds)
@@ -103,6 +104,6 @@ bool HTTPSession::hasSameOrigin(const std::optional<QUrl>& url, const QUrl& refe
     }
     // An absent scheme or host is empty text, so two absent ones compare equal and one absent
     // one differs; an absent port is -1 in the same way.
-    return url->scheme().toLower() == reference.scheme().toLower() && url->host().toLower() == reference.host().toLower()
-        && url->port() == reference.port();
+    return url->scheme().toLower() == reference.scheme().toLower()
+        && url->host().toLower() == reference.host().toLower() && url->port() == reference.port();
 }

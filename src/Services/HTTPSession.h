@@ -51,7 +51,8 @@ public:
     QCoro::Task<Reply> send(Request request, std::stop_token cancellation = {});
 
     // The given time-out unchanged; otherwise the configured seconds held between 5 and 120.
-    static std::chrono::milliseconds timeoutInterval(std::optional<std::chrono::milliseconds> given, qint64 timeoutSeconds);
+    static std::chrono::milliseconds timeoutInterval(std::optional<std::chrono::milliseconds> given,
+                                                     qint64 timeoutSeconds);
 
     // Whether a reply came from the same origin as the request: schemes and hosts compared
     // without regard to case, ports as written. No default port is assumed, so

@@ -28,10 +28,8 @@ QString KeychainError::errorDescription() const
         return QStringLiteral("System keyring error %1: %2")
             .arg(*status_)
             .arg(message_.isEmpty() ? QStringLiteral("Unknown error") : message_);
-    case Case::duplicateItem:
-        return QStringLiteral("A credential is already stored in the system keyring.");
-    case Case::itemNotFound:
-        return QStringLiteral("No credential was found in the system keyring.");
+    case Case::duplicateItem: return QStringLiteral("A credential is already stored in the system keyring.");
+    case Case::itemNotFound: return QStringLiteral("No credential was found in the system keyring.");
     case Case::unableToConvertToData:
         return QStringLiteral("The credential could not be encoded for the system keyring.");
     case Case::unableToConvertToString:

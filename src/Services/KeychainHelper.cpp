@@ -89,7 +89,8 @@ QCoro::Task<> KeychainHelper::deleteCloudAPIKey(LLMProvider provider)
     }
 }
 
-QCoro::Task<std::optional<QString>> KeychainHelper::cloudAPIKeyForRequest(LLMProvider provider, std::chrono::milliseconds bound)
+QCoro::Task<std::optional<QString>> KeychainHelper::cloudAPIKeyForRequest(LLMProvider provider,
+                                                                          std::chrono::milliseconds bound)
 {
     try {
         co_return co_await awaitWithin(readCloudAPIKey(provider), bound);

@@ -45,8 +45,8 @@ public:
 
     // The key a request is sent with: nothing on any failure, and nothing when the keyring has
     // not answered within the bound, so a dictation never waits on an unlock prompt.
-    QCoro::Task<std::optional<QString>> cloudAPIKeyForRequest(LLMProvider provider,
-                                                              std::chrono::milliseconds bound = std::chrono::seconds(2));
+    QCoro::Task<std::optional<QString>>
+    cloudAPIKeyForRequest(LLMProvider provider, std::chrono::milliseconds bound = std::chrono::seconds(2));
 
 private:
     SecretStore& store_;

@@ -75,7 +75,8 @@ QString LLMPostProcessingService::prompt(const QString& base, const std::optiona
         return separatedBy(base, QStringLiteral("Preserve the language of the dictated text. Do not translate it."));
     }
     const QString name = languageName(code);
-    return separatedBy(base, QStringLiteral("The speech recognizer was explicitly set to ") + name
+    return separatedBy(base,
+                       QStringLiteral("The speech recognizer was explicitly set to ") + name
                            + QStringLiteral(". Return the finished text in ") + name
                            + QStringLiteral(" only. Do not translate it into English or any other language."));
 }
@@ -121,7 +122,8 @@ bool LLMPostProcessingService::isCloseEdit(const QString& output, const QString&
     return levenshtein(a, b) <= allowed;
 }
 
-bool LLMPostProcessingService::copiesReference(const QString& output, const QString& transcript, const QString& reference)
+bool LLMPostProcessingService::copiesReference(const QString& output, const QString& transcript,
+                                               const QString& reference)
 {
     const qsizetype length = output.size();
     if (length >= shortCopyMinimum && length < copiedWindow && reference.contains(output, Qt::CaseInsensitive)

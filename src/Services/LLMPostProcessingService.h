@@ -44,7 +44,8 @@ public:
 
     // Whether a request stays inside a local model's context window, one UTF-8 byte counted
     // as one token so that no tokenizer has to run.
-    static bool inputFitsContext(const QString& transcript, const QString& prompt, const LocalLLMGenerationSettings& settings);
+    static bool inputFitsContext(const QString& transcript, const QString& prompt,
+                                 const LocalLLMGenerationSettings& settings);
 
     // A reply that is not empty and not runaway long, in characters as the user sees them.
     static bool isSafeOutput(const QString& output, const QString& transcript);
@@ -60,5 +61,5 @@ public:
 
 private:
     HTTPSession session_;
-    LocalModelServerClient localServer_{session_};
+    LocalModelServerClient localServer_ {session_};
 };

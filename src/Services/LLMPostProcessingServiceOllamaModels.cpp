@@ -37,22 +37,22 @@ LLMPostProcessingConfiguration ollamaConfiguration(const QString& endpoint, cons
 QCoro::Task<> LLMPostProcessingService::pullOllamaModel(QString name, QString endpoint, std::stop_token cancellation)
 {
     const auto configuration = ollamaConfiguration(endpoint, name);
-    co_await localServer_.request<EmptyResponse>(QStringLiteral("/api/pull"), "POST", OllamaPullRequest{name}, configuration,
-                                                 downloadTimeout, std::move(cancellation));
+    co_await localServer_.request<EmptyResponse>(QStringLiteral("/api/pull"), "POST", OllamaPullRequest {name},
+                                                 configuration, downloadTimeout, std::move(cancellation));
 }
 
 QCoro::Task<> LLMPostProcessingService::deleteOllamaModel(QString name, QString endpoint, std::stop_token cancellation)
 {
     const auto configuration = ollamaConfiguration(endpoint, name);
-    co_await localServer_.request<EmptyResponse>(QStringLiteral("/api/delete"), "DELETE", OllamaDeleteRequest{name},
+    co_await localServer_.request<EmptyResponse>(QStringLiteral("/api/delete"), "DELETE", OllamaDeleteRequest {name},
                                                  configuration, std::nullopt, std::move(cancellation));
 }
 
 QCoro::Task<QSet<QString>> LLMPostProcessingService::loadedOllamaModels(QString endpoint, std::stop_token cancellation)
 {
     const auto configuration = ollamaConfiguration(endpoint, QString());
-    const auto reply = co_await localServer_.request<OllamaTagsResponse>(QStringLiteral("/api/ps"), "GET", configuration,
-                                                                         std::nullopt, std::move(cancellation));
+    const auto reply = co_await localServer_.request<OllamaTagsResponse>(
+        QStringLiteral("/api/ps"), "GET", configuration, std::nullopt, std::move(cancellation));
     QSet<QString> names;
     for (const auto& model : reply.models) {
         names.insert(model.name);
@@ -63,6 +63,6 @@ QCoro::Task<QSet<QString>> LLMPostProcessingService::loadedOllamaModels(QString 
 QCoro::Task<> LLMPostProcessingService::unloadOllamaModel(QString name, QString endpoint, std::stop_token cancellation)
 {
     const auto configuration = ollamaConfiguration(endpoint, name);
-    co_await localServer_.request<EmptyResponse>(QStringLiteral("/api/generate"), "POST", OllamaUnloadRequest{name},
+    co_await localServer_.request<EmptyResponse>(QStringLiteral("/api/generate"), "POST", OllamaUnloadRequest {name},
                                                  configuration, std::nullopt, std::move(cancellation));
 }

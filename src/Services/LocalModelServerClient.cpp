@@ -27,8 +27,11 @@ QCoro::Task<QByteArray> LocalModelServerClient::send(QString path, QByteArray me
         throw Error(Error::Case::invalidEndpoint);
     }
 
-    HTTPSession::Request request{*url, method, {{"Accept", jsonMediaType}}, std::nullopt,
-                                 HTTPSession::timeoutInterval(timeout, configuration.timeoutSeconds)};
+    HTTPSession::Request request {*url,
+                                  method,
+                                  {{"Accept", jsonMediaType}},
+                                  std::nullopt,
+                                  HTTPSession::timeoutInterval(timeout, configuration.timeoutSeconds)};
     if (method != "GET") {
         request.headers.append({"Content-Type", jsonMediaType});
         request.body = QByteArray::fromStdString(body.dump());

@@ -53,7 +53,8 @@ public:
 
 private:
     // The checked body of a reply with a status from 200 to 299.
-    QCoro::Task<QByteArray> send(QString path, QByteArray method, Json::json body, LLMPostProcessingConfiguration configuration,
+    QCoro::Task<QByteArray> send(QString path, QByteArray method, Json::json body,
+                                 LLMPostProcessingConfiguration configuration,
                                  std::optional<std::chrono::milliseconds> timeout, std::stop_token cancellation);
 
     HTTPSession& session_;

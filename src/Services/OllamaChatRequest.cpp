@@ -14,12 +14,8 @@ OllamaChatRequest OllamaChatRequest::make(const QString& model, const QString& i
 
 void to_json(Json::json& j, const OllamaChatRequest& request)
 {
-    j = Json::json{
-        {"model", request.model},
-        {"messages", request.messages},
-        {"stream", request.stream},
-        {"think", request.think},
-        {"options", request.options},
-        {"keep_alive", request.keepAlive},
+    j = Json::json {
+        {"model", request.model}, {"messages", request.messages}, {"stream", request.stream},
+        {"think", request.think}, {"options", request.options},   {"keep_alive", request.keepAlive},
     };
 }

@@ -11,5 +11,5 @@ struct OllamaDeleteRequest {
 
 inline void to_json(Json::json& j, const OllamaDeleteRequest& request)
 {
-    j = Json::json{{"name", request.name}};
+    j = Json::json {{"name", request.name}};
 }

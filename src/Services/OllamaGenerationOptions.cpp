@@ -7,7 +7,7 @@ OllamaGenerationOptions OllamaGenerationOptions::from(const LocalLLMGenerationSe
 
 void to_json(Json::json& j, const OllamaGenerationOptions& options)
 {
-    j = Json::json{
+    j = Json::json {
         {"temperature", options.temperature},
         {"num_ctx", options.maximumContextTokens},
         {"num_predict", options.maximumOutputTokens},

@@ -12,5 +12,5 @@ struct OllamaPullRequest {
 
 inline void to_json(Json::json& j, const OllamaPullRequest& request)
 {
-    j = Json::json{{"name", request.name}, {"stream", request.stream}};
+    j = Json::json {{"name", request.name}, {"stream", request.stream}};
 }

@@ -14,5 +14,5 @@ struct OllamaUnloadRequest {
 
 inline void to_json(Json::json& j, const OllamaUnloadRequest& request)
 {
-    j = Json::json{{"model", request.model}, {"stream", request.stream}, {"keep_alive", request.keepAlive}};
+    j = Json::json {{"model", request.model}, {"stream", request.stream}, {"keep_alive", request.keepAlive}};
 }

@@ -17,7 +17,8 @@ QStringList files(const QStringList& folders, const QSet<QString>& referenced, c
     QStringList orphans;
     for (const QString& folder : folders) {
         // Links are left alone: their target may belong to anyone.
-        const QFileInfoList listing = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        const QFileInfoList listing =
+            QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& entry : listing) {
             const QString path = QDir::cleanPath(entry.absoluteFilePath());
             if (referenced.contains(path)) {

@@ -9,8 +9,8 @@ namespace RecordingFileName {
 QString make(double secondsSince1970)
 {
     std::array<char, 64> digits {};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), secondsSince1970,
-                                      std::chars_format::fixed);
+    const auto result =
+        std::to_chars(digits.data(), digits.data() + digits.size(), secondsSince1970, std::chars_format::fixed);
     std::string_view text(digits.data(), static_cast<size_t>(result.ptr - digits.data()));
     QString seconds = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     if (!seconds.contains(QLatin1Char('.'))) {

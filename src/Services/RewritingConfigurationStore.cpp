@@ -48,7 +48,7 @@ void from_json(const Json::json& j, Document& document)
 
 QByteArray encodedDocument(const LLMPostProcessingConfiguration& configuration)
 {
-    return Json::dump(Json::json{{"version", supportedVersion}, {"configuration", configuration}});
+    return Json::dump(Json::json {{"version", supportedVersion}, {"configuration", configuration}});
 }
 
 // "rewriting.json" with its extension replaced: "rewriting.previous.json" and the like.
@@ -154,14 +154,10 @@ void RewritingConfigurationStore::save(const LLMPostProcessingConfiguration& con
         const QString previous = previousLocation(*fileURL_);
         switch (PrivateJSONFile::load<Document>(previous, supportedVersion).outcome) {
         case LoadOutcome::newerVersion:
-        case LoadOutcome::inaccessible:
-            throw StorageError(StorageError::Case::preservedSettings);
-        case LoadOutcome::unreadable:
-            keepAside(previous);
-            break;
+        case LoadOutcome::inaccessible: throw StorageError(StorageError::Case::preservedSettings);
+        case LoadOutcome::unreadable: keepAside(previous); break;
         case LoadOutcome::missing:
-        case LoadOutcome::value:
-            break;
+        case LoadOutcome::value: break;
         }
         // Among writable answers only a recovery carries a message: the document is unreadable.
         if (current.message && QFileInfo::exists(*fileURL_)) {
@@ -172,7 +168,7 @@ void RewritingConfigurationStore::save(const LLMPostProcessingConfiguration& con
     }
     storeMirror(configuration);
     if (cachesReads_) {
-        cached_ = Loaded{configuration, std::nullopt, false};
+        cached_ = Loaded {configuration, std::nullopt, false};
     }
 }
 
@@ -190,16 +186,11 @@ RewritingConfigurationStore::Loaded RewritingConfigurationStore::read()
     if (fileURL_) {
         auto document = PrivateJSONFile::load<Document>(*fileURL_, supportedVersion);
         switch (document.outcome) {
-        case LoadOutcome::value:
-            return {document.value->configuration, std::nullopt, false};
-        case LoadOutcome::newerVersion:
-            return blocked(newerVersionMessage);
-        case LoadOutcome::inaccessible:
-            return blocked(inaccessibleMessage);
-        case LoadOutcome::unreadable:
-            return loadPreviousCopy();
-        case LoadOutcome::missing:
-            break;
+        case LoadOutcome::value: return {document.value->configuration, std::nullopt, false};
+        case LoadOutcome::newerVersion: return blocked(newerVersionMessage);
+        case LoadOutcome::inaccessible: return blocked(inaccessibleMessage);
+        case LoadOutcome::unreadable: return loadPreviousCopy();
+        case LoadOutcome::missing: break;
         }
     }
     if (!defaults_.value(mirrorKey).isValid()) {
@@ -223,9 +214,8 @@ RewritingConfigurationStore::Loaded RewritingConfigurationStore::read()
 RewritingConfigurationStore::Loaded RewritingConfigurationStore::loadPreviousCopy()
 {
     auto previous = PrivateJSONFile::load<Document>(previousLocation(*fileURL_), supportedVersion);
-    std::optional<LLMPostProcessingConfiguration> candidate = previous.outcome == LoadOutcome::value
-        ? std::optional(previous.value->configuration)
-        : mirroredConfiguration();
+    std::optional<LLMPostProcessingConfiguration> candidate =
+        previous.outcome == LoadOutcome::value ? std::optional(previous.value->configuration) : mirroredConfiguration();
     if (!candidate) {
         return blocked(nothingRecoveredMessage);
     }

@@ -28,13 +28,34 @@ const QLoggingCategory& category(const char* name)
     return *found->second.second;
 }
 
-const QLoggingCategory& audio() { return category("Audio"); }
-const QLoggingCategory& transcription() { return category("Transcription"); }
-const QLoggingCategory& hotkeys() { return category("Hotkeys"); }
-const QLoggingCategory& service() { return category("Service"); }
-const QLoggingCategory& history() { return category("History"); }
-const QLoggingCategory& permissions() { return category("Permissions"); }
-const QLoggingCategory& companion() { return category("Companion"); }
+const QLoggingCategory& audio()
+{
+    return category("Audio");
+}
+const QLoggingCategory& transcription()
+{
+    return category("Transcription");
+}
+const QLoggingCategory& hotkeys()
+{
+    return category("Hotkeys");
+}
+const QLoggingCategory& service()
+{
+    return category("Service");
+}
+const QLoggingCategory& history()
+{
+    return category("History");
+}
+const QLoggingCategory& permissions()
+{
+    return category("Permissions");
+}
+const QLoggingCategory& companion()
+{
+    return category("Companion");
+}
 
 void debug(const QString& message, const QLoggingCategory& category)
 {

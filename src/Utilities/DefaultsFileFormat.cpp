@@ -33,35 +33,26 @@ json encodeMap(const QVariantMap& map)
 json encodeValue(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return {{"bool", value.toBool()}};
+    case QMetaType::Bool: return {{"bool", value.toBool()}};
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::Char:
-        return {{"integer", value.toLongLong()}};
+    case QMetaType::Char: return {{"integer", value.toLongLong()}};
     case QMetaType::ULong:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
-    case QMetaType::UChar:
-        return {{"integer", static_cast<qint64>(value.toULongLong())}};
+    case QMetaType::UChar: return {{"integer", static_cast<qint64>(value.toULongLong())}};
     case QMetaType::Double:
-    case QMetaType::Float:
-        return {{"double", value.toDouble()}};
-    case QMetaType::QByteArray:
-        return {{"bytes", value.toByteArray().toBase64().toStdString()}};
-    case QMetaType::QDateTime:
-        return {{"date", value.toDateTime().toUTC().toString(Qt::ISODateWithMs).toStdString()}};
+    case QMetaType::Float: return {{"double", value.toDouble()}};
+    case QMetaType::QByteArray: return {{"bytes", value.toByteArray().toBase64().toStdString()}};
+    case QMetaType::QDateTime: return {{"date", value.toDateTime().toUTC().toString(Qt::ISODateWithMs).toStdString()}};
     case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-        return {{"array", encodeList(value.toList())}};
+    case QMetaType::QStringList: return {{"array", encodeList(value.toList())}};
     case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash:
-        return {{"dictionary", encodeMap(value.toMap())}};
-    default:
-        return {{"text", value.toString().toStdString()}};
+    case QMetaType::QVariantHash: return {{"dictionary", encodeMap(value.toMap())}};
+    default: return {{"text", value.toString().toStdString()}};
     }
 }
 
@@ -166,7 +157,8 @@ std::optional<QVariantMap> decode(const QByteArray& bytes)
 
 QSettings::Format settingsFormat()
 {
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readSettings, writeSettings);
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("json"), readSettings, writeSettings);
     return format;
 }
 

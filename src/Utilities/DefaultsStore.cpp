@@ -110,14 +110,12 @@ bool DefaultsStore::boolValue(const QString& key) const
     case QMetaType::Bool:
     case QMetaType::LongLong:
     case QMetaType::Int:
-    case QMetaType::Double:
-        return stored.toBool();
+    case QMetaType::Double: return stored.toBool();
     case QMetaType::QString: {
         const QString text = stored.toString().trimmed().toLower();
         return text == QLatin1String("true") || text == QLatin1String("yes") || text.toLongLong() != 0;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -144,10 +142,8 @@ std::optional<QString> DefaultsStore::stringValue(const QString& key) const
     case QMetaType::QString:
     case QMetaType::LongLong:
     case QMetaType::Int:
-    case QMetaType::Double:
-        return stored.toString();
-    default:
-        return std::nullopt;
+    case QMetaType::Double: return stored.toString();
+    default: return std::nullopt;
     }
 }
 
@@ -201,7 +197,8 @@ void DefaultsStore::registerDefaults(const QVariantMap& defaults)
     {
         QMutexLocker lock(&mutex_);
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
-            if (!settings_->contains(it.key()) && !sameValue(registered_.value(it.key()), DefaultsFileFormat::normalized(it.value()))) {
+            if (!settings_->contains(it.key())
+                && !sameValue(registered_.value(it.key()), DefaultsFileFormat::normalized(it.value()))) {
                 changedKeys.append(it.key());
             }
             registered_.insert(it.key(), DefaultsFileFormat::normalized(it.value()));

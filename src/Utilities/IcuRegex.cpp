@@ -27,7 +27,8 @@ std::optional<IcuRegex> IcuRegex::compile(const QString& pattern, Qt::CaseSensit
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError;
     const uint32_t flags = caseSensitivity == Qt::CaseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
-    std::shared_ptr<const icu::RegexPattern> compiled(icu::RegexPattern::compile(toIcu(pattern), flags, parseError, status));
+    std::shared_ptr<const icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(toIcu(pattern), flags, parseError, status));
     if (U_FAILURE(status) || !compiled) {
         return std::nullopt;
     }

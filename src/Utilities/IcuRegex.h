@@ -17,7 +17,8 @@ U_NAMESPACE_END
 class IcuRegex {
 public:
     // Nothing when the pattern does not compile.
-    static std::optional<IcuRegex> compile(const QString& pattern, Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive);
+    static std::optional<IcuRegex> compile(const QString& pattern,
+                                           Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive);
 
     // Whether the expression matches anywhere in the text; anchors in the pattern tie it down.
     bool findsMatch(const QString& text) const;

@@ -8,13 +8,13 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
-#include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <type_traits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Json {
@@ -36,7 +36,10 @@ struct adl_serializer<QString> {
 // Canonical upper-case text without braces.
 template <>
 struct adl_serializer<QUuid> {
-    static void to_json(json& j, const QUuid& value) { j = value.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+    static void to_json(json& j, const QUuid& value)
+    {
+        j = value.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    }
     static void from_json(const json& j, QUuid& value)
     {
         const auto uuid = Json::uuidFromText(QString::fromStdString(j.get<std::string>()));
@@ -58,8 +61,8 @@ struct adl_serializer<QDateTime> {
     static void from_json(const json& j, QDateTime& value)
     {
         const double seconds = j.get<double>();
-        value = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)) + referenceDateMilliseconds,
-                                               Qt::UTC);
+        value = QDateTime::fromMSecsSinceEpoch(
+            static_cast<qint64>(std::llround(seconds * 1000.0)) + referenceDateMilliseconds, Qt::UTC);
     }
 };
 
@@ -113,7 +116,8 @@ T strictValue(const json& value)
     } else if constexpr (std::is_integral_v<T>) {
         const bool fits = value.is_number_unsigned()
             ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-            : value.is_number_integer() && value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min())
+            : value.is_number_integer()
+                && value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min())
                 && value.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max());
         if (!fits) {
             throw json::type_error::create(302, "not a whole number in range", &value);

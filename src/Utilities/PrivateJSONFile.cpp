@@ -74,8 +74,9 @@ Loaded<Json::json> loadDocument(const QString& path, int supportedVersion)
     if (document->is_object()) {
         const auto version = document->find("version");
         const bool newer = version != document->end()
-            && (version->is_number_unsigned() ? version->get<quint64>() > quint64(std::max(supportedVersion, 0))
-                                              : version->is_number_integer() && version->get<qint64>() > supportedVersion);
+            && (version->is_number_unsigned()
+                    ? version->get<quint64>() > quint64(std::max(supportedVersion, 0))
+                    : version->is_number_integer() && version->get<qint64>() > supportedVersion);
         if (newer) {
             return {LoadOutcome::newerVersion, std::nullopt};
         }

@@ -18,8 +18,10 @@ const std::array<IcuRegex, 3>& singleItemPatterns()
         // An e-mail address.
         IcuRegex::compile(QStringLiteral(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)"), Qt::CaseInsensitive).value(),
         // A link with a scheme, with the www prefix, or a bare host name with an optional path.
-        IcuRegex::compile(QStringLiteral(R"(^(?:[a-z][a-z0-9+.\-]*://\S+|www\.\S+\.\S+|[a-z0-9\-]+(?:\.[a-z0-9\-]+)*\.[a-z]{2,}(?:[/:?#]\S*)?)$)"),
-                          Qt::CaseInsensitive)
+        IcuRegex::compile(
+            QStringLiteral(
+                R"(^(?:[a-z][a-z0-9+.\-]*://\S+|www\.\S+\.\S+|[a-z0-9\-]+(?:\.[a-z0-9\-]+)*\.[a-z]{2,}(?:[/:?#]\S*)?)$)"),
+            Qt::CaseInsensitive)
             .value(),
     };
     return patterns;
@@ -27,16 +29,16 @@ const std::array<IcuRegex, 3>& singleItemPatterns()
 
 bool isPlainToken(const QString& text)
 {
-    return std::none_of(text.cbegin(), text.cend(), [](QChar character) {
-        return character.isSpace() || character == QLatin1Char('.');
-    });
+    return std::none_of(text.cbegin(), text.cend(),
+                        [](QChar character) { return character.isSpace() || character == QLatin1Char('.'); });
 }
 
 bool isSingleItem(const QString& text)
 {
     const auto& patterns = singleItemPatterns();
-    return isPlainToken(text)
-        || std::any_of(patterns.cbegin(), patterns.cend(), [&](const IcuRegex& pattern) { return pattern.findsMatch(text); });
+    return isPlainToken(text) || std::any_of(patterns.cbegin(), patterns.cend(), [&](const IcuRegex& pattern) {
+               return pattern.findsMatch(text);
+           });
 }
 
 }

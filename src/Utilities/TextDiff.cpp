@@ -11,9 +11,9 @@ namespace TextDiff {
 
 namespace {
 
-constexpr std::array<char32_t, 22> edgePunctuation{
+constexpr std::array<char32_t, 22> edgePunctuation {
     U'.', U',', U';', U':', U'!', U'?', U'"', U'\'', U'(', U')', U'[',
-    U']', U'{', U'}', U'«', U'»', U'“', U'”', U'‘', U'’', U'„', U'…',
+    U']', U'{', U'}', U'«', U'»', U'“', U'”', U'‘',  U'’', U'„', U'…',
 };
 
 char32_t codePointAt(const QString& text, qsizetype position)
@@ -69,7 +69,11 @@ std::vector<QString> comparisonForms(const std::vector<TextToken>& tokens, bool 
 // A (rows + 1) by (columns + 1) table of 32-bit integers in one block.
 class Table {
 public:
-    Table(std::size_t rows, std::size_t columns) : columns_(columns + 1), cells_((rows + 1) * (columns + 1), 0) {}
+    Table(std::size_t rows, std::size_t columns)
+        : columns_(columns + 1)
+        , cells_((rows + 1) * (columns + 1), 0)
+    {
+    }
 
     std::int32_t& operator()(std::size_t row, std::size_t column) { return cells_[row * columns_ + column]; }
 
@@ -87,7 +91,8 @@ bool same(const QString& left, const QString& right)
 
 bool isEdgeCharacter(char32_t codePoint)
 {
-    return isWhiteSpace(codePoint) || std::find(edgePunctuation.begin(), edgePunctuation.end(), codePoint) != edgePunctuation.end();
+    return isWhiteSpace(codePoint)
+        || std::find(edgePunctuation.begin(), edgePunctuation.end(), codePoint) != edgePunctuation.end();
 }
 
 QString trimmedByEdgeCharacters(const QString& text)
@@ -182,7 +187,8 @@ std::vector<Operation> align(const std::vector<TextToken>& a, const std::vector<
         if (i > 0 && j > 0 && edits(i, j) == edits(i - 1, j - 1) + cost(i, j)) {
             const auto first = static_cast<qsizetype>(i - 1);
             const auto second = static_cast<qsizetype>(j - 1);
-            operations.push_back(cost(i, j) == 0 ? Operation::equal(first, second) : Operation::substitute(first, second));
+            operations.push_back(cost(i, j) == 0 ? Operation::equal(first, second)
+                                                 : Operation::substitute(first, second));
             --i;
             --j;
         } else if (i > 0 && edits(i, j) == edits(i - 1, j) + 1) {
@@ -214,7 +220,7 @@ std::vector<EditSpan> editSpans(const std::vector<Operation>& operations)
         if (!openStart) {
             return;
         }
-        const EditSpan span{{openStart->first, positionA}, {openStart->second, positionB}};
+        const EditSpan span {{openStart->first, positionA}, {openStart->second, positionB}};
         if (!span.a.isEmpty() || !span.b.isEmpty()) {
             spans.push_back(span);
         }
@@ -300,7 +306,7 @@ std::optional<Location> locate(const std::vector<TextToken>& needle, const std::
         return std::nullopt;
     }
     const double similarity = std::max(0.0, 1.0 - static_cast<double>(cost(n, end)) / static_cast<double>(n));
-    return Location{{fitStart, fitEnd}, similarity};
+    return Location {{fitStart, fitEnd}, similarity};
 }
 
 bool contains(const std::vector<TextToken>& tokens, const std::vector<TextToken>& phrase, bool exact)

@@ -3,9 +3,9 @@
 #include "Utilities/IcuText.h"
 
 #include <memory>
-#include <vector>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <vector>
 
 namespace TextMetrics {
 
@@ -17,7 +17,8 @@ std::vector<qsizetype> graphemeEnds(const QString& text)
         return ends;
     }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status)) {
         for (qsizetype position = 0; position < text.size();) {
             position += QChar::isHighSurrogate(text.at(position).unicode()) && position + 1 < text.size() ? 2 : 1;

@@ -27,8 +27,8 @@ const std::vector<IcuRegex>& placeholderPatterns()
 
 const IcuRegex& timestampPattern()
 {
-    static const IcuRegex pattern =
-        expression(QStringLiteral(R"((?:<\|\s*\d{1,3}(?:[.:]\d{1,3}){1,3}\s*\|>|\[\s*\d{1,3}(?:[.:]\d{1,3}){1,3}\s*\]))"));
+    static const IcuRegex pattern = expression(
+        QStringLiteral(R"((?:<\|\s*\d{1,3}(?:[.:]\d{1,3}){1,3}\s*\|>|\[\s*\d{1,3}(?:[.:]\d{1,3}){1,3}\s*\]))"));
     return pattern;
 }
 
@@ -37,16 +37,20 @@ const IcuRegex& noiseTagPattern()
 {
     static const IcuRegex pattern = [] {
         const QStringList noiseWords = {
-            "applause", "background noise", "blank audio", "breathing", "cough", "coughing", "exhale",
-            "heartbeat", "indistinct", "inaudible", "inhale", "laughing", "laughter", "loud noise",
-            "muffled speech", "music", "noise", "silence", "sigh", "sighs", "sniffing", "static",
-            "unclear speech", "unintelligible", "wind", "wind blowing", "wind noise",
+            "applause",   "background noise", "blank audio",    "breathing",
+            "cough",      "coughing",         "exhale",         "heartbeat",
+            "indistinct", "inaudible",        "inhale",         "laughing",
+            "laughter",   "loud noise",       "muffled speech", "music",
+            "noise",      "silence",          "sigh",           "sighs",
+            "sniffing",   "static",           "unclear speech", "unintelligible",
+            "wind",       "wind blowing",     "wind noise",
         };
         QStringList alternatives;
         for (const QString& word : noiseWords) {
             alternatives << IcuRegex::escapedPattern(word);
         }
-        return expression(QStringLiteral(R"([\[\(]\s*(?:)") + alternatives.join(QLatin1Char('|')) + QStringLiteral(R"()\s*[\]\)])"),
+        return expression(QStringLiteral(R"([\[\(]\s*(?:)") + alternatives.join(QLatin1Char('|'))
+                              + QStringLiteral(R"()\s*[\]\)])"),
                           Qt::CaseInsensitive);
     }();
     return pattern;

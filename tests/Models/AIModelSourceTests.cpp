@@ -11,7 +11,7 @@ namespace {
 class AIModelSourceTest : public ::testing::Test {
 protected:
     TemporaryFolder folder;
-    DefaultsStore defaults{folder.filePath("defaults.json")};
+    DefaultsStore defaults {folder.filePath("defaults.json")};
 };
 
 }
@@ -33,7 +33,7 @@ TEST_F(AIModelSourceTest, EveryBuiltInModelHasFilesInTheFormatOfItsEngine)
         } else {
             // The Parakeet weights are published apart from the Whisper files.
             EXPECT_FALSE(AIModel::whisperModelRepositories(defaults).contains(source->repository));
-            EXPECT_EQ(source->files, (QStringList{"config.json", "model.safetensors"}));
+            EXPECT_EQ(source->files, (QStringList {"config.json", "model.safetensors"}));
         }
     }
 }
@@ -44,8 +44,7 @@ TEST_F(AIModelSourceTest, DistinctModelsComeFromDistinctFiles)
     for (const auto& model : AIModel::availableModels()) {
         const auto source = AIModelSource::forVariant(model.variant, defaults);
         ASSERT_TRUE(source);
-        EXPECT_FALSE(seen.contains(source->repository + "/" + source->files.join(",")))
-            << model.variant.toStdString();
+        EXPECT_FALSE(seen.contains(source->repository + "/" + source->files.join(","))) << model.variant.toStdString();
         seen.insert(source->repository + "/" + source->files.join(","));
     }
 }
@@ -56,7 +55,7 @@ TEST_F(AIModelSourceTest, UserAddedModelIsTheGgmlFileNamedAfterItsVariant)
     const auto source = AIModelSource::forVariant("ggml-large-v2", defaults);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->repository, "someone/whisper-ggml");
-    EXPECT_EQ(source->files, QStringList{"ggml-large-v2.bin"});
+    EXPECT_EQ(source->files, QStringList {"ggml-large-v2.bin"});
     EXPECT_EQ(source->revision, "main");
 }
 

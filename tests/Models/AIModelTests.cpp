@@ -10,7 +10,7 @@ namespace {
 class AIModelTest : public ::testing::Test {
 protected:
     TemporaryFolder folder;
-    DefaultsStore defaults{folder.filePath("defaults.json")};
+    DefaultsStore defaults {folder.filePath("defaults.json")};
 
     static AIModel withScores(double speed, double accuracy)
     {
@@ -37,8 +37,8 @@ TEST_F(AIModelTest, BuiltInCatalogueListsTheTenModelsInOrderAndIsBuiltOnce)
 {
     const QStringList expected = {
         "openai_whisper-large-v3_turbo", "openai_whisper-medium", "openai_whisper-small.en", "openai_whisper-base.en",
-        "openai_whisper-tiny", "nb-whisper-small", "nb-whisper-medium", "parakeet-tdt-0.6b-v3",
-        "parakeet-tdt-0.6b-v2", "parakeet-tdt-ctc-110m",
+        "openai_whisper-tiny",           "nb-whisper-small",      "nb-whisper-medium",       "parakeet-tdt-0.6b-v3",
+        "parakeet-tdt-0.6b-v2",          "parakeet-tdt-ctc-110m",
     };
     EXPECT_EQ(variantsOf(AIModel::availableModels()), expected);
     // Same ids on every use within a run: the list is built once.
@@ -85,9 +85,10 @@ TEST_F(AIModelTest, LookupsFindUserAddedModelsButBuiltInEntriesWin)
 TEST_F(AIModelTest, WhisperRepositoriesLeaveOutParakeetAndTakeInUserAddedOnes)
 {
     const QSet<QString> builtIn = AIModel::whisperModelRepositories(defaults);
-    EXPECT_EQ(builtIn, (QSet<QString>{AIModel::defaultWhisperRepository,
-                                      AIModel::modelRepositoryFor("nb-whisper-small", defaults),
-                                      AIModel::modelRepositoryFor("nb-whisper-medium", defaults)}));
+    EXPECT_EQ(
+        builtIn,
+        (QSet<QString> {AIModel::defaultWhisperRepository, AIModel::modelRepositoryFor("nb-whisper-small", defaults),
+                        AIModel::modelRepositoryFor("nb-whisper-medium", defaults)}));
 
     CustomWhisperModelCatalog::add("Mine", "someone/whisper-ggml", "ggml-large-v2", 3000, defaults);
     EXPECT_TRUE(AIModel::whisperModelRepositories(defaults).contains("someone/whisper-ggml"));
@@ -97,7 +98,7 @@ TEST_F(AIModelTest, SpeedTierBoundaries)
 {
     const std::vector<std::pair<double, QString>> cases = {
         {10.0, "Blazing"}, {9.5, "Blazing"}, {9.49, "Very fast"}, {8.5, "Very fast"}, {8.49, "Fast"},
-        {7.0, "Fast"},     {6.99, "Steady"}, {5.5, "Steady"},     {5.49, "Relaxed"}, {0.0, "Relaxed"},
+        {7.0, "Fast"},     {6.99, "Steady"}, {5.5, "Steady"},     {5.49, "Relaxed"},  {0.0, "Relaxed"},
     };
     for (const auto& [speed, label] : cases) {
         EXPECT_EQ(withScores(speed, 0).speedTier(), label) << speed;
@@ -107,7 +108,7 @@ TEST_F(AIModelTest, SpeedTierBoundaries)
 TEST_F(AIModelTest, AccuracyTierBoundaries)
 {
     const std::vector<std::pair<double, QString>> cases = {
-        {9.5, "Flawless"}, {9.3, "Flawless"}, {9.29, "Sharp"}, {8.7, "Sharp"}, {8.69, "Reliable"},
+        {9.5, "Flawless"}, {9.3, "Flawless"}, {9.29, "Sharp"}, {8.7, "Sharp"},  {8.69, "Reliable"},
         {8.0, "Reliable"}, {7.99, "Solid"},   {7.0, "Solid"},  {6.99, "Rough"}, {6.0, "Rough"},
     };
     for (const auto& [accuracy, label] : cases) {
@@ -118,13 +119,14 @@ TEST_F(AIModelTest, AccuracyTierBoundaries)
 TEST_F(AIModelTest, EnglishOnlyFollowsTheOverrideElseTheVariantSuffix)
 {
     const std::vector<std::pair<QString, bool>> builtIn = {
-        {"openai_whisper-tiny", false},    {"parakeet-tdt-0.6b-v3", false},  {"openai_whisper-base.en", true},
-        {"openai_whisper-small.en", true}, {"parakeet-tdt-0.6b-v2", true},   {"parakeet-tdt-ctc-110m", true},
+        {"openai_whisper-tiny", false},    {"parakeet-tdt-0.6b-v3", false},          {"openai_whisper-base.en", true},
+        {"openai_whisper-small.en", true}, {"parakeet-tdt-0.6b-v2", true},           {"parakeet-tdt-ctc-110m", true},
         {"nb-whisper-small", false},       {"openai_whisper-large-v3_turbo", false},
     };
     for (const auto& [variant, englishOnly] : builtIn) {
         const auto& models = AIModel::availableModels();
-        const auto model = std::find_if(models.cbegin(), models.cend(), [&](const AIModel& m) { return m.variant == variant; });
+        const auto model =
+            std::find_if(models.cbegin(), models.cend(), [&](const AIModel& m) { return m.variant == variant; });
         ASSERT_NE(model, models.cend()) << variant.toStdString();
         EXPECT_EQ(model->isEnglishOnly(), englishOnly) << variant.toStdString();
     }
@@ -156,7 +158,8 @@ TEST_F(AIModelTest, RawValuesReadBackAndUnknownTextsGiveNothing)
     EXPECT_EQ(toRaw(TranscriptionEngineKind::parakeet), "parakeet");
     EXPECT_EQ(fromRaw<TranscriptionEngineKind>("Whisper"), std::nullopt);
 
-    for (const auto useCase : {AIModel::UseCase::dictation, AIModel::UseCase::balanced, AIModel::UseCase::transcription}) {
+    for (const auto useCase :
+         {AIModel::UseCase::dictation, AIModel::UseCase::balanced, AIModel::UseCase::transcription}) {
         EXPECT_EQ(fromRaw<AIModel::UseCase>(toRaw(useCase)), useCase);
     }
     EXPECT_EQ(toRaw(AIModel::UseCase::transcription), "transcription");

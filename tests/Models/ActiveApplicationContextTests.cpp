@@ -9,7 +9,7 @@ namespace {
 class ActiveApplicationContextTest : public testing::Test {
 protected:
     TemporaryFolder folder;
-    DefaultsStore store{folder.filePath("defaults.json")};
+    DefaultsStore store {folder.filePath("defaults.json")};
 };
 
 }
@@ -20,7 +20,7 @@ TEST_F(ActiveApplicationContextTest, RemembersOnlyTheLatestQualifyingApp)
 
     ActiveApplicationContext::record("org.gnome.TextEditor", "Text Editor", store);
     ActiveApplicationContext::record("org.mozilla.thunderbird", "Thunderbird", store);
-    const ActiveApplicationTarget thunderbird{"org.mozilla.thunderbird", "Thunderbird"};
+    const ActiveApplicationTarget thunderbird {"org.mozilla.thunderbird", "Thunderbird"};
     EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store), thunderbird);
     EXPECT_EQ(Json::parse(*store.dataValue("lastDictationApplication")),
               Json::json::parse(R"({"bundleIdentifier":"org.mozilla.thunderbird","applicationName":"Thunderbird"})"));
@@ -32,14 +32,14 @@ TEST_F(ActiveApplicationContextTest, RemembersOnlyTheLatestQualifyingApp)
     EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store), thunderbird);
 
     ActiveApplicationContext::record("blank", " ", store);
-    EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store), (ActiveApplicationTarget{"blank", " "}))
+    EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store), (ActiveApplicationTarget {"blank", " "}))
         << "no trimming: blanks are a name";
 }
 
 TEST_F(ActiveApplicationContextTest, AnUnreadableStoredValueReadsAsNoneAndStays)
 {
     for (const QByteArray& stored : {QByteArray(R"({"bundleIdentifier":"slack"})"), QByteArray("[]"),
-                                    QByteArray(R"({"bundleIdentifier":"slack","applicationName":3})")}) {
+                                     QByteArray(R"({"bundleIdentifier":"slack","applicationName":3})")}) {
         store.setValue("lastDictationApplication", stored);
         EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store), std::nullopt) << stored.toStdString();
         EXPECT_EQ(store.dataValue("lastDictationApplication"), stored);

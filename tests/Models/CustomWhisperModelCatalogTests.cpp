@@ -28,10 +28,9 @@ using Case = CustomWhisperModelCatalog::ValidationError::Case;
 class CustomWhisperModelCatalogTest : public ::testing::Test {
 protected:
     TemporaryFolder folder;
-    DefaultsStore defaults{folder.filePath("defaults.json")};
+    DefaultsStore defaults {folder.filePath("defaults.json")};
 
-    std::optional<Case> refusal(const QString& name, const QString& repository, const QString& variant,
-                                qint64 sizeMB)
+    std::optional<Case> refusal(const QString& name, const QString& repository, const QString& variant, qint64 sizeMB)
     {
         try {
             CustomWhisperModelCatalog::add(name, repository, variant, sizeMB, defaults);
@@ -194,8 +193,8 @@ TEST_F(CustomWhisperModelCatalogTest, CatalogueEntryOfAUserAddedModel)
 TEST_F(CustomWhisperModelCatalogTest, SizeIsShownInDecimalUnitsWithoutTrailingZeros)
 {
     const std::vector<std::pair<qint64, QString>> sizes = {
-        {50, "50 MB"}, {464, "464 MB"}, {999, "999 MB"}, {1000, "1 GB"}, {1234, "1.23 GB"}, {2500, "2.5 GB"},
-        {1'000'000, "1 TB"},
+        {50, "50 MB"},     {464, "464 MB"},  {999, "999 MB"},     {1000, "1 GB"},
+        {1234, "1.23 GB"}, {2500, "2.5 GB"}, {1'000'000, "1 TB"},
     };
     for (const auto& [megabytes, text] : sizes) {
         const QString variant = QStringLiteral("size-%1").arg(megabytes);
@@ -233,16 +232,20 @@ TEST_F(CustomWhisperModelCatalogTest, UnreadableListReadsAsEmptyAndIsSetAsideBef
     const std::vector<std::pair<const char*, QVariant>> unreadable = {
         {"not JSON", QByteArray("[{")},
         {"not an array", QByteArray(R"({"id":"x"})")},
-        {"missing key", QByteArray(R"([{"id":"0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D","name":"n","repository":"a/b",)"
-                                   R"("variant":"v"}])")},
-        {"size as text", QByteArray(R"([{"id":"0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D","name":"n","repository":"a/b",)"
-                                    R"("variant":"v","expectedSizeBytes":"60000000"}])")},
-        {"id not a UUID", QByteArray(R"([{"id":"seven","name":"n","repository":"a/b","variant":"v",)"
-                                     R"("expectedSizeBytes":60000000}])")},
-        {"size beyond 64 bits", QByteArray(R"([{"id":"0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D","name":"n","repository":"a/b",)"
-                                           R"("variant":"v","expectedSizeBytes":18446744073709551615}])")},
+        {"missing key",
+         QByteArray(R"([{"id":"0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D","name":"n","repository":"a/b",)"
+                    R"("variant":"v"}])")},
+        {"size as text",
+         QByteArray(R"([{"id":"0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D","name":"n","repository":"a/b",)"
+                    R"("variant":"v","expectedSizeBytes":"60000000"}])")},
+        {"id not a UUID",
+         QByteArray(R"([{"id":"seven","name":"n","repository":"a/b","variant":"v",)"
+                    R"("expectedSizeBytes":60000000}])")},
+        {"size beyond 64 bits",
+         QByteArray(R"([{"id":"0E8A3C2B-1D4F-4A6B-9C7D-2E5F8A1B3C4D","name":"n","repository":"a/b",)"
+                    R"("variant":"v","expectedSizeBytes":18446744073709551615}])")},
         {"one good record beside a bad one", oneRecord.chopped(1) + R"(,{"name":"n"}])"},
-        {"not bytes at all", QVariantList{1, 2}},
+        {"not bytes at all", QVariantList {1, 2}},
     };
     for (const auto& [label, value] : unreadable) {
         SCOPED_TRACE(label);
@@ -291,13 +294,17 @@ TEST_F(CustomWhisperModelCatalogTest, StoredIdentifiersReadOnlyInTheirStandardFo
 TEST_F(CustomWhisperModelCatalogTest, StoredRecordsThatNameAPathAreSkippedAndLogged)
 {
     const std::pair<const char*, const char*> pathLike[] = {
-        {"../outside", "v1"},   {".hidden/name", "v2"}, {"owner/.hidden", "v3"}, {"a/b/c", "v4"},
-        {"a/b", "../outside"},  {"a/b", ".."},          {"a/b", "."},            {"a/b", "nested/folder"},
-        {"a/b", "/absolute"},   {"a/b", ".hidden"},
+        {"../outside", "v1"}, {".hidden/name", "v2"},   {"owner/.hidden", "v3"},
+        {"a/b/c", "v4"},      {"a/b", "../outside"},    {"a/b", ".."},
+        {"a/b", "."},         {"a/b", "nested/folder"}, {"a/b", "/absolute"},
+        {"a/b", ".hidden"},
     };
     auto list = Json::json::parse(oneRecord.toStdString());
     for (const auto& [repository, variant] : pathLike) {
-        list.push_back({{"id", QUuid::createUuid()}, {"name", "Bad"}, {"repository", repository}, {"variant", variant},
+        list.push_back({{"id", QUuid::createUuid()},
+                        {"name", "Bad"},
+                        {"repository", repository},
+                        {"variant", variant},
                         {"expectedSizeBytes", 60000000}});
     }
     const QByteArray stored = Json::dump(list);
@@ -309,9 +316,9 @@ TEST_F(CustomWhisperModelCatalogTest, StoredRecordsThatNameAPathAreSkippedAndLog
     EXPECT_EQ(records[0].variant, "kept");
     for (const auto& [repository, variant] : pathLike) {
         const QString named = QStringLiteral("\"%1\" or folder \"%2\"").arg(repository, variant);
-        EXPECT_TRUE(std::any_of(log.entries().cbegin(), log.entries().cend(),
-                                [&](const LogCapture::Entry& entry) { return entry.text.contains(named); }))
-            << variant;
+        EXPECT_TRUE(std::any_of(log.entries().cbegin(), log.entries().cend(), [&](const LogCapture::Entry& entry) {
+            return entry.text.contains(named);
+        })) << variant;
     }
 
     // The skipped records are kept for the user before the list is next written.

@@ -19,21 +19,20 @@ DeviceCapability::Sources fixtureSources(const QString& machine, long onlineProc
     const QString folder = QStringLiteral(TARVIK_TEST_FIXTURES "/proc/") + machine;
     return {folder + "/meminfo", folder + "/cpuinfo", [=](int name) -> long {
                 switch (name) {
-                case _SC_NPROCESSORS_ONLN:
-                    return onlineProcessors;
-                case _SC_PHYS_PAGES:
-                    return physicalPages;
-                case _SC_PAGESIZE:
-                    return pageSize;
-                default:
-                    return -1;
+                case _SC_NPROCESSORS_ONLN: return onlineProcessors;
+                case _SC_PHYS_PAGES: return physicalPages;
+                case _SC_PAGESIZE: return pageSize;
+                default: return -1;
                 }
             }};
 }
 
 DeviceCapability capability(Chip chip, int cores, int ramGB = 8)
 {
-    return {.ramGB = ramGB, .chip = chip, .chipName = "Chip", .performanceCoreCount = cores,
+    return {.ramGB = ramGB,
+            .chip = chip,
+            .chipName = "Chip",
+            .performanceCoreCount = cores,
             .hasNeuralEngine = chip.kind == Chip::Kind::appleSilicon};
 }
 
@@ -86,16 +85,24 @@ TEST(DeviceCapability, DetectReadsMemoryNameAndPhysicalCoresFromProc)
 {
     // Eight listed processors on four cores: the physical count wins over sysconf's online count.
     const auto detected = DeviceCapability::detect(fixtureSources("intel-laptop", 8, 1));
-    EXPECT_EQ(detected, (DeviceCapability{.ramGB = 16, .chip = Chip::intel(), .chipName = intelName,
-                                          .performanceCoreCount = 4, .hasNeuralEngine = false}));
+    EXPECT_EQ(detected,
+              (DeviceCapability {.ramGB = 16,
+                                 .chip = Chip::intel(),
+                                 .chipName = intelName,
+                                 .performanceCoreCount = 4,
+                                 .hasNeuralEngine = false}));
 }
 
 TEST(DeviceCapability, DetectFallsBackToSysconfWhereProcSaysNothing)
 {
     // No processor name and no core ids, as on many ARM boards.
     const auto board = DeviceCapability::detect(fixtureSources("arm-board", 4, 1));
-    EXPECT_EQ(board, (DeviceCapability{.ramGB = 4, .chip = Chip::unknown(), .chipName = "Unknown processor",
-                                       .performanceCoreCount = 4, .hasNeuralEngine = false}));
+    EXPECT_EQ(board,
+              (DeviceCapability {.ramGB = 4,
+                                 .chip = Chip::unknown(),
+                                 .chipName = "Unknown processor",
+                                 .performanceCoreCount = 4,
+                                 .hasNeuralEngine = false}));
 
     // An unreadable MemTotal and an empty cpuinfo: memory and cores both come from sysconf.
     const auto garbled = DeviceCapability::detect(fixtureSources("garbled", 6, 6 * 262'144));
@@ -136,11 +143,11 @@ TEST(DeviceCapability, PerformanceTierFromChipAndCores)
         double tier;
     };
     const std::vector<Case> cases = {
-        {Chip::appleSilicon(0), 4, 0.6},  {Chip::appleSilicon(1), 4, 0.6},   {Chip::appleSilicon(2), 4, 0.72},
-        {Chip::appleSilicon(3), 4, 0.84}, {Chip::appleSilicon(4), 4, 0.96},  {Chip::appleSilicon(5), 4, 1.0},
-        {Chip::appleSilicon(9), 1, 1.0},  {Chip::intel(), 4, 0.3},           {Chip::unknown(), 4, 0.5},
-        {Chip::intel(), 1, 0.3},          {Chip::intel(), 5, 0.32},          {Chip::intel(), 11, 0.44},
-        {Chip::intel(), 12, 0.45},        {Chip::intel(), 64, 0.45},         {Chip::appleSilicon(4), 8, 1.0},
+        {Chip::appleSilicon(0), 4, 0.6},  {Chip::appleSilicon(1), 4, 0.6},  {Chip::appleSilicon(2), 4, 0.72},
+        {Chip::appleSilicon(3), 4, 0.84}, {Chip::appleSilicon(4), 4, 0.96}, {Chip::appleSilicon(5), 4, 1.0},
+        {Chip::appleSilicon(9), 1, 1.0},  {Chip::intel(), 4, 0.3},          {Chip::unknown(), 4, 0.5},
+        {Chip::intel(), 1, 0.3},          {Chip::intel(), 5, 0.32},         {Chip::intel(), 11, 0.44},
+        {Chip::intel(), 12, 0.45},        {Chip::intel(), 64, 0.45},        {Chip::appleSilicon(4), 8, 1.0},
     };
     for (const auto& [chip, cores, tier] : cases) {
         EXPECT_NEAR(capability(chip, cores).performanceTier(), tier, 1e-12)

@@ -12,7 +12,7 @@ HistoryItemList::Reading readAll(const char* json)
 {
     const auto reading = HistoryItemList::read(QByteArray(json));
     EXPECT_TRUE(reading) << json;
-    return reading.value_or(HistoryItemList::Reading{});
+    return reading.value_or(HistoryItemList::Reading {});
 }
 
 HistoryItem fullItem()
@@ -22,11 +22,12 @@ HistoryItem fullItem()
     item.date = QDateTime::fromMSecsSinceEpoch(1'780'000'000'250, Qt::UTC);
     item.transcript = QStringLiteral("Meet at noon.");
     item.duration = 3.5;
-    item.audioFileURL = QUrl::fromLocalFile(QStringLiteral("/home/ada/.local/share/Tarvik/Recordings/recording-1.5.wav"));
+    item.audioFileURL =
+        QUrl::fromLocalFile(QStringLiteral("/home/ada/.local/share/Tarvik/Recordings/recording-1.5.wav"));
     item.modelUsed = QStringLiteral("Whisper Small");
     item.transcriptionTime = 0.75;
-    item.stages = HistoryStages{"meet at noon", "Meet at noon", "Meet at noon.", {"noun → noon"}, QStringList{"noon"},
-                                "Meet at noon!", "sent"};
+    item.stages = HistoryStages {"meet at noon",       "Meet at noon",  "Meet at noon.", {"noun → noon"},
+                                 QStringList {"noon"}, "Meet at noon!", "sent"};
     item.applicationName = QStringLiteral("Slack");
     item.bundleIdentifier = QStringLiteral("slack");
     item.surfaceName = QStringLiteral("chat");
@@ -48,7 +49,9 @@ TEST(HistoryItem, AWrittenListReadsBackWithEveryField)
     EXPECT_EQ(json[0]["id"], firstId.toStdString());
     EXPECT_DOUBLE_EQ(json[0]["date"].get<double>(), 801'692'800.25);
     EXPECT_EQ(json[0]["audioFileURL"], "file:///home/ada/.local/share/Tarvik/Recordings/recording-1.5.wav");
-    EXPECT_EQ(json[1], Json::json::parse(R"({"id":")" + secondId.toStdString() + R"(","date":0,"transcript":"Only text","duration":0})"))
+    EXPECT_EQ(json[1],
+              Json::json::parse(R"({"id":")" + secondId.toStdString()
+                                + R"(","date":0,"transcript":"Only text","duration":0})"))
         << "absent fields are left out, never written as null";
     EXPECT_EQ(json[0]["stages"].size(), 7u);
 
@@ -86,7 +89,8 @@ TEST(HistoryItem, ReadingIsLenientAndDropsOnlyUnreadableItems)
         {"id":")" + id + R"(","date":10,"transcript":"mistyped extras","duration":"long","modelUsed":7,
          "audioFileURL":"http://[broken","transcriptionTime":null,"applicationName":["x"],"surfaceName":"hologram",
          "stages":{"transcript":"kept","learnedChanges":"not a list","lessons":["a",1],"finished":3,"refined":"r"}}
-    ])").c_str());
+    ])")
+                                     .c_str());
     EXPECT_TRUE(reading.hadUnreadableElement);
     ASSERT_EQ(reading.items.size(), 3u);
 
@@ -103,7 +107,7 @@ TEST(HistoryItem, ReadingIsLenientAndDropsOnlyUnreadableItems)
     EXPECT_EQ(mistyped.surfaceName, "hologram") << "an unknown kind of field stays as stored";
     EXPECT_FALSE(mistyped.surface());
     ASSERT_TRUE(mistyped.stages);
-    EXPECT_EQ(*mistyped.stages, (HistoryStages{"", "kept", "r", {}, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(*mistyped.stages, (HistoryStages {"", "kept", "r", {}, std::nullopt, std::nullopt, std::nullopt}));
 }
 
 TEST(HistoryItem, ReadingRefusesAValueThatIsNoArray)

@@ -58,7 +58,8 @@ TEST(HistoryRetention, ChoicesLoadByExactRawValueElseTheirDefaults)
     for (const QVariant& stored : {QVariant("days15"), QVariant("Days7"), QVariant(7), QVariant(true)}) {
         defaults.setValue("historyRetention", stored);
         defaults.setValue("recordingRetention", stored);
-        EXPECT_EQ(loadDictationRetention(defaults), DictationRetention::fourteenDays) << stored.toString().toStdString();
+        EXPECT_EQ(loadDictationRetention(defaults), DictationRetention::fourteenDays)
+            << stored.toString().toStdString();
         EXPECT_EQ(loadRecordingRetention(defaults), RecordingRetention::sevenDays) << stored.toString().toStdString();
     }
     EXPECT_EQ(title(DictationRetention::last1000), "The last 1,000");
@@ -77,8 +78,9 @@ TEST(HistoryRetention, DaysAreCalendarDaysAcrossADaylightSavingChange)
     const HistoryItem inTheShiftedHour = itemAt(cutoff.addSecs(-30 * 60), false);
     ASSERT_GT(inTheShiftedHour.date, now.addSecs(-7 * 24 * 3600));
 
-    const auto plan = HistoryRetentionPlan::make({atCutoff, secondEarlier, inTheShiftedHour}, DictationRetention::sevenDays,
-                                                 RecordingRetention::withDictation, now, oslo);
+    const auto plan =
+        HistoryRetentionPlan::make({atCutoff, secondEarlier, inTheShiftedHour}, DictationRetention::sevenDays,
+                                   RecordingRetention::withDictation, now, oslo);
     EXPECT_EQ(plan.expiredItems, idsOf({&secondEarlier, &inTheShiftedHour}));
     EXPECT_TRUE(plan.expiredAudio.isEmpty());
 
@@ -87,8 +89,9 @@ TEST(HistoryRetention, DaysAreCalendarDaysAcrossADaylightSavingChange)
     const HistoryItem recordedAtCutoff = itemAt(cutoff);
     const HistoryItem recent = itemAt(now.addDays(-1).addSecs(60));
     const HistoryItem noRecording = itemAt(now.addDays(-12), false);
-    const auto recordings = HistoryRetentionPlan::make({recent, recordedAtCutoff, oldDictation, noRecording},
-                                                       DictationRetention::fourteenDays, RecordingRetention::sevenDays, now, oslo);
+    const auto recordings =
+        HistoryRetentionPlan::make({recent, recordedAtCutoff, oldDictation, noRecording},
+                                   DictationRetention::fourteenDays, RecordingRetention::sevenDays, now, oslo);
     EXPECT_EQ(recordings.expiredItems, idsOf({&oldDictation}));
     EXPECT_EQ(recordings.expiredAudio, idsOf({&recordedAtCutoff}));
 }
@@ -99,8 +102,9 @@ TEST(HistoryRetention, CountsKeepTheNewestAndTheLaterOfEqualDatesGoesFirst)
     for (int index = 0; index < 100; ++index) {
         items.push_back(itemAt(now.addSecs(-60 * index)));
     }
-    EXPECT_TRUE(HistoryRetentionPlan::make(items, DictationRetention::last100, RecordingRetention::withDictation, now, oslo)
-                    .removesNothing());
+    EXPECT_TRUE(
+        HistoryRetentionPlan::make(items, DictationRetention::last100, RecordingRetention::withDictation, now, oslo)
+            .removesNothing());
 
     // 101 entries, two of which share the oldest date: the one given later is the one that goes.
     items.pop_back();
@@ -108,7 +112,8 @@ TEST(HistoryRetention, CountsKeepTheNewestAndTheLaterOfEqualDatesGoesFirst)
     const HistoryItem tiedSecond = itemAt(now.addDays(-30));
     items.insert(items.begin() + 10, tiedFirst);
     items.push_back(tiedSecond);
-    const auto plan = HistoryRetentionPlan::make(items, DictationRetention::last100, RecordingRetention::withDictation, now, oslo);
+    const auto plan =
+        HistoryRetentionPlan::make(items, DictationRetention::last100, RecordingRetention::withDictation, now, oslo);
     EXPECT_EQ(plan.expiredItems, idsOf({&tiedSecond}));
     EXPECT_TRUE(plan.expiredAudio.isEmpty());
 }
@@ -119,16 +124,19 @@ TEST(HistoryRetention, RecordingsKeptByChoice)
     const HistoryItem inTheFuture = itemAt(now.addSecs(5));
     const HistoryItem ancient = itemAt(now.addYears(-3));
     const HistoryItem silent = itemAt(now.addDays(-2), false);
-    const std::vector<HistoryItem> items{justNow, inTheFuture, ancient, silent};
+    const std::vector<HistoryItem> items {justNow, inTheFuture, ancient, silent};
 
-    const auto none = HistoryRetentionPlan::make(items, DictationRetention::always, RecordingRetention::none, now, oslo);
+    const auto none =
+        HistoryRetentionPlan::make(items, DictationRetention::always, RecordingRetention::none, now, oslo);
     EXPECT_TRUE(none.expiredItems.isEmpty());
     EXPECT_EQ(none.expiredAudio, idsOf({&justNow, &ancient})) << "a recording made exactly now goes too";
 
-    const auto withDictation = HistoryRetentionPlan::make(items, DictationRetention::always, RecordingRetention::withDictation, now, oslo);
-    EXPECT_EQ(withDictation, HistoryRetentionPlan{});
+    const auto withDictation =
+        HistoryRetentionPlan::make(items, DictationRetention::always, RecordingRetention::withDictation, now, oslo);
+    EXPECT_EQ(withDictation, HistoryRetentionPlan {});
 
-    const auto oneYear = HistoryRetentionPlan::make(items, DictationRetention::oneYear, RecordingRetention::none, now, oslo);
+    const auto oneYear =
+        HistoryRetentionPlan::make(items, DictationRetention::oneYear, RecordingRetention::none, now, oslo);
     EXPECT_EQ(oneYear.expiredItems, idsOf({&ancient}));
     EXPECT_EQ(oneYear.expiredAudio, idsOf({&justNow}));
 }

@@ -22,7 +22,7 @@ HistoryItem itemWith(const QString& pasted, std::optional<HistoryStages> stages)
 HistoryStages stages(const QString& heard, const QString& corrected, std::optional<QString> refined = std::nullopt,
                      std::optional<QString> finished = std::nullopt)
 {
-    return HistoryStages{heard, corrected, std::move(refined), {}, std::nullopt, std::move(finished), std::nullopt};
+    return HistoryStages {heard, corrected, std::move(refined), {}, std::nullopt, std::move(finished), std::nullopt};
 }
 
 std::vector<Kind> kindsOf(const std::vector<HistoryVersion>& versions)
@@ -47,36 +47,41 @@ QString words(int count)
 
 TEST(HistoryVersions, OnlyStagesThatChangedTheWordsAreShown)
 {
-    EXPECT_EQ(itemWith("Pasted text.", std::nullopt).versions(), (std::vector<HistoryVersion>{{Kind::pasted, "Pasted text."}}));
+    EXPECT_EQ(itemWith("Pasted text.", std::nullopt).versions(),
+              (std::vector<HistoryVersion> {{Kind::pasted, "Pasted text."}}));
 
     // Spacing alone is no change; the final text is shown even when its words equal the pasted ones.
-    const HistoryItem spacing = itemWith("hello there friend", stages("hello there", "hello  there", " hello\tthere ", "hello there friend"));
-    EXPECT_EQ(spacing.versions(), (std::vector<HistoryVersion>{
-                                      {Kind::heard, "hello there"},
-                                      {Kind::pasted, "hello there friend"},
-                                      {Kind::finished, "hello there friend"},
-                                  }));
+    const HistoryItem spacing =
+        itemWith("hello there friend", stages("hello there", "hello  there", " hello\tthere ", "hello there friend"));
+    EXPECT_EQ(spacing.versions(),
+              (std::vector<HistoryVersion> {
+                  {Kind::heard, "hello there"},
+                  {Kind::pasted, "hello there friend"},
+                  {Kind::finished, "hello there friend"},
+              }));
 
     // An empty heard text is still the first version; a rewrite of only spaces is not shown.
     const HistoryItem blank = itemWith("Hi.", stages("", "hi", "   "));
-    EXPECT_EQ(kindsOf(blank.versions()), (std::vector<Kind>{Kind::heard, Kind::corrected, Kind::pasted}));
+    EXPECT_EQ(kindsOf(blank.versions()), (std::vector<Kind> {Kind::heard, Kind::corrected, Kind::pasted}));
 
     // A line break is a change of its own; case and punctuation are changes too.
-    const HistoryItem lineBreak = itemWith("Dear Ann,\nthanks", stages("dear ann thanks", "Dear Ann, thanks", "Dear Ann,\nthanks"));
-    EXPECT_EQ(kindsOf(lineBreak.versions()), (std::vector<Kind>{Kind::heard, Kind::corrected, Kind::rewritten}));
+    const HistoryItem lineBreak =
+        itemWith("Dear Ann,\nthanks", stages("dear ann thanks", "Dear Ann, thanks", "Dear Ann,\nthanks"));
+    EXPECT_EQ(kindsOf(lineBreak.versions()), (std::vector<Kind> {Kind::heard, Kind::corrected, Kind::rewritten}));
     EXPECT_EQ(lineBreak.versions().back().text, "Dear Ann,\nthanks") << "texts are kept untrimmed";
 }
 
 TEST(HistoryVersions, EachVersionIsComparedWithTheOneShownBeforeIt)
 {
     // The corrected text equals the heard one and is left out, as is the pasted text.
-    const HistoryItem item = itemWith("Send it today", stages("send it today", "send it today", "Send it today", "Send it tomorrow"));
+    const HistoryItem item =
+        itemWith("Send it today", stages("send it today", "send it today", "Send it today", "Send it tomorrow"));
     const auto versions = item.versions();
-    ASSERT_EQ(kindsOf(versions), (std::vector<Kind>{Kind::heard, Kind::rewritten, Kind::finished}));
+    ASSERT_EQ(kindsOf(versions), (std::vector<Kind> {Kind::heard, Kind::rewritten, Kind::finished}));
 
     EXPECT_FALSE(item.comparisonSource(versions[0], versions));
     EXPECT_EQ(item.comparisonSource(versions[1], versions), versions[0]);
-    EXPECT_EQ(item.comparisonSource(versions[2], versions), (HistoryVersion{Kind::pasted, "Send it today"}))
+    EXPECT_EQ(item.comparisonSource(versions[2], versions), (HistoryVersion {Kind::pasted, "Send it today"}))
         << "the final text is compared with what was pasted, even when that version was left out";
     EXPECT_FALSE(item.comparisonSource({Kind::corrected, "send it today"}, versions));
 }
@@ -127,16 +132,24 @@ TEST(HistoryDiff, ComparesWordByWordInReadingOrder)
         int added;
         int removed;
     } cases[] = {
-        {"the cat sat", "the dog sat down",
-         {{"the ", Segment::Kind::same}, {"cat ", Segment::Kind::removed}, {"dog ", Segment::Kind::added},
-          {"sat ", Segment::Kind::same}, {"down", Segment::Kind::added}},
-         2, 1},
+        {"the cat sat",
+         "the dog sat down",
+         {{"the ", Segment::Kind::same},
+          {"cat ", Segment::Kind::removed},
+          {"dog ", Segment::Kind::added},
+          {"sat ", Segment::Kind::same},
+          {"down", Segment::Kind::added}},
+         2,
+         1},
         {"the cat sat", "the cat", {{"the cat", Segment::Kind::same}, {" sat", Segment::Kind::removed}}, 0, 1},
         {"same words", "same words", {{"same words", Segment::Kind::same}}, 0, 0},
         {"", "", {}, 0, 0},
         // Consecutive removed words read as words; the later text keeps its own spacing.
-        {"one two three four", "  one\n\nfour ",
-         {{"one\n\n", Segment::Kind::same}, {"two three ", Segment::Kind::removed}, {"four", Segment::Kind::same}}, 0, 2},
+        {"one two three four",
+         "  one\n\nfour ",
+         {{"one\n\n", Segment::Kind::same}, {"two three ", Segment::Kind::removed}, {"four", Segment::Kind::same}},
+         0,
+         2},
         {"Cat", "cat", {{"Cat ", Segment::Kind::removed}, {"cat", Segment::Kind::added}}, 1, 1},
         {"", "new words", {{"new words", Segment::Kind::added}}, 2, 0},
     };

@@ -46,8 +46,7 @@ TEST(InterfaceSurface, ClassifiesByRoleEditabilityAppFontAndHeight)
         {"140.5 points", area, none, true, 140.5, false, none, InterfaceSurface::document},
         {"height 0", area, none, true, 0.0, false, none, InterfaceSurface::document},
         {"no height", area, none, true, std::nullopt, false, none, InterfaceSurface::document},
-        {"unknown editability counts as editable", area, none, std::nullopt, 80, false, none,
-         InterfaceSurface::chat},
+        {"unknown editability counts as editable", area, none, std::nullopt, 80, false, none, InterfaceSurface::chat},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(classifyInterfaceSurface(optionalText(c.role), optionalText(c.subrole), c.isEditable, c.height,
@@ -61,11 +60,11 @@ TEST(InterfaceSurface, AppTablesKeepTheirMacIdsAndGainLinuxAppsInLowerCase)
 {
     EXPECT_EQ(allInterfaceSurfaces.size(), 8u);
     for (const char* macTerminal : {"com.apple.terminal", "com.mitchellh.ghostty", "net.kovidgoyal.kitty",
-                                       "com.github.wez.wezterm", "org.alacritty", "co.zeit.hyper"}) {
+                                    "com.github.wez.wezterm", "org.alacritty", "co.zeit.hyper"}) {
         EXPECT_TRUE(terminalApps().contains(macTerminal)) << macTerminal;
     }
-    for (const char* linuxTerminal : {"org.gnome.console", "org.kde.konsole", "xfce4-terminal", "kitty",
-                                         "com.gexperts.tilix", "yakuake"}) {
+    for (const char* linuxTerminal :
+         {"org.gnome.console", "org.kde.konsole", "xfce4-terminal", "kitty", "com.gexperts.tilix", "yakuake"}) {
         EXPECT_TRUE(terminalApps().contains(linuxTerminal)) << linuxTerminal;
     }
     EXPECT_TRUE(writingApps().contains("abnerworks.typora"));

@@ -85,8 +85,9 @@ TEST(LLMPostProcessingConfigurationEndpoints, ExecutablePaths)
         EXPECT_TRUE(Configuration::isValidExecutablePath(path)) << path.toStdString();
     }
     const QString refused[] = {
-        "run", "tool/bin/run", "", "/", "/opt/tool/", "/opt/tool\n/run", "/opt/tool\r", "/opt/\u2028tool",
-        QString("/opt/tool") + QChar(u'\0') + "x",
+        "run",         "tool/bin/run",    "",
+        "/",           "/opt/tool/",      "/opt/tool\n/run",
+        "/opt/tool\r", "/opt/\u2028tool", QString("/opt/tool") + QChar(u'\0') + "x",
     };
     for (const QString& path : refused) {
         EXPECT_FALSE(Configuration::isValidExecutablePath(path)) << path.toStdString();

@@ -117,15 +117,16 @@ TEST(LLMPostProcessingConfiguration, WritesEveryKeyAndReadsItBack)
     configuration.harnessArguments = "--fast";
 
     const Json::json encoded = configuration;
-    for (const char* key : {"isEnabled", "provider", "endpoint", "model", "isCloudConnectionVerified",
-                            "refinementMode", "defaultPrompt", "appRules", "timeoutSeconds", "harnessArguments"}) {
+    for (const char* key : {"isEnabled", "provider", "endpoint", "model", "isCloudConnectionVerified", "refinementMode",
+                            "defaultPrompt", "appRules", "timeoutSeconds", "harnessArguments"}) {
         EXPECT_TRUE(encoded.contains(key)) << key;
     }
     EXPECT_EQ(encoded.size(), 10u);
     EXPECT_EQ(encoded["provider"], "customCommand");
     EXPECT_EQ(encoded["refinementMode"], "standard");
     EXPECT_TRUE(encoded["timeoutSeconds"].is_number_integer());
-    EXPECT_EQ(encoded["appRules"][0]["id"].get<QString>(), configuration.appRules[0].id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(encoded["appRules"][0]["id"].get<QString>(),
+              configuration.appRules[0].id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(encoded["appRules"][0].size(), 5u);
 
     // An empty model stays empty for every provider once written, Ollama's included.

@@ -79,8 +79,12 @@ TEST(LLMProvider, DefaultEndpointsFollowTheKind)
         const char* path;
     };
     const CloudPath cloudPaths[] = {
-        {LLMProvider::openAI, ""},      {LLMProvider::anthropic, ""},         {LLMProvider::gemini, ""},
-        {LLMProvider::azureOpenAI, ""}, {LLMProvider::openRouter, "/api/v1"}, {LLMProvider::groq, "/openai/v1"},
+        {LLMProvider::openAI, ""},
+        {LLMProvider::anthropic, ""},
+        {LLMProvider::gemini, ""},
+        {LLMProvider::azureOpenAI, ""},
+        {LLMProvider::openRouter, "/api/v1"},
+        {LLMProvider::groq, "/openai/v1"},
         {LLMProvider::customOpenAICompatible, "/v1"},
     };
     for (const auto& c : cloudPaths) {
@@ -117,7 +121,8 @@ TEST(LLMProvider, DefaultEndpointsPassTheirOwnCheckExceptTheAgentTools)
 
 TEST(LLMProvider, EndpointHelp)
 {
-    const QString local = QString::fromUtf8("Use this computer\u2019s numeric address, 127.0.0.1, with the runtime\u2019s port.");
+    const QString local =
+        QString::fromUtf8("Use this computer\u2019s numeric address, 127.0.0.1, with the runtime\u2019s port.");
     const QString official = "Tarvik uses this provider's official HTTPS endpoint.";
     const QString find = "Select Find to look in the usual places.";
     const std::pair<LLMProvider, QString> rows[] = {
@@ -152,8 +157,8 @@ TEST(LLMProvider, JsonIsTheRawValueAndUnknownValuesFail)
         EXPECT_EQ(encoded, Json::json(toRaw(provider))) << encoded;
         EXPECT_EQ(encoded.get<LLMProvider>(), provider);
     }
-    for (const Json::json& bad : {Json::json("Ollama"), Json::json(""), Json::json(0), Json::json(nullptr),
-                                  Json::json::array({"ollama"})}) {
+    for (const Json::json& bad :
+         {Json::json("Ollama"), Json::json(""), Json::json(0), Json::json(nullptr), Json::json::array({"ollama"})}) {
         EXPECT_THROW(bad.get<LLMProvider>(), Json::json::exception) << bad;
     }
 }

@@ -12,7 +12,7 @@ using CloudGrant = LearningSettings::CloudGrant;
 class LearningSettingsTest : public testing::Test {
 protected:
     TemporaryFolder folder;
-    DefaultsStore store{folder.filePath("defaults.json")};
+    DefaultsStore store {folder.filePath("defaults.json")};
 };
 
 LLMPostProcessingConfiguration rewriting(LLMProvider provider, const QString& model, bool isEnabled = true)
@@ -60,8 +60,8 @@ TEST_F(LearningSettingsTest, StoredValuesReadLenientlyAndBrokenOnesGiveNewSettin
     full.usesModel = false;
     full.learningModel = "llama";
     full.learningReasoning = LocalLLMRefinementMode::fast;
-    full.contextGrant = CloudGrant{LLMProvider::ollama, "http://127.0.0.1:11434"};
-    full.knowledgeGrant = CloudGrant{LLMProvider::openAI, "https://api.openai.com"};
+    full.contextGrant = CloudGrant {LLMProvider::ollama, "http://127.0.0.1:11434"};
+    full.knowledgeGrant = CloudGrant {LLMProvider::openAI, "https://api.openai.com"};
     full.save(store);
     EXPECT_EQ(LearningSettings::load(store), full);
 
@@ -74,7 +74,7 @@ TEST_F(LearningSettingsTest, StoredValuesReadLenientlyAndBrokenOnesGiveNewSettin
     };
     for (const char* stored : broken) {
         store.setValue("learningSettings", QByteArray(stored));
-        EXPECT_EQ(LearningSettings::load(store), LearningSettings{}) << stored;
+        EXPECT_EQ(LearningSettings::load(store), LearningSettings {}) << stored;
         EXPECT_EQ(store.dataValue("learningSettings"), QByteArray(stored)) << "left in place";
     }
 }
@@ -162,7 +162,7 @@ TEST(LearningSettings, GrantsMatchProviderAndDestinationExactly)
     EXPECT_FALSE(settings.allowsStyleLearning(openAI));
     EXPECT_FALSE(settings.knowledgeConfiguration(openAI));
 
-    settings.knowledgeGrant = CloudGrant{LLMProvider::openAI, openAI.consentDestination()};
+    settings.knowledgeGrant = CloudGrant {LLMProvider::openAI, openAI.consentDestination()};
     EXPECT_TRUE(settings.allowsKnowledge(openAI));
     EXPECT_TRUE(settings.allowsStyleLearning(openAI));
     EXPECT_TRUE(settings.knowledgeConfiguration(openAI));
@@ -184,7 +184,7 @@ TEST(LearningSettings, GrantsMatchProviderAndDestinationExactly)
     LLMPostProcessingConfiguration command = rewriting(LLMProvider::customCommand, "");
     command.harnessArguments = "--fast";
     LearningSettings commandGrant;
-    commandGrant.knowledgeGrant = CloudGrant{LLMProvider::customCommand, command.consentDestination()};
+    commandGrant.knowledgeGrant = CloudGrant {LLMProvider::customCommand, command.consentDestination()};
     EXPECT_TRUE(commandGrant.allowsKnowledge(command));
     command.harnessArguments = "--slow";
     EXPECT_FALSE(commandGrant.allowsKnowledge(command)) << "the arguments changed after the grant";
@@ -198,9 +198,9 @@ TEST(LearningSettings, ContextLearningNeedsReadingALearningModelAndAContextGrant
 
     LearningSettings settings;
     EXPECT_FALSE(settings.allowsContextLearning(local, reading)) << "no exemption for local providers";
-    settings.contextGrant = CloudGrant{LLMProvider::ollama, local.consentDestination()};
+    settings.contextGrant = CloudGrant {LLMProvider::ollama, local.consentDestination()};
     EXPECT_TRUE(settings.allowsContextLearning(local, reading));
-    EXPECT_FALSE(settings.allowsContextLearning(local, WritingContextSettings{})) << "reading is off";
+    EXPECT_FALSE(settings.allowsContextLearning(local, WritingContextSettings {})) << "reading is off";
     settings.usesModel = false;
     EXPECT_FALSE(settings.allowsContextLearning(local, reading)) << "no learning model";
 }

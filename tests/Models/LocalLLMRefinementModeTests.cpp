@@ -13,11 +13,18 @@ TEST(LocalLLMRefinementMode, EveryModeHasItsFacts)
         LocalLLMGenerationSettings settings;
     };
     const Row rows[] = {
-        {LocalLLMRefinementMode::fast, "fast", "Fast", "Answers sooner, with reasoning off where the model allows it.",
+        {LocalLLMRefinementMode::fast,
+         "fast",
+         "Fast",
+         "Answers sooner, with reasoning off where the model allows it.",
          "Uses the model's lowest reasoning setting, where the tool offers one.",
          {4096, 1024, true, "15m", 0.1, false}},
-        {LocalLLMRefinementMode::standard, "standard", "Standard", "Lets the model reason as usual, which takes longer.",
-         "Uses the reasoning setting the tool would choose on its own.", {8192, 2048, false, "5m", 0.1, false}},
+        {LocalLLMRefinementMode::standard,
+         "standard",
+         "Standard",
+         "Lets the model reason as usual, which takes longer.",
+         "Uses the reasoning setting the tool would choose on its own.",
+         {8192, 2048, false, "5m", 0.1, false}},
     };
     ASSERT_EQ(std::size(rows), allLocalLLMRefinementModes.size());
     for (std::size_t index = 0; index < std::size(rows); ++index) {

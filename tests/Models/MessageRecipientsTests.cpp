@@ -6,7 +6,7 @@ namespace {
 
 MessageRecipients recipients(const QStringList& to, const QStringList& copied = {})
 {
-    return MessageRecipients{to, copied};
+    return MessageRecipients {to, copied};
 }
 
 }
@@ -18,7 +18,7 @@ TEST(MessageRecipients, LineNamesEachNonEmptyList)
     EXPECT_EQ(recipients({}, {"Cy Dahl"}).line(), "Cc: Cy Dahl");
     EXPECT_EQ(recipients({}).line(), std::nullopt);
     EXPECT_TRUE(recipients({}).isEmpty());
-    EXPECT_EQ(recipients({"A"}, {"B"}).all(), (QStringList{"A", "B"}));
+    EXPECT_EQ(recipients({"A"}, {"B"}).all(), (QStringList {"A", "B"}));
 }
 
 TEST(MessageRecipients, KeyKeepsLettersMarksDigitsAndAt)

@@ -10,7 +10,10 @@ using UseCase = AIModel::UseCase;
 // Generation 1 with four cores: a tier of 0.6, so a hardware factor of 0.8.
 DeviceCapability firstGeneration(int ramGB)
 {
-    return {.ramGB = ramGB, .chip = Chip::appleSilicon(1), .chipName = "Apple M1", .performanceCoreCount = 4,
+    return {.ramGB = ramGB,
+            .chip = Chip::appleSilicon(1),
+            .chipName = "Apple M1",
+            .performanceCoreCount = 4,
             .hasNeuralEngine = true};
 }
 
@@ -59,7 +62,9 @@ TEST(ModelRecommendation, ScoresOfEveryBuiltInModelWithEightGB)
 TEST(ModelRecommendation, WithAtLeastFourGBTheNorwegianSmallModelIsAlwaysRecommended)
 {
     const std::vector<DeviceCapability> capabilities = {
-        firstGeneration(4), firstGeneration(8), firstGeneration(128),
+        firstGeneration(4),
+        firstGeneration(8),
+        firstGeneration(128),
         DeviceCapability::fromFacts(16LL << 30, "AMD Ryzen 7 5800X 8-Core Processor", 8),
         DeviceCapability::fromFacts(4LL << 30, "", 1),
     };
@@ -102,9 +107,9 @@ TEST(ModelRecommendation, WithOneGBEveryModelCompetesWithoutHeadroom)
                 0.8336, 1e-9);
     EXPECT_EQ(ModelRecommendation::recommendedModel(capability, UseCase::dictation).name, "Parakeet TDT v2");
 
-    EXPECT_NEAR(ModelRecommendation::recommendationScore(model("parakeet-tdt-0.6b-v3"), capability,
-                                                         UseCase::transcription),
-                0.8912, 1e-9);
+    EXPECT_NEAR(
+        ModelRecommendation::recommendationScore(model("parakeet-tdt-0.6b-v3"), capability, UseCase::transcription),
+        0.8912, 1e-9);
     EXPECT_EQ(ModelRecommendation::recommendedModel(capability, UseCase::transcription).name, "Parakeet TDT v3");
 }
 
@@ -119,18 +124,21 @@ TEST(ModelRecommendation, WithoutANeuralEngineOnlyModelsAboveOneGBLoseScore)
         const bool large = entry.expectedSizeBytes > 1'000'000'000;
         EXPECT_NEAR(loss, large ? 0.15 : 0.0, 1e-12) << entry.name.toStdString();
     }
-    EXPECT_NEAR(ModelRecommendation::recommendationScore(model("openai_whisper-large-v3_turbo"), without,
-                                                         UseCase::dictation),
-                0.566, 1e-9);
+    EXPECT_NEAR(
+        ModelRecommendation::recommendationScore(model("openai_whisper-large-v3_turbo"), without, UseCase::dictation),
+        0.566, 1e-9);
 }
 
 TEST(ModelRecommendation, HeadroomGrowsWithSpareMemoryUpToATenth)
 {
     const AIModel& tiny = model("openai_whisper-tiny");
     const double base = ModelRecommendation::recommendationScore(tiny, firstGeneration(2), UseCase::dictation);
-    EXPECT_NEAR(ModelRecommendation::recommendationScore(tiny, firstGeneration(7), UseCase::dictation) - base, 0.05, 1e-12);
-    EXPECT_NEAR(ModelRecommendation::recommendationScore(tiny, firstGeneration(12), UseCase::dictation) - base, 0.1, 1e-12);
-    EXPECT_NEAR(ModelRecommendation::recommendationScore(tiny, firstGeneration(64), UseCase::dictation) - base, 0.1, 1e-12);
+    EXPECT_NEAR(ModelRecommendation::recommendationScore(tiny, firstGeneration(7), UseCase::dictation) - base, 0.05,
+                1e-12);
+    EXPECT_NEAR(ModelRecommendation::recommendationScore(tiny, firstGeneration(12), UseCase::dictation) - base, 0.1,
+                1e-12);
+    EXPECT_NEAR(ModelRecommendation::recommendationScore(tiny, firstGeneration(64), UseCase::dictation) - base, 0.1,
+                1e-12);
 }
 
 TEST(ModelRecommendation, ReasonNamesTheProcessorAndSaysWhyForEachUseCase)

@@ -20,7 +20,7 @@ protected:
     }
 
     TemporaryFolder folder;
-    DefaultsStore store{folder.filePath("defaults.json")};
+    DefaultsStore store {folder.filePath("defaults.json")};
 };
 
 LLMPostProcessingConfiguration configuration(LLMProvider provider, const QString& model, bool verified = true)
@@ -41,7 +41,7 @@ LLMPostProcessingConfiguration configuration(LLMProvider provider, const QString
 
 TEST_F(WritingCompanionSettingsTest, SavedSettingsReadBackWithOptionalKeysOnlyWhenPresent)
 {
-    EXPECT_EQ(WritingCompanionSettings::load(store), WritingCompanionSettings{});
+    EXPECT_EQ(WritingCompanionSettings::load(store), WritingCompanionSettings {});
 
     WritingCompanionSettings settings;
     settings.suggests = true;
@@ -53,8 +53,8 @@ TEST_F(WritingCompanionSettingsTest, SavedSettingsReadBackWithOptionalKeysOnlyWh
                                     "showsProgressAtCursor":false,"excludedSites":["bank.example"]})"));
 
     settings.model = " small-model ";
-    settings.cloudGrant = CloudGrant{LLMProvider::openAI, "https://api.openai.com"};
-    settings.lookupGrant = CloudGrant{LLMProvider::claudeCode, "/usr/local/bin/tool"};
+    settings.cloudGrant = CloudGrant {LLMProvider::openAI, "https://api.openai.com"};
+    settings.lookupGrant = CloudGrant {LLMProvider::claudeCode, "/usr/local/bin/tool"};
     settings.save(store);
     EXPECT_EQ(WritingCompanionSettings::load(store), settings);
 }
@@ -65,7 +65,7 @@ TEST_F(WritingCompanionSettingsTest, AnUnreadableTimingKeepsTheRestButOtherFault
                                                         "excludedSites":["bank.example"]})");
     EXPECT_TRUE(odd.suggests);
     EXPECT_EQ(odd.suggestionTiming, SuggestionTiming::asYouType);
-    EXPECT_EQ(odd.excludedSites, QStringList{"bank.example"});
+    EXPECT_EQ(odd.excludedSites, QStringList {"bank.example"});
     EXPECT_EQ(loadedFrom(R"({"suggests":true,"suggestionTiming":7})").suggestionTiming, SuggestionTiming::asYouType);
 
     const char* const broken[] = {
@@ -76,7 +76,7 @@ TEST_F(WritingCompanionSettingsTest, AnUnreadableTimingKeepsTheRestButOtherFault
         R"({"suggests":1})",
     };
     for (const char* stored : broken) {
-        EXPECT_EQ(loadedFrom(stored), WritingCompanionSettings{}) << stored;
+        EXPECT_EQ(loadedFrom(stored), WritingCompanionSettings {}) << stored;
     }
 }
 
@@ -102,7 +102,7 @@ TEST(WritingCompanionSettings, ReadinessFollowsModelVerificationAndConsent)
 {
     const LLMPostProcessingConfiguration openAI = configuration(LLMProvider::openAI, "gpt");
     const CloudGrant matching = WritingCompanionSettings::grant(openAI);
-    EXPECT_EQ(matching, (CloudGrant{LLMProvider::openAI, "https://api.openai.com"}));
+    EXPECT_EQ(matching, (CloudGrant {LLMProvider::openAI, "https://api.openai.com"}));
     CloudGrant offByOne = matching;
     offByOne.endpoint += "/";
 
@@ -155,9 +155,9 @@ TEST(WritingCompanionSettings, LookupsNeedACapableToolAndAMatchingGrant)
     }
     const LLMPostProcessingConfiguration claude = configuration(LLMProvider::claudeCode, "");
     WritingCompanionSettings stale;
-    stale.lookupGrant = CloudGrant{LLMProvider::claudeCode, "/opt/old/claude"};
+    stale.lookupGrant = CloudGrant {LLMProvider::claudeCode, "/opt/old/claude"};
     EXPECT_FALSE(stale.allowsLookups(claude));
-    EXPECT_FALSE(WritingCompanionSettings{}.allowsLookups(claude));
+    EXPECT_FALSE(WritingCompanionSettings {}.allowsLookups(claude));
 }
 
 TEST(WritingCompanionSettings, CompanionConfigurationUsesItsOwnModelAndMode)
@@ -199,5 +199,5 @@ TEST(WritingCompanionSettings, PolicyJoinsTheUsersExclusionsWithThePasswordManag
         EXPECT_EQ(app, app.toLower());
     }
     EXPECT_EQ(policy.excludedApps.size(), WritingCompanionSettings::alwaysExcludedApps().size() + 1);
-    EXPECT_FALSE(WritingCompanionSettings{}.policy({}).isActive());
+    EXPECT_FALSE(WritingCompanionSettings {}.policy({}).isActive());
 }

@@ -17,7 +17,7 @@ protected:
     }
 
     TemporaryFolder folder;
-    DefaultsStore store{folder.filePath("defaults.json")};
+    DefaultsStore store {folder.filePath("defaults.json")};
 };
 
 LLMPostProcessingConfiguration cloudConfiguration()
@@ -33,7 +33,7 @@ LLMPostProcessingConfiguration cloudConfiguration()
 
 TEST_F(WritingContextSettingsTest, SavedSettingsReadBackAndTheGrantIsWrittenOnlyWhenPresent)
 {
-    EXPECT_EQ(WritingContextSettings::load(store), WritingContextSettings{});
+    EXPECT_EQ(WritingContextSettings::load(store), WritingContextSettings {});
 
     WritingContextSettings settings;
     settings.isEnabled = true;
@@ -43,7 +43,7 @@ TEST_F(WritingContextSettingsTest, SavedSettingsReadBackAndTheGrantIsWrittenOnly
               Json::json::parse(R"({"isEnabled":true,"excludedBundleIdentifiers":["org.gnome.Evolution","slack"]})"));
     EXPECT_EQ(WritingContextSettings::load(store), settings);
 
-    settings.cloudGrant = WritingContextSettings::CloudGrant{LLMProvider::anthropic, "https://api.anthropic.com"};
+    settings.cloudGrant = WritingContextSettings::CloudGrant {LLMProvider::anthropic, "https://api.anthropic.com"};
     settings.save(store);
     EXPECT_EQ(Json::parse(*store.dataValue("writingContextSettings"))->at("cloudGrant"),
               Json::json::parse(R"({"provider":"anthropic","endpoint":"https://api.anthropic.com"})"));
@@ -52,7 +52,7 @@ TEST_F(WritingContextSettingsTest, SavedSettingsReadBackAndTheGrantIsWrittenOnly
 
 TEST_F(WritingContextSettingsTest, MissingKeysTakeDefaultsAndABrokenValueReadsAsTheDefaults)
 {
-    EXPECT_EQ(loadedFrom("{}"), WritingContextSettings{});
+    EXPECT_EQ(loadedFrom("{}"), WritingContextSettings {});
 
     const WritingContextSettings onlyEnabled = loadedFrom(R"({"isEnabled":true})");
     EXPECT_TRUE(onlyEnabled.isEnabled);
@@ -70,7 +70,7 @@ TEST_F(WritingContextSettingsTest, MissingKeysTakeDefaultsAndABrokenValueReadsAs
         R"({"isEnabled":true,"cloudGrant":{"provider":"OpenAI","endpoint":"https://api.openai.com"}})",
     };
     for (const char* stored : broken) {
-        EXPECT_EQ(loadedFrom(stored), WritingContextSettings{}) << stored;
+        EXPECT_EQ(loadedFrom(stored), WritingContextSettings {}) << stored;
         EXPECT_EQ(store.dataValue("writingContextSettings"), QByteArray(stored)) << "the stored value is kept";
     }
 }
@@ -100,7 +100,7 @@ TEST(WritingContextSettings, CloudContextNeedsAGrantForTheCurrentDestination)
     settings.isEnabled = true;
     EXPECT_FALSE(settings.allowsCloudContext(configuration)) << "no grant";
 
-    settings.cloudGrant = WritingContextSettings::CloudGrant{LLMProvider::openAI, configuration.consentDestination()};
+    settings.cloudGrant = WritingContextSettings::CloudGrant {LLMProvider::openAI, configuration.consentDestination()};
     EXPECT_TRUE(settings.allowsCloudContext(configuration));
     configuration.isEnabled = false;
     EXPECT_TRUE(settings.allowsCloudContext(configuration)) << "whether rewriting is on is not asked";
@@ -113,10 +113,11 @@ TEST(WritingContextSettings, CloudContextNeedsAGrantForTheCurrentDestination)
     EXPECT_FALSE(settings.allowsCloudContext(configuration)) << "another provider at the same address";
 
     LLMPostProcessingConfiguration local;
-    settings.cloudGrant = WritingContextSettings::CloudGrant{LLMProvider::ollama, local.consentDestination()};
+    settings.cloudGrant = WritingContextSettings::CloudGrant {LLMProvider::ollama, local.consentDestination()};
     EXPECT_FALSE(settings.allowsCloudContext(local)) << "a local server is not a cloud destination";
 
-    settings.cloudGrant = WritingContextSettings::CloudGrant{LLMProvider::openAI, cloudConfiguration().consentDestination()};
+    settings.cloudGrant =
+        WritingContextSettings::CloudGrant {LLMProvider::openAI, cloudConfiguration().consentDestination()};
     settings.isEnabled = false;
     EXPECT_FALSE(settings.allowsCloudContext(cloudConfiguration())) << "reading is off";
 }

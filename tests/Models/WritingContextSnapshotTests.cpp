@@ -8,7 +8,7 @@ namespace {
 WritingContextSnapshot snapshot(const QString& before, const QString& after = {}, const QString& nearby = {},
                                 const QString& title = {})
 {
-    return WritingContextSnapshot{QUuid::createUuid(), before, after, nearby, title, {}};
+    return WritingContextSnapshot {QUuid::createUuid(), before, after, nearby, title, {}};
 }
 
 QString repeated(const QString& piece, int count)
@@ -74,8 +74,8 @@ TEST(WritingContextSnapshot, RefinementReferenceFitsTheBudget)
     EXPECT_EQ(snapshot(before).refinementReference(400), "Before cursor:\n" + repeated("b", 300));
 
     // Headers come first and take their room; the after-cursor text keeps its start.
-    WritingContextSnapshot full = snapshot(repeated("b", 50), "after text" + repeated("a", 500), repeated("n", 20),
-                                           "  Re: plans  ");
+    WritingContextSnapshot full =
+        snapshot(repeated("b", 50), "after text" + repeated("a", 500), repeated("n", 20), "  Re: plans  ");
     full.recipients.add("Ann Lee", false);
     full.recipients.add("Cy", true);
     const QString reference = full.refinementReference(300);
@@ -83,9 +83,10 @@ TEST(WritingContextSnapshot, RefinementReferenceFitsTheBudget)
     const QString recipients = "To: Ann Lee; Cc: Cy";
     const qsizetype left = 200 - (window.size() + 2) - (recipients.size() + 2);
     const qsizetype afterShare = left - 50 - 20;
-    EXPECT_EQ(reference, window + "\n\n" + recipients + "\n\nBefore cursor:\n" + repeated("b", 50)
-                             + "\n\nAfter cursor:\n" + ("after text" + repeated("a", 500)).left(afterShare)
-                             + "\n\nNearby visible text:\n" + repeated("n", 20));
+    EXPECT_EQ(reference,
+              window + "\n\n" + recipients + "\n\nBefore cursor:\n" + repeated("b", 50) + "\n\nAfter cursor:\n"
+                  + ("after text" + repeated("a", 500)).left(afterShare) + "\n\nNearby visible text:\n"
+                  + repeated("n", 20));
     EXPECT_LE(TextMetrics::graphemeCount(reference), 300);
 }
 

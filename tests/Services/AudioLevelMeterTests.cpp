@@ -43,17 +43,20 @@ TEST(AudioLevelMeterTests, first_buffer_readings_match_the_worked_examples)
     }
 
     const std::vector<FirstBufferCase> cases = {
-        { "silence floors at -58 dB", AudioSamples::int16(AudioSamples::run(0, 400)), 0, 0, 0 },
-        { "full scale", AudioSamples::float32(examinedAs(std::vector<float>(50, 1.0F))), 1, 0, 1 },
-        { "rms -29 dB, peak -20 dB", AudioSamples::float32(examinedAs(minus29Rms)), 38.0F / 58.0F, 0, 0.1F },
-        { "most negative 16-bit sample caps the waveform at 1", AudioSamples::int16(AudioSamples::run(-32768, 8)), 1, 0, 1 },
-        { "a crossing at every examined sample", AudioSamples::float32(examinedAs(alternating)),
-          std::max(0.8F * (20 * std::log10(0.5F) + 58) / 58, (20 * std::log10(0.5F) + 58) / 58), 1, 0.5F },
-        { "a buffer of four samples gives only its first", AudioSamples::float32({ 0.5F, 1.0F, 1.0F, 1.0F }),
-          (20 * std::log10(0.5F) + 58) / 58, 0, 0.5F },
-        { "32-bit integers scale by 2^-31",
-          { AudioSampleBuffer::SampleFormat::int32, 16000, 1, QByteArray::fromHex("00000040") },
-          (20 * std::log10(0.5F) + 58) / 58, 0, 0.5F },
+        {"silence floors at -58 dB", AudioSamples::int16(AudioSamples::run(0, 400)), 0, 0, 0},
+        {"full scale", AudioSamples::float32(examinedAs(std::vector<float>(50, 1.0F))), 1, 0, 1},
+        {"rms -29 dB, peak -20 dB", AudioSamples::float32(examinedAs(minus29Rms)), 38.0F / 58.0F, 0, 0.1F},
+        {"most negative 16-bit sample caps the waveform at 1", AudioSamples::int16(AudioSamples::run(-32768, 8)), 1, 0,
+         1},
+        {"a crossing at every examined sample", AudioSamples::float32(examinedAs(alternating)),
+         std::max(0.8F * (20 * std::log10(0.5F) + 58) / 58, (20 * std::log10(0.5F) + 58) / 58), 1, 0.5F},
+        {"a buffer of four samples gives only its first", AudioSamples::float32({0.5F, 1.0F, 1.0F, 1.0F}),
+         (20 * std::log10(0.5F) + 58) / 58, 0, 0.5F},
+        {"32-bit integers scale by 2^-31",
+         {AudioSampleBuffer::SampleFormat::int32, 16000, 1, QByteArray::fromHex("00000040")},
+         (20 * std::log10(0.5F) + 58) / 58,
+         0,
+         0.5F},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -70,8 +73,8 @@ TEST(AudioLevelMeterTests, first_buffer_readings_match_the_worked_examples)
 TEST(AudioLevelMeterTests, level_rises_fast_and_falls_slowly)
 {
     AudioLevelMeter meter;
-    const auto loud = AudioSamples::float32(examinedAs({ 1.0F, 1.0F }));
-    const auto silent = AudioSamples::float32(examinedAs({ 0.0F, 0.0F }));
+    const auto loud = AudioSamples::float32(examinedAs({1.0F, 1.0F}));
+    const auto silent = AudioSamples::float32(examinedAs({0.0F, 0.0F}));
     EXPECT_NEAR(meter.process(loud)->level, 0.55F, tolerance);
     EXPECT_NEAR(meter.process(loud)->level, 0.7975F, tolerance);
     EXPECT_NEAR(meter.process(silent)->level, 0.7975F * 0.82F, tolerance);
@@ -105,7 +108,7 @@ TEST(AudioLevelMeterTests, a_buffer_below_the_gate_falls_towards_silence_but_kee
 TEST(AudioLevelMeterTests, buffers_without_readable_samples_publish_nothing)
 {
     AudioLevelMeter meter;
-    const AudioSampleBuffer twentyFourBit { AudioSampleBuffer::SampleFormat::other, 16000, 1, QByteArray(300, '\x7f') };
+    const AudioSampleBuffer twentyFourBit {AudioSampleBuffer::SampleFormat::other, 16000, 1, QByteArray(300, '\x7f')};
     EXPECT_FALSE(meter.process(twentyFourBit).has_value());
     EXPECT_FALSE(meter.process(AudioSamples::int16({})).has_value());
     EXPECT_EQ(meter.smoothedLevel(), 0);

@@ -19,9 +19,10 @@
 
 namespace {
 
-const AudioInputDevice builtIn { QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"), QStringLiteral("Built-in Audio") };
-const AudioInputDevice headset { QStringLiteral("bluez_input.headset"), QStringLiteral("Headset") };
-const AudioInputDevice teams { QStringLiteral("teams-virtual"), QStringLiteral("microsoft TEAMS Audio") };
+const AudioInputDevice builtIn {QStringLiteral("alsa_input.pci-0000_00_1f.3.analog-stereo"),
+                                QStringLiteral("Built-in Audio")};
+const AudioInputDevice headset {QStringLiteral("bluez_input.headset"), QStringLiteral("Headset")};
+const AudioInputDevice teams {QStringLiteral("teams-virtual"), QStringLiteral("microsoft TEAMS Audio")};
 
 double nowSeconds()
 {
@@ -44,7 +45,7 @@ bool waitUntil(const std::function<bool()>& condition)
 
 class AudioRecordingServiceTest : public testing::Test {
 protected:
-    void create(const QList<AudioInputDevice>& devices = { builtIn })
+    void create(const QList<AudioInputDevice>& devices = {builtIn})
     {
         auto fake = std::make_unique<FakeAudioCaptureBackend>();
         fake->devices = devices;
@@ -86,7 +87,7 @@ protected:
 
     TemporaryFolder folder;
     QString dataDirectory = folder.filePath(QStringLiteral("Tarvik"));
-    DefaultsStore defaults { folder.filePath(QStringLiteral("defaults.json")) };
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
     FakeAudioCaptureBackend* backend = nullptr;
     std::unique_ptr<AudioRecordingService> service;
 };
@@ -175,7 +176,8 @@ TEST_F(AudioRecordingServiceTest, metering_publishes_while_recording_and_the_wav
     for (int index = 0; index < 60; ++index) {
         backend->deliver(AudioSamples::int16(AudioSamples::run(16384, 160)));
     }
-    ASSERT_TRUE(waitUntil([this] { return service->liveWaveSamples().size() == AudioRecordingService::maximumWaveSamples; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service->liveWaveSamples().size() == AudioRecordingService::maximumWaveSamples; }));
     EXPECT_NEAR(service->audioLevel(), (20 * std::log10(0.5F) + 58) / 58, 1e-3F) << "settled on a -6 dB signal";
     EXPECT_NEAR(service->liveWaveSamples().last(), 16384.0F / 32767.0F, 1e-4F);
 
@@ -183,7 +185,8 @@ TEST_F(AudioRecordingServiceTest, metering_publishes_while_recording_and_the_wav
     QCoreApplication::processEvents();
     EXPECT_EQ(service->audioLevel(), 0);
     EXPECT_EQ(service->audioFrequency(), 0);
-    EXPECT_EQ(service->liveWaveSamples().size(), AudioRecordingService::maximumWaveSamples) << "kept until the next start";
+    EXPECT_EQ(service->liveWaveSamples().size(), AudioRecordingService::maximumWaveSamples)
+        << "kept until the next start";
     EXPECT_GT(levels.count(), 1);
 
     service->startRecording();
@@ -202,12 +205,21 @@ TEST_F(AudioRecordingServiceTest, the_device_list_hides_meeting_microphones_and_
         std::optional<QString> storedAfter;
     };
     const std::vector<Case> cases = {
-        { "stored device connected", headset.uniqueID, { builtIn, headset }, { builtIn, headset }, headset.uniqueID, headset.uniqueID },
-        { "stored device missing: the first is chosen and stored", headset.uniqueID, { teams, builtIn }, { builtIn },
-          builtIn.uniqueID, builtIn.uniqueID },
-        { "nothing stored", std::nullopt, { builtIn }, { builtIn }, builtIn.uniqueID, builtIn.uniqueID },
-        { "no device: no choice, the stored one stays", headset.uniqueID, {}, {}, std::nullopt, headset.uniqueID },
-        { "only a meeting microphone", std::nullopt, { teams }, {}, std::nullopt, std::nullopt },
+        {"stored device connected",
+         headset.uniqueID,
+         {builtIn, headset},
+         {builtIn, headset},
+         headset.uniqueID,
+         headset.uniqueID},
+        {"stored device missing: the first is chosen and stored",
+         headset.uniqueID,
+         {teams, builtIn},
+         {builtIn},
+         builtIn.uniqueID,
+         builtIn.uniqueID},
+        {"nothing stored", std::nullopt, {builtIn}, {builtIn}, builtIn.uniqueID, builtIn.uniqueID},
+        {"no device: no choice, the stored one stays", headset.uniqueID, {}, {}, std::nullopt, headset.uniqueID},
+        {"only a meeting microphone", std::nullopt, {teams}, {}, std::nullopt, std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -20,8 +20,8 @@ using Case = LLMPostProcessingError::Case;
 using Reply = LoopbackHTTPServer::Reply;
 
 const QString apiKey = QStringLiteral("sk-test-123");
-const LocalLLMGenerationSettings rewriteSettings{}; // a temperature of 0.1, as for a dictation
-const LocalLLMGenerationSettings connectionTestSettings{0, 16, false, QString(), 0.1, false};
+const LocalLLMGenerationSettings rewriteSettings {}; // a temperature of 0.1, as for a dictation
+const LocalLLMGenerationSettings connectionTestSettings {0, 16, false, QString(), 0.1, false};
 
 // Carries the cloud requests to the loopback server in their place: the endpoint gate sees the
 // provider's real HTTPS address, the server sees what would have gone on the wire, and the
@@ -70,15 +70,17 @@ LLMPostProcessingConfiguration configurationFor(LLMProvider provider, const QStr
 }
 
 const Json::json openAIReply = {{"choices", {{{"message", {{"content", " Tidy text. "}}}, {"finish_reason", "stop"}}}}};
-const Json::json anthropicReply = {{"content", {{{"type", "text"}, {"text", "Tidy text."}}}}, {"stop_reason", "end_turn"}};
+const Json::json anthropicReply = {{"content", {{{"type", "text"}, {"text", "Tidy text."}}}},
+                                   {"stop_reason", "end_turn"}};
 const Json::json geminiReply = {
-    {"status", "completed"}, {"steps", {{{"type", "model_output"}, {"content", {{{"type", "text"}, {"text", "Tidy text."}}}}}}}};
+    {"status", "completed"},
+    {"steps", {{{"type", "model_output"}, {"content", {{{"type", "text"}, {"text", "Tidy text."}}}}}}}};
 
 class CloudProviderClientTest : public ::testing::Test {
 protected:
     // Sends the provider's chat request as a completion would, and answers the reply's output.
-    QCoro::Task<CompletionOutput> chat(LLMProvider provider, const QString& endpoint = QString(), bool isConnectionTest = false,
-                                       QString key = apiKey)
+    QCoro::Task<CompletionOutput> chat(LLMProvider provider, const QString& endpoint = QString(),
+                                       bool isConnectionTest = false, QString key = apiKey)
     {
         const auto configuration = configurationFor(provider, endpoint);
         const QString path = CloudProviderClient::chatPath(provider);
@@ -89,18 +91,22 @@ protected:
         case LLMProvider::anthropic: {
             const auto body = AnthropicMessageRequest::make(configuration.model, instructions, input, input,
                                                             isConnectionTest ? std::optional(settings) : std::nullopt);
-            const auto reply = co_await client.request<AnthropicMessageResponse>(path, "POST", body, configuration, key, 180s);
+            const auto reply =
+                co_await client.request<AnthropicMessageResponse>(path, "POST", body, configuration, key, 180s);
             co_return reply.output();
         }
         case LLMProvider::gemini: {
-            const auto body = GeminiInteractionRequest::make(configuration.model, instructions, input, settings, isConnectionTest);
-            const auto reply = co_await client.request<GeminiInteractionResponse>(path, "POST", body, configuration, key, 180s);
+            const auto body =
+                GeminiInteractionRequest::make(configuration.model, instructions, input, settings, isConnectionTest);
+            const auto reply =
+                co_await client.request<GeminiInteractionResponse>(path, "POST", body, configuration, key, 180s);
             co_return reply.output();
         }
         default: {
             const auto body = CloudOpenAIChatRequest::make(provider, configuration.model, instructions, input, settings,
                                                            isConnectionTest);
-            const auto reply = co_await client.request<OpenAIChatResponse>(path, "POST", body, configuration, key, 180s);
+            const auto reply =
+                co_await client.request<OpenAIChatResponse>(path, "POST", body, configuration, key, 180s);
             co_return reply.output();
         }
         }
@@ -112,16 +118,16 @@ protected:
     }
 
     LoopbackHTTPServer server;
-    LoopbackRelay relay{server};
-    CloudProviderClient client{relay.transport()};
+    LoopbackRelay relay {server};
+    CloudProviderClient client {relay.transport()};
 };
 
 }
 
 TEST_F(CloudProviderClientTest, EachProviderGetsItsPathHeadersAndBody)
 {
-    const Json::json messages = Json::json::parse(
-        R"([{"role": "system", "content": "Tidy this."}, {"role": "user", "content": "tidy text"}])");
+    const Json::json messages =
+        Json::json::parse(R"([{"role": "system", "content": "Tidy this."}, {"role": "user", "content": "tidy text"}])");
     struct ProviderCase {
         const char* name;
         LLMProvider provider;
@@ -133,37 +139,91 @@ TEST_F(CloudProviderClientTest, EachProviderGetsItsPathHeadersAndBody)
         Json::json body;
     };
     const ProviderCase cases[] = {
-        {"openAI rewrite", LLMProvider::openAI, QString(), false, openAIReply, "/v1/chat/completions",
+        {"openAI rewrite",
+         LLMProvider::openAI,
+         QString(),
+         false,
+         openAIReply,
+         "/v1/chat/completions",
          {{"Authorization", "Bearer sk-test-123"}},
          {{"model", "a-model"}, {"messages", messages}, {"temperature", 0.1}}},
-        {"azureOpenAI connection test", LLMProvider::azureOpenAI, "https://tarvik-test.openai.azure.com", true, openAIReply,
-         "/openai/v1/chat/completions", {{"api-key", "sk-test-123"}}, {{"model", "a-model"}, {"messages", messages}}},
-        {"groq connection test", LLMProvider::groq, QString(), true, openAIReply, "/openai/v1/chat/completions",
+        {"azureOpenAI connection test",
+         LLMProvider::azureOpenAI,
+         "https://tarvik-test.openai.azure.com",
+         true,
+         openAIReply,
+         "/openai/v1/chat/completions",
+         {{"api-key", "sk-test-123"}},
+         {{"model", "a-model"}, {"messages", messages}}},
+        {"groq connection test",
+         LLMProvider::groq,
+         QString(),
+         true,
+         openAIReply,
+         "/openai/v1/chat/completions",
          {{"Authorization", "Bearer sk-test-123"}},
          {{"model", "a-model"}, {"messages", messages}, {"temperature", 0.1}, {"max_completion_tokens", 16}}},
-        {"openRouter rewrite", LLMProvider::openRouter, QString(), false, openAIReply, "/api/v1/chat/completions",
+        {"openRouter rewrite",
+         LLMProvider::openRouter,
+         QString(),
+         false,
+         openAIReply,
+         "/api/v1/chat/completions",
          {{"Authorization", "Bearer sk-test-123"}},
          {{"model", "a-model"}, {"messages", messages}, {"temperature", 0.1}}},
-        {"custom service with a trailing slash", LLMProvider::customOpenAICompatible, "https://llm.example.org/v1/", false,
-         openAIReply, "/v1/chat/completions", {{"Authorization", "Bearer sk-test-123"}},
+        {"custom service with a trailing slash",
+         LLMProvider::customOpenAICompatible,
+         "https://llm.example.org/v1/",
+         false,
+         openAIReply,
+         "/v1/chat/completions",
+         {{"Authorization", "Bearer sk-test-123"}},
          {{"model", "a-model"}, {"messages", messages}, {"temperature", 0.1}}},
-        {"anthropic rewrite", LLMProvider::anthropic, QString(), false, anthropicReply, "/v1/messages",
+        {"anthropic rewrite",
+         LLMProvider::anthropic,
+         QString(),
+         false,
+         anthropicReply,
+         "/v1/messages",
          {{"x-api-key", "sk-test-123"}, {"anthropic-version", "2023-06-01"}},
-         {{"model", "a-model"}, {"max_tokens", 1024}, {"system", "Tidy this."},
+         {{"model", "a-model"},
+          {"max_tokens", 1024},
+          {"system", "Tidy this."},
           {"messages", {{{"role", "user"}, {"content", "tidy text"}}}}}},
-        {"anthropic connection test", LLMProvider::anthropic, QString(), true, anthropicReply, "/v1/messages",
+        {"anthropic connection test",
+         LLMProvider::anthropic,
+         QString(),
+         true,
+         anthropicReply,
+         "/v1/messages",
          {{"x-api-key", "sk-test-123"}, {"anthropic-version", "2023-06-01"}},
-         {{"model", "a-model"}, {"max_tokens", 16}, {"system", "Tidy this."},
+         {{"model", "a-model"},
+          {"max_tokens", 16},
+          {"system", "Tidy this."},
           {"messages", {{{"role", "user"}, {"content", "tidy text"}}}}}},
-        {"gemini rewrite", LLMProvider::gemini, QString(), false, geminiReply, "/v1/interactions",
+        {"gemini rewrite",
+         LLMProvider::gemini,
+         QString(),
+         false,
+         geminiReply,
+         "/v1/interactions",
          {{"x-goog-api-key", "sk-test-123"}},
          {{"model", "a-model"}, {"store", false}, {"input", "tidy text"}, {"system_instruction", "Tidy this."}}},
-        {"gemini connection test", LLMProvider::gemini, QString(), true, geminiReply, "/v1/interactions",
+        {"gemini connection test",
+         LLMProvider::gemini,
+         QString(),
+         true,
+         geminiReply,
+         "/v1/interactions",
          {{"x-goog-api-key", "sk-test-123"}},
-         {{"model", "a-model"}, {"store", false}, {"input", "tidy text"}, {"system_instruction", "Tidy this."},
+         {{"model", "a-model"},
+          {"store", false},
+          {"input", "tidy text"},
+          {"system_instruction", "Tidy this."},
           {"generation_config", {{"max_output_tokens", 16}}}}},
     };
-    const QByteArray keyHeaderNames[] = {"Authorization", "api-key", "x-api-key", "anthropic-version", "x-goog-api-key"};
+    const QByteArray keyHeaderNames[] = {"Authorization", "api-key", "x-api-key", "anthropic-version",
+                                         "x-goog-api-key"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         answerEveryRequest(Reply::json(200, c.reply));
@@ -171,7 +231,7 @@ TEST_F(CloudProviderClientTest, EachProviderGetsItsPathHeadersAndBody)
 
         const CompletionOutput output = awaitTask(chat(c.provider, c.endpoint, c.isConnectionTest));
 
-        EXPECT_EQ(output, (CompletionOutput{QStringLiteral("Tidy text."), false}));
+        EXPECT_EQ(output, (CompletionOutput {QStringLiteral("Tidy text."), false}));
         ASSERT_EQ(server.requests().size(), before + 1);
         const auto& received = server.requests().back();
         EXPECT_EQ(received.method, "POST");
@@ -181,7 +241,8 @@ TEST_F(CloudProviderClientTest, EachProviderGetsItsPathHeadersAndBody)
         for (const QByteArray& name : keyHeaderNames) {
             const auto expected = std::find_if(c.keyHeaders.begin(), c.keyHeaders.end(),
                                                [&](const auto& header) { return header.first == name; });
-            EXPECT_EQ(received.header(name), expected == c.keyHeaders.end() ? std::nullopt : std::optional(expected->second))
+            EXPECT_EQ(received.header(name),
+                      expected == c.keyHeaders.end() ? std::nullopt : std::optional(expected->second))
                 << name.toStdString();
         }
         EXPECT_EQ(received.json(), c.body);
@@ -194,8 +255,8 @@ TEST_F(CloudProviderClientTest, AModelListRequestHasNoBodyButCarriesTheHeaders)
 {
     server.route("GET", "/v1/models", Reply::json(200, {{"data", Json::json::array()}}));
 
-    awaitTask(client.request<EmptyResponse>(QStringLiteral("/v1/models"), "GET", configurationFor(LLMProvider::anthropic),
-                                            apiKey, std::nullopt));
+    awaitTask(client.request<EmptyResponse>(QStringLiteral("/v1/models"), "GET",
+                                            configurationFor(LLMProvider::anthropic), apiKey, std::nullopt));
 
     ASSERT_EQ(server.requests().size(), 1u);
     const auto& received = server.requests().front();
@@ -246,10 +307,9 @@ TEST_F(CloudProviderClientTest, EndpointsThatDoNotBelongToTheProviderAreRefusedB
     // The same through the service's real session: nothing is even connected.
     HTTPSession session;
     CloudProviderClient direct(session);
-    EXPECT_EQ(llmErrorCaseOf(direct.request<EmptyResponse>(QStringLiteral("/v1/models"), "GET",
-                                                           configurationFor(LLMProvider::customOpenAICompatible,
-                                                                            server.baseURL()),
-                                                           apiKey, std::nullopt)),
+    EXPECT_EQ(llmErrorCaseOf(direct.request<EmptyResponse>(
+                  QStringLiteral("/v1/models"), "GET",
+                  configurationFor(LLMProvider::customOpenAICompatible, server.baseURL()), apiKey, std::nullopt)),
               Case::unsafeEndpoint);
     EXPECT_EQ(server.connectionCount(), 0);
 }
@@ -257,11 +317,15 @@ TEST_F(CloudProviderClientTest, EndpointsThatDoNotBelongToTheProviderAreRefusedB
 TEST_F(CloudProviderClientTest, AKeyThatCouldBreakItsHeaderNeverLeaves)
 {
     answerEveryRequest(Reply::json(200, openAIReply));
-    const QString unsafeKeys[] = {"sk-1\n", "sk-1\r\n", "sk-1\rX-Injected: yes", QStringLiteral("sk-1") + QChar(0) + "x"};
-    for (const auto provider : {LLMProvider::openAI, LLMProvider::anthropic, LLMProvider::gemini, LLMProvider::azureOpenAI}) {
+    const QString unsafeKeys[] = {"sk-1\n", "sk-1\r\n", "sk-1\rX-Injected: yes",
+                                  QStringLiteral("sk-1") + QChar(0) + "x"};
+    for (const auto provider :
+         {LLMProvider::openAI, LLMProvider::anthropic, LLMProvider::gemini, LLMProvider::azureOpenAI}) {
         for (const QString& key : unsafeKeys) {
-            const QString endpoint = provider == LLMProvider::azureOpenAI ? "https://tarvik-test.openai.azure.com" : QString();
-            EXPECT_EQ(llmErrorCaseOf(chat(provider, endpoint, false, key)), Case::missingAPIKey) << toRaw(provider).toStdString();
+            const QString endpoint =
+                provider == LLMProvider::azureOpenAI ? "https://tarvik-test.openai.azure.com" : QString();
+            EXPECT_EQ(llmErrorCaseOf(chat(provider, endpoint, false, key)), Case::missingAPIKey)
+                << toRaw(provider).toStdString();
         }
     }
     EXPECT_TRUE(relay.sent.empty());
@@ -323,10 +387,10 @@ TEST_F(CloudProviderClientTest, RepliesMustComeFromTheOriginAskedAndBeHTTP)
     EXPECT_EQ(llmErrorCaseOf(chat(LLMProvider::openAI)), std::nullopt);
 
     CloudProviderClient notHTTP([](HTTPSession::Request request, std::stop_token) -> QCoro::Task<HTTPSession::Reply> {
-        co_return HTTPSession::Reply{std::nullopt, request.url, QByteArray()};
+        co_return HTTPSession::Reply {std::nullopt, request.url, QByteArray()};
     });
-    EXPECT_EQ(llmErrorCaseOf(notHTTP.request<EmptyResponse>(QStringLiteral("/v1/models"), "GET",
-                                                            configurationFor(LLMProvider::openAI), apiKey, std::nullopt)),
+    EXPECT_EQ(llmErrorCaseOf(notHTTP.request<EmptyResponse>(
+                  QStringLiteral("/v1/models"), "GET", configurationFor(LLMProvider::openAI), apiKey, std::nullopt)),
               Case::unavailable);
 }
 
@@ -334,8 +398,8 @@ TEST_F(CloudProviderClientTest, TransportFailuresPassUnchanged)
 {
     answerEveryRequest(Reply::never());
     try {
-        awaitTask(client.request<EmptyResponse>(QStringLiteral("/v1/models"), "GET", configurationFor(LLMProvider::gemini),
-                                                apiKey, 150ms));
+        awaitTask(client.request<EmptyResponse>(QStringLiteral("/v1/models"), "GET",
+                                                configurationFor(LLMProvider::gemini), apiKey, 150ms));
         ADD_FAILURE() << "no time-out";
     } catch (const HTTPTransportError& error) {
         EXPECT_TRUE(error.timedOut());

@@ -130,7 +130,8 @@ TEST(CloudWireFormatTest, AnthropicRewritesAskForAsManyTokensAsTheTranscriptHasB
     // Bytes, not characters: 600 characters of two bytes each.
     EXPECT_EQ(limitFor(QString(600, QChar(0x00E9))), 1200);
     // The transcript decides, even when a separate input is sent.
-    EXPECT_EQ(AnthropicMessageRequest::make("m", "i", QString(5000, 'a'), "short", std::nullopt).maximumOutputTokens, 1024);
+    EXPECT_EQ(AnthropicMessageRequest::make("m", "i", QString(5000, 'a'), "short", std::nullopt).maximumOutputTokens,
+              1024);
 
     LocalLLMGenerationSettings settings;
     settings.maximumOutputTokens = 16;
@@ -154,9 +155,12 @@ TEST(CloudWireFormatTest, OpenAIStyleRequestsLeaveOutWhatIsNotSet)
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(LLMProvider::openAI, false), (Names{"messages", "model", "temperature"}));
-    EXPECT_EQ(keys(LLMProvider::customOpenAICompatible, true), (Names{"max_completion_tokens", "messages", "model", "temperature"}));
-    EXPECT_EQ(keys(LLMProvider::azureOpenAI, false), (Names{"messages", "model"}));
-    EXPECT_EQ(keys(LLMProvider::azureOpenAI, true), (Names{"messages", "model"}));
-    EXPECT_EQ(Json::json(CloudOpenAIChatRequest::make(LLMProvider::groq, "m", "i", "t", settings, false))["temperature"], 0.4);
+    EXPECT_EQ(keys(LLMProvider::openAI, false), (Names {"messages", "model", "temperature"}));
+    EXPECT_EQ(keys(LLMProvider::customOpenAICompatible, true),
+              (Names {"max_completion_tokens", "messages", "model", "temperature"}));
+    EXPECT_EQ(keys(LLMProvider::azureOpenAI, false), (Names {"messages", "model"}));
+    EXPECT_EQ(keys(LLMProvider::azureOpenAI, true), (Names {"messages", "model"}));
+    EXPECT_EQ(
+        Json::json(CloudOpenAIChatRequest::make(LLMProvider::groq, "m", "i", "t", settings, false))["temperature"],
+        0.4);
 }

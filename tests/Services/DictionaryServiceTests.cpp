@@ -8,9 +8,10 @@
 
 namespace {
 
-DictionaryEntry rule(const QString& trigger, const QString& replacement, bool matchWholeWord = true, bool isEnabled = true)
+DictionaryEntry rule(const QString& trigger, const QString& replacement, bool matchWholeWord = true,
+                     bool isEnabled = true)
 {
-    return DictionaryEntry{QUuid::createUuid(), trigger, replacement, isEnabled, matchWholeWord};
+    return DictionaryEntry {QUuid::createUuid(), trigger, replacement, isEnabled, matchWholeWord};
 }
 
 QByteArray encoded(const std::vector<DictionaryEntry>& entries)
@@ -41,7 +42,7 @@ protected:
     }
 
     TemporaryFolder folder;
-    DefaultsStore store{folder.filePath("defaults.json")};
+    DefaultsStore store {folder.filePath("defaults.json")};
 };
 
 }
@@ -60,11 +61,20 @@ TEST_F(DictionaryServiceTest, AppliesRulesAsTheUserWouldExpect)
         {"whole word only", {rule("cat", "dog")}, "concatenate cats cat_1", "concatenate cats cat_1"},
         {"apostrophe and hyphen end a word", {rule("cat", "dog")}, "cat's cat-like", "dog's dog-like"},
         {"inside words when asked", {rule("cat", "dog", false)}, "concatenate", "condogenate"},
-        {"a space matches any white space", {rule("new york", "New York")}, "new   york, new\nyork", "New York, New York"},
+        {"a space matches any white space",
+         {rule("new york", "New York")},
+         "new   york, new\nyork",
+         "New York, New York"},
         {"trigger's own ends are trimmed", {rule("  brb\n", "be right back")}, "ok brb now", "ok be right back now"},
         {"no boundary after punctuation", {rule("Dr.", "Doctor")}, "Dr.Smith and ADr.", "DoctorSmith and ADr."},
-        {"metacharacters are literal", {rule("c++", "C plus plus"), rule("(x)", "ex")}, "c++ and (x) or cxx", "C plus plus and ex or cxx"},
-        {"combining accent ends a word", {rule("cafe\u0301", "coffee")}, "cafe\u0301 cafe\u0301s", "coffee cafe\u0301s"},
+        {"metacharacters are literal",
+         {rule("c++", "C plus plus"), rule("(x)", "ex")},
+         "c++ and (x) or cxx",
+         "C plus plus and ex or cxx"},
+        {"combining accent ends a word",
+         {rule("cafe\u0301", "coffee")},
+         "cafe\u0301 cafe\u0301s",
+         "coffee cafe\u0301s"},
         {"replacement is literal", {rule("price", R"($1 \d)")}, "the price", R"(the $1 \d)"},
         {"empty replacement keeps the spaces", {rule("um", "")}, "so um well", "so  well"},
         {"disabled rule", {rule("cat", "dog", true, false)}, "cat", "cat"},
@@ -74,7 +84,8 @@ TEST_F(DictionaryServiceTest, AppliesRulesAsTheUserWouldExpect)
         {"empty text", {rule("cat", "dog")}, "", ""},
     };
     for (const Case& testCase : cases) {
-        EXPECT_EQ(applyRules(testCase.rules, testCase.text).toStdString(), testCase.expected.toStdString()) << testCase.what;
+        EXPECT_EQ(applyRules(testCase.rules, testCase.text).toStdString(), testCase.expected.toStdString())
+            << testCase.what;
     }
 }
 
@@ -83,12 +94,14 @@ TEST_F(DictionaryServiceTest, MissingOrUnreadableStoredListChangesNothing)
     const QString text = QStringLiteral("teh cat");
     EXPECT_EQ(DictionaryService::apply(text, store), text);
 
-    auto missingKey = Json::json(std::vector<DictionaryEntry>{rule("teh", "the")});
-    missingKey.push_back({{"id", QUuid::createUuid()}, {"trigger", "cat"}, {"replacement", "dog"}, {"isEnabled", true}});
-    auto wrongType = Json::json(std::vector<DictionaryEntry>{rule("teh", "the")});
+    auto missingKey = Json::json(std::vector<DictionaryEntry> {rule("teh", "the")});
+    missingKey.push_back(
+        {{"id", QUuid::createUuid()}, {"trigger", "cat"}, {"replacement", "dog"}, {"isEnabled", true}});
+    auto wrongType = Json::json(std::vector<DictionaryEntry> {rule("teh", "the")});
     wrongType[0]["isEnabled"] = 1;
-    for (const QVariant& stored : {QVariant(QByteArray("[]")), QVariant(QByteArray("not json")), QVariant(Json::dump(missingKey)),
-                                   QVariant(Json::dump(wrongType)), QVariant(QStringLiteral("[]"))}) {
+    for (const QVariant& stored :
+         {QVariant(QByteArray("[]")), QVariant(QByteArray("not json")), QVariant(Json::dump(missingKey)),
+          QVariant(Json::dump(wrongType)), QVariant(QStringLiteral("[]"))}) {
         store.setValue(DictionaryService::entriesKey, stored);
         EXPECT_EQ(DictionaryService::apply(text, store), text) << stored.toString().toStdString();
     }
@@ -98,7 +111,7 @@ TEST_F(DictionaryServiceTest, StoredIdentifiersReadOnlyInTheirStandardForm)
 {
     for (const auto& form : uuidTextForms) {
         SCOPED_TRACE(form.what);
-        auto stored = Json::json(std::vector<DictionaryEntry>{rule("teh", "the")});
+        auto stored = Json::json(std::vector<DictionaryEntry> {rule("teh", "the")});
         stored[0]["id"] = form.text;
         store.setValue(DictionaryService::entriesKey, Json::dump(stored));
         const DictionaryService service(store);

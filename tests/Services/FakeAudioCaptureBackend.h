@@ -23,8 +23,8 @@ public:
         ++selectCount;
         stopCapture();
         const bool found = uniqueId && std::any_of(devices.cbegin(), devices.cend(), [&](const auto& device) {
-            return device.uniqueID == *uniqueId;
-        });
+                               return device.uniqueID == *uniqueId;
+                           });
         selectedDevice = found ? uniqueId : std::nullopt;
         return found;
     }

@@ -47,7 +47,8 @@ TEST(HTTPSession, SameOriginComparesSchemeHostAndPortAsWritten)
         {"/relative/only", "https://api.example.com/", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HTTPSession::hasSameOrigin(QUrl(c.url), QUrl(c.reference)), c.same) << c.url << " against " << c.reference;
+        EXPECT_EQ(HTTPSession::hasSameOrigin(QUrl(c.url), QUrl(c.reference)), c.same)
+            << c.url << " against " << c.reference;
     }
     EXPECT_FALSE(HTTPSession::hasSameOrigin(std::nullopt, QUrl("https://api.example.com/")));
 }
@@ -103,8 +104,8 @@ TEST(HTTPSession, FailuresWithoutAStatusAreTransportErrors)
 
     const QString base = server.baseURL();
     server.close();
-    const auto refused
-        = transportErrorOf(session.send({QUrl(base + "/api/tags"), "GET", {}, std::nullopt, std::chrono::milliseconds(5s)}));
+    const auto refused = transportErrorOf(
+        session.send({QUrl(base + "/api/tags"), "GET", {}, std::nullopt, std::chrono::milliseconds(5s)}));
     EXPECT_EQ(refused.code(), QNetworkReply::ConnectionRefusedError);
     EXPECT_FALSE(refused.timedOut());
 }

@@ -26,7 +26,7 @@ std::optional<KeychainError> keychainErrorOf(QCoro::Task<T> task)
 class KeychainHelperTest : public ::testing::Test {
 protected:
     InMemorySecretStore store;
-    KeychainHelper keychain{store, service};
+    KeychainHelper keychain {store, service};
 };
 
 }
@@ -37,10 +37,11 @@ TEST_F(KeychainHelperTest, EachProviderHasItsOwnItem)
     awaitTask(keychain.saveCloudAPIKey("sk-ant-first", LLMProvider::anthropic));
     awaitTask(keychain.saveCloudAPIKey("sk-ant-second", LLMProvider::anthropic));
 
-    EXPECT_EQ(store.items, (std::map<InMemorySecretStore::Key, QByteArray>{
-                               {{service, "openAI"}, "sk-openai"},
-                               {{service, "anthropic"}, "sk-ant-second"},
-                           }));
+    EXPECT_EQ(store.items,
+              (std::map<InMemorySecretStore::Key, QByteArray> {
+                  {{service, "openAI"}, "sk-openai"},
+                  {{service, "anthropic"}, "sk-ant-second"},
+              }));
     EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::openAI)), "sk-openai");
     EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::anthropic)), "sk-ant-second");
     EXPECT_EQ(KeychainHelper::shared().cloudProviderService(), service);
@@ -81,7 +82,8 @@ TEST_F(KeychainHelperTest, TextWithoutAUTF8FormIsRefusedAndBytesWithoutOneAreUnr
     EXPECT_TRUE(store.items.empty());
 
     store.items[{service, "openAI"}] = QByteArray("sk-\xC3\x28");
-    EXPECT_EQ(keychainErrorOf(keychain.readCloudAPIKey(LLMProvider::openAI)), KeychainError(Case::unableToConvertToString));
+    EXPECT_EQ(keychainErrorOf(keychain.readCloudAPIKey(LLMProvider::openAI)),
+              KeychainError(Case::unableToConvertToString));
     EXPECT_FALSE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
 }
 
@@ -133,7 +135,8 @@ TEST(KeychainErrorTest, SentencesNameTheSystemKeyring)
         {KeychainError(Case::duplicateItem), "A credential is already stored in the system keyring."},
         {KeychainError(Case::itemNotFound), "No credential was found in the system keyring."},
         {KeychainError(Case::unableToConvertToData), "The credential could not be encoded for the system keyring."},
-        {KeychainError(Case::unableToConvertToString), "The credential stored in the system keyring could not be read."},
+        {KeychainError(Case::unableToConvertToString),
+         "The credential stored in the system keyring could not be read."},
     };
     for (const auto& [error, sentence] : cases) {
         EXPECT_EQ(error.errorDescription(), sentence);
@@ -142,5 +145,5 @@ TEST(KeychainErrorTest, SentencesNameTheSystemKeyring)
     EXPECT_EQ(KeychainError::unexpectedStatus(5, "a"), KeychainError::unexpectedStatus(5, "b"));
     EXPECT_NE(KeychainError::unexpectedStatus(5, "a"), KeychainError::unexpectedStatus(6, "a"));
     EXPECT_NE(KeychainError(Case::itemNotFound), KeychainError(Case::duplicateItem));
-    EXPECT_THROW(KeychainError{Case::unexpectedStatus}, std::invalid_argument);
+    EXPECT_THROW(KeychainError {Case::unexpectedStatus}, std::invalid_argument);
 }

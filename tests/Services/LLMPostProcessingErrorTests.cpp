@@ -37,16 +37,21 @@ TEST(LLMPostProcessingError, EveryCaseHasItsSentenceAndFallbackStatus)
          "OpenAI needs an API key."},
         {LLMPostProcessingError(Case::unsafeEndpoint), "The provider endpoint is invalid or not permitted.",
          "OpenAI rewriting failed."},
-        {LLMPostProcessingError(Case::invalidEndpoint), "The provider endpoint is invalid.", "OpenAI rewriting failed."},
-        {LLMPostProcessingError(Case::unavailable), "The language provider is unavailable.", "OpenAI rewriting failed."},
+        {LLMPostProcessingError(Case::invalidEndpoint), "The provider endpoint is invalid.",
+         "OpenAI rewriting failed."},
+        {LLMPostProcessingError(Case::unavailable), "The language provider is unavailable.",
+         "OpenAI rewriting failed."},
         {LLMPostProcessingError(Case::invalidResponse), "The language provider returned an invalid response.",
          "OpenAI rewriting failed."},
-        {LLMPostProcessingError(Case::rejectedOutput), "The language model returned unusable text.", "OpenAI rewriting failed."},
+        {LLMPostProcessingError(Case::rejectedOutput), "The language model returned unusable text.",
+         "OpenAI rewriting failed."},
         {LLMPostProcessingError(Case::truncatedOutput), "The language model stopped before finishing.",
          "OpenAI returned incomplete text."},
-        {LLMPostProcessingError(Case::inputExceedsContext), "The dictation and instruction are too long for this local model.",
+        {LLMPostProcessingError(Case::inputExceedsContext),
+         "The dictation and instruction are too long for this local model.",
          "Transcript and instruction exceed the local model's limit."},
-        {LLMPostProcessingError(Case::timedOut), "The language provider did not respond in time.", "OpenAI rewriting timed out."},
+        {LLMPostProcessingError(Case::timedOut), "The language provider did not respond in time.",
+         "OpenAI rewriting timed out."},
         {LLMPostProcessingError(Case::connectionVerificationFailed),
          "The model did not return usable text for the connection test.", "OpenAI rewriting failed."},
         {LLMPostProcessingError(Case::cloudConnectionUnverified), "Test the connection before turning on rewriting.",
@@ -58,21 +63,27 @@ TEST(LLMPostProcessingError, EveryCaseHasItsSentenceAndFallbackStatus)
          "Tarvik could not find or run this command. Select Find, or choose its executable file.",
          "Tarvik could not run OpenAI. Check the connection under Models."},
         {LLMPostProcessingError(Case::harnessUnsupported),
-         "This version of the command does not offer the non-interactive options Tarvik needs. Update it, then test again.",
+         "This version of the command does not offer the non-interactive options Tarvik needs. Update it, then test "
+         "again.",
          "OpenAI needs an update to rewrite text."},
         {LLMPostProcessingError(Case::harnessSignInRequired),
-         "The tool is not signed in. Open it once in a terminal to sign in, then test again.", "OpenAI is not signed in."},
+         "The tool is not signed in. Open it once in a terminal to sign in, then test again.",
+         "OpenAI is not signed in."},
         {LLMPostProcessingError(Case::harnessModelUnavailable),
          "The tool does not offer the selected model. Choose another model or leave the field blank.",
          "OpenAI does not offer the selected model."},
-        {LLMPostProcessingError(Case::harnessUsageLimit), "The tool reached a usage limit.", "OpenAI reached a usage limit."},
-        {LLMPostProcessingError(Case::harnessNoResponse), "The model returned no text. Try again.", "OpenAI returned no text."},
-        {LLMPostProcessingError(Case::harnessFailed), "The tool stopped without returning text.", "OpenAI rewriting failed."},
+        {LLMPostProcessingError(Case::harnessUsageLimit), "The tool reached a usage limit.",
+         "OpenAI reached a usage limit."},
+        {LLMPostProcessingError(Case::harnessNoResponse), "The model returned no text. Try again.",
+         "OpenAI returned no text."},
+        {LLMPostProcessingError(Case::harnessFailed), "The tool stopped without returning text.",
+         "OpenAI rewriting failed."},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.error.errorDescription(), QString::fromUtf8(row.description));
         EXPECT_STREQ(row.error.what(), row.description);
-        EXPECT_EQ(row.error.fallbackStatusMessage(LLMProvider::openAI), QString::fromUtf8(row.fallback)) << row.description;
+        EXPECT_EQ(row.error.fallbackStatusMessage(LLMProvider::openAI), QString::fromUtf8(row.fallback))
+            << row.description;
     }
 }
 
@@ -90,5 +101,5 @@ TEST(LLMPostProcessingError, EqualityComparesCaseAndStatus)
     EXPECT_NE(LLMPostProcessingError::requestFailed(401), LLMPostProcessingError::requestFailed(403));
     EXPECT_NE(LLMPostProcessingError(Case::timedOut), LLMPostProcessingError(Case::unavailable));
     EXPECT_EQ(LLMPostProcessingError(Case::timedOut).statusCode(), std::nullopt);
-    EXPECT_THROW(LLMPostProcessingError{Case::requestFailed}, std::invalid_argument);
+    EXPECT_THROW(LLMPostProcessingError {Case::requestFailed}, std::invalid_argument);
 }

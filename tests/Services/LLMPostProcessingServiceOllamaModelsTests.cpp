@@ -87,8 +87,9 @@ TEST_F(OllamaModelsTest, LoadedModelsAreTheNamesOfTheProcessStatus)
 
 TEST_F(OllamaModelsTest, LoadedModelsReplyIsReadStrictly)
 {
-    for (const char* body : {R"({})", R"({"models": null})", R"({"models": [{"name": "qwen3:8b"}, {"model": "llama3.2:3b"}]})",
-                             R"({"models": [{"name": 7}]})", R"({"models": {"name": "qwen3:8b"}})"}) {
+    for (const char* body :
+         {R"({})", R"({"models": null})", R"({"models": [{"name": "qwen3:8b"}, {"model": "llama3.2:3b"}]})",
+          R"({"models": [{"name": 7}]})", R"({"models": {"name": "qwen3:8b"}})"}) {
         server.route("GET", "/api/ps", Reply::raw(200, body));
         EXPECT_EQ(llmErrorCaseOf(service.loadedOllamaModels(server.baseURL())), Case::invalidResponse) << body;
     }

@@ -29,14 +29,19 @@ TEST(RewritePrompt, LanguageLine)
         {QStringLiteral("   \n"), base},
         {QStringLiteral("  AUTO \n"), preserve},
         {QStringLiteral("nb"),
-         base + "\n\nThe speech recognizer was explicitly set to Norwegian Bokmål. Return the finished text in Norwegian Bokmål"
-                " only. Do not translate it into English or any other language."},
+         base
+             + "\n\nThe speech recognizer was explicitly set to Norwegian Bokmål. Return the finished text in "
+               "Norwegian Bokmål"
+               " only. Do not translate it into English or any other language."},
         {QStringLiteral(" DE "),
-         base + "\n\nThe speech recognizer was explicitly set to German. Return the finished text in German only. Do not "
-                "translate it into English or any other language."},
+         base
+             + "\n\nThe speech recognizer was explicitly set to German. Return the finished text in German only. Do "
+               "not "
+               "translate it into English or any other language."},
         {QStringLiteral("qqx"),
-         base + "\n\nThe speech recognizer was explicitly set to QQX. Return the finished text in QQX only. Do not "
-                "translate it into English or any other language."},
+         base
+             + "\n\nThe speech recognizer was explicitly set to QQX. Return the finished text in QQX only. Do not "
+               "translate it into English or any other language."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LLMPostProcessingService::prompt(base, c.code), c.expected) << c.code.value_or("none").toStdString();
@@ -47,27 +52,36 @@ TEST(RewritePrompt, LanguageNameComesFromTheLocaleData)
 {
     const std::pair<const char*, const char*> cases[] = {
         // English names that equal their codes are still names.
-        {"fon", "Fon"}, {"tiv", "Tiv"}, {"vai", "Vai"}, {"ewe", "Ewe"},
+        {"fon", "Fon"},
+        {"tiv", "Tiv"},
+        {"vai", "Vai"},
+        {"ewe", "Ewe"},
         // An unknown code, region and all, upper-cased whole.
-        {"xx-yy", "XX-YY"}, {"xx_yy", "XX_YY"}, {"qqx", "QQX"},
-        {"nb", "Norwegian Bokmål"}, {"haw", "Hawaiian"}, {"jw", "Javanese"}, {"yue", "Cantonese"},
+        {"xx-yy", "XX-YY"},
+        {"xx_yy", "XX_YY"},
+        {"qqx", "QQX"},
+        {"nb", "Norwegian Bokmål"},
+        {"haw", "Hawaiian"},
+        {"jw", "Javanese"},
+        {"yue", "Cantonese"},
     };
     for (const auto& [code, name] : cases) {
         EXPECT_EQ(LLMPostProcessingService::languageName(code), QString::fromUtf8(name)) << code;
     }
     EXPECT_EQ(LLMPostProcessingService::prompt(base, std::optional(QStringLiteral("XX-YY"))),
-              base + "\n\nThe speech recognizer was explicitly set to XX-YY. Return the finished text in XX-YY only. Do "
-                     "not translate it into English or any other language.");
+              base
+                  + "\n\nThe speech recognizer was explicitly set to XX-YY. Return the finished text in XX-YY only. Do "
+                    "not translate it into English or any other language.");
 }
 
 TEST(RewritePrompt, EveryWhisperLanguageHasAName)
 {
     for (const char* code :
-         {"en", "zh", "de", "es", "ru", "ko", "fr", "ja", "pt", "tr", "pl", "ca", "nl", "ar", "sv", "it", "id",
-          "hi", "fi", "vi", "he", "uk", "el", "ms", "cs", "ro", "da", "hu", "ta", "no", "th", "ur", "hr", "bg",
-          "lt", "la", "mi", "ml", "cy", "sk", "te", "fa", "lv", "bn", "sr", "az", "sl", "kn", "et", "mk", "br",
-          "eu", "is", "hy", "ne", "mn", "bs", "kk", "sq", "sw", "gl", "mr", "pa", "si", "km", "sn", "yo", "so",
-          "af", "oc", "ka", "be", "tg", "sd", "gu", "am", "yi", "lo", "uz", "fo", "ht", "ps", "tk", "nn", "mt",
+         {"en", "zh", "de", "es", "ru", "ko", "fr", "ja", "pt",  "tr", "pl", "ca", "nl", "ar", "sv", "it", "id",
+          "hi", "fi", "vi", "he", "uk", "el", "ms", "cs", "ro",  "da", "hu", "ta", "no", "th", "ur", "hr", "bg",
+          "lt", "la", "mi", "ml", "cy", "sk", "te", "fa", "lv",  "bn", "sr", "az", "sl", "kn", "et", "mk", "br",
+          "eu", "is", "hy", "ne", "mn", "bs", "kk", "sq", "sw",  "gl", "mr", "pa", "si", "km", "sn", "yo", "so",
+          "af", "oc", "ka", "be", "tg", "sd", "gu", "am", "yi",  "lo", "uz", "fo", "ht", "ps", "tk", "nn", "mt",
           "sa", "lb", "my", "bo", "tl", "mg", "as", "tt", "haw", "ln", "ha", "ba", "jw", "su", "yue"}) {
         const QString name = LLMPostProcessingService::languageName(code);
         EXPECT_NE(name, QString::fromLatin1(code).toUpper()) << code;
@@ -105,7 +119,8 @@ TEST(RewriteChecks, SafeOutputCountsCharactersAsSeen)
     EXPECT_TRUE(LLMPostProcessingService::isSafeOutput(QString(1600, 'a'), QString(400, 'b')));
     EXPECT_FALSE(LLMPostProcessingService::isSafeOutput(QString(1601, 'a'), QString(400, 'b')));
     // 1000 family emoji are 1000 characters, though far more code units.
-    EXPECT_TRUE(LLMPostProcessingService::isSafeOutput(QStringLiteral("👩‍👩‍👧").repeated(1000), QStringLiteral("x")));
+    EXPECT_TRUE(LLMPostProcessingService::isSafeOutput(QStringLiteral("👩‍👩‍👧").repeated(1000),
+                                                       QStringLiteral("x")));
     EXPECT_TRUE(LLMPostProcessingService::isSafeOutput(QStringLiteral("  hi  "), QString()));
 }
 
@@ -126,7 +141,8 @@ TEST(RewriteChecks, CloseEdit)
         {"x", QString(), true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LLMPostProcessingService::isCloseEdit(QString::fromUtf8(c.output), c.transcript), c.close) << c.output;
+        EXPECT_EQ(LLMPostProcessingService::isCloseEdit(QString::fromUtf8(c.output), c.transcript), c.close)
+            << c.output;
     }
     const QString scalars200 = QStringLiteral("ø").repeated(200);
     EXPECT_TRUE(LLMPostProcessingService::isCloseEdit(scalars200, scalars200));

@@ -34,16 +34,18 @@ protected:
 
     LoopbackHTTPServer server;
     HTTPSession session;
-    LocalModelServerClient client{session};
+    LocalModelServerClient client {session};
 };
 
 }
 
 TEST_F(LocalModelServerClientTest, OllamaChatRequestIsSentExactly)
 {
-    server.route("POST", "/api/chat", Reply::json(200, {{"message", {{"role", "assistant"}, {"content", " Hello there. \n"}}}}));
-    const auto request = OllamaChatRequest::make(QStringLiteral("qwen3:8b"), QStringLiteral("Tidy this."),
-                                                 QStringLiteral("hello there"), generationSettings(LocalLLMRefinementMode::fast));
+    server.route("POST", "/api/chat",
+                 Reply::json(200, {{"message", {{"role", "assistant"}, {"content", " Hello there. \n"}}}}));
+    const auto request =
+        OllamaChatRequest::make(QStringLiteral("qwen3:8b"), QStringLiteral("Tidy this."), QStringLiteral("hello there"),
+                                generationSettings(LocalLLMRefinementMode::fast));
 
     const auto reply = awaitTask(client.request<OllamaChatResponse>(QStringLiteral("/api/chat"), "POST", request,
                                                                     configurationFor(server.baseURL()), 45s));
@@ -70,8 +72,9 @@ TEST_F(LocalModelServerClientTest, OllamaChatRequestIsSentExactly)
 TEST_F(LocalModelServerClientTest, OpenAICompatibleChatRequestIsSentExactly)
 {
     server.route("POST", "/v1/chat/completions", Reply::json(200, Json::json::object()));
-    const auto request = OpenAIChatRequest::make(QStringLiteral("local-model"), QStringLiteral("Tidy this."),
-                                                 QStringLiteral("hello there"), generationSettings(LocalLLMRefinementMode::standard));
+    const auto request =
+        OpenAIChatRequest::make(QStringLiteral("local-model"), QStringLiteral("Tidy this."),
+                                QStringLiteral("hello there"), generationSettings(LocalLLMRefinementMode::standard));
 
     awaitTask(client.request<EmptyResponse>(QStringLiteral("/v1/chat/completions"), "POST", request,
                                             configurationFor(server.baseURL()), 45s));
@@ -94,7 +97,7 @@ TEST_F(LocalModelServerClientTest, GetCarriesNoBodyAndNoContentType)
     const auto reply = awaitTask(client.request<OllamaTagsResponse>(QStringLiteral("/api/tags"), "GET",
                                                                     configurationFor(server.baseURL()), std::nullopt));
 
-    EXPECT_EQ(reply.models, (std::vector<OllamaTagsResponse::Model>{{QStringLiteral("qwen3:8b")}}));
+    EXPECT_EQ(reply.models, (std::vector<OllamaTagsResponse::Model> {{QStringLiteral("qwen3:8b")}}));
     const auto& received = server.requests().front();
     EXPECT_EQ(received.method, "GET");
     EXPECT_EQ(received.header("Accept"), "application/json");
@@ -235,7 +238,8 @@ TEST_F(LocalModelServerClientTest, TransportFailuresPassUnchanged)
 {
     server.route("GET", "/api/tags", Reply::never());
     try {
-        awaitTask(client.request<EmptyResponse>(QStringLiteral("/api/tags"), "GET", configurationFor(server.baseURL()), 150ms));
+        awaitTask(client.request<EmptyResponse>(QStringLiteral("/api/tags"), "GET", configurationFor(server.baseURL()),
+                                                150ms));
         ADD_FAILURE() << "no time-out";
     } catch (const HTTPTransportError& error) {
         EXPECT_TRUE(error.timedOut());

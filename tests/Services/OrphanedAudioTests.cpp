@@ -38,11 +38,12 @@ TEST_F(OrphanedAudioTest, NamesOnlyOldUnreferencedVisibleFiles)
     QFile::link(orphan, folder.filePath("Recordings/link.wav"));
 
     // The reference is spelled with redundant path parts and still protects its file.
-    const QSet<QString> references{QDir::cleanPath(folder.filePath("Recordings/./sub/../recording-4.wav"))};
+    const QSet<QString> references {QDir::cleanPath(folder.filePath("Recordings/./sub/../recording-4.wav"))};
     ASSERT_TRUE(references.contains(referenced));
 
-    const QStringList folders{folder.filePath("Recordings"), folder.filePath("HistoryAudio/"), folder.filePath("Missing")};
-    EXPECT_EQ(OrphanedAudio::files(folders, references, now), (QStringList{orphan, atTheHour, copied}));
+    const QStringList folders {folder.filePath("Recordings"), folder.filePath("HistoryAudio/"),
+                               folder.filePath("Missing")};
+    EXPECT_EQ(OrphanedAudio::files(folders, references, now), (QStringList {orphan, atTheHour, copied}));
 }
 
 TEST_F(OrphanedAudioTest, AFolderThatDoesNotExistGivesNothing)

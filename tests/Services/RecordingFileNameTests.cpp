@@ -5,11 +5,11 @@
 TEST(RecordingFileNameTests, names_carry_the_shortest_seconds_that_read_back_with_a_fraction)
 {
     const std::vector<std::pair<double, QString>> cases = {
-        { 1700000000.0, QStringLiteral("recording-1700000000.0.wav") },
-        { 1700000000.5, QStringLiteral("recording-1700000000.5.wav") },
-        { 1765620000.123, QStringLiteral("recording-1765620000.123.wav") },
-        { 0.1, QStringLiteral("recording-0.1.wav") },
-        { 12.0, QStringLiteral("recording-12.0.wav") },
+        {1700000000.0, QStringLiteral("recording-1700000000.0.wav")},
+        {1700000000.5, QStringLiteral("recording-1700000000.5.wav")},
+        {1765620000.123, QStringLiteral("recording-1765620000.123.wav")},
+        {0.1, QStringLiteral("recording-0.1.wav")},
+        {12.0, QStringLiteral("recording-12.0.wav")},
     };
     for (const auto& [seconds, name] : cases) {
         EXPECT_EQ(RecordingFileName::make(seconds), name);

@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,8 +18,8 @@ using Store = RewritingConfigurationStore;
 
 const QString mirrorKey = "llmPostProcessingConfiguration";
 
-const QString newerMessage =
-    "A newer Tarvik saved your rewriting settings. Update Tarvik to use them. The saved settings have not been changed.";
+const QString newerMessage = "A newer Tarvik saved your rewriting settings. Update Tarvik to use them. The saved "
+                             "settings have not been changed.";
 const QString inaccessibleMessage =
     "Tarvik cannot read your saved rewriting settings. They have not been changed. Check that your account can open "
     "the Tarvik folder in ~/.local/share.";
@@ -49,7 +49,7 @@ LLMPostProcessingConfiguration configured(LLMProvider provider, const QString& m
 
 QByteArray documentBytes(const LLMPostProcessingConfiguration& configuration, const Json::json& version = 1)
 {
-    return Json::dump(Json::json{{"version", version}, {"configuration", configuration}});
+    return Json::dump(Json::json {{"version", version}, {"configuration", configuration}});
 }
 
 std::optional<LLMPostProcessingConfiguration> documentConfiguration(const QByteArray& bytes)
@@ -64,11 +64,14 @@ std::optional<LLMPostProcessingConfiguration> documentConfiguration(const QByteA
 class RewritingConfigurationStoreTest : public ::testing::Test {
 protected:
     TemporaryFolder folder;
-    DefaultsStore defaults{folder.filePath("defaults.json")};
+    DefaultsStore defaults {folder.filePath("defaults.json")};
     QString documentPath = folder.filePath("Settings/rewriting.json");
-    Store store{defaults, documentPath, true};
+    Store store {defaults, documentPath, true};
 
-    void writeSettingsFile(const QString& name, const QByteArray& bytes) { folder.writeFile("Settings/" + name, bytes); }
+    void writeSettingsFile(const QString& name, const QByteArray& bytes)
+    {
+        folder.writeFile("Settings/" + name, bytes);
+    }
     QByteArray settingsFile(const QString& name) const { return folder.readFile("Settings/" + name); }
     QStringList settingsFiles() const { return folder.entries("Settings"); }
     void mirror(const LLMPostProcessingConfiguration& configuration)
@@ -121,7 +124,7 @@ TEST_F(RewritingConfigurationStoreTest, FreshInstallationAnswersTheFallbackAndWr
     EXPECT_EQ(documentConfiguration(settingsFile("rewriting.json")), chosen);
     EXPECT_EQ(documentConfiguration(settingsFile("rewriting.previous.json")), LLMPostProcessingConfiguration());
     EXPECT_EQ(mirrored(), chosen);
-    EXPECT_EQ(store.load(), (Store::Loaded{chosen, std::nullopt, false}));
+    EXPECT_EQ(store.load(), (Store::Loaded {chosen, std::nullopt, false}));
     EXPECT_EQ(posixMode(folder.filePath("Settings")), 0700u);
     EXPECT_EQ(posixMode(documentPath), 0600u);
     EXPECT_EQ(posixMode(folder.filePath("Settings/rewriting.previous.json")), 0600u);
@@ -150,7 +153,7 @@ TEST_F(RewritingConfigurationStoreTest, OlderDefaultsValueMovesIntoTheDocument)
 {
     const auto saved = configured(LLMProvider::groq);
     mirror(saved);
-    EXPECT_EQ(store.load(), (Store::Loaded{saved, std::nullopt, false}));
+    EXPECT_EQ(store.load(), (Store::Loaded {saved, std::nullopt, false}));
     const auto document = Json::parse(settingsFile("rewriting.json"));
     ASSERT_TRUE(document);
     EXPECT_EQ((*document)["version"], 1);
@@ -165,7 +168,7 @@ TEST_F(RewritingConfigurationStoreTest, UnusableDefaultsValueIsKeptAndBlocksSavi
         SCOPED_TRACE(value.toString().toStdString());
         defaults.setValue(mirrorKey, value);
         const Store::Loaded loaded = store.reload();
-        EXPECT_EQ(loaded, (Store::Loaded{LLMPostProcessingConfiguration(), unusableMirrorMessage, true}));
+        EXPECT_EQ(loaded, (Store::Loaded {LLMPostProcessingConfiguration(), unusableMirrorMessage, true}));
         EXPECT_THROW(store.save(configured(LLMProvider::ollama)), Store::StorageError);
         EXPECT_EQ(defaults.value(mirrorKey), value);
         EXPECT_FALSE(folder.exists("Settings"));
@@ -177,7 +180,7 @@ TEST_F(RewritingConfigurationStoreTest, DefaultsValueThatCannotBeCopiedIsAnswere
     folder.writeFile("Settings", "a file where the folder should be");
     const auto saved = configured(LLMProvider::ollama);
     mirror(saved);
-    EXPECT_EQ(store.load(), (Store::Loaded{saved, unsavedCopyMessage, true}));
+    EXPECT_EQ(store.load(), (Store::Loaded {saved, unsavedCopyMessage, true}));
     EXPECT_THROW(store.save(configured(LLMProvider::openAI)), Store::StorageError);
     EXPECT_EQ(mirrored(), saved);
 }
@@ -187,7 +190,7 @@ TEST_F(RewritingConfigurationStoreTest, NewerOrInaccessibleDocumentIsLeftUntouch
     const QByteArray newer = documentBytes(configured(LLMProvider::openAI), 2);
     writeSettingsFile("rewriting.json", newer);
     mirror(configured(LLMProvider::ollama));
-    EXPECT_EQ(store.load(), (Store::Loaded{LLMPostProcessingConfiguration(), newerMessage, true}));
+    EXPECT_EQ(store.load(), (Store::Loaded {LLMPostProcessingConfiguration(), newerMessage, true}));
     try {
         store.save(configured(LLMProvider::groq));
         ADD_FAILURE() << "saving over a newer document";
@@ -200,7 +203,7 @@ TEST_F(RewritingConfigurationStoreTest, NewerOrInaccessibleDocumentIsLeftUntouch
 
     QDir().remove(documentPath);
     QDir().mkpath(documentPath);
-    EXPECT_EQ(store.reload(), (Store::Loaded{LLMPostProcessingConfiguration(), inaccessibleMessage, true}));
+    EXPECT_EQ(store.reload(), (Store::Loaded {LLMPostProcessingConfiguration(), inaccessibleMessage, true}));
     EXPECT_THROW(store.save(configured(LLMProvider::groq)), Store::StorageError);
 }
 
@@ -247,10 +250,8 @@ TEST_F(RewritingConfigurationStoreTest, RecoveryFromThePreviousCopySwitchesCloud
         bool staysEnabled;
     };
     const Case cases[] = {
-        {LLMProvider::ollama, true},
-        {LLMProvider::openAICompatible, true},
-        {LLMProvider::anthropic, false},
-        {LLMProvider::customOpenAICompatible, false},
+        {LLMProvider::ollama, true},      {LLMProvider::openAICompatible, true},
+        {LLMProvider::anthropic, false},  {LLMProvider::customOpenAICompatible, false},
         {LLMProvider::claudeCode, false},
     };
     for (const Case& c : cases) {
@@ -278,8 +279,8 @@ TEST_F(RewritingConfigurationStoreTest, RecoveryFallsBackToTheDefaultsValue)
     expected.isCloudConnectionVerified = false;
 
     const QByteArray unusablePrevious[] = {
-        QByteArray(),  // missing
-        "garbage",     // unreadable
+        QByteArray(), // missing
+        "garbage", // unreadable
     };
     for (const QByteArray& previous : unusablePrevious) {
         if (previous.isNull()) {
@@ -287,11 +288,11 @@ TEST_F(RewritingConfigurationStoreTest, RecoveryFallsBackToTheDefaultsValue)
         } else {
             writeSettingsFile("rewriting.previous.json", previous);
         }
-        EXPECT_EQ(store.reload(), (Store::Loaded{expected, recoveredMessage + testAgain, false}));
+        EXPECT_EQ(store.reload(), (Store::Loaded {expected, recoveredMessage + testAgain, false}));
     }
 
     defaults.remove(mirrorKey);
-    EXPECT_EQ(store.reload(), (Store::Loaded{LLMPostProcessingConfiguration(), nothingRecoveredMessage, true}));
+    EXPECT_EQ(store.reload(), (Store::Loaded {LLMPostProcessingConfiguration(), nothingRecoveredMessage, true}));
     EXPECT_THROW(store.save(configured(LLMProvider::ollama)), Store::StorageError);
     EXPECT_EQ(settingsFile("rewriting.json"), "garbage");
     EXPECT_EQ(settingsFile("rewriting.previous.json"), "garbage");
@@ -312,7 +313,7 @@ TEST_F(RewritingConfigurationStoreTest, FirstSaveAfterARecoveryKeepsTheUnreadabl
     EXPECT_EQ(posixMode(folder.filePath("Settings/" + onlyCopyOf("rewriting"))), 0600u);
     EXPECT_EQ(documentConfiguration(settingsFile("rewriting.previous.json")), restored);
     EXPECT_EQ(documentConfiguration(settingsFile("rewriting.json")), chosen);
-    EXPECT_EQ(store.load(), (Store::Loaded{chosen, std::nullopt, false}));
+    EXPECT_EQ(store.load(), (Store::Loaded {chosen, std::nullopt, false}));
 
     // Once the document reads again, later saves set nothing more aside.
     store.save(configured(LLMProvider::ollama, "newer"));
@@ -355,7 +356,7 @@ TEST_F(RewritingConfigurationStoreTest, PreviousCopyThatMustNotBeOverwrittenStop
     const auto saved = configured(LLMProvider::ollama);
     mirror(saved);
 
-    EXPECT_EQ(store.load(), (Store::Loaded{saved, recoveredMessage, false}));
+    EXPECT_EQ(store.load(), (Store::Loaded {saved, recoveredMessage, false}));
     EXPECT_THROW(store.save(configured(LLMProvider::ollama, "other")), Store::StorageError);
     EXPECT_EQ(settingsFile("rewriting.json"), "garbage");
     EXPECT_EQ(settingsFile("rewriting.previous.json"), newer);
@@ -386,7 +387,7 @@ TEST_F(RewritingConfigurationStoreTest, FailedWriteKeepsTheMirrorAndTheCachedAns
     QFile::setPermissions(folder.filePath("Settings"), readOnly | QFileDevice::WriteOwner);
 
     EXPECT_EQ(mirrored(), current);
-    EXPECT_EQ(store.load(), (Store::Loaded{current, std::nullopt, false}));
+    EXPECT_EQ(store.load(), (Store::Loaded {current, std::nullopt, false}));
     EXPECT_EQ(documentConfiguration(settingsFile("rewriting.json")), current);
 }
 
@@ -414,7 +415,7 @@ TEST_F(RewritingConfigurationStoreTest, StoreForAnotherDefaultsStoreUsesItsValue
     const auto saved = configured(LLMProvider::anthropic);
     mirror(saved);
     // No caching: the defaults value is read on every load, and no file is ever written.
-    EXPECT_EQ(other->load(), (Store::Loaded{saved, std::nullopt, false}));
+    EXPECT_EQ(other->load(), (Store::Loaded {saved, std::nullopt, false}));
     EXPECT_EQ(LLMPostProcessingConfiguration::load(defaults), saved);
 
     const auto chosen = configured(LLMProvider::ollama);
@@ -423,7 +424,7 @@ TEST_F(RewritingConfigurationStoreTest, StoreForAnotherDefaultsStoreUsesItsValue
     EXPECT_EQ(other->load().configuration, chosen);
 
     defaults.setValue(mirrorKey, QByteArray("garbage"));
-    EXPECT_EQ(other->load(), (Store::Loaded{LLMPostProcessingConfiguration(), unusableMirrorMessage, true}));
+    EXPECT_EQ(other->load(), (Store::Loaded {LLMPostProcessingConfiguration(), unusableMirrorMessage, true}));
     EXPECT_FALSE(folder.exists("Settings"));
 }
 
@@ -473,7 +474,7 @@ TEST_F(RewritingConfigurationStoreTest, RuleIdentifiersReadOnlyInTheirStandardFo
     const auto previous = configured(LLMProvider::ollama, "previous");
     writeSettingsFile("rewriting.previous.json", documentBytes(previous));
     auto saved = configured(LLMProvider::ollama, "kept");
-    saved.appRules = {LLMAppPromptRule{QUuid(), "org.example.editor", "Editor", "Be exact.", true}};
+    saved.appRules = {LLMAppPromptRule {QUuid(), "org.example.editor", "Editor", "Be exact.", true}};
     for (const auto& form : uuidTextForms) {
         SCOPED_TRACE(form.what);
         auto document = Json::json::parse(documentBytes(saved).toStdString());
@@ -488,5 +489,5 @@ TEST_F(RewritingConfigurationStoreTest, RuleIdentifiersReadOnlyInTheirStandardFo
     writeSettingsFile("rewriting.json", documentBytes(previous));
     store.reload();
     store.save(saved);
-    EXPECT_EQ(store.reload(), (Store::Loaded{saved, std::nullopt, false}));
+    EXPECT_EQ(store.reload(), (Store::Loaded {saved, std::nullopt, false}));
 }

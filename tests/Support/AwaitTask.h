@@ -17,7 +17,7 @@ namespace AwaitTaskDetail {
 
 template <typename T>
 struct Outcome {
-    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value {};
     std::exception_ptr error;
     bool finished = false;
     QEventLoop* loop = nullptr;

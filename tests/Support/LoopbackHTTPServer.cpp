@@ -12,26 +12,16 @@ const QByteArray headerEnd("\r\n\r\n");
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200:
-        return "OK";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 307:
-        return "Temporary Redirect";
-    case 401:
-        return "Unauthorized";
-    case 404:
-        return "Not Found";
-    case 429:
-        return "Too Many Requests";
-    case 500:
-        return "Internal Server Error";
-    case 501:
-        return "Not Implemented";
-    default:
-        return "Status";
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    default: return "Status";
     }
 }
 
@@ -116,8 +106,9 @@ quint16 LoopbackHTTPServer::port() const
 
 QString LoopbackHTTPServer::baseURL() const
 {
-    const QString host = address_.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(address_.toString())
-                                                                                : address_.toString();
+    const QString host = address_.protocol() == QAbstractSocket::IPv6Protocol
+        ? QStringLiteral("[%1]").arg(address_.toString())
+        : address_.toString();
     return QStringLiteral("http://%1:%2").arg(host).arg(port());
 }
 

@@ -13,7 +13,10 @@ TemporaryFolder::TemporaryFolder()
     }
 }
 
-QString TemporaryFolder::path() const { return directory_.path(); }
+QString TemporaryFolder::path() const
+{
+    return directory_.path();
+}
 
 QString TemporaryFolder::filePath(const QString& relativePath) const
 {
@@ -51,7 +54,7 @@ QStringList TemporaryFolder::entries(const QString& relativeFolder) const
 
 unsigned int posixMode(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         throw std::runtime_error("Could not stat " + path.toStdString());
     }

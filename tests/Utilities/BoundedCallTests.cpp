@@ -20,18 +20,20 @@ TEST(BoundedCall, LateBodyYieldsNothingAndKeepsTheCallBusyUntilItEnds)
     std::latch release(1);
     std::atomic<bool> lateBodyFinished = false;
 
-    EXPECT_EQ(call.run(0.05, [&] {
-        release.wait();
-        lateBodyFinished = true;
-        return 1;
-    }),
+    EXPECT_EQ(call.run(0.05,
+                       [&] {
+                           release.wait();
+                           lateBodyFinished = true;
+                           return 1;
+                       }),
               std::nullopt);
 
     std::atomic<bool> secondBodyRan = false;
-    EXPECT_EQ(call.run(5.0, [&] {
-        secondBodyRan = true;
-        return 2;
-    }),
+    EXPECT_EQ(call.run(5.0,
+                       [&] {
+                           secondBodyRan = true;
+                           return 2;
+                       }),
               std::nullopt);
     EXPECT_FALSE(secondBodyRan);
 
@@ -52,10 +54,11 @@ TEST(BoundedCall, ZeroBoundReturnsOnlyAnAnswerThatIsAlreadyThere)
 {
     BoundedCall<int> call("no.kelmora.tarvik.test");
     std::latch release(1);
-    EXPECT_EQ(call.run(0.0, [&] {
-        release.wait();
-        return 1;
-    }),
+    EXPECT_EQ(call.run(0.0,
+                       [&] {
+                           release.wait();
+                           return 1;
+                       }),
               std::nullopt);
     release.count_down();
 }

@@ -96,13 +96,15 @@ TEST(DebouncedJSONWriter, FailedWriteIsLoggedWithTheFileNameAndKeepsNoMaker)
 TEST(DebouncedJSONWriter, TwoWritersWriteTheirOwnFilesIndependently)
 {
     TemporaryFolder folder;
-    DebouncedJSONWriter knowledge(folder.filePath("Knowledge/knowledge.json"), delay, "no.kelmora.tarvik.knowledge", true);
+    DebouncedJSONWriter knowledge(folder.filePath("Knowledge/knowledge.json"), delay, "no.kelmora.tarvik.knowledge",
+                                  true);
     DebouncedJSONWriter learning(folder.filePath("Learning/learning.json"), delay, "no.kelmora.tarvik.learning", false);
     int calls = 0;
     knowledge.schedule(counting("k", calls));
     learning.schedule(counting("l", calls));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.exists("Knowledge/knowledge.json") && folder.exists("Learning/learning.json"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return folder.exists("Knowledge/knowledge.json") && folder.exists("Learning/learning.json"); }, 5000));
     knowledge.flush();
     learning.flush();
     EXPECT_EQ(folder.readFile("Knowledge/knowledge.json"), "k");

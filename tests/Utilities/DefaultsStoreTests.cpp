@@ -21,8 +21,8 @@ TEST(DefaultsStore, EveryValueTypeReadsBackAsItWasStored)
         {"name", QStringLiteral("Åse 🎤")},
         {"data", QByteArray("\x00\x01\xff", 3)},
         {"when", date},
-        {"list", QVariantList{1, "two", QVariantList{false}}},
-        {"record", QVariantMap{{"inner", QVariantMap{{"x", 1.5}}}, {"empty", QVariantList{}}}},
+        {"list", QVariantList {1, "two", QVariantList {false}}},
+        {"record", QVariantMap {{"inner", QVariantMap {{"x", 1.5}}}, {"empty", QVariantList {}}}},
     };
     {
         DefaultsStore store(file);
@@ -51,7 +51,7 @@ TEST(DefaultsStore, RegisteredDefaultsAnswerButAreNotPersisted)
     EXPECT_EQ(store.value("recordingMode"), "hold");
     EXPECT_EQ(store.persistedValue("recordingMode"), std::nullopt);
     EXPECT_EQ(store.persistedValue("showMenuBarIcon"), QVariant(false));
-    EXPECT_EQ(store.persistedKeys(), QStringList{"showMenuBarIcon"});
+    EXPECT_EQ(store.persistedKeys(), QStringList {"showMenuBarIcon"});
 
     store.remove("showMenuBarIcon");
     EXPECT_TRUE(store.boolValue("showMenuBarIcon"));
@@ -78,7 +78,7 @@ TEST(DefaultsStore, ChangeSignalFiresOncePerEffectiveChange)
     for (const auto& call : changes) {
         keys << call.at(0).toString();
     }
-    EXPECT_EQ(keys, (QStringList{"autoUpdate", "volume", "volume", "autoUpdate"}));
+    EXPECT_EQ(keys, (QStringList {"autoUpdate", "volume", "volume", "autoUpdate"}));
 }
 
 TEST(DefaultsStore, TypedReadsFollowTheDefaultsStoreManner)

@@ -5,7 +5,8 @@
 TEST(IcuRegex, EscapedPatternMatchesEveryPunctuationMarkLiterally)
 {
     const QString punctuation = QStringLiteral(R"(!"#$%&'()*+,-./:;<=>?@[\]^_`{|}~)");
-    const auto literal = IcuRegex::compile(QStringLiteral("^") + IcuRegex::escapedPattern(punctuation) + QStringLiteral("$"));
+    const auto literal =
+        IcuRegex::compile(QStringLiteral("^") + IcuRegex::escapedPattern(punctuation) + QStringLiteral("$"));
     ASSERT_TRUE(literal.has_value());
     EXPECT_TRUE(literal->findsMatch(punctuation));
     EXPECT_FALSE(literal->findsMatch(QString(punctuation).replace(QLatin1Char('.'), QLatin1Char('x'))));
@@ -39,6 +40,6 @@ TEST(IcuRegex, AllMatchesGivesEachMatchWithItsGroups)
     const auto pair = IcuRegex::compile(QStringLiteral(R"((\w+)=(\d+)?)"));
     ASSERT_TRUE(pair.has_value());
     EXPECT_EQ(pair->allMatches(QStringLiteral("a=1, b=, 😀c=22")),
-              (QList<QStringList>{{"a=1", "a", "1"}, {"b=", "b", ""}, {"c=22", "c", "22"}}));
+              (QList<QStringList> {{"a=1", "a", "1"}, {"b=", "b", ""}, {"c=22", "c", "22"}}));
     EXPECT_TRUE(pair->allMatches(QStringLiteral("none")).isEmpty());
 }

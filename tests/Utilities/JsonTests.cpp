@@ -25,8 +25,11 @@ TEST(Json, QtValuesRoundTrip)
 {
     const QUuid id = QUuid::fromString(QStringLiteral("{6ba7b810-9dad-11d1-80b4-00c04fd430c8}"));
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(978'307'200'000 + 1'500, Qt::UTC);
-    const Json::json j = {{"id", id}, {"date", date}, {"url", QUrl("https://example.com/a?b=c")},
-                          {"text", QStringLiteral("snø ❄️")}, {"none", std::optional<int>()}};
+    const Json::json j = {{"id", id},
+                          {"date", date},
+                          {"url", QUrl("https://example.com/a?b=c")},
+                          {"text", QStringLiteral("snø ❄️")},
+                          {"none", std::optional<int>()}};
 
     EXPECT_EQ(j["id"], "6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
     EXPECT_DOUBLE_EQ(j["date"].get<double>(), 1.5); // seconds since 2001

@@ -41,18 +41,12 @@ TEST(PrivateJSONFile, LoadOutcomes)
         LoadOutcome outcome;
     };
     const Case cases[] = {
-        {"current.json", LoadOutcome::value},
-        {"unversioned.json", LoadOutcome::value},
-        {"odd-version.json", LoadOutcome::value},
-        {"odd-version-bad.json", LoadOutcome::unreadable},
-        {"newer.json", LoadOutcome::newerVersion},
-        {"far-newer.json", LoadOutcome::newerVersion},
-        {"empty.json", LoadOutcome::unreadable},
-        {"not-json.json", LoadOutcome::unreadable},
-        {"wrong-shape.json", LoadOutcome::unreadable},
-        {"a-folder.json", LoadOutcome::inaccessible},
-        {"absent.json", LoadOutcome::missing},
-        {"absent-folder/absent.json", LoadOutcome::missing},
+        {"current.json", LoadOutcome::value},          {"unversioned.json", LoadOutcome::value},
+        {"odd-version.json", LoadOutcome::value},      {"odd-version-bad.json", LoadOutcome::unreadable},
+        {"newer.json", LoadOutcome::newerVersion},     {"far-newer.json", LoadOutcome::newerVersion},
+        {"empty.json", LoadOutcome::unreadable},       {"not-json.json", LoadOutcome::unreadable},
+        {"wrong-shape.json", LoadOutcome::unreadable}, {"a-folder.json", LoadOutcome::inaccessible},
+        {"absent.json", LoadOutcome::missing},         {"absent-folder/absent.json", LoadOutcome::missing},
     };
     for (const auto& c : cases) {
         const auto loaded = PrivateJSONFile::load<Note>(folder.filePath(c.file), 1);
@@ -79,11 +73,12 @@ TEST(PrivateJSONFile, WriteIsPrivateAndCreatesOnlyMissingFolders)
 {
     TemporaryFolder folder;
     QDir(folder.path()).mkdir("Existing");
-    QFile::setPermissions(folder.filePath("Existing"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                           | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(folder.filePath("Existing"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     const unsigned existingMode = posixMode(folder.filePath("Existing"));
 
-    const auto bytes = PrivateJSONFile::encode(Note{"hi"});
+    const auto bytes = PrivateJSONFile::encode(Note {"hi"});
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, R"({"text":"hi","version":1})");
     PrivateJSONFile::write(*bytes, folder.filePath("Existing/Knowledge/Deep/knowledge.json"), true);
@@ -97,14 +92,15 @@ TEST(PrivateJSONFile, WriteIsPrivateAndCreatesOnlyMissingFolders)
     // Rewriting replaces the whole file and leaves no temporary file behind.
     PrivateJSONFile::write("{}", folder.filePath("Existing/Knowledge/Deep/knowledge.json"), false);
     EXPECT_EQ(folder.readFile("Existing/Knowledge/Deep/knowledge.json"), "{}");
-    EXPECT_EQ(folder.entries("Existing/Knowledge/Deep"), QStringList{"knowledge.json"});
+    EXPECT_EQ(folder.entries("Existing/Knowledge/Deep"), QStringList {"knowledge.json"});
 }
 
 TEST(PrivateJSONFile, WriteFailureIsThrown)
 {
     TemporaryFolder folder;
     folder.writeFile("blocker", "a file where a folder should be");
-    EXPECT_THROW(PrivateJSONFile::write("{}", folder.filePath("blocker/inside.json"), false), PrivateJSONFile::WriteError);
+    EXPECT_THROW(PrivateJSONFile::write("{}", folder.filePath("blocker/inside.json"), false),
+                 PrivateJSONFile::WriteError);
 }
 
 TEST(PrivateJSONFile, QuarantineCutsTheFractionOfTheSeconds)
@@ -115,7 +111,7 @@ TEST(PrivateJSONFile, QuarantineCutsTheFractionOfTheSeconds)
 
     PrivateJSONFile::quarantine(folder.filePath("suggestions.json"), moment);
 
-    EXPECT_EQ(folder.entries(), QStringList{"suggestions.unreadable-1700000000.json"});
+    EXPECT_EQ(folder.entries(), QStringList {"suggestions.unreadable-1700000000.json"});
     EXPECT_EQ(folder.readFile("suggestions.unreadable-1700000000.json"), "{nope");
 }
 

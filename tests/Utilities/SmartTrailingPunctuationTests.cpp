@@ -48,10 +48,8 @@ TEST(SmartTrailingPunctuation, DropsTheFullStopOnlyAfterASingleItem)
 TEST(SmartTrailingPunctuation, IsOnUnlessTheStoreHoldsFalse)
 {
     const std::vector<std::pair<QVariant, bool>> cases = {
-        {QVariant(), true},
-        {QVariant(true), true},
-        {QVariant(false), false},
-        {QVariant(QStringLiteral("false")), true},
+        {QVariant(), true},          {QVariant(true), true},
+        {QVariant(false), false},    {QVariant(QStringLiteral("false")), true},
         {QVariant(qint64(0)), true},
     };
     for (const auto& [stored, expected] : cases) {

@@ -36,23 +36,23 @@ TEST(TextDiff, WordsAreRunsOfNonWhiteSpaceWithTheirPlaceInTheText)
     ASSERT_EQ(tokens.size(), 2u);
     EXPECT_EQ(tokens[0].text, "Hello,");
     EXPECT_EQ(tokens[0].key, "hello");
-    EXPECT_EQ(tokens[0].range, (IndexRange{0, 6}));
+    EXPECT_EQ(tokens[0].range, (IndexRange {0, 6}));
     EXPECT_EQ(tokens[1].text, "world!");
     EXPECT_EQ(tokens[1].key, "world");
-    EXPECT_EQ(tokens[1].range, (IndexRange{7, 13}));
+    EXPECT_EQ(tokens[1].range, (IndexRange {7, 13}));
 
     // Tabs, line breaks (CR LF is one character), no-break spaces and runs of spaces separate
     // words like one space.
     const QString spaced = QStringLiteral("  one\ttwo\r\nthree\u00A0four\u2028five   ");
-    EXPECT_EQ(textsOf(tokenize(spaced)), (QStringList{"one", "two", "three", "four", "five"}));
+    EXPECT_EQ(textsOf(tokenize(spaced)), (QStringList {"one", "two", "three", "four", "five"}));
     EXPECT_TRUE(tokenize(QString()).empty());
     EXPECT_TRUE(tokenize(QStringLiteral(" \n\t\u3000 ")).empty());
 
     // A word's place counts UTF-16 units, and a character of several code points stays whole.
     const auto emoji = tokenize(QStringLiteral("👍🏽 ok"));
     ASSERT_EQ(emoji.size(), 2u);
-    EXPECT_EQ(emoji[0].range, (IndexRange{0, 4}));
-    EXPECT_EQ(emoji[1].range, (IndexRange{5, 7}));
+    EXPECT_EQ(emoji[0].range, (IndexRange {0, 4}));
+    EXPECT_EQ(emoji[1].range, (IndexRange {5, 7}));
 }
 
 TEST(TextDiff, KeysLoseOnlyTheOuterEdgePunctuationAndCase)
@@ -62,14 +62,10 @@ TEST(TextDiff, KeysLoseOnlyTheOuterEdgePunctuationAndCase)
         QString key;
         QString bareText;
     } cases[] = {
-        {"«Oslo»", "oslo", "Oslo"},
-        {"(e.g.)", "e.g", "e.g"},
-        {"don't", "don't", "don't"},
-        {"'tis", "tis", "tis"},
-        {"...", "...", "..."},
-        {"--", "--", "--"},
-        {"„Ja…“", "ja", "Ja"},
-        {"#tag/@you-too", "#tag/@you-too", "#tag/@you-too"},
+        {"«Oslo»", "oslo", "Oslo"},   {"(e.g.)", "e.g", "e.g"},
+        {"don't", "don't", "don't"},  {"'tis", "tis", "tis"},
+        {"...", "...", "..."},        {"--", "--", "--"},
+        {"„Ja…“", "ja", "Ja"},        {"#tag/@you-too", "#tag/@you-too", "#tag/@you-too"},
         {"ÉCOLE!", "école", "ÉCOLE"},
     };
     for (const auto& example : cases) {
@@ -124,12 +120,13 @@ TEST(TextDiff, ComposedAndDecomposedWordsAreTheSame)
     const auto left = tokenize(composed + QStringLiteral(" au lait"));
     const auto right = tokenize(decomposed + QStringLiteral(" au lait"));
     for (const bool exact : {true, false}) {
-        EXPECT_EQ(align(left, right, exact), (std::vector<Operation>{Operation::equal(0, 0), Operation::equal(1, 1), Operation::equal(2, 2)}));
+        EXPECT_EQ(align(left, right, exact),
+                  (std::vector<Operation> {Operation::equal(0, 0), Operation::equal(1, 1), Operation::equal(2, 2)}));
         EXPECT_TRUE(TextDiff::contains(left, tokenize(decomposed.toUpper()), false));
     }
     EXPECT_EQ(TextDiff::key(decomposed), TextDiff::key(composed));
     EXPECT_TRUE(TextDiff::same(composed, decomposed));
-    EXPECT_EQ(left[0], (TextToken{decomposed, TextDiff::key(decomposed), {0, 4}}));
+    EXPECT_EQ(left[0], (TextToken {decomposed, TextDiff::key(decomposed), {0, 4}}));
     EXPECT_EQ(right[0].text, decomposed) << "the token keeps the text as written";
 }
 
@@ -155,13 +152,13 @@ TEST(TextDiff, EditSpansGroupEachRunOfChanges)
     const auto a = tokenize(QStringLiteral("we met at the cafe on monday"));
     const auto b = tokenize(QStringLiteral("we met in the new cafe monday"));
     EXPECT_EQ(TextDiff::editSpans(align(a, b, false)),
-              (std::vector<TextDiff::EditSpan>{{{2, 3}, {2, 3}}, {{4, 6}, {4, 6}}}));
+              (std::vector<TextDiff::EditSpan> {{{2, 3}, {2, 3}}, {{4, 6}, {4, 6}}}));
 
     // Pure insertions and removals at either end have one empty side.
     EXPECT_EQ(TextDiff::editSpans(align(tokenize("b"), tokenize("a b c"), false)),
-              (std::vector<TextDiff::EditSpan>{{{0, 0}, {0, 1}}, {{1, 1}, {2, 3}}}));
+              (std::vector<TextDiff::EditSpan> {{{0, 0}, {0, 1}}, {{1, 1}, {2, 3}}}));
     EXPECT_EQ(TextDiff::editSpans(align(tokenize("a b c"), tokenize("b"), false)),
-              (std::vector<TextDiff::EditSpan>{{{0, 1}, {0, 0}}, {{2, 3}, {1, 1}}}));
+              (std::vector<TextDiff::EditSpan> {{{0, 1}, {0, 0}}, {{2, 3}, {1, 1}}}));
     EXPECT_TRUE(TextDiff::editSpans({}).empty());
     EXPECT_TRUE(TextDiff::editSpans(align(tokenize("same words"), tokenize("Same words"), false)).empty());
 }

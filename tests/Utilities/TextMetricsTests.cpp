@@ -9,19 +9,15 @@ TEST(TextMetrics, CutsKeepUserVisibleCharactersWhole)
     const QString text = flag + "ab" + accented;
 
     EXPECT_EQ(TextMetrics::graphemeCount(text), 4);
-    EXPECT_EQ(TextMetrics::graphemes(text), (QStringList{flag, "a", "b", accented}));
+    EXPECT_EQ(TextMetrics::graphemes(text), (QStringList {flag, "a", "b", accented}));
     struct Case {
         qsizetype count;
         QString first;
         QString last;
     };
     const std::vector<Case> cases = {
-        {-1, "", ""},
-        {0, "", ""},
-        {1, flag, accented},
-        {3, flag + "ab", "ab" + accented},
-        {4, text, text},
-        {9, text, text},
+        {-1, "", ""},    {0, "", ""},     {1, flag, accented}, {3, flag + "ab", "ab" + accented},
+        {4, text, text}, {9, text, text},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextMetrics::firstGraphemes(text, c.count), c.first) << c.count;

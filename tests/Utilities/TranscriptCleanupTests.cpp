@@ -14,7 +14,8 @@ struct Case {
 void expectCleanedText(const std::vector<Case>& cases, const DefaultsStore& store)
 {
     for (const Case& testCase : cases) {
-        EXPECT_EQ(TranscriptCleanup::normalizedTranscription(QString::fromUtf8(testCase.raw), store).toStdString(), testCase.expected)
+        EXPECT_EQ(TranscriptCleanup::normalizedTranscription(QString::fromUtf8(testCase.raw), store).toStdString(),
+                  testCase.expected)
             << "raw: " << testCase.raw;
     }
 }
@@ -22,7 +23,7 @@ void expectCleanedText(const std::vector<Case>& cases, const DefaultsStore& stor
 class TranscriptCleanupTest : public testing::Test {
 protected:
     TemporaryFolder folder;
-    DefaultsStore store{folder.filePath("defaults.json")};
+    DefaultsStore store {folder.filePath("defaults.json")};
 };
 
 }

@@ -12,8 +12,5 @@ struct AtSpiObjectFacts {
     QString xmlRoles; // the "xml-roles" attribute: the page's own roles, separated by spaces
     bool hasText = false; // whether it offers the Text interface
 
-    bool has(AtSpiState state) const
-    {
-        return (states >> static_cast<quint32>(state)) & 1U;
-    }
+    bool has(AtSpiState state) const { return (states >> static_cast<quint32>(state)) & 1U; }
 };

@@ -25,8 +25,8 @@ std::optional<QString> searchSubrole(const AtSpiObjectFacts& facts)
 
 AccessibilityRole textFieldRole(const AtSpiObjectFacts& facts)
 {
-    return AccessibilityRole{facts.has(AtSpiState::multiLine) ? textArea : textField, searchSubrole(facts),
-                             facts.has(AtSpiState::editable)};
+    return AccessibilityRole {facts.has(AtSpiState::multiLine) ? textArea : textField, searchSubrole(facts),
+                              facts.has(AtSpiState::editable)};
 }
 
 // A block of text in a document: a field while the user can edit it (an edited slide text box
@@ -36,12 +36,12 @@ AccessibilityRole textBlockRole(const AtSpiObjectFacts& facts, const QString& re
     if (facts.hasText && facts.has(AtSpiState::editable)) {
         return textFieldRole(facts);
     }
-    return AccessibilityRole{readOnlyRole, std::nullopt, false};
+    return AccessibilityRole {readOnlyRole, std::nullopt, false};
 }
 
 AccessibilityRole named(const QString& role)
 {
-    return AccessibilityRole{role, std::nullopt, false};
+    return AccessibilityRole {role, std::nullopt, false};
 }
 
 }
@@ -50,31 +50,22 @@ AccessibilityRole roleOf(const AtSpiObjectFacts& facts)
 {
     switch (static_cast<AtSpiRole>(facts.role)) {
     case AtSpiRole::text:
-    case AtSpiRole::entry:
-        return textFieldRole(facts);
+    case AtSpiRole::entry: return textFieldRole(facts);
     case AtSpiRole::passwordText:
-        return AccessibilityRole{textField, QStringLiteral("AXSecureTextField"), facts.has(AtSpiState::editable)};
-    case AtSpiRole::terminal:
-        return named(textArea);
+        return AccessibilityRole {textField, QStringLiteral("AXSecureTextField"), facts.has(AtSpiState::editable)};
+    case AtSpiRole::terminal: return named(textArea);
     case AtSpiRole::comboBox:
-        return AccessibilityRole{QStringLiteral("AXComboBox"), searchSubrole(facts), facts.has(AtSpiState::editable)};
+        return AccessibilityRole {QStringLiteral("AXComboBox"), searchSubrole(facts), facts.has(AtSpiState::editable)};
     case AtSpiRole::paragraph:
-    case AtSpiRole::heading:
-        return textBlockRole(facts, facts.hasText ? staticText : QString());
-    case AtSpiRole::section:
-        return textBlockRole(facts, group);
+    case AtSpiRole::heading: return textBlockRole(facts, facts.hasText ? staticText : QString());
+    case AtSpiRole::section: return textBlockRole(facts, group);
     case AtSpiRole::label:
-    case AtSpiRole::staticText:
-        return named(facts.hasText ? staticText : QString());
-    case AtSpiRole::documentWeb:
-        return named(QStringLiteral("AXWebArea"));
-    case AtSpiRole::link:
-        return named(QStringLiteral("AXLink"));
-    case AtSpiRole::scrollPane:
-        return named(QStringLiteral("AXScrollArea"));
+    case AtSpiRole::staticText: return named(facts.hasText ? staticText : QString());
+    case AtSpiRole::documentWeb: return named(QStringLiteral("AXWebArea"));
+    case AtSpiRole::link: return named(QStringLiteral("AXLink"));
+    case AtSpiRole::scrollPane: return named(QStringLiteral("AXScrollArea"));
     case AtSpiRole::panel:
-    case AtSpiRole::filler:
-        return named(group);
+    case AtSpiRole::filler: return named(group);
     }
     return named(QString());
 }

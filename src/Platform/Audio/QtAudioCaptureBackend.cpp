@@ -25,7 +25,7 @@ QList<AudioInputDevice> QtAudioCaptureBackend::inputDevices() const
 {
     QList<AudioInputDevice> devices;
     for (const QAudioDevice& device : QMediaDevices::audioInputs()) {
-        devices.append({ QString::fromUtf8(device.id()), device.description() });
+        devices.append({QString::fromUtf8(device.id()), device.description()});
     }
     return devices;
 }
@@ -34,7 +34,8 @@ void QtAudioCaptureBackend::setDevicesChangedHandler(std::function<void()> handl
 {
     QObject::disconnect(mediaDevices_.get(), &QMediaDevices::audioInputsChanged, nullptr, nullptr);
     if (handler) {
-        QObject::connect(mediaDevices_.get(), &QMediaDevices::audioInputsChanged, mediaDevices_.get(), std::move(handler));
+        QObject::connect(mediaDevices_.get(), &QMediaDevices::audioInputsChanged, mediaDevices_.get(),
+                         std::move(handler));
     }
 }
 
@@ -70,8 +71,8 @@ void QtAudioCaptureBackend::startCapture()
     }
     // Returns once the server's stream is connected, so audio from now on is captured.
     if (device) {
-        QMetaObject::invokeMethod(worker_, [this, device = *device] { worker_->start(device); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [this, device = *device] { worker_->start(device); }, Qt::BlockingQueuedConnection);
     }
     isCapturing_ = true;
 }
@@ -83,7 +84,8 @@ void QtAudioCaptureBackend::stopCapture()
         return;
     }
     // Returns after the last block read has gone to the buffer handler.
-    QMetaObject::invokeMethod(worker_, [this] { worker_->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [this] { worker_->stop(); }, Qt::BlockingQueuedConnection);
 }
 
 bool QtAudioCaptureBackend::isCapturing() const

@@ -20,14 +20,10 @@ QAudioFormat recordingFormat()
 AudioSampleBuffer::SampleFormat sampleFormatOf(QAudioFormat::SampleFormat format)
 {
     switch (format) {
-    case QAudioFormat::Int16:
-        return AudioSampleBuffer::SampleFormat::int16;
-    case QAudioFormat::Int32:
-        return AudioSampleBuffer::SampleFormat::int32;
-    case QAudioFormat::Float:
-        return AudioSampleBuffer::SampleFormat::float32;
-    default:
-        return AudioSampleBuffer::SampleFormat::other;
+    case QAudioFormat::Int16: return AudioSampleBuffer::SampleFormat::int16;
+    case QAudioFormat::Int32: return AudioSampleBuffer::SampleFormat::int32;
+    case QAudioFormat::Float: return AudioSampleBuffer::SampleFormat::float32;
+    default: return AudioSampleBuffer::SampleFormat::other;
     }
 }
 
@@ -82,7 +78,7 @@ void QtAudioCaptureWorker::readAvailable()
         return;
     }
     const QAudioFormat format = source_->format();
-    AudioSampleBuffer buffer { sampleFormatOf(format.sampleFormat()), format.sampleRate(), format.channelCount(), data };
+    AudioSampleBuffer buffer {sampleFormatOf(format.sampleFormat()), format.sampleRate(), format.channelCount(), data};
     QMutexLocker lock(&handlerMutex_);
     if (handler_) {
         handler_(std::move(buffer));

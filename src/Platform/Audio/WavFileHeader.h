@@ -5,10 +5,10 @@
 // The canonical 44-byte header of a PCM WAVE file: RIFF, one "fmt " chunk, then "data".
 // All numbers little-endian, as the format and this machine have them.
 struct WavFileHeader {
-    char riffId[4] = { 'R', 'I', 'F', 'F' };
+    char riffId[4] = {'R', 'I', 'F', 'F'};
     std::uint32_t riffSize = 36;
-    char waveId[4] = { 'W', 'A', 'V', 'E' };
-    char formatId[4] = { 'f', 'm', 't', ' ' };
+    char waveId[4] = {'W', 'A', 'V', 'E'};
+    char formatId[4] = {'f', 'm', 't', ' '};
     std::uint32_t formatSize = 16;
     std::uint16_t encoding = 1; // linear PCM
     std::uint16_t channelCount = 1;
@@ -16,7 +16,7 @@ struct WavFileHeader {
     std::uint32_t byteRate = 32000;
     std::uint16_t blockAlign = 2;
     std::uint16_t bitsPerSample = 16;
-    char dataId[4] = { 'd', 'a', 't', 'a' };
+    char dataId[4] = {'d', 'a', 't', 'a'};
     std::uint32_t dataSize = 0;
 };
 

@@ -59,7 +59,8 @@ WavFileInfo WavFileInfo::read(const QString& path)
             }
             const auto* bytes = reinterpret_cast<const uchar*>(format.constData());
             if (qFromLittleEndian<quint16>(bytes) != linearPcm) {
-                throw unreadable(QStringLiteral("encoding %1 is not linear PCM").arg(qFromLittleEndian<quint16>(bytes)));
+                throw unreadable(
+                    QStringLiteral("encoding %1 is not linear PCM").arg(qFromLittleEndian<quint16>(bytes)));
             }
             info.channelCount = qFromLittleEndian<quint16>(bytes + 2);
             info.sampleRate = static_cast<int>(qFromLittleEndian<quint32>(bytes + 4));

@@ -22,8 +22,8 @@ void normaliseScores(Matrix& scores, AttentionMask mask)
 #pragma omp parallel for schedule(static) if (rowCount >= 16)
     for (std::ptrdiff_t query = 0; query < rowCount; ++query) {
         const std::span<float> row = scores.row(static_cast<std::size_t>(query));
-        const std::size_t visible
-            = mask == AttentionMask::causal ? firstQueryPosition + static_cast<std::size_t>(query) + 1 : keyCount;
+        const std::size_t visible =
+            mask == AttentionMask::causal ? firstQueryPosition + static_cast<std::size_t>(query) + 1 : keyCount;
         softmax(row.first(visible), instructions);
         std::fill(row.begin() + static_cast<std::ptrdiff_t>(visible), row.end(), 0.0f);
     }
@@ -32,7 +32,7 @@ void normaliseScores(Matrix& scores, AttentionMask mask)
 } // namespace
 
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
-    AttentionMask mask, MatrixView output)
+               AttentionMask mask, MatrixView output)
 {
     const std::size_t width = queries.columns();
     if (headCount == 0 || width % headCount != 0 || keys.columns() != width || values.columns() != width
@@ -56,10 +56,10 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
     for (std::size_t head = 0; head < headCount; ++head) {
         const std::size_t first = head * headWidth;
         multiply(queries.columnBlock(first, headWidth), Transpose::no, keys.columnBlock(first, headWidth),
-            Transpose::yes, scores, scale);
+                 Transpose::yes, scores, scale);
         normaliseScores(scores, mask);
         multiply(scores, Transpose::no, values.columnBlock(first, headWidth), Transpose::no,
-            output.columnBlock(first, headWidth));
+                 output.columnBlock(first, headWidth));
     }
 }
 

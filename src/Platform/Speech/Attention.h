@@ -16,6 +16,6 @@ enum class AttentionMask {
 // are equal column blocks of the width. One head at a time, so the scores need queryCount·keyCount
 // floats, not that per head.
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
-    AttentionMask mask, MatrixView output);
+               AttentionMask mask, MatrixView output);
 
 } // namespace Speech

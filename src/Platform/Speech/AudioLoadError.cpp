@@ -3,7 +3,8 @@
 namespace Speech {
 
 AudioLoadError::AudioLoadError(Case errorCase, const std::string& message)
-    : std::runtime_error(message), case_(errorCase)
+    : std::runtime_error(message)
+    , case_(errorCase)
 {
 }
 

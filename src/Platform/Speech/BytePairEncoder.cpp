@@ -57,16 +57,18 @@ void BytePairEncoder::encode(std::string_view piece, std::vector<int>& ids) cons
     }
     // The rank of joining the part at `index` with the one after it.
     const auto joinedRank = [&](std::size_t index) {
-        return index + 2 < parts.size() ? rank(piece.substr(parts[index].start, parts[index + 2].start - parts[index].start))
-                                        : unmergeable;
+        return index + 2 < parts.size()
+            ? rank(piece.substr(parts[index].start, parts[index + 2].start - parts[index].start))
+            : unmergeable;
     };
     for (std::size_t index = 0; index + 1 < parts.size(); ++index) {
         parts[index].joinedRank = joinedRank(index);
     }
 
     while (parts.size() > 2) {
-        const auto lowest = std::min_element(parts.begin(), parts.end() - 1,
-            [](const Part& left, const Part& right) { return left.joinedRank < right.joinedRank; });
+        const auto lowest = std::min_element(parts.begin(), parts.end() - 1, [](const Part& left, const Part& right) {
+            return left.joinedRank < right.joinedRank;
+        });
         if (lowest->joinedRank == unmergeable) {
             break;
         }

@@ -10,8 +10,9 @@ std::span<const std::byte> ByteReader::readBytes(std::size_t count, std::string_
 {
     if (count > remaining()) {
         throw SpeechModelError(SpeechModelError::Case::truncated,
-            "The speech model file is truncated: " + std::string(field) + " needs " + std::to_string(count)
-                + " bytes but only " + std::to_string(remaining()) + " remain.");
+                               "The speech model file is truncated: " + std::string(field) + " needs "
+                                   + std::to_string(count) + " bytes but only " + std::to_string(remaining())
+                                   + " remain.");
     }
     const std::span<const std::byte> result = bytes_.subspan(offset_, count);
     offset_ += count;

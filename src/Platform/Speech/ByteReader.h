@@ -11,7 +11,10 @@ namespace Speech {
 // what remains; a short read throws SpeechModelError (truncated) naming the field it wanted.
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::byte> bytes) : bytes_(bytes) { }
+    explicit ByteReader(std::span<const std::byte> bytes)
+        : bytes_(bytes)
+    {
+    }
 
     std::int32_t readInt32(std::string_view field);
     std::uint32_t readUInt32(std::string_view field);

@@ -38,7 +38,7 @@ void decodeFourBitCodes(const std::uint8_t (&nibbles)[blockLength / 2], float sc
 }
 
 void decodeFiveBitCodes(const std::uint8_t (&nibbles)[blockLength / 2], const std::uint8_t (&highBitBytes)[4],
-    float scale, float minimum, float* output)
+                        float scale, float minimum, float* output)
 {
     std::uint32_t highBits;
     std::memcpy(&highBits, highBitBytes, sizeof highBits);
@@ -98,31 +98,18 @@ void decodeHalves(const std::byte* encoded, float* output, std::size_t count)
 void decodeScalar(GgmlType type, const std::byte* encoded, float* output, std::size_t count)
 {
     switch (type) {
-    case GgmlType::f32:
-        std::memcpy(output, encoded, count * sizeof(float));
-        break;
-    case GgmlType::f16:
-        decodeHalves(encoded, output, count);
-        break;
-    case GgmlType::q4_0:
-        decodeBlocks<BlockQ4_0>(encoded, output, count);
-        break;
-    case GgmlType::q4_1:
-        decodeBlocks<BlockQ4_1>(encoded, output, count);
-        break;
-    case GgmlType::q5_0:
-        decodeBlocks<BlockQ5_0>(encoded, output, count);
-        break;
-    case GgmlType::q5_1:
-        decodeBlocks<BlockQ5_1>(encoded, output, count);
-        break;
-    case GgmlType::q8_0:
-        decodeBlocks<BlockQ8_0>(encoded, output, count);
-        break;
+    case GgmlType::f32: std::memcpy(output, encoded, count * sizeof(float)); break;
+    case GgmlType::f16: decodeHalves(encoded, output, count); break;
+    case GgmlType::q4_0: decodeBlocks<BlockQ4_0>(encoded, output, count); break;
+    case GgmlType::q4_1: decodeBlocks<BlockQ4_1>(encoded, output, count); break;
+    case GgmlType::q5_0: decodeBlocks<BlockQ5_0>(encoded, output, count); break;
+    case GgmlType::q5_1: decodeBlocks<BlockQ5_1>(encoded, output, count); break;
+    case GgmlType::q8_0: decodeBlocks<BlockQ8_0>(encoded, output, count); break;
     }
 }
 
-__attribute__((target("avx2,fma,f16c"))) void decodeHalvesAvx2(const std::byte* encoded, float* output, std::size_t count)
+__attribute__((target("avx2,fma,f16c"))) void decodeHalvesAvx2(const std::byte* encoded, float* output,
+                                                               std::size_t count)
 {
     const std::size_t vectorEnd = count - count % 8;
     for (std::size_t i = 0; i < vectorEnd; i += 8) {
@@ -132,7 +119,8 @@ __attribute__((target("avx2,fma,f16c"))) void decodeHalvesAvx2(const std::byte* 
     decodeHalves(encoded + 2 * vectorEnd, output + vectorEnd, count - vectorEnd);
 }
 
-__attribute__((target("avx2,fma,f16c"))) void decodeEightBitAvx2(const std::byte* encoded, float* output, std::size_t count)
+__attribute__((target("avx2,fma,f16c"))) void decodeEightBitAvx2(const std::byte* encoded, float* output,
+                                                                 std::size_t count)
 {
     for (std::size_t index = 0; index < count / blockLength; ++index) {
         const BlockQ8_0 block = blockAt<BlockQ8_0>(encoded, index);

@@ -9,7 +9,10 @@
 namespace Speech {
 
 GgmlTensor::GgmlTensor(std::string name, GgmlType type, std::vector<std::size_t> shape, std::span<const std::byte> data)
-    : name_(std::move(name)), type_(type), shape_(std::move(shape)), data_(data)
+    : name_(std::move(name))
+    , type_(type)
+    , shape_(std::move(shape))
+    , data_(data)
 {
     if (shape_.empty()) {
         throw std::invalid_argument("A tensor needs at least one dimension");
@@ -37,12 +40,12 @@ void GgmlTensor::dequantizeRow(std::size_t row, std::span<float> output) const
     dequantize(type_, data_.subspan(row * rowBytes_, rowBytes_), output);
 }
 
-void GgmlTensor::dequantizeRows(
-    std::size_t first, std::size_t count, std::span<float> output, InstructionSet instructions) const
+void GgmlTensor::dequantizeRows(std::size_t first, std::size_t count, std::span<float> output,
+                                InstructionSet instructions) const
 {
     if (first > rowCount() || count > rowCount() - first || output.size() != count * rowLength()) {
         throw std::out_of_range("Rows " + std::to_string(first) + "+" + std::to_string(count) + " of tensor '" + name_
-            + "' are out of range");
+                                + "' are out of range");
     }
     dequantize(type_, data_.subspan(first * rowBytes_, count * rowBytes_), output, instructions);
 }

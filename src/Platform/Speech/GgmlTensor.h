@@ -29,7 +29,7 @@ public:
     void dequantizeRow(std::size_t row, std::span<float> output) const;
     // `count` consecutive rows from `first`, into output [count · rowLength].
     void dequantizeRows(std::size_t first, std::size_t count, std::span<float> output,
-        InstructionSet instructions = bestInstructionSet()) const;
+                        InstructionSet instructions = bestInstructionSet()) const;
     // The whole tensor as floats, [rowCount, rowLength].
     Matrix toMatrix() const;
 

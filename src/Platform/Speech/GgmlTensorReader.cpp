@@ -42,15 +42,15 @@ TensorRecordHeader readRecordHeader(ByteReader& reader, std::size_t index)
     header.rawType = reader.readInt32(label + "'s type");
     if (header.dimensionCount > mostDimensions) {
         refuse(SpeechModelError::Case::tooManyDimensions,
-            label + " has " + std::to_string(header.dimensionCount) + " dimensions; at most 4 are allowed.");
+               label + " has " + std::to_string(header.dimensionCount) + " dimensions; at most 4 are allowed.");
     }
     if (header.dimensionCount < 1) {
         refuse(SpeechModelError::Case::malformedTensor,
-            label + " has " + std::to_string(header.dimensionCount) + " dimensions.");
+               label + " has " + std::to_string(header.dimensionCount) + " dimensions.");
     }
     if (header.nameLength < 1 || header.nameLength > longestName) {
         refuse(SpeechModelError::Case::malformedTensor,
-            label + " has a name " + std::to_string(header.nameLength) + " bytes long.");
+               label + " has a name " + std::to_string(header.nameLength) + " bytes long.");
     }
     return header;
 }
@@ -63,7 +63,7 @@ std::vector<std::size_t> readShape(ByteReader& reader, std::size_t index, std::i
         const std::int32_t length = reader.readInt32("tensor #" + std::to_string(index) + "'s dimensions");
         if (length < 1) {
             refuse(SpeechModelError::Case::malformedTensor,
-                "tensor #" + std::to_string(index) + " has a dimension of length " + std::to_string(length) + ".");
+                   "tensor #" + std::to_string(index) + " has a dimension of length " + std::to_string(length) + ".");
         }
         *dimension = static_cast<std::size_t>(length);
     }
@@ -75,8 +75,8 @@ std::size_t dataBytes(const std::string& name, GgmlType type, const std::vector<
 {
     if (shape.back() % ggmlBlockLength(type) != 0) {
         refuse(SpeechModelError::Case::malformedTensor,
-            "tensor '" + name + "' has rows of " + std::to_string(shape.back()) + " values, which do not divide into "
-                + std::string(ggmlTypeName(type)) + " blocks.");
+               "tensor '" + name + "' has rows of " + std::to_string(shape.back())
+                   + " values, which do not divide into " + std::string(ggmlTypeName(type)) + " blocks.");
     }
     std::size_t count = 1;
     for (std::size_t length : shape) {
@@ -99,19 +99,20 @@ GgmlTensorMap readGgmlTensors(ByteReader& reader)
     for (std::size_t index = 0; !reader.atEnd(); ++index) {
         const TensorRecordHeader header = readRecordHeader(reader, index);
         std::vector<std::size_t> shape = readShape(reader, index, header.dimensionCount);
-        const std::span<const std::byte> nameBytes = reader.readBytes(
-            static_cast<std::size_t>(header.nameLength), "tensor #" + std::to_string(index) + "'s name");
+        const std::span<const std::byte> nameBytes = reader.readBytes(static_cast<std::size_t>(header.nameLength),
+                                                                      "tensor #" + std::to_string(index) + "'s name");
         if (!isPlainName(nameBytes)) {
             refuse(SpeechModelError::Case::malformedTensor,
-                "tensor #" + std::to_string(index) + " has a name that is not plain text.");
+                   "tensor #" + std::to_string(index) + " has a name that is not plain text.");
         }
         std::string name(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
         const std::optional<GgmlType> type = ggmlTypeFromRaw(header.rawType);
         if (!type) {
             refuse(SpeechModelError::Case::unsupportedTensorType,
-                "tensor '" + name + "' uses type " + std::to_string(header.rawType) + ", which is not supported.");
+                   "tensor '" + name + "' uses type " + std::to_string(header.rawType) + ", which is not supported.");
         }
-        const std::span<const std::byte> data = reader.readBytes(dataBytes(name, *type, shape), "tensor '" + name + "'");
+        const std::span<const std::byte> data =
+            reader.readBytes(dataBytes(name, *type, shape), "tensor '" + name + "'");
         if (tensors.contains(name)) {
             refuse(SpeechModelError::Case::duplicateTensor, "tensor '" + name + "' appears twice.");
         }

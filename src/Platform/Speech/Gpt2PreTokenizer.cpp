@@ -53,7 +53,11 @@ std::vector<Character> decode(std::string_view text)
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text_(text), characters_(decode(text)) { }
+    explicit Scanner(std::string_view text)
+        : text_(text)
+        , characters_(decode(text))
+    {
+    }
 
     std::vector<std::string_view> pieces()
     {

@@ -28,7 +28,7 @@ void normaliseRowScalar(std::span<float> row, const float* weight, const float* 
 }
 
 __attribute__((target("avx2,fma"))) void normaliseRowAvx2(std::span<float> row, const float* weight, const float* bias,
-    float epsilon)
+                                                          float epsilon)
 {
     float* values = row.data();
     const std::size_t count = row.size();
@@ -60,7 +60,7 @@ __attribute__((target("avx2,fma"))) void normaliseRowAvx2(std::span<float> row, 
     for (std::size_t i = 0; i < vectorEnd; i += 8) {
         const __m256 normalised = _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(values + i), means), scales);
         _mm256_storeu_ps(values + i,
-            _mm256_fmadd_ps(normalised, _mm256_loadu_ps(weight + i), _mm256_loadu_ps(bias + i)));
+                         _mm256_fmadd_ps(normalised, _mm256_loadu_ps(weight + i), _mm256_loadu_ps(bias + i)));
     }
     for (std::size_t i = vectorEnd; i < count; ++i) {
         values[i] = (values[i] - mean) * scale * weight[i] + bias[i];
@@ -70,7 +70,7 @@ __attribute__((target("avx2,fma"))) void normaliseRowAvx2(std::span<float> row, 
 } // namespace
 
 void layerNorm(MatrixView rows, std::span<const float> weight, std::span<const float> bias, float epsilon,
-    InstructionSet instructions)
+               InstructionSet instructions)
 {
     if (weight.size() != rows.columns() || bias.size() != rows.columns()) {
         throw std::invalid_argument("Layer norm weight and bias must match the row length");
@@ -78,8 +78,8 @@ void layerNorm(MatrixView rows, std::span<const float> weight, std::span<const f
     if (rows.columns() == 0) {
         return;
     }
-    const auto normaliseRow
-        = usableInstructionSet(instructions) == InstructionSet::avx2 ? normaliseRowAvx2 : normaliseRowScalar;
+    const auto normaliseRow =
+        usableInstructionSet(instructions) == InstructionSet::avx2 ? normaliseRowAvx2 : normaliseRowScalar;
     const auto rowCount = static_cast<std::ptrdiff_t>(rows.rows());
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rowCount >= 16)

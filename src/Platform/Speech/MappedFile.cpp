@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,12 +18,15 @@ namespace {
 [[noreturn]] void throwUnreadable(const std::filesystem::path& path, const std::string& reason)
 {
     throw SpeechModelError(SpeechModelError::Case::fileUnreadable,
-        "The speech model file " + path.string() + " could not be read: " + reason + ".");
+                           "The speech model file " + path.string() + " could not be read: " + reason + ".");
 }
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) { }
+    explicit FileDescriptor(int descriptor)
+        : descriptor_(descriptor)
+    {
+    }
     ~FileDescriptor()
     {
         if (descriptor_ >= 0) {
@@ -46,12 +49,12 @@ MappedFile::MappedFile(const std::filesystem::path& path)
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         if (errno == ENOENT) {
-            throw SpeechModelError(
-                SpeechModelError::Case::fileMissing, "The speech model file " + path.string() + " does not exist.");
+            throw SpeechModelError(SpeechModelError::Case::fileMissing,
+                                   "The speech model file " + path.string() + " does not exist.");
         }
         throwUnreadable(path, std::strerror(errno));
     }
-    struct stat status {};
+    struct stat status { };
     if (::fstat(file.get(), &status) != 0) {
         throwUnreadable(path, std::strerror(errno));
     }
@@ -75,7 +78,8 @@ MappedFile::~MappedFile()
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+    : data_(std::exchange(other.data_, nullptr))
+    , size_(std::exchange(other.size_, 0))
 {
 }
 

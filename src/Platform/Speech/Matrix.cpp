@@ -6,12 +6,16 @@
 namespace Speech {
 
 Matrix::Matrix(std::size_t rows, std::size_t columns)
-    : rows_(rows), columns_(columns), values_(rows * columns, 0.0f)
+    : rows_(rows)
+    , columns_(columns)
+    , values_(rows * columns, 0.0f)
 {
 }
 
 Matrix::Matrix(std::size_t rows, std::size_t columns, std::vector<float> values)
-    : rows_(rows), columns_(columns), values_(std::move(values))
+    : rows_(rows)
+    , columns_(columns)
+    , values_(std::move(values))
 {
     if (values_.size() != rows * columns) {
         throw std::invalid_argument("Matrix values do not fill its shape");

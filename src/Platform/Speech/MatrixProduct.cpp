@@ -44,7 +44,7 @@ blasint leadingDimension(ConstMatrixView matrix)
 } // namespace
 
 void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
-    float alpha, float beta)
+              float alpha, float beta)
 {
     const Operand left = operand(a, transposeA);
     const Operand right = operand(b, transposeB);
@@ -64,8 +64,8 @@ void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transp
     }
     useNumericThreadCountOnThisThread();
     cblas_sgemm(CblasRowMajor, blasTranspose(transposeA), blasTranspose(transposeB), blasSize(left.rows),
-        blasSize(right.columns), blasSize(left.columns), alpha, a.data(), leadingDimension(a), b.data(),
-        leadingDimension(b), beta, c.data(), leadingDimension(c));
+                blasSize(right.columns), blasSize(left.columns), alpha, a.data(), leadingDimension(a), b.data(),
+                leadingDimension(b), beta, c.data(), leadingDimension(c));
 }
 
 } // namespace Speech

@@ -18,7 +18,10 @@ public:
     }
 
     BasicMatrixView(Element* data, std::size_t rows, std::size_t columns, std::size_t rowStride)
-        : data_(data), rows_(rows), columns_(columns), rowStride_(rowStride)
+        : data_(data)
+        , rows_(rows)
+        , columns_(columns)
+        , rowStride_(rowStride)
     {
         if (rowStride < columns) {
             throw std::invalid_argument("A matrix view's rows cannot overlap");
@@ -27,8 +30,8 @@ public:
 
     // A writable view reads as a read-only one.
     template <typename Mutable>
-        requires(std::is_same_v<const Mutable, Element> && !std::is_same_v<Mutable, Element>)
-    BasicMatrixView(BasicMatrixView<Mutable> other)
+    requires(std::is_same_v<const Mutable, Element> && !std::is_same_v<Mutable, Element>)
+        BasicMatrixView(BasicMatrixView<Mutable> other)
         : BasicMatrixView(other.data(), other.rows(), other.columns(), other.rowStride())
     {
     }

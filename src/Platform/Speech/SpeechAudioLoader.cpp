@@ -64,7 +64,10 @@ struct SoundFormat {
 
 class SoundDecoder {
 public:
-    explicit SoundDecoder(const std::filesystem::path& path) : path_(path) { }
+    explicit SoundDecoder(const std::filesystem::path& path)
+        : path_(path)
+    {
+    }
     ~SoundDecoder() { av_channel_layout_uninit(&input_.layout); }
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
@@ -85,7 +88,7 @@ public:
         if (samples_.empty()) {
             if (lastError_ != 0) {
                 fail(AudioLoadError::Case::decodeFailed,
-                    "The sound in " + path_.string() + " could not be decoded: " + describe(lastError_) + ".");
+                     "The sound in " + path_.string() + " could not be decoded: " + describe(lastError_) + ".");
             }
             fail(AudioLoadError::Case::noSound, "The file " + path_.string() + " contains no sound.");
         }
@@ -101,7 +104,7 @@ private:
     [[noreturn]] void failUnreadable(const std::string& reason) const
     {
         fail(AudioLoadError::Case::unreadable,
-            "The file " + path_.string() + " could not be read as audio or video: " + reason + ".");
+             "The file " + path_.string() + " could not be read as audio or video: " + reason + ".");
     }
 
     void open()
@@ -132,8 +135,7 @@ private:
             failUnreadable("there is no decoder for its sound");
         }
         codec_.reset(avcodec_alloc_context3(decoder));
-        if (!codec_
-            || avcodec_parameters_to_context(codec_.get(), format_->streams[streamIndex_]->codecpar) < 0
+        if (!codec_ || avcodec_parameters_to_context(codec_.get(), format_->streams[streamIndex_]->codecpar) < 0
             || avcodec_open2(codec_.get(), decoder, nullptr) < 0) {
             failUnreadable("its sound decoder could not be started");
         }
@@ -190,8 +192,9 @@ private:
         }
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
         SwrContext* raw = nullptr;
-        const int status = swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_FLT, speechSampleRate, &inputLayout,
-            static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+        const int status =
+            swr_alloc_set_opts2(&raw, &mono, AV_SAMPLE_FMT_FLT, speechSampleRate, &inputLayout,
+                                static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
         av_channel_layout_uninit(&inputLayout);
         resampler_.reset(raw);
         // Scale the mix so that many loud channels cannot add up beyond full scale.

@@ -27,8 +27,8 @@ Matrix readMelFilters(ByteReader& reader, int expectedBands)
     const std::int32_t bins = reader.readInt32("the mel filter bin count");
     if (bands != expectedBands || bins != frequencyBins) {
         refuse(SpeechModelError::Case::badMelFilters,
-            "has mel filters of " + std::to_string(bands) + " × " + std::to_string(bins) + " where "
-                + std::to_string(expectedBands) + " × " + std::to_string(frequencyBins) + " are needed.");
+               "has mel filters of " + std::to_string(bands) + " × " + std::to_string(bins) + " where "
+                   + std::to_string(expectedBands) + " × " + std::to_string(frequencyBins) + " are needed.");
     }
     const auto count = static_cast<std::size_t>(bands) * static_cast<std::size_t>(bins);
     const std::span<const std::byte> bytes = reader.readBytes(count * sizeof(float), "the mel filters");
@@ -48,8 +48,8 @@ std::vector<std::string> readVocabulary(ByteReader& reader, int vocabularySize)
     const std::int32_t count = reader.readInt32("the token count");
     if (count < byteTokenCount || count > startOfTranscript) {
         refuse(SpeechModelError::Case::badVocabulary,
-            "stores " + std::to_string(count) + " tokens; a Whisper vocabulary has between "
-                + std::to_string(byteTokenCount) + " and " + std::to_string(startOfTranscript) + ".");
+               "stores " + std::to_string(count) + " tokens; a Whisper vocabulary has between "
+                   + std::to_string(byteTokenCount) + " and " + std::to_string(startOfTranscript) + ".");
     }
     std::vector<std::string> tokens;
     tokens.reserve(static_cast<std::size_t>(count));
@@ -67,7 +67,8 @@ std::vector<std::string> readVocabulary(ByteReader& reader, int vocabularySize)
 WhisperFileHeader WhisperFileHeader::read(ByteReader& reader)
 {
     if (reader.remaining() < sizeof ggmlMagic || reader.readUInt32("the signature") != ggmlMagic) {
-        throw SpeechModelError(SpeechModelError::Case::badMagic,
+        throw SpeechModelError(
+            SpeechModelError::Case::badMagic,
             "The file is not a Whisper model in ggml format: it does not start with the ggml signature.");
     }
     WhisperFileHeader header;

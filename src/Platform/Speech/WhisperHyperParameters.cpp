@@ -21,8 +21,8 @@ constexpr int mostLayers = 256;
 [[noreturn]] void refuse(const char* field, int value)
 {
     throw SpeechModelError(SpeechModelError::Case::unsupportedHyperParameter,
-        std::string("The speech model file has an unsupported value for ") + field + ": " + std::to_string(value)
-            + ".");
+                           std::string("The speech model file has an unsupported value for ") + field + ": "
+                               + std::to_string(value) + ".");
 }
 
 void requireRange(const char* field, int value, int lowest, int highest)

@@ -40,7 +40,8 @@ Matrix makeWindowedFourierBasis()
 class PaddedSignal {
 public:
     explicit PaddedSignal(std::span<const float> samples)
-        : samples_(samples), length_(static_cast<std::ptrdiff_t>(samples.size() + silenceAfter))
+        : samples_(samples)
+        , length_(static_cast<std::ptrdiff_t>(samples.size() + silenceAfter))
     {
     }
 
@@ -65,7 +66,8 @@ private:
 } // namespace
 
 WhisperLogMel::WhisperLogMel(Matrix filters)
-    : filters_(std::move(filters)), windowedFourierBasis_(makeWindowedFourierBasis())
+    : filters_(std::move(filters))
+    , windowedFourierBasis_(makeWindowedFourierBasis())
 {
     if (filters_.columns() != frequencyBins || filters_.rows() == 0) {
         throw std::invalid_argument("Mel filters must have one column per frequency bin");
@@ -91,7 +93,7 @@ Matrix WhisperLogMel::compute(std::span<const float> samples) const
             }
         }
         multiply(frames.view().rowBlock(0, count), Transpose::no, windowedFourierBasis_, Transpose::no,
-            spectrum.view().rowBlock(0, count));
+                 spectrum.view().rowBlock(0, count));
         for (std::size_t frame = 0; frame < count; ++frame) {
             for (std::size_t bin = 0; bin < frequencyBins; ++bin) {
                 const float real = spectrum(frame, bin);
@@ -99,7 +101,8 @@ Matrix WhisperLogMel::compute(std::span<const float> samples) const
                 power(frame, bin) = real * real + imaginary * imaginary;
             }
         }
-        multiply(power.view().rowBlock(0, count), Transpose::no, filters_, Transpose::yes, mel.view().rowBlock(0, count));
+        multiply(power.view().rowBlock(0, count), Transpose::no, filters_, Transpose::yes,
+                 mel.view().rowBlock(0, count));
         for (std::size_t frame = 0; frame < count; ++frame) {
             for (std::size_t band = 0; band < filters_.rows(); ++band) {
                 logMel(band, first + frame) = std::log10(std::max(mel(frame, band), 1e-10f));

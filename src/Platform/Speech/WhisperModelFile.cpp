@@ -31,13 +31,13 @@ void checkQuantisationVersion(const WhisperHyperParameters& hyperParameters, con
     if (hyperParameters.quantisationVersion() == WhisperHyperParameters::supportedQuantisationVersion) {
         return;
     }
-    const bool hasQuantisedTensor = std::any_of(
-        tensors.begin(), tensors.end(), [](const auto& entry) { return isQuantised(entry.second.type()); });
+    const bool hasQuantisedTensor =
+        std::any_of(tensors.begin(), tensors.end(), [](const auto& entry) { return isQuantised(entry.second.type()); });
     if (hyperParameters.isQuantised() || hasQuantisedTensor) {
         throw SpeechModelError(SpeechModelError::Case::oldQuantisationVersion,
-            "The speech model file was quantised with an old ggml version ("
-                + std::to_string(hyperParameters.quantisationVersion())
-                + ") that is no longer supported; download the model again.");
+                               "The speech model file was quantised with an old ggml version ("
+                                   + std::to_string(hyperParameters.quantisationVersion())
+                                   + ") that is no longer supported; download the model again.");
     }
 }
 
@@ -48,18 +48,20 @@ void checkAgainstLayout(const WhisperHyperParameters& hyperParameters, const Ggm
         const std::vector<std::size_t>* expected = layout.expectedShape(name);
         if (expected == nullptr) {
             throw SpeechModelError(SpeechModelError::Case::unknownTensor,
-                "The speech model file contains a tensor that is not part of a Whisper model: '" + name + "'.");
+                                   "The speech model file contains a tensor that is not part of a Whisper model: '"
+                                       + name + "'.");
         }
         if (tensor.shape() != *expected) {
             throw SpeechModelError(SpeechModelError::Case::wrongShape,
-                "The speech model file has tensor '" + name + "' with shape " + describeShape(tensor.shape())
-                    + " where " + describeShape(*expected) + " is needed.");
+                                   "The speech model file has tensor '" + name + "' with shape "
+                                       + describeShape(tensor.shape()) + " where " + describeShape(*expected)
+                                       + " is needed.");
         }
     }
     for (const auto& [name, shape] : layout.shapes()) {
         if (!tensors.contains(name)) {
-            throw SpeechModelError(
-                SpeechModelError::Case::missingTensor, "The speech model file lacks the tensor '" + name + "'.");
+            throw SpeechModelError(SpeechModelError::Case::missingTensor,
+                                   "The speech model file lacks the tensor '" + name + "'.");
         }
     }
 }
@@ -78,7 +80,9 @@ WhisperModelFile WhisperModelFile::open(const std::filesystem::path& path)
 }
 
 WhisperModelFile::WhisperModelFile(MappedFile file, WhisperFileHeader header, GgmlTensorMap tensors)
-    : file_(std::move(file)), header_(std::move(header)), tensors_(std::move(tensors))
+    : file_(std::move(file))
+    , header_(std::move(header))
+    , tensors_(std::move(tensors))
 {
 }
 

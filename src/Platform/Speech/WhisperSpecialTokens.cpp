@@ -25,8 +25,8 @@ std::optional<WhisperSpecialTokens> WhisperSpecialTokens::forVocabularySize(int 
     tokens.endOfText = firstEnglishSpecial + (multilingual ? 1 : 0);
     tokens.startOfTranscript = tokens.endOfText + 1;
     tokens.firstLanguage = tokens.startOfTranscript + 1;
-    tokens.languageCount = multilingual ? vocabularySize - multilingualVocabularySize + englishLanguageSlots
-                                        : englishLanguageSlots;
+    tokens.languageCount =
+        multilingual ? vocabularySize - multilingualVocabularySize + englishLanguageSlots : englishLanguageSlots;
     tokens.translate = tokens.firstLanguage + tokens.languageCount;
     tokens.transcribe = tokens.translate + 1;
     tokens.startOfLm = tokens.transcribe + 1;

@@ -103,8 +103,9 @@ std::string_view WhisperTokenizer::tokenBytes(int id) const
     if (id < 0 || id >= specialTokens_.vocabularySize) {
         throw std::out_of_range("Token id " + std::to_string(id) + " is outside the vocabulary");
     }
-    return static_cast<std::size_t>(id) < textTokens_.size() ? std::string_view(textTokens_[static_cast<std::size_t>(id)])
-                                                             : std::string_view();
+    return static_cast<std::size_t>(id) < textTokens_.size()
+        ? std::string_view(textTokens_[static_cast<std::size_t>(id)])
+        : std::string_view();
 }
 
 std::string WhisperTokenizer::decode(std::span<const int> ids) const

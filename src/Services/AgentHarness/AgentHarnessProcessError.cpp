@@ -9,10 +9,8 @@ std::string describe(AgentHarnessProcessError::Case errorCase, std::optional<int
     switch (errorCase) {
     case AgentHarnessProcessError::Case::launchFailed:
         return "The process could not be started: " + std::string(std::strerror(code.value_or(0)));
-    case AgentHarnessProcessError::Case::timedOut:
-        return "The process did not finish in time.";
-    case AgentHarnessProcessError::Case::outputTooLarge:
-        return "The process wrote more output than is accepted.";
+    case AgentHarnessProcessError::Case::timedOut: return "The process did not finish in time.";
+    case AgentHarnessProcessError::Case::outputTooLarge: return "The process wrote more output than is accepted.";
     }
     return {};
 }

@@ -313,8 +313,7 @@ void AgentHarnessProcessExecution::reapWhenNoSignalIsDue()
     }
     if (isGroupIdHeld_) {
         int status;
-        while (::waitpid(pid_, &status, WNOHANG) == -1 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, WNOHANG) == -1 && errno == EINTR) { }
     }
     isReaped_ = true;
     isGroupIdHeld_ = false;

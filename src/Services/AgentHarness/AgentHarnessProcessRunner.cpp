@@ -190,8 +190,8 @@ AgentHarnessProcessRunner::SpawnedProcess AgentHarnessProcessRunner::spawn(const
         sigemptyset(&noSignals);
         sigset_t allSignals;
         sigfillset(&allSignals);
-        check(::posix_spawnattr_setflags(
-            attributes.get(), POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+        check(::posix_spawnattr_setflags(attributes.get(),
+                                         POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
         check(::posix_spawnattr_setsigmask(attributes.get(), &noSignals));
         check(::posix_spawnattr_setsigdefault(attributes.get(), &allSignals));
 
@@ -227,10 +227,11 @@ std::set<pid_t> AgentHarnessProcessRunner::activeProcessGroups() const
     return registry_->copy();
 }
 
-QCoro::Task<AgentHarnessProcessResult> AgentHarnessProcessRunner::run(
-    QString executablePath, QStringList arguments, Environment environment, QString workingDirectory,
-    QByteArray standardInput, Seconds timeout, std::stop_token stopToken, ReplyTest isReplyComplete,
-    std::function<void()> onExit, qsizetype maximumOutputBytes, Seconds lingerAfterReply)
+QCoro::Task<AgentHarnessProcessResult>
+AgentHarnessProcessRunner::run(QString executablePath, QStringList arguments, Environment environment,
+                               QString workingDirectory, QByteArray standardInput, Seconds timeout,
+                               std::stop_token stopToken, ReplyTest isReplyComplete, std::function<void()> onExit,
+                               qsizetype maximumOutputBytes, Seconds lingerAfterReply)
 {
     Q_ASSERT(MainThread::isCurrent());
     const SpawnedProcess process = spawn(executablePath, arguments, environment, workingDirectory);
@@ -246,8 +247,8 @@ QCoro::Task<AgentHarnessProcessResult> AgentHarnessProcessRunner::run(
                 onExit();
             }
         });
-    execution->begin(std::move(standardInput), process.standardInput, process.standardOutput,
-                     process.standardError, timeout);
+    execution->begin(std::move(standardInput), process.standardInput, process.standardOutput, process.standardError,
+                     timeout);
 
     // May run on any thread, or here at once for a token already stopped; the execution
     // itself is only ever touched from the GUI thread's loop.

@@ -8,10 +8,8 @@ bool supportsLookups(LLMProvider provider)
     case LLMProvider::claudeCode:
     case LLMProvider::githubCopilot:
     case LLMProvider::factoryDroid:
-    case LLMProvider::openAICodex:
-        return true;
-    default:
-        return false;
+    case LLMProvider::openAICodex: return true;
+    default: return false;
     }
 }
 

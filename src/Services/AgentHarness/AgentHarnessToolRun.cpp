@@ -12,12 +12,9 @@ namespace {
 LLMPostProcessingError::Case failureFor(AgentHarnessProcessError::Case errorCase)
 {
     switch (errorCase) {
-    case AgentHarnessProcessError::Case::launchFailed:
-        return LLMPostProcessingError::Case::harnessNotFound;
-    case AgentHarnessProcessError::Case::timedOut:
-        return LLMPostProcessingError::Case::timedOut;
-    case AgentHarnessProcessError::Case::outputTooLarge:
-        return LLMPostProcessingError::Case::rejectedOutput;
+    case AgentHarnessProcessError::Case::launchFailed: return LLMPostProcessingError::Case::harnessNotFound;
+    case AgentHarnessProcessError::Case::timedOut: return LLMPostProcessingError::Case::timedOut;
+    case AgentHarnessProcessError::Case::outputTooLarge: return LLMPostProcessingError::Case::rejectedOutput;
     }
     return LLMPostProcessingError::Case::harnessFailed;
 }
@@ -25,9 +22,8 @@ LLMPostProcessingError::Case failureFor(AgentHarnessProcessError::Case errorCase
 }
 
 QCoro::Task<AgentHarnessProcessResult> run(QString executable, QStringList arguments,
-                                           AgentHarnessProcessRunner::Environment environment,
-                                           QString workingDirectory, QByteArray standardInput,
-                                           AgentHarnessProcessRunner::Seconds timeout,
+                                           AgentHarnessProcessRunner::Environment environment, QString workingDirectory,
+                                           QByteArray standardInput, AgentHarnessProcessRunner::Seconds timeout,
                                            AgentHarnessProcessRunner::ReplyTest isReplyComplete,
                                            std::function<void()> onExit, std::stop_token stopToken)
 {

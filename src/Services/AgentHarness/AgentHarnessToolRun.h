@@ -18,9 +18,8 @@ namespace AgentHarnessToolRun {
 // not called again when the child is reaped later. A CancellationError passes unchanged, and
 // onExit then follows the reap. Call on the GUI thread.
 QCoro::Task<AgentHarnessProcessResult> run(QString executable, QStringList arguments,
-                                           AgentHarnessProcessRunner::Environment environment,
-                                           QString workingDirectory, QByteArray standardInput,
-                                           AgentHarnessProcessRunner::Seconds timeout,
+                                           AgentHarnessProcessRunner::Environment environment, QString workingDirectory,
+                                           QByteArray standardInput, AgentHarnessProcessRunner::Seconds timeout,
                                            AgentHarnessProcessRunner::ReplyTest isReplyComplete = {},
                                            std::function<void()> onExit = {}, std::stop_token stopToken = {});
 

@@ -66,7 +66,7 @@ QString makeWorkspace(const QString& parent)
     if (folder.get() < 0) {
         fail(parent, errno);
     }
-    struct stat status {};
+    struct stat status { };
     if (::fstat(folder.get(), &status) != 0) {
         fail(parent, errno);
     }

@@ -20,8 +20,8 @@ const QString unreadableMessage =
     QStringLiteral("Tarvik could not read the settings recovery copy. It has been kept untouched.");
 const QString partlyUnreadableMessage =
     QStringLiteral("Tarvik could not read all of the settings recovery copy. It has been kept untouched.");
-const QString failedWriteMessage = QStringLiteral(
-    "Tarvik could not save a recovery copy of your settings. Check that the computer has free space.");
+const QString failedWriteMessage =
+    QStringLiteral("Tarvik could not save a recovery copy of your settings. Check that the computer has free space.");
 
 // The file: {"values": {key: Base64 of the encoded setting}, "version": 1}, both required.
 struct Document {
@@ -34,7 +34,7 @@ void to_json(Json::json& j, const Document& document)
     for (const auto& [key, bytes] : document.values) {
         values[key.toStdString()] = bytes.toBase64().toStdString();
     }
-    j = Json::json{{"values", std::move(values)}, {"version", supportedVersion}};
+    j = Json::json {{"values", std::move(values)}, {"version", supportedVersion}};
 }
 
 void from_json(const Json::json& j, Document& document)
@@ -62,7 +62,7 @@ void from_json(const Json::json& j, Document& document)
 // is what lets a checkpoint tell by comparing bytes whether anything changed.
 QByteArray encodedSetting(const QVariant& value)
 {
-    return DefaultsFileFormat::encode(QVariantMap{{QStringLiteral("value"), value}});
+    return DefaultsFileFormat::encode(QVariantMap {{QStringLiteral("value"), value}});
 }
 
 // Nothing when the bytes are not such a dictionary with a "value".
@@ -214,14 +214,12 @@ void PreferencesBackup::checkpoint(bool synchronously)
             }
         }
         break;
-    case LoadOutcome::missing:
-        break;
+    case LoadOutcome::missing: break;
     case LoadOutcome::newerVersion:
     case LoadOutcome::inaccessible:
-    case LoadOutcome::unreadable:
-        return;
+    case LoadOutcome::unreadable: return;
     }
-    const auto bytes = PrivateJSONFile::encode(Document{values});
+    const auto bytes = PrivateJSONFile::encode(Document {values});
     if (!bytes) {
         return;
     }
@@ -251,17 +249,11 @@ void PreferencesBackup::restoreMissingValues()
     // Only read: whatever state the file is in, it stays as it is.
     const auto file = PrivateJSONFile::load<Document>(fileURL_, supportedVersion);
     switch (file.outcome) {
-    case LoadOutcome::missing:
-        return;
-    case LoadOutcome::newerVersion:
-        leaveUntouched(newerVersionMessage);
-        return;
+    case LoadOutcome::missing: return;
+    case LoadOutcome::newerVersion: leaveUntouched(newerVersionMessage); return;
     case LoadOutcome::inaccessible:
-    case LoadOutcome::unreadable:
-        leaveUntouched(unreadableMessage);
-        return;
-    case LoadOutcome::value:
-        break;
+    case LoadOutcome::unreadable: leaveUntouched(unreadableMessage); return;
+    case LoadOutcome::value: break;
     }
 
     // All or nothing: a half-restored set of settings would be worse than none.

@@ -18,8 +18,8 @@ namespace NearbyText {
 // be empty. `limit` bounds the characters gathered (each line counts one more for its line
 // break; the line that crosses it stays whole) and `maximumElements` the elements inspected.
 template <NearbyTextTree Tree>
-std::optional<QString> read(const typename Tree::Element& field, const Tree& tree, qsizetype limit, qsizetype maximumElements,
-                            std::function<bool()> hasTime)
+std::optional<QString> read(const typename Tree::Element& field, const Tree& tree, qsizetype limit,
+                            qsizetype maximumElements, std::function<bool()> hasTime)
 {
     const std::optional<QRectF> frame = tree.frame(field);
     if (!frame || frame->width() <= 0) {

@@ -32,8 +32,8 @@ QString join(const QStringList& parts)
         if (!joined.isEmpty() && !part.isEmpty()) {
             const char32_t last = lastCodePoint(joined);
             const char32_t first = firstCodePoint(part);
-            const bool needsSpace = !QChar::isSpace(last) && !QChar::isSpace(first) && !contains(joinsNextWithoutSpace, last)
-                && !contains(joinsPreviousWithoutSpace, first);
+            const bool needsSpace = !QChar::isSpace(last) && !QChar::isSpace(first)
+                && !contains(joinsNextWithoutSpace, last) && !contains(joinsPreviousWithoutSpace, first);
             if (needsSpace) {
                 joined += QLatin1Char(' ');
             }

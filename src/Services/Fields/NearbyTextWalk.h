@@ -48,7 +48,8 @@ public:
             const bool found = index < count;
             // Nearest first; a field missing from its parent's list reads the list's end as before it.
             const qsizetype precedingEnd = found ? index : count;
-            const qsizetype precedingStart = std::max<qsizetype>(0, precedingEnd - (found ? siblingsBefore : siblingsBeforeUnplaced));
+            const qsizetype precedingStart =
+                std::max<qsizetype>(0, precedingEnd - (found ? siblingsBefore : siblingsBeforeUnplaced));
             const qsizetype followingEnd = found ? std::min(index + siblingsAfter, count - 1) : -1;
 
             lines_.clear();
@@ -108,10 +109,7 @@ private:
         std::vector<Piece> line; // inline pieces since the last flush
     };
 
-    bool canContinue() const
-    {
-        return characters_ < limit_ && inspected_ < maximumElements_ && hasTime_();
-    }
+    bool canContinue() const { return characters_ < limit_ && inspected_ < maximumElements_ && hasTime_(); }
 
     bool isNearField(const QRectF& rect) const
     {
@@ -120,15 +118,13 @@ private:
             && fieldFrame_.top() - rect.bottom() < reachAbove;
     }
 
-    bool isAbove(const QRectF& rect) const
-    {
-        return rect.bottom() <= fieldFrame_.top() + levelTolerance;
-    }
+    bool isAbove(const QRectF& rect) const { return rect.bottom() <= fieldFrame_.top() + levelTolerance; }
 
     bool isProtected(const Element& element, const QString& role) const
     {
         const QString secure = QStringLiteral("secure");
-        return role.contains(secure, Qt::CaseInsensitive) || tree_.subrole(element).value_or(QString()).contains(secure, Qt::CaseInsensitive)
+        return role.contains(secure, Qt::CaseInsensitive)
+            || tree_.subrole(element).value_or(QString()).contains(secure, Qt::CaseInsensitive)
             || tree_.holdsSecureContent(element);
     }
 
@@ -194,14 +190,14 @@ private:
         if (backwards) {
             std::reverse(children.begin(), children.end());
         }
-        return Level{element, *frame, std::move(children), 0, {}};
+        return Level {element, *frame, std::move(children), 0, {}};
     }
 
     std::optional<Piece> inlinePiece(const Element& element, const QString& role, int depth)
     {
         if (role == QLatin1String("AXStaticText")) {
             if (std::optional<QString> text = tree_.text(element, role)) {
-                return Piece{std::move(*text), true, element};
+                return Piece {std::move(*text), true, element};
             }
             return std::nullopt;
         }
@@ -210,11 +206,12 @@ private:
                 return inner;
             }
             if (std::optional<QString> title = tree_.title(element)) {
-                return Piece{std::move(*title), false, element};
+                return Piece {std::move(*title), false, element};
             }
             return std::nullopt;
         }
-        if (role == QLatin1String("AXGroup") && tree_.subrole(element).value_or(QString()).endsWith(QLatin1String("StyleGroup"))) {
+        if (role == QLatin1String("AXGroup")
+            && tree_.subrole(element).value_or(QString()).endsWith(QLatin1String("StyleGroup"))) {
             return inlineChildren(element, depth + 1);
         }
         return std::nullopt;
@@ -241,9 +238,10 @@ private:
         for (const Piece& piece : pieces) {
             texts.append(piece.text);
         }
-        const auto firstText = std::find_if(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.isText; });
+        const auto firstText =
+            std::find_if(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.isText; });
         const Piece& placing = firstText != pieces.end() ? *firstText : pieces.front();
-        return Piece{NearbyText::join(texts), firstText != pieces.end(), placing.element};
+        return Piece {NearbyText::join(texts), firstText != pieces.end(), placing.element};
     }
 
     // Ends the level's current line: kept when it holds real text and lies above the field.

@@ -18,18 +18,36 @@ constexpr qsizetype maximumLabelLength = 24;
 
 const QSet<QString>& toNames()
 {
-    static const QSet<QString> names{
-        "to",          "til",          "till",          "an",           "à",            "a",
-        "para",        "aan",          "do",            "recipient",    "recipients",   "mottaker",
-        "mottakere",   "mottagare",    "modtager",      "modtagere",    "empfänger",    "destinataire",
-        "destinataires", "destinatario", "destinatarios", "destinatari",
+    static const QSet<QString> names {
+        "to",
+        "til",
+        "till",
+        "an",
+        "à",
+        "a",
+        "para",
+        "aan",
+        "do",
+        "recipient",
+        "recipients",
+        "mottaker",
+        "mottakere",
+        "mottagare",
+        "modtager",
+        "modtagere",
+        "empfänger",
+        "destinataire",
+        "destinataires",
+        "destinatario",
+        "destinatarios",
+        "destinatari",
     };
     return names;
 }
 
 const QSet<QString>& copiedNames()
 {
-    static const QSet<QString> names{
+    static const QSet<QString> names {
         "cc", "bcc", "kopi", "kopia", "kopie", "copie", "copia", "blindkopi", "blindkopia", "blindkopie", "cci", "ccn",
     };
     return names;
@@ -38,15 +56,15 @@ const QSet<QString>& copiedNames()
 // Cut off before the lookup, in this order: "cc recipients" is looked up as "cc".
 const QStringList& suffixes()
 {
-    static const QStringList endings{" recipients", " recipient", " mottakere", " mottagare", " modtagere", " field"};
+    static const QStringList endings {" recipients", " recipient", " mottakere", " mottagare", " modtagere", " field"};
     return endings;
 }
 
 // Words of recipient-field controls and labels, which are never names.
 const QStringList& controlWords()
 {
-    static const QStringList words{"show", "hide", "more", "add", "remove", "vis", "skjul", "flere",
-                                   "legg til", "to", "cc", "bcc", "recipient", "recipients", "subject"};
+    static const QStringList words {"show",     "hide", "more", "add", "remove",    "vis",        "skjul",  "flere",
+                                    "legg til", "to",   "cc",   "bcc", "recipient", "recipients", "subject"};
     return words;
 }
 
@@ -73,7 +91,8 @@ const QString& nameEdges()
 // separators around it.
 QString clean(const QString& text)
 {
-    static const std::optional<IcuRegex> trailingParentheses = IcuRegex::compile(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
+    static const std::optional<IcuRegex> trailingParentheses =
+        IcuRegex::compile(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
     return trimmedOf(trailingParentheses->replaceAll(text, QString()), nameEdges());
 }
 
@@ -125,7 +144,8 @@ QStringList namesOfPart(const QString& part)
     for (QString& piece : pieces) {
         piece = piece.trimmed();
     }
-    const auto withAddress = std::find_if(pieces.begin(), pieces.end(), [](const QString& piece) { return piece.contains(QLatin1Char('@')); });
+    const auto withAddress = std::find_if(pieces.begin(), pieces.end(),
+                                          [](const QString& piece) { return piece.contains(QLatin1Char('@')); });
     if (withAddress != pieces.end()) {
         // "Lee, Ann, ann@example.com": what comes before the address is one name.
         const QString before = QStringList(pieces.begin(), withAddress).join(QStringLiteral(", "));
@@ -157,7 +177,8 @@ QStringList names(const QString& text)
     QStringList found;
     if (!pairs.isEmpty()) {
         for (const QStringList& pair : pairs) {
-            if (const std::optional<QString> entry = nameOrAddress(trimmedOf(pair.at(1), QStringLiteral(" ,;\"'")), pair.at(2))) {
+            if (const std::optional<QString> entry =
+                    nameOrAddress(trimmedOf(pair.at(1), QStringLiteral(" ,;\"'")), pair.at(2))) {
                 found.append(*entry);
             }
         }
@@ -177,12 +198,15 @@ bool isName(const QString& text)
         return false;
     }
     static const QString markup = QStringLiteral(":@<>[]{}|/\\");
-    if (std::any_of(name.begin(), name.end(), [](QChar unit) { return markup.contains(unit); }) || name.startsWith(QLatin1Char('+'))) {
+    if (std::any_of(name.begin(), name.end(), [](QChar unit) { return markup.contains(unit); })
+        || name.startsWith(QLatin1Char('+'))) {
         return false;
     }
     const QList<uint> scalars = name.toUcs4();
-    const bool hasDigit = std::any_of(scalars.begin(), scalars.end(), [](uint scalar) { return QChar::isDigit(scalar); });
-    const bool hasLetter = std::any_of(scalars.begin(), scalars.end(), [](uint scalar) { return QChar::isLetter(scalar); });
+    const bool hasDigit =
+        std::any_of(scalars.begin(), scalars.end(), [](uint scalar) { return QChar::isDigit(scalar); });
+    const bool hasLetter =
+        std::any_of(scalars.begin(), scalars.end(), [](uint scalar) { return QChar::isLetter(scalar); });
     if (hasDigit || !hasLetter) {
         return false;
     }
@@ -233,7 +257,7 @@ std::optional<std::pair<Line, QStringList>> labelledText(const QString& text)
     if (found.isEmpty()) {
         return std::nullopt;
     }
-    return std::pair{*labelled, std::move(found)};
+    return std::pair {*labelled, std::move(found)};
 }
 
 }

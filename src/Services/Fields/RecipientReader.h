@@ -47,7 +47,7 @@ MessageRecipients read(const typename Tree::Element& field, const Tree& tree, st
 {
     const std::optional<QRectF> frame = visibleFrame(field, tree);
     if (!frame) {
-        return MessageRecipients{};
+        return MessageRecipients {};
     }
     return RecipientReaderWalk<Tree>(tree, *frame, std::move(hasTime)).read(field);
 }

@@ -59,32 +59,25 @@ private:
     static constexpr qreal reachAbove = 900; // above the field's top
     static constexpr qreal sameLine = 12; // vertical distance within which fields are on one header line
 
-    bool canContinue() const
-    {
-        return inspected_ <= maximumInspected && hasTime_();
-    }
+    bool canContinue() const { return inspected_ <= maximumInspected && hasTime_(); }
 
-    bool isAbove(const QRectF& rect) const
-    {
-        return rect.bottom() <= frame_.top() + levelTolerance;
-    }
+    bool isAbove(const QRectF& rect) const { return rect.bottom() <= frame_.top() + levelTolerance; }
 
     bool mayHold(const QRectF& rect) const
     {
-        return rect.width() > 0 && rect.right() >= frame_.left() - bandMargin && rect.left() <= frame_.right() + bandMargin
-            && rect.top() < frame_.top() + levelTolerance && frame_.top() - rect.bottom() < reachAbove;
+        return rect.width() > 0 && rect.right() >= frame_.left() - bandMargin
+            && rect.left() <= frame_.right() + bandMargin && rect.top() < frame_.top() + levelTolerance
+            && frame_.top() - rect.bottom() < reachAbove;
     }
 
-    bool isProtected(const Element& element) const
-    {
-        return isProtected(element, tree_.role(element));
-    }
+    bool isProtected(const Element& element) const { return isProtected(element, tree_.role(element)); }
 
     bool isProtected(const Element& element, const QString& role) const
     {
         const QString secure = QStringLiteral("secure");
         return role.contains(secure, Qt::CaseInsensitive)
-            || tree_.subrole(element).value_or(QString()).contains(secure, Qt::CaseInsensitive) || tree_.holdsSecureContent(element);
+            || tree_.subrole(element).value_or(QString()).contains(secure, Qt::CaseInsensitive)
+            || tree_.holdsSecureContent(element);
     }
 
     // The value, else the title: what a token element shows. The lone U+FFFC of a token that only

@@ -8,7 +8,12 @@
 // (its title, description and placeholder, then its title element's value and title) and its
 // value (nothing over 2000 characters is read).
 template <typename Tree>
-concept RecipientTree = NearbyTextTree<Tree> && requires(const Tree& tree, const typename Tree::Element& element) {
-    { tree.labels(element) } -> std::same_as<QStringList>;
-    { tree.value(element) } -> std::same_as<std::optional<QString>>;
+concept RecipientTree = NearbyTextTree<Tree> && requires(const Tree& tree, const typename Tree::Element& element)
+{
+    {
+        tree.labels(element)
+        } -> std::same_as<QStringList>;
+    {
+        tree.value(element)
+        } -> std::same_as<std::optional<QString>>;
 };

@@ -46,7 +46,8 @@ std::optional<qsizetype> wrapWidth(const QStringList& rows, const std::optional<
     if (longest < 1) {
         return std::nullopt;
     }
-    const auto full = std::count_if(rows.begin(), rows.end(), [&](const QString& row) { return row.size() == longest; });
+    const auto full =
+        std::count_if(rows.begin(), rows.end(), [&](const QString& row) { return row.size() == longest; });
     if (full * 4 >= rows.size() * 3) {
         return longest;
     }
@@ -96,7 +97,7 @@ Screen screen(const QString& text, std::optional<Point> point)
         if (continues && !result.lines.isEmpty()) {
             result.lines.last().text += lineText;
         } else {
-            result.lines.append(Screen::Line{0, firstRow + index, lineText});
+            result.lines.append(Screen::Line {0, firstRow + index, lineText});
         }
         continues = wrapsAtEdge(row, width);
     }
@@ -119,7 +120,7 @@ std::optional<Point> point(qsizetype offset, const QString& text)
     }
     const QStringView before = QStringView(text).left(offset);
     const qsizetype lastFeed = before.lastIndexOf(QLatin1Char('\n'));
-    return Point{before.count(QLatin1Char('\n')), offset - (lastFeed + 1)};
+    return Point {before.count(QLatin1Char('\n')), offset - (lastFeed + 1)};
 }
 
 std::optional<Excerpt> excerpt(const QString& text, qsizetype cursor)
@@ -151,11 +152,11 @@ std::optional<Excerpt> excerpt(const QString& text, qsizetype cursor)
     }
     before.append(segment(row, columns.lower, cursorColumn));
 
-    QStringList after{withoutTrailingBlanks(segment(row, cursorColumn, columns.upper))};
+    QStringList after {withoutTrailingBlanks(segment(row, cursorColumn, columns.upper))};
     for (qsizetype below = cursorRow + 1; below <= found->bottom; ++below) {
         after.append(withoutTrailingBlanks(segment(allRows.at(below), columns.lower, columns.upper)));
     }
-    return Excerpt{before.join(QLatin1Char('\n')), after.join(QLatin1Char('\n'))};
+    return Excerpt {before.join(QLatin1Char('\n')), after.join(QLatin1Char('\n'))};
 }
 
 }

@@ -14,20 +14,32 @@ bool inRange(char16_t unit, char16_t first, char16_t last)
 bool isVertical(char16_t unit)
 {
     switch (unit) {
-    case 0x2502: case 0x2503: case 0x2551: case 0x2506: case 0x2507: case 0x250A: case 0x250B: case 0x254E: case 0x254F:
-        return true;
-    default:
-        return false;
+    case 0x2502:
+    case 0x2503:
+    case 0x2551:
+    case 0x2506:
+    case 0x2507:
+    case 0x250A:
+    case 0x250B:
+    case 0x254E:
+    case 0x254F: return true;
+    default: return false;
     }
 }
 
 bool isHorizontal(char16_t unit)
 {
     switch (unit) {
-    case 0x2500: case 0x2501: case 0x2550: case 0x2504: case 0x2505: case 0x2508: case 0x2509: case 0x254C: case 0x254D:
-        return true;
-    default:
-        return false;
+    case 0x2500:
+    case 0x2501:
+    case 0x2550:
+    case 0x2504:
+    case 0x2505:
+    case 0x2508:
+    case 0x2509:
+    case 0x254C:
+    case 0x254D: return true;
+    default: return false;
     }
 }
 
@@ -77,7 +89,7 @@ std::optional<Run> divider(const QStringList& rows, qsizetype column, qsizetype 
     if (!runsVertically(character(rows, through, column))) {
         return std::nullopt;
     }
-    Run run{through, through};
+    Run run {through, through};
     while (run.top > 0 && runsVertically(character(rows, run.top - 1, column))) {
         --run.top;
     }
@@ -169,13 +181,14 @@ std::optional<Pane> pane(const QStringList& rows, qsizetype line, qsizetype colu
     Pane found;
     std::optional<qsizetype> fullWidth;
     if (left && right) {
-        found = Pane{std::max(left->top, right->top), std::min(left->bottom, right->bottom), {*leftColumn + 1, *rightColumn}};
+        found = Pane {
+            std::max(left->top, right->top), std::min(left->bottom, right->bottom), {*leftColumn + 1, *rightColumn}};
     } else if (left) {
-        found = Pane{left->top, std::min(left->bottom, last), {*leftColumn + 1, Screen::Columns::openEnd}};
+        found = Pane {left->top, std::min(left->bottom, last), {*leftColumn + 1, Screen::Columns::openEnd}};
     } else if (right) {
-        found = Pane{std::max<qsizetype>(right->top, 0), std::min(right->bottom, last), {0, *rightColumn}};
+        found = Pane {std::max<qsizetype>(right->top, 0), std::min(right->bottom, last), {0, *rightColumn}};
     } else {
-        found = Pane{0, last, {0, Screen::Columns::openEnd}};
+        found = Pane {0, last, {0, Screen::Columns::openEnd}};
         qsizetype widest = 0;
         for (const QString& row : rows) {
             widest = std::max(widest, trimmedLength(row));

@@ -25,7 +25,7 @@ std::optional<Point> Screen::point(qsizetype ofLine) const
     if (ofLine < 0 || ofLine >= lines.size()) {
         return std::nullopt;
     }
-    return Point{lines.at(ofLine).row, columns ? columns->lower : 0};
+    return Point {lines.at(ofLine).row, columns ? columns->lower : 0};
 }
 
 }

@@ -25,8 +25,8 @@ const Normalizers& normalizers()
 {
     static const Normalizers instances = [] {
         UErrorCode status = U_ZERO_ERROR;
-        const Normalizers found{icu::Normalizer2::getNFKDInstance(status), icu::Normalizer2::getNFDInstance(status),
-                                icu::Normalizer2::getNFCInstance(status)};
+        const Normalizers found {icu::Normalizer2::getNFKDInstance(status), icu::Normalizer2::getNFDInstance(status),
+                                 icu::Normalizer2::getNFCInstance(status)};
         if (U_FAILURE(status)) {
             throw std::runtime_error("ICU normalization data is unavailable");
         }
@@ -134,22 +134,59 @@ QStringList KnowledgeIndex::words(const QString& text)
 
 const QSet<QString>& KnowledgeIndex::ignoredWords()
 {
-    static const QSet<QString> words{
+    static const QSet<QString> words {
         // English
-        QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("for"), QStringLiteral("with"),
-        QStringLiteral("from"), QStringLiteral("about"), QStringLiteral("into"), QStringLiteral("our"),
-        QStringLiteral("your"), QStringLiteral("their"), QStringLiteral("this"), QStringLiteral("that"),
-        QStringLiteral("these"), QStringLiteral("those"), QStringLiteral("all"), QStringLiteral("any"),
-        QStringLiteral("some"), QStringLiteral("other"), QStringLiteral("general"), QStringLiteral("message"),
-        QStringLiteral("messages"), QStringLiteral("text"), QStringLiteral("texts"), QStringLiteral("writing"),
-        QStringLiteral("mine"), QStringLiteral("own"),
+        QStringLiteral("the"),
+        QStringLiteral("and"),
+        QStringLiteral("for"),
+        QStringLiteral("with"),
+        QStringLiteral("from"),
+        QStringLiteral("about"),
+        QStringLiteral("into"),
+        QStringLiteral("our"),
+        QStringLiteral("your"),
+        QStringLiteral("their"),
+        QStringLiteral("this"),
+        QStringLiteral("that"),
+        QStringLiteral("these"),
+        QStringLiteral("those"),
+        QStringLiteral("all"),
+        QStringLiteral("any"),
+        QStringLiteral("some"),
+        QStringLiteral("other"),
+        QStringLiteral("general"),
+        QStringLiteral("message"),
+        QStringLiteral("messages"),
+        QStringLiteral("text"),
+        QStringLiteral("texts"),
+        QStringLiteral("writing"),
+        QStringLiteral("mine"),
+        QStringLiteral("own"),
         // Norwegian ("mine" is a word of both)
-        QStringLiteral("og"), QStringLiteral("det"), QStringLiteral("den"), QStringLiteral("dem"),
-        QStringLiteral("som"), QStringLiteral("med"), QStringLiteral("til"), QStringLiteral("fra"),
-        QStringLiteral("har"), QStringLiteral("min"), QStringLiteral("mitt"), QStringLiteral("sin"),
-        QStringLiteral("sitt"), QStringLiteral("sine"), QStringLiteral("alle"), QStringLiteral("meg"),
-        QStringLiteral("oss"), QStringLiteral("deg"), QStringLiteral("dere"), QStringLiteral("eller"),
-        QStringLiteral("ikke"), QStringLiteral("melding"), QStringLiteral("meldinger"), QStringLiteral("tekst"),
+        QStringLiteral("og"),
+        QStringLiteral("det"),
+        QStringLiteral("den"),
+        QStringLiteral("dem"),
+        QStringLiteral("som"),
+        QStringLiteral("med"),
+        QStringLiteral("til"),
+        QStringLiteral("fra"),
+        QStringLiteral("har"),
+        QStringLiteral("min"),
+        QStringLiteral("mitt"),
+        QStringLiteral("sin"),
+        QStringLiteral("sitt"),
+        QStringLiteral("sine"),
+        QStringLiteral("alle"),
+        QStringLiteral("meg"),
+        QStringLiteral("oss"),
+        QStringLiteral("deg"),
+        QStringLiteral("dere"),
+        QStringLiteral("eller"),
+        QStringLiteral("ikke"),
+        QStringLiteral("melding"),
+        QStringLiteral("meldinger"),
+        QStringLiteral("tekst"),
     };
     return words;
 }

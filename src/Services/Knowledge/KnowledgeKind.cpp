@@ -14,13 +14,13 @@ struct KindTexts {
 };
 
 // In the order of the enumeration, so a kind's texts are found by its position.
-constexpr std::array<KindTexts, allKnowledgeKinds.size()> texts{{
+constexpr std::array<KindTexts, allKnowledgeKinds.size()> texts {{
     {"person", "People", "Who people are to you and how you write to them", "person.2", "person", false},
     {"project", "Projects", "What you work on and your part in it", "folder", "project", false},
     {"topic", "Views", "Your views on what you write about", "text.bubble", "view", false},
     {"goal", "Goals", "What you want each kind of message to achieve", "scope", "goal", true},
-    {"preference", "Preferences", "What you want and avoid in wording and format", "slider.horizontal.3",
-     "preference", true},
+    {"preference", "Preferences", "What you want and avoid in wording and format", "slider.horizontal.3", "preference",
+     true},
     {"habit", "Habits", "How you structure your messages", "list.bullet.indent", "habit", true},
     {"phrase", "Wording", "Words and phrases you often use", "quote.bubble", "wording", true},
 }};

@@ -19,7 +19,7 @@ enum class KnowledgeKind {
     phrase,
 };
 
-inline constexpr std::array<KnowledgeKind, 7> allKnowledgeKinds{
+inline constexpr std::array<KnowledgeKind, 7> allKnowledgeKinds {
     KnowledgeKind::person,     KnowledgeKind::project, KnowledgeKind::topic,  KnowledgeKind::goal,
     KnowledgeKind::preference, KnowledgeKind::habit,   KnowledgeKind::phrase,
 };

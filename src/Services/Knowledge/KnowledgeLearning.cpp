@@ -13,7 +13,7 @@ bool isSafe(const QString& text)
         return IcuRegex::compile(QString::fromLatin1(pattern), Qt::CaseInsensitive).value();
     };
     // Compiled once; the initialisation of a local static is thread-safe.
-    static const std::array<IcuRegex, 3> unsafe{
+    static const std::array<IcuRegex, 3> unsafe {
         compiled(R"([A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,})"),
         compiled(R"(https?://|www\.)"),
         compiled(R"(\d(?:[\s.\-/]?\d){5,})"),

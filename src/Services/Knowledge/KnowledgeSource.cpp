@@ -3,10 +3,8 @@
 QString toRaw(KnowledgeSource source)
 {
     switch (source) {
-    case KnowledgeSource::typed:
-        return QStringLiteral("typed");
-    case KnowledgeSource::dictated:
-        return QStringLiteral("dictated");
+    case KnowledgeSource::typed: return QStringLiteral("typed");
+    case KnowledgeSource::dictated: return QStringLiteral("dictated");
     }
     Q_UNREACHABLE();
 }

@@ -14,7 +14,7 @@ enum class KnowledgeSource {
     dictated,
 };
 
-inline constexpr std::array<KnowledgeSource, 2> allKnowledgeSources{KnowledgeSource::typed, KnowledgeSource::dictated};
+inline constexpr std::array<KnowledgeSource, 2> allKnowledgeSources {KnowledgeSource::typed, KnowledgeSource::dictated};
 
 QString toRaw(KnowledgeSource source);
 template <>

@@ -26,7 +26,7 @@ std::vector<SuggestionOutcome> SuggestionOutcome::mostTelling(const std::vector<
         return outcomes;
     }
     std::vector<std::size_t> positions(outcomes.size());
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    std::iota(positions.begin(), positions.end(), std::size_t {0});
     std::sort(positions.begin(), positions.end(), [&](std::size_t left, std::size_t right) {
         const bool leftTaken = !outcomes[left].taken.isEmpty();
         const bool rightTaken = !outcomes[right].taken.isEmpty();
@@ -48,14 +48,10 @@ std::vector<SuggestionOutcome> SuggestionOutcome::mostTelling(const std::vector<
 QString toRaw(SuggestionOutcome::Ending ending)
 {
     switch (ending) {
-    case SuggestionOutcome::Ending::taken:
-        return QStringLiteral("taken");
-    case SuggestionOutcome::Ending::removed:
-        return QStringLiteral("removed");
-    case SuggestionOutcome::Ending::turnedDown:
-        return QStringLiteral("turnedDown");
-    case SuggestionOutcome::Ending::notUsed:
-        return QStringLiteral("notUsed");
+    case SuggestionOutcome::Ending::taken: return QStringLiteral("taken");
+    case SuggestionOutcome::Ending::removed: return QStringLiteral("removed");
+    case SuggestionOutcome::Ending::turnedDown: return QStringLiteral("turnedDown");
+    case SuggestionOutcome::Ending::notUsed: return QStringLiteral("notUsed");
     }
     Q_UNREACHABLE();
 }

@@ -39,7 +39,7 @@ struct SuggestionOutcome {
     bool operator==(const SuggestionOutcome&) const = default;
 };
 
-inline constexpr std::array<SuggestionOutcome::Ending, 4> allSuggestionOutcomeEndings{
+inline constexpr std::array<SuggestionOutcome::Ending, 4> allSuggestionOutcomeEndings {
     SuggestionOutcome::Ending::taken,
     SuggestionOutcome::Ending::removed,
     SuggestionOutcome::Ending::turnedDown,

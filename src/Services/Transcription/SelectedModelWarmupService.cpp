@@ -25,8 +25,9 @@ SelectedModelWarmupService::SelectedModelWarmupService(DefaultsStore& defaults,
 SelectedModelWarmupService& SelectedModelWarmupService::shared()
 {
     // The on-disk check joins with the download service; until then nothing counts as downloaded.
-    static auto* service = new SelectedModelWarmupService(
-        AppEnvironment::defaults(), {}, [](QString variant) { return TranscriptionManager::shared().loadModel(std::move(variant)); });
+    static auto* service = new SelectedModelWarmupService(AppEnvironment::defaults(), {}, [](QString variant) {
+        return TranscriptionManager::shared().loadModel(std::move(variant));
+    });
     return *service;
 }
 
@@ -81,7 +82,8 @@ QCoro::Task<> SelectedModelWarmupService::warmPendingModels()
             co_return;
         }
         if (!loaded) {
-            AppLogger::warning(QStringLiteral("Selected transcription model could not be preloaded"), AppLogger::transcription());
+            AppLogger::warning(QStringLiteral("Selected transcription model could not be preloaded"),
+                               AppLogger::transcription());
         } else if (selectedModelProvider_() == variant) {
             readyVariant_ = variant;
             AppLogger::debug(QStringLiteral("Selected transcription model is ready"), AppLogger::transcription());

@@ -27,7 +27,7 @@ struct Run {
 
 Interval ordered(const Interval& interval)
 {
-    return Interval{std::min(interval.start, interval.end), std::max(interval.start, interval.end)};
+    return Interval {std::min(interval.start, interval.end), std::max(interval.start, interval.end)};
 }
 
 bool isCovered(double time, const std::vector<Interval>& covered)
@@ -39,8 +39,9 @@ bool isCovered(double time, const std::vector<Interval>& covered)
 
 bool startsBetween(double after, double before, const std::vector<Interval>& covered)
 {
-    return std::any_of(covered.begin(), covered.end(),
-                       [after, before](const Interval& interval) { return after < interval.start && interval.start < before; });
+    return std::any_of(covered.begin(), covered.end(), [after, before](const Interval& interval) {
+        return after < interval.start && interval.start < before;
+    });
 }
 
 std::vector<Run> uncoveredRuns(const std::vector<bool>& voiced, const std::vector<Interval>& covered)
@@ -54,11 +55,12 @@ std::vector<Run> uncoveredRuns(const std::vector<bool>& voiced, const std::vecto
         if (isCovered(time, covered)) {
             continue;
         }
-        if (!runs.empty() && !startsBetween(runs.back().last, time, covered) && time - runs.back().last <= longestPause) {
+        if (!runs.empty() && !startsBetween(runs.back().last, time, covered)
+            && time - runs.back().last <= longestPause) {
             runs.back().last = time;
             ++runs.back().frames;
         } else {
-            runs.push_back(Run{time, time, 1});
+            runs.push_back(Run {time, time, 1});
         }
     }
     return runs;
@@ -68,7 +70,8 @@ std::vector<Run> uncoveredRuns(const std::vector<bool>& voiced, const std::vecto
 
 std::vector<float> frameLevels(std::span<const float> samples, int sampleRate)
 {
-    const auto frameLength = std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0.0, sampleRate * frameSeconds)));
+    const auto frameLength =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0.0, sampleRate * frameSeconds)));
     std::vector<float> levels;
     levels.reserve(samples.size() / frameLength + 1);
     for (std::size_t start = 0; start < samples.size(); start += frameLength) {
@@ -100,7 +103,8 @@ std::vector<bool> voiced(const std::vector<float>& levels)
     return flags;
 }
 
-std::vector<Interval> missingSpans(const std::vector<bool>& voiced, double duration, const std::vector<Interval>& covered)
+std::vector<Interval> missingSpans(const std::vector<bool>& voiced, double duration,
+                                   const std::vector<Interval>& covered)
 {
     std::vector<Interval> intervals;
     intervals.reserve(covered.size());
@@ -124,7 +128,7 @@ std::vector<Interval> missingSpans(const std::vector<bool>& voiced, double durat
         const double start = std::max({run.first - halfFrame - widening, previousEnd, 0.0});
         const double end = std::min({run.last + halfFrame + widening, nextStart, duration});
         if (end > start) {
-            spans.push_back(Interval{start, end});
+            spans.push_back(Interval {start, end});
             if (spans.size() == mostSpans) {
                 break;
             }
@@ -136,7 +140,8 @@ std::vector<Interval> missingSpans(const std::vector<bool>& voiced, double durat
 QString merge(const std::vector<TimedText>& firstPass, const std::vector<TimedText>& secondPass)
 {
     std::vector<TimedText> extra = secondPass;
-    std::stable_sort(extra.begin(), extra.end(), [](const TimedText& a, const TimedText& b) { return a.start < b.start; });
+    std::stable_sort(extra.begin(), extra.end(),
+                     [](const TimedText& a, const TimedText& b) { return a.start < b.start; });
 
     std::vector<TimedText> merged = firstPass;
     for (TimedText& text : extra) {

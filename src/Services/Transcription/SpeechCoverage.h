@@ -39,7 +39,8 @@ std::vector<bool> voiced(const std::vector<float>& levels);
 // At most four stretches of at least one second of voiced frames that lie more than 0.6 s from
 // every covered interval, each widened by 0.45 s on both sides without reaching into the
 // neighbouring covered intervals or beyond the recording; the earliest first.
-std::vector<Interval> missingSpans(const std::vector<bool>& voiced, double duration, const std::vector<Interval>& covered);
+std::vector<Interval> missingSpans(const std::vector<bool>& voiced, double duration,
+                                   const std::vector<Interval>& covered);
 
 // The second-pass texts placed among the first-pass ones by start time (after a first-pass text
 // with the same start), trimmed, the empty ones dropped, joined with single spaces.

@@ -18,10 +18,8 @@ namespace {
 QString engineName(TranscriptionEngineKind kind)
 {
     switch (kind) {
-    case TranscriptionEngineKind::whisper:
-        return QStringLiteral("Whisper");
-    case TranscriptionEngineKind::parakeet:
-        return QStringLiteral("Parakeet");
+    case TranscriptionEngineKind::whisper: return QStringLiteral("Whisper");
+    case TranscriptionEngineKind::parakeet: return QStringLiteral("Parakeet");
     }
     return toRaw(kind);
 }
@@ -76,8 +74,8 @@ TranscriptionManager::EngineState TranscriptionManager::activeEngineState() cons
     if (!active) {
         return {};
     }
-    return EngineState{active->isInitialized(), active->isLoading(), active->isTranscribing(), active->loadingStage(),
-                       active->currentModelVariant()};
+    return EngineState {active->isInitialized(), active->isLoading(), active->isTranscribing(), active->loadingStage(),
+                        active->currentModelVariant()};
 }
 
 bool TranscriptionManager::isInitialized() const
@@ -239,9 +237,10 @@ QCoro::Task<> TranscriptionManager::unloadModel()
     }
 }
 
-QCoro::Task<DictationTranscript> TranscriptionManager::transcribeDictation(QString audioFile, QString language,
-                                                                           std::optional<WritingContextSnapshot> context,
-                                                                           bool usesLearning, TranscriptionLearning* store)
+QCoro::Task<DictationTranscript>
+TranscriptionManager::transcribeDictation(QString audioFile, QString language,
+                                          std::optional<WritingContextSnapshot> context, bool usesLearning,
+                                          TranscriptionLearning* store)
 {
     const TranscriptionEngineKind kind = AIModel::engineKind(currentModelVariant(), defaults_);
     const bool learns = usesLearning && store;
@@ -256,8 +255,8 @@ QCoro::Task<DictationTranscript> TranscriptionManager::transcribeDictation(QStri
         vocabulary.append(term.text);
     }
 
-    const EngineTranscript recognized =
-        co_await requireEngine(kind).recognize(std::move(audioFile), language, std::move(context), std::move(vocabulary));
+    const EngineTranscript recognized = co_await requireEngine(kind).recognize(
+        std::move(audioFile), language, std::move(context), std::move(vocabulary));
     result.engineText = recognized.text;
     result.uncertainWords = recognized.uncertainWords;
 

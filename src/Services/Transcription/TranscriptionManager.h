@@ -57,10 +57,10 @@ public:
     // The engines and the learning store live at least as long as the manager; an engine that
     // is missing makes loads of its kind fail with EngineUnavailable. The learning store serves
     // `transcribe`; without one, files are transcribed without learned corrections.
-    TranscriptionManager(SpeechToTextEngine* whisper, SpeechToTextEngine* parakeet, DefaultsStore& defaults,
-                         TranscriptionLearning* learningStore = nullptr,
-                         std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); },
-                         QObject* parent = nullptr);
+    TranscriptionManager(
+        SpeechToTextEngine* whisper, SpeechToTextEngine* parakeet, DefaultsStore& defaults,
+        TranscriptionLearning* learningStore = nullptr,
+        std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); }, QObject* parent = nullptr);
 
     static TranscriptionManager& shared();
 

@@ -24,9 +24,10 @@ AtSpiObjectFacts facts(AtSpiRole role, std::initializer_list<AtSpiState> states 
     return facts(static_cast<quint32>(role), states, hasText, xmlRoles);
 }
 
-AccessibilityRole named(const QString& role, const std::optional<QString>& subrole = std::nullopt, bool isEditable = false)
+AccessibilityRole named(const QString& role, const std::optional<QString>& subrole = std::nullopt,
+                        bool isEditable = false)
 {
-    return AccessibilityRole{role, subrole, isEditable};
+    return AccessibilityRole {role, subrole, isEditable};
 }
 
 }
@@ -41,22 +42,29 @@ TEST(AtSpiRoleTable, FactsGiveTheRoleNamesOfTheWalks)
     };
     const std::vector<Case> cases = {
         {"single-line entry", facts(AtSpiRole::entry, {editable}, true), named("AXTextField", std::nullopt, true)},
-        {"multi-line entry", facts(AtSpiRole::entry, {editable, multiLine}, true), named("AXTextArea", std::nullopt, true)},
+        {"multi-line entry", facts(AtSpiRole::entry, {editable, multiLine}, true),
+         named("AXTextArea", std::nullopt, true)},
         {"text view", facts(AtSpiRole::text, {editable, multiLine}, true), named("AXTextArea", std::nullopt, true)},
         {"read-only text", facts(AtSpiRole::text, {}, true), named("AXTextField")},
-        {"search box", facts(AtSpiRole::entry, {editable}, true, "searchbox"), named("AXTextField", "AXSearchField", true)},
+        {"search box", facts(AtSpiRole::entry, {editable}, true, "searchbox"),
+         named("AXTextField", "AXSearchField", true)},
         {"search box among roles", facts(AtSpiRole::entry, {editable}, true, "textbox searchbox"),
          named("AXTextField", "AXSearchField", true)},
-        {"not a search box", facts(AtSpiRole::entry, {editable}, true, "searchboxes"), named("AXTextField", std::nullopt, true)},
+        {"not a search box", facts(AtSpiRole::entry, {editable}, true, "searchboxes"),
+         named("AXTextField", std::nullopt, true)},
         {"password (role 40)", facts(40, {editable}, true), named("AXTextField", "AXSecureTextField", true)},
         {"multi-line password", facts(AtSpiRole::passwordText, {editable, multiLine}, true, "searchbox"),
          named("AXTextField", "AXSecureTextField", true)},
         {"combo box", facts(AtSpiRole::comboBox, {editable}), named("AXComboBox", std::nullopt, true)},
         {"terminal", facts(AtSpiRole::terminal, {editable, multiLine}, true), named("AXTextArea")},
-        {"edited slide text box", facts(AtSpiRole::paragraph, {editable, multiLine}, true), named("AXTextArea", std::nullopt, true)},
-        {"editable single-line paragraph", facts(AtSpiRole::paragraph, {editable}, true), named("AXTextField", std::nullopt, true)},
-        {"editable section", facts(AtSpiRole::section, {editable, multiLine}, true), named("AXTextArea", std::nullopt, true)},
-        {"editable heading", facts(AtSpiRole::heading, {editable, multiLine}, true), named("AXTextArea", std::nullopt, true)},
+        {"edited slide text box", facts(AtSpiRole::paragraph, {editable, multiLine}, true),
+         named("AXTextArea", std::nullopt, true)},
+        {"editable single-line paragraph", facts(AtSpiRole::paragraph, {editable}, true),
+         named("AXTextField", std::nullopt, true)},
+        {"editable section", facts(AtSpiRole::section, {editable, multiLine}, true),
+         named("AXTextArea", std::nullopt, true)},
+        {"editable heading", facts(AtSpiRole::heading, {editable, multiLine}, true),
+         named("AXTextArea", std::nullopt, true)},
         {"editable paragraph without text", facts(AtSpiRole::paragraph, {editable}), named("")},
         {"paragraph", facts(AtSpiRole::paragraph, {multiLine}, true), named("AXStaticText")},
         {"paragraph without text", facts(AtSpiRole::paragraph), named("")},

@@ -54,13 +54,20 @@ public:
         server_.setProcessEnvironment(environment);
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.setStandardOutputFile(folder_.filePath(QStringLiteral("pulseaudio.log")));
-        server_.start(pulseaudio, {
-            QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-            QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
-            QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socketPath()),
-            QStringLiteral("-L"), QStringLiteral("module-pipe-source source_name=%1 file=%2 format=s16le rate=16000 channels=1")
-                                      .arg(pipeSourceName, pipePath()),
-        });
+        server_.start(pulseaudio,
+                      {
+                          QStringLiteral("-n"),
+                          QStringLiteral("--daemonize=no"),
+                          QStringLiteral("--exit-idle-time=-1"),
+                          QStringLiteral("--disallow-exit"),
+                          QStringLiteral("--use-pid-file=no"),
+                          QStringLiteral("--log-target=stderr"),
+                          QStringLiteral("-L"),
+                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socketPath()),
+                          QStringLiteral("-L"),
+                          QStringLiteral("module-pipe-source source_name=%1 file=%2 format=s16le rate=16000 channels=1")
+                              .arg(pipeSourceName, pipePath()),
+                      });
         if (!server_.waitForStarted(5000)) {
             problem_ = QStringLiteral("pulseaudio did not start: ") + server_.errorString();
             return;

@@ -9,8 +9,8 @@ namespace {
 
 AudioSampleBuffer int16Buffer(const std::vector<qint16>& samples, int sampleRate = 16000, int channels = 1)
 {
-    return { AudioSampleBuffer::SampleFormat::int16, sampleRate, channels,
-             QByteArray(reinterpret_cast<const char*>(samples.data()), static_cast<qsizetype>(samples.size() * 2)) };
+    return {AudioSampleBuffer::SampleFormat::int16, sampleRate, channels,
+            QByteArray(reinterpret_cast<const char*>(samples.data()), static_cast<qsizetype>(samples.size() * 2))};
 }
 
 }
@@ -20,8 +20,8 @@ TEST(WavFileWriterTests, writes_a_16_kHz_mono_16_bit_file_that_reads_back_sample
     TemporaryFolder folder;
     const QString path = folder.filePath(QStringLiteral("voice.wav"));
     WavFileWriter writer(path);
-    writer.append(int16Buffer({ 1, -2, 3 }));
-    writer.append(int16Buffer({ 32767, -32768 }));
+    writer.append(int16Buffer({1, -2, 3}));
+    writer.append(int16Buffer({32767, -32768}));
     writer.finish();
     ASSERT_EQ(writer.status(), WavFileWriter::Status::completed);
 
@@ -34,16 +34,16 @@ TEST(WavFileWriterTests, writes_a_16_kHz_mono_16_bit_file_that_reads_back_sample
     const QByteArray bytes = folder.readFile(QStringLiteral("voice.wav"));
     EXPECT_EQ(bytes.mid(0, 4), "RIFF");
     EXPECT_EQ(bytes.size(), 54);
-    EXPECT_EQ(bytes.mid(44), int16Buffer({ 1, -2, 3, 32767, -32768 }).data);
+    EXPECT_EQ(bytes.mid(44), int16Buffer({1, -2, 3, 32767, -32768}).data);
 }
 
 TEST(WavFileWriterTests, audio_in_another_format_fails_the_writer_instead_of_becoming_noise)
 {
     TemporaryFolder folder;
     const std::vector<std::pair<const char*, AudioSampleBuffer>> cases = {
-        { "48 kHz", int16Buffer({ 1, 2 }, 48000) },
-        { "stereo", int16Buffer({ 1, 2 }, 16000, 2) },
-        { "floats", { AudioSampleBuffer::SampleFormat::float32, 16000, 1, QByteArray(8, '\0') } },
+        {"48 kHz", int16Buffer({1, 2}, 48000)},
+        {"stereo", int16Buffer({1, 2}, 16000, 2)},
+        {"floats", {AudioSampleBuffer::SampleFormat::float32, 16000, 1, QByteArray(8, '\0')}},
     };
     for (const auto& [name, buffer] : cases) {
         SCOPED_TRACE(name);
@@ -72,7 +72,7 @@ TEST(WavFileWriterTests, files_that_are_not_pcm_wave_audio_are_refused)
 {
     TemporaryFolder folder;
     WavFileWriter writer(folder.filePath(QStringLiteral("good.wav")));
-    writer.append(int16Buffer({ 1, 2, 3, 4 }));
+    writer.append(int16Buffer({1, 2, 3, 4}));
     writer.finish();
     const QByteArray good = folder.readFile(QStringLiteral("good.wav"));
 
@@ -81,11 +81,11 @@ TEST(WavFileWriterTests, files_that_are_not_pcm_wave_audio_are_refused)
     QByteArray dataTooLong = good;
     dataTooLong[40] = 100;
     const std::vector<std::pair<const char*, QByteArray>> cases = {
-        { "empty", QByteArray() },
-        { "text", QByteArray("hello, this is not audio at all, not even close") },
-        { "cut inside the header", good.left(30) },
-        { "float encoding", notPcm },
-        { "data runs past the end", dataTooLong },
+        {"empty", QByteArray()},
+        {"text", QByteArray("hello, this is not audio at all, not even close")},
+        {"cut inside the header", good.left(30)},
+        {"float encoding", notPcm},
+        {"data runs past the end", dataTooLong},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);

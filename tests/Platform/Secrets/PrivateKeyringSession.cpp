@@ -47,8 +47,9 @@ QString PrivateKeyringSession::start()
     environment_ = QProcessEnvironment::systemEnvironment();
     environment_.remove("DISPLAY");
     environment_.remove("WAYLAND_DISPLAY");
-    for (const auto& [variable, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_DATA_HOME", "data"},
-                                           std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_RUNTIME_DIR", "runtime"}}) {
+    for (const auto& [variable, folder] :
+         {std::pair {"HOME", "home"}, std::pair {"XDG_DATA_HOME", "data"}, std::pair {"XDG_CONFIG_HOME", "config"},
+          std::pair {"XDG_RUNTIME_DIR", "runtime"}}) {
         const QString path = root_.filePath(folder);
         QDir().mkpath(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -94,8 +95,9 @@ bool PrivateKeyringSession::secretServiceIsOwned() const
 {
     QProcess query;
     query.setProcessEnvironment(environment_);
-    query.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                              "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
+    query.start("dbus-send",
+                {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                 "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
     query.waitForFinished(startTimeoutMilliseconds);
     return query.readAllStandardOutput().contains("boolean true");
 }

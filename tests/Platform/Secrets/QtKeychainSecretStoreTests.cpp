@@ -1,5 +1,5 @@
-#include "PrivateKeyringSession.h"
 #include "Platform/Secrets/QtKeychainSecretStore.h"
+#include "PrivateKeyringSession.h"
 #include "Services/KeychainError.h"
 #include "Services/KeychainHelper.h"
 #include "Support/AwaitTask.h"
@@ -53,7 +53,7 @@ protected:
     // One session for the suite: the Secret Service library keeps its first bus connection.
     static inline PrivateKeyringSession* session = nullptr;
     QtKeychainSecretStore store;
-    KeychainHelper keychain{store, QStringLiteral("no.kelmora.tarvik.cloud-refinement.test")};
+    KeychainHelper keychain {store, QStringLiteral("no.kelmora.tarvik.cloud-refinement.test")};
 };
 
 }

@@ -21,8 +21,8 @@ TEST_P(Convolution1d, MatchesTheDefinition)
 {
     const ConvolutionCase& c = GetParam();
     const Matrix input(c.time, c.inChannels, randomValues(c.time * c.inChannels, 21));
-    const Matrix kernel(
-        c.outChannels, c.inChannels * c.shape.taps, randomValues(c.outChannels * c.inChannels * c.shape.taps, 22));
+    const Matrix kernel(c.outChannels, c.inChannels * c.shape.taps,
+                        randomValues(c.outChannels * c.inChannels * c.shape.taps, 22));
     const std::vector<float> bias = randomValues(c.outChannels, 23);
 
     const Matrix output = convolve1d(input, kernel, bias, c.shape);
@@ -48,13 +48,13 @@ TEST_P(Convolution1d, MatchesTheDefinition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Convolution1d,
-    testing::Values(ConvolutionCase {"WhisperFirst", 50, 8, 6, {3, 1, 1}, 50},
-        ConvolutionCase {"WhisperSecondHalvesTime", 50, 6, 6, {3, 2, 1}, 25},
-        ConvolutionCase {"OddLengthWithStride", 7, 3, 2, {3, 2, 1}, 4},
-        ConvolutionCase {"NoPadding", 9, 4, 5, {5, 1, 0}, 5},
-        ConvolutionCase {"WideKernelPastBothEdges", 3, 2, 3, {9, 1, 4}, 3},
-        ConvolutionCase {"InputShorterThanKernel", 2, 2, 2, {5, 1, 0}, 0}),
-    [](const testing::TestParamInfo<ConvolutionCase>& info) { return info.param.name; });
+                         testing::Values(ConvolutionCase {"WhisperFirst", 50, 8, 6, {3, 1, 1}, 50},
+                                         ConvolutionCase {"WhisperSecondHalvesTime", 50, 6, 6, {3, 2, 1}, 25},
+                                         ConvolutionCase {"OddLengthWithStride", 7, 3, 2, {3, 2, 1}, 4},
+                                         ConvolutionCase {"NoPadding", 9, 4, 5, {5, 1, 0}, 5},
+                                         ConvolutionCase {"WideKernelPastBothEdges", 3, 2, 3, {9, 1, 4}, 3},
+                                         ConvolutionCase {"InputShorterThanKernel", 2, 2, 2, {5, 1, 0}, 0}),
+                         [](const testing::TestParamInfo<ConvolutionCase>& info) { return info.param.name; });
 
 TEST(Convolution1dShapes, KernelOfTheWrongWidthIsRefused)
 {

@@ -204,7 +204,9 @@ TEST_P(Dequantize, EightBitBlocksAgreeAcrossForms)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Dequantize, testing::ValuesIn(usableInstructionSets()),
-    [](const testing::TestParamInfo<InstructionSet>& info) { return instructionSetName(info.param); });
+                         [](const testing::TestParamInfo<InstructionSet>& info) {
+                             return instructionSetName(info.param);
+                         });
 
 TEST(DequantizeShapes, LengthsThatDoNotMatchAreRefused)
 {

@@ -8,7 +8,10 @@ namespace {
 
 class Cursor {
 public:
-    explicit Cursor(const QByteArray& bytes) : bytes_(bytes) { }
+    explicit Cursor(const QByteArray& bytes)
+        : bytes_(bytes)
+    {
+    }
 
     template <typename Value>
     Value read()
@@ -90,7 +93,8 @@ GgmlFileEditor GgmlFileEditor::load(const QString& path)
         record.name.assign(cursor.take(static_cast<std::size_t>(nameLength)), static_cast<std::size_t>(nameLength));
         const std::size_t dataBytes = record.type == 0 ? 4 * count : record.type == 1 ? 2 * count : count / 32 * 34;
         const char* data = cursor.take(dataBytes);
-        record.data.assign(reinterpret_cast<const std::byte*>(data), reinterpret_cast<const std::byte*>(data) + dataBytes);
+        record.data.assign(reinterpret_cast<const std::byte*>(data),
+                           reinterpret_cast<const std::byte*>(data) + dataBytes);
         editor.records.push_back(std::move(record));
     }
     return editor;

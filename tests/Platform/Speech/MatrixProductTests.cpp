@@ -61,14 +61,15 @@ TEST_P(MatrixProduct, MatchesADoublePrecisionProduct)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MatrixProduct,
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MatrixProduct,
     testing::Values(ProductCase {"Plain", 7, 5, 9, Transpose::no, Transpose::no, 1.0f, 0.0f},
-        ProductCase {"LinearLayer", 33, 17, 64, Transpose::no, Transpose::yes, 1.0f, 0.0f},
-        ProductCase {"TransposedLeft", 6, 8, 10, Transpose::yes, Transpose::no, 1.0f, 0.0f},
-        ProductCase {"BothTransposed", 4, 3, 5, Transpose::yes, Transpose::yes, 1.0f, 0.0f},
-        ProductCase {"ScaledAndAccumulated", 12, 11, 13, Transpose::no, Transpose::yes, 0.125f, 1.0f},
-        ProductCase {"SingleRow", 1, 200, 48, Transpose::no, Transpose::yes, 1.0f, 0.0f},
-        ProductCase {"EmptyInnerDimensionScalesC", 3, 4, 0, Transpose::no, Transpose::no, 1.0f, 0.5f}),
+                    ProductCase {"LinearLayer", 33, 17, 64, Transpose::no, Transpose::yes, 1.0f, 0.0f},
+                    ProductCase {"TransposedLeft", 6, 8, 10, Transpose::yes, Transpose::no, 1.0f, 0.0f},
+                    ProductCase {"BothTransposed", 4, 3, 5, Transpose::yes, Transpose::yes, 1.0f, 0.0f},
+                    ProductCase {"ScaledAndAccumulated", 12, 11, 13, Transpose::no, Transpose::yes, 0.125f, 1.0f},
+                    ProductCase {"SingleRow", 1, 200, 48, Transpose::no, Transpose::yes, 1.0f, 0.0f},
+                    ProductCase {"EmptyInnerDimensionScalesC", 3, 4, 0, Transpose::no, Transpose::no, 1.0f, 0.5f}),
     [](const testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
 
 TEST(MatrixProductShapes, MismatchedShapesAreRefused)

@@ -59,7 +59,8 @@ Codes encodeBlock(GgmlType type, std::span<const float> block)
         codes.scale = signedExtreme(block) / static_cast<float>(-levels / 2);
         const float inverse = codes.scale != 0.0f ? 1.0f / codes.scale : 0.0f;
         for (std::size_t j = 0; j < blockLength; ++j) {
-            codes.values[j] = std::min(levels - 1, static_cast<int>(block[j] * inverse + static_cast<float>(levels / 2) + 0.5f));
+            codes.values[j] =
+                std::min(levels - 1, static_cast<int>(block[j] * inverse + static_cast<float>(levels / 2) + 0.5f));
         }
         break;
     }
@@ -82,8 +83,7 @@ Codes encodeBlock(GgmlType type, std::span<const float> block)
         }
         break;
     }
-    default:
-        throw std::invalid_argument("Not a quantised type");
+    default: throw std::invalid_argument("Not a quantised type");
     }
     return codes;
 }

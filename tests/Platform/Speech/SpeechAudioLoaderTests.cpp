@@ -46,7 +46,8 @@ std::vector<std::int16_t> sine(double frequency, std::uint32_t sampleRate, std::
     std::vector<std::int16_t> samples;
     const auto frames = static_cast<std::size_t>(seconds * sampleRate);
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        const double value = 0.5 * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(frame) / sampleRate);
+        const double value =
+            0.5 * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(frame) / sampleRate);
         samples.insert(samples.end(), channels, static_cast<std::int16_t>(std::lround(value * 32767.0)));
     }
     return samples;
@@ -118,9 +119,10 @@ TEST_P(SpeechAudioConversion, ResamplesAndMixesToSixteenKilohertzMono)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SpeechAudioConversion,
-    testing::Values(ConversionCase {"StereoCdRate", 44100, 2}, ConversionCase {"MonoTelephoneRate", 8000, 1},
-        ConversionCase {"SixChannels48k", 48000, 6}),
-    [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+                         testing::Values(ConversionCase {"StereoCdRate", 44100, 2},
+                                         ConversionCase {"MonoTelephoneRate", 8000, 1},
+                                         ConversionCase {"SixChannels48k", 48000, 6}),
+                         [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
 TEST(SpeechAudioLoader, EachUnusableFileHasItsOwnError)
 {
@@ -128,7 +130,8 @@ TEST(SpeechAudioLoader, EachUnusableFileHasItsOwnError)
     folder.writeFile("notes.txt", "These are plain words, not sound.\n");
     folder.writeFile("empty.wav", wavFile(16000, 1, {}));
     // A two-by-two video frame in the plain YUV4MPEG2 format: a video file without sound.
-    folder.writeFile("video.y4m", QByteArray("YUV4MPEG2 W2 H2 F25:1 Ip A1:1 C420jpeg\nFRAME\n") + QByteArray(6, '\x80'));
+    folder.writeFile("video.y4m",
+                     QByteArray("YUV4MPEG2 W2 H2 F25:1 Ip A1:1 C420jpeg\nFRAME\n") + QByteArray(6, '\x80'));
     folder.writeFile("folder/inside.txt", "x");
 
     EXPECT_EQ(failureOf(folder.filePath("absent.wav")), AudioLoadError::Case::fileMissing);
@@ -145,7 +148,8 @@ TEST(SpeechAudioLoader, ErrorSentenceNamesTheFile)
         loadSpeechAudio(folder.filePath("absent.wav").toStdString());
         FAIL() << "loaded";
     } catch (const AudioLoadError& error) {
-        EXPECT_EQ(std::string(error.what()), "The audio file " + folder.filePath("absent.wav").toStdString() + " does not exist.");
+        EXPECT_EQ(std::string(error.what()),
+                  "The audio file " + folder.filePath("absent.wav").toStdString() + " does not exist.");
     }
 }
 

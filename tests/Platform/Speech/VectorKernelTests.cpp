@@ -107,7 +107,9 @@ TEST_P(VectorKernels, LayerNormOfAConstantRowIsTheBias)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, VectorKernels, testing::ValuesIn(usableInstructionSets()),
-    [](const testing::TestParamInfo<InstructionSet>& info) { return instructionSetName(info.param); });
+                         [](const testing::TestParamInfo<InstructionSet>& info) {
+                             return instructionSetName(info.param);
+                         });
 
 TEST(LayerNormShapes, WeightOfTheWrongLengthIsRefused)
 {

@@ -44,66 +44,115 @@ const std::vector<MalformedCase>& malformedCases()
 {
     static const std::vector<MalformedCase> cases {
         {"BadMagic", [](GgmlFileEditor& e) { e.magic = 0x46554747; }, {}, Case::badMagic, "ggml signature"},
-        {"UnknownVocabularySize", [](GgmlFileEditor& e) { e.hyperParameters[0] = 50000; }, {},
-            Case::unsupportedHyperParameter, "n_vocab: 50000"},
-        {"HeadsDoNotSplitTheWidth", [](GgmlFileEditor& e) { e.hyperParameters[3] = 3; }, {},
-            Case::unsupportedHyperParameter, "n_audio_head: 3"},
-        {"UnsupportedMelCount", [](GgmlFileEditor& e) { e.hyperParameters[9] = 81; }, {},
-            Case::unsupportedHyperParameter, "n_mels: 81"},
-        {"UnknownFileType", [](GgmlFileEditor& e) { e.hyperParameters[10] = 5; }, {}, Case::unsupportedHyperParameter,
-            "ftype: 5"},
+        {"UnknownVocabularySize",
+         [](GgmlFileEditor& e) { e.hyperParameters[0] = 50000; },
+         {},
+         Case::unsupportedHyperParameter,
+         "n_vocab: 50000"},
+        {"HeadsDoNotSplitTheWidth",
+         [](GgmlFileEditor& e) { e.hyperParameters[3] = 3; },
+         {},
+         Case::unsupportedHyperParameter,
+         "n_audio_head: 3"},
+        {"UnsupportedMelCount",
+         [](GgmlFileEditor& e) { e.hyperParameters[9] = 81; },
+         {},
+         Case::unsupportedHyperParameter,
+         "n_mels: 81"},
+        {"UnknownFileType",
+         [](GgmlFileEditor& e) { e.hyperParameters[10] = 5; },
+         {},
+         Case::unsupportedHyperParameter,
+         "ftype: 5"},
         {"MelFiltersOfTheWrongWidth",
-            [](GgmlFileEditor& e) {
-                e.melBins = 200;
-                e.melFilters.resize(80 * 200);
-            },
-            {}, Case::badMelFilters, "80 × 200"},
+         [](GgmlFileEditor& e) {
+             e.melBins = 200;
+             e.melFilters.resize(80 * 200);
+         },
+         {},
+         Case::badMelFilters,
+         "80 × 200"},
         {"NegativeMelWeight", [](GgmlFileEditor& e) { e.melFilters[5] = -1.0f; }, {}, Case::badMelFilters, "negative"},
-        {"MoreTokensThanTheVocabulary", [](GgmlFileEditor& e) { e.tokens.resize(50300, "x"); }, {},
-            Case::badVocabulary, "stores 50300 tokens"},
-        {"TokenLongerThanTheFile", {},
-            [](std::vector<std::byte>& bytes) {
-                const std::size_t firstTokenLength = baseModel().vocabularyOffset() + 4;
-                bytes[firstTokenLength + 3] = std::byte {0x7f};
-            },
-            Case::truncated, "token 0 needs"},
-        {"FiveDimensions", [](GgmlFileEditor& e) { e.record("encoder.conv1.weight").dimensions.resize(5, 1); }, {},
-            Case::tooManyDimensions, "5 dimensions; at most 4"},
-        {"TruncatedTensor", {}, [](std::vector<std::byte>& bytes) { bytes.resize(bytes.size() - 100); }, Case::truncated,
-            "tensor 'decoder.ln.bias' needs 256 bytes but only 156 remain"},
+        {"MoreTokensThanTheVocabulary",
+         [](GgmlFileEditor& e) { e.tokens.resize(50300, "x"); },
+         {},
+         Case::badVocabulary,
+         "stores 50300 tokens"},
+        {"TokenLongerThanTheFile",
+         {},
+         [](std::vector<std::byte>& bytes) {
+             const std::size_t firstTokenLength = baseModel().vocabularyOffset() + 4;
+             bytes[firstTokenLength + 3] = std::byte {0x7f};
+         },
+         Case::truncated,
+         "token 0 needs"},
+        {"FiveDimensions",
+         [](GgmlFileEditor& e) { e.record("encoder.conv1.weight").dimensions.resize(5, 1); },
+         {},
+         Case::tooManyDimensions,
+         "5 dimensions; at most 4"},
+        {"TruncatedTensor",
+         {},
+         [](std::vector<std::byte>& bytes) { bytes.resize(bytes.size() - 100); },
+         Case::truncated,
+         "tensor 'decoder.ln.bias' needs 256 bytes but only 156 remain"},
         {"UnknownTensor",
-            [](GgmlFileEditor& e) {
-                GgmlFileEditor::Record extra = e.record("decoder.ln.bias");
-                extra.name = "decoder.blocks.7.attn.query.bias";
-                e.records.push_back(extra);
-            },
-            {}, Case::unknownTensor, "'decoder.blocks.7.attn.query.bias'"},
-        {"MissingTensor", [](GgmlFileEditor& e) { removeRecord(e, "encoder.ln_post.bias"); }, {}, Case::missingTensor,
-            "'encoder.ln_post.bias'"},
+         [](GgmlFileEditor& e) {
+             GgmlFileEditor::Record extra = e.record("decoder.ln.bias");
+             extra.name = "decoder.blocks.7.attn.query.bias";
+             e.records.push_back(extra);
+         },
+         {},
+         Case::unknownTensor,
+         "'decoder.blocks.7.attn.query.bias'"},
+        {"MissingTensor",
+         [](GgmlFileEditor& e) { removeRecord(e, "encoder.ln_post.bias"); },
+         {},
+         Case::missingTensor,
+         "'encoder.ln_post.bias'"},
         {"WrongShape",
-            [](GgmlFileEditor& e) {
-                auto& dimensions = e.record("encoder.blocks.0.mlp.0.weight").dimensions;
-                std::swap(dimensions[0], dimensions[1]);
-            },
-            {}, Case::wrongShape, "shape [64, 256] where [256, 64] is needed"},
-        {"DuplicateTensor", [](GgmlFileEditor& e) { e.records.push_back(e.record("decoder.ln.bias")); }, {},
-            Case::duplicateTensor, "'decoder.ln.bias' appears twice"},
-        {"UnsupportedTensorType", [](GgmlFileEditor& e) { e.record("decoder.ln.bias").type = 12; }, {},
-            Case::unsupportedTensorType, "type 12"},
-        {"RowsThatAreNotWholeBlocks", [](GgmlFileEditor& e) { e.record("encoder.conv1.weight").type = 8; }, {},
-            Case::malformedTensor, "q8_0 blocks"},
-        {"NegativeDimension", [](GgmlFileEditor& e) { e.record("decoder.ln.bias").dimensions[0] = -64; }, {},
-            Case::malformedTensor, "length -64"},
-        {"NameThatIsNotText", [](GgmlFileEditor& e) { e.record("decoder.ln.bias").name = "decoder.ln.\x01"; }, {},
-            Case::malformedTensor, "not plain text"},
+         [](GgmlFileEditor& e) {
+             auto& dimensions = e.record("encoder.blocks.0.mlp.0.weight").dimensions;
+             std::swap(dimensions[0], dimensions[1]);
+         },
+         {},
+         Case::wrongShape,
+         "shape [64, 256] where [256, 64] is needed"},
+        {"DuplicateTensor",
+         [](GgmlFileEditor& e) { e.records.push_back(e.record("decoder.ln.bias")); },
+         {},
+         Case::duplicateTensor,
+         "'decoder.ln.bias' appears twice"},
+        {"UnsupportedTensorType",
+         [](GgmlFileEditor& e) { e.record("decoder.ln.bias").type = 12; },
+         {},
+         Case::unsupportedTensorType,
+         "type 12"},
+        {"RowsThatAreNotWholeBlocks",
+         [](GgmlFileEditor& e) { e.record("encoder.conv1.weight").type = 8; },
+         {},
+         Case::malformedTensor,
+         "q8_0 blocks"},
+        {"NegativeDimension",
+         [](GgmlFileEditor& e) { e.record("decoder.ln.bias").dimensions[0] = -64; },
+         {},
+         Case::malformedTensor,
+         "length -64"},
+        {"NameThatIsNotText",
+         [](GgmlFileEditor& e) { e.record("decoder.ln.bias").name = "decoder.ln.\x01"; },
+         {},
+         Case::malformedTensor,
+         "not plain text"},
         {"OldQuantisationVersion",
-            [](GgmlFileEditor& e) {
-                e.hyperParameters[10] = 1007;
-                GgmlFileEditor::Record& record = e.record("decoder.ln.bias");
-                record.type = 8;
-                record.data.resize(2 * 34);
-            },
-            {}, Case::oldQuantisationVersion, "old ggml version (1)"},
+         [](GgmlFileEditor& e) {
+             e.hyperParameters[10] = 1007;
+             GgmlFileEditor::Record& record = e.record("decoder.ln.bias");
+             record.type = 8;
+             record.data.resize(2 * 34);
+         },
+         {},
+         Case::oldQuantisationVersion,
+         "old ggml version (1)"},
         {"EmptyFile", {}, [](std::vector<std::byte>& bytes) { bytes.clear(); }, Case::badMagic, "ggml signature"},
     };
     return cases;
@@ -123,7 +172,8 @@ TEST_P(MalformedWhisperModel, IsRefusedNamingTheProblem)
         c.damage(bytes);
     }
     const TemporaryFolder folder;
-    folder.writeFile("model.bin", QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    folder.writeFile("model.bin",
+                     QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
 
     try {
         WhisperModelFile::open(folder.filePath("model.bin").toStdString());
@@ -135,7 +185,7 @@ TEST_P(MalformedWhisperModel, IsRefusedNamingTheProblem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, MalformedWhisperModel, testing::ValuesIn(malformedCases()),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
 
 TEST(WhisperModelFileErrors, BaseModelOpens)
 {
@@ -166,7 +216,10 @@ TEST(WhisperModelFileErrors, MissingAndUnreadablePathsAreNamed)
 // put back after each read, so thousands of variants cost little.
 class DamagedFile {
 public:
-    explicit DamagedFile(const QString& path) : descriptor_(::open(path.toLocal8Bit().constData(), O_RDWR)) { }
+    explicit DamagedFile(const QString& path)
+        : descriptor_(::open(path.toLocal8Bit().constData(), O_RDWR))
+    {
+    }
     ~DamagedFile() { ::close(descriptor_); }
     DamagedFile(const DamagedFile&) = delete;
     DamagedFile& operator=(const DamagedFile&) = delete;

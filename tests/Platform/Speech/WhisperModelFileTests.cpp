@@ -43,7 +43,7 @@ void expectMicroModel(const WhisperModelFile& model)
 
 // Every tensor of `model`, decoded, against the full-precision model within `tolerance` per block.
 void expectCloseToFullPrecision(const WhisperModelFile& model, const WhisperModelFile& reference,
-    const std::function<float(const GgmlTensor&, std::span<const float>)>& tolerance)
+                                const std::function<float(const GgmlTensor&, std::span<const float>)>& tolerance)
 {
     for (const auto& [name, tensor] : model.tensors()) {
         const Matrix decoded = tensor.toMatrix();
@@ -120,8 +120,8 @@ TEST(WhisperModelFile, OpensTheGeneratorsEightBitModel)
     const QString output = folder.filePath("micro-en-q8_0.bin");
     QProcess generator;
     generator.start(QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-        {speechFixturePath("make_ggml_whisper.py"), "--dims", "micro", "--english", "--ftype", "q8_0", "--seed", "1234",
-            "--out", output});
+                    {speechFixturePath("make_ggml_whisper.py"), "--dims", "micro", "--english", "--ftype", "q8_0",
+                     "--seed", "1234", "--out", output});
     ASSERT_TRUE(generator.waitForFinished(120000) && generator.exitCode() == 0)
         << "The model generator needs python3 with numpy (python3-numpy): "
         << generator.readAllStandardError().toStdString();
@@ -157,8 +157,8 @@ void quantiseWeights(GgmlFileEditor& editor, GgmlType type)
             || record.name.find("conv") != std::string::npos) {
             continue;
         }
-        const std::span<const float> values(
-            reinterpret_cast<const float*>(record.data.data()), record.data.size() / sizeof(float));
+        const std::span<const float> values(reinterpret_cast<const float*>(record.data.data()),
+                                            record.data.size() / sizeof(float));
         record.data = quantiseForTest(type, values);
         record.type = toRaw(type);
     }
@@ -182,7 +182,10 @@ TEST_P(QuantisedWhisperModel, OpensAndDecodesWithinOneStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, QuantisedWhisperModel,
-    testing::Values(GgmlType::q4_0, GgmlType::q4_1, GgmlType::q5_0, GgmlType::q5_1, GgmlType::q8_0),
-    [](const testing::TestParamInfo<GgmlType>& info) { return std::string(ggmlTypeName(info.param)); });
+                         testing::Values(GgmlType::q4_0, GgmlType::q4_1, GgmlType::q5_0, GgmlType::q5_1,
+                                         GgmlType::q8_0),
+                         [](const testing::TestParamInfo<GgmlType>& info) {
+                             return std::string(ggmlTypeName(info.param));
+                         });
 
 } // namespace

@@ -144,8 +144,8 @@ TEST(WhisperTokenizer, DecodingSkipsSpecialAndTimestampTokens)
 {
     const WhisperTokenizer& t = tokenizer(false);
     const WhisperSpecialTokens& special = t.specialTokens();
-    const std::vector<int> ids {special.startOfTranscript, special.noTimestamps, 15496, special.firstTimestamp + 50, 995,
-        special.endOfText};
+    const std::vector<int> ids {
+        special.startOfTranscript, special.noTimestamps, 15496, special.firstTimestamp + 50, 995, special.endOfText};
     EXPECT_EQ(t.decode(ids), "Hello world");
     const std::vector<int> outside {special.vocabularySize};
     EXPECT_THROW(t.decode(outside), std::out_of_range);

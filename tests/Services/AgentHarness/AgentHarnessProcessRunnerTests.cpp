@@ -88,9 +88,10 @@ protected:
                                                AgentHarnessProcessRunner::ReplyTest isReplyComplete = {},
                                                AgentHarnessProcessRunner::Seconds linger = 20s)
     {
-        return runner.run(shell, script(commands), plainEnvironment({{QStringLiteral("LOG"), log}}), folder.path(),
-                          input, timeout, std::move(stopToken), std::move(isReplyComplete),
-                          [exits = exits] { ++*exits; }, AgentHarnessProcessRunner::defaultMaximumOutputBytes, linger);
+        return runner.run(
+            shell, script(commands), plainEnvironment({{QStringLiteral("LOG"), log}}), folder.path(), input, timeout,
+            std::move(stopToken), std::move(isReplyComplete), [exits = exits] { ++*exits; },
+            AgentHarnessProcessRunner::defaultMaximumOutputBytes, linger);
     }
 
     bool waitForExit(int milliseconds = 10000)
@@ -148,9 +149,9 @@ TEST_F(AgentHarnessProcessRunnerTest, ResultHoldsTheExitStatusAndWhatTheChildWro
 
 TEST_F(AgentHarnessProcessRunnerTest, OutputOverTheLimitStopsAChildThatIgnoresSigtermWithSigkillTwoSecondsLater)
 {
-    const ProcessRunOutcome outcome = waitForOutcome(
-        run(QStringLiteral("trap 'echo TERM >>\"$LOG\"' TERM; head -c 4194305 /dev/zero; "
-                           "while :; do sleep 0.05; done")));
+    const ProcessRunOutcome outcome =
+        waitForOutcome(run(QStringLiteral("trap 'echo TERM >>\"$LOG\"' TERM; head -c 4194305 /dev/zero; "
+                                          "while :; do sleep 0.05; done")));
     QElapsedTimer sinceFailure;
     sinceFailure.start();
 
@@ -170,8 +171,8 @@ TEST_F(AgentHarnessProcessRunnerTest, CompleteReplyEndsTheRunAtOnceAndTheChildIs
 {
     const auto isReplyComplete = [](const QByteArray& output) { return output.contains("reply"); };
 
-    const ProcessRunOutcome outcome = waitForOutcome(
-        run(QStringLiteral("printf 'the reply'; sleep 30"), {}, 20s, {}, isReplyComplete, 300ms));
+    const ProcessRunOutcome outcome =
+        waitForOutcome(run(QStringLiteral("printf 'the reply'; sleep 30"), {}, 20s, {}, isReplyComplete, 300ms));
 
     ASSERT_TRUE(outcome.result.has_value());
     EXPECT_EQ(*outcome.result, (AgentHarnessProcessResult {std::nullopt, "the reply", {}}));

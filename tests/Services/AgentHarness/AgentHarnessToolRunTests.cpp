@@ -20,9 +20,9 @@ struct ToolRun {
                                                AgentHarnessProcessRunner::Seconds timeout = 20s,
                                                std::stop_token stopToken = {})
     {
-        return AgentHarnessToolRun::run(executable, {QStringLiteral("-c"), commands},
-                                        {{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")}}, folder.path(), {},
-                                        timeout, {}, [exits = exits] { ++*exits; }, std::move(stopToken));
+        return AgentHarnessToolRun::run(
+            executable, {QStringLiteral("-c"), commands}, {{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")}},
+            folder.path(), {}, timeout, {}, [exits = exits] { ++*exits; }, std::move(stopToken));
     }
 
     bool allReaped() const
@@ -36,7 +36,8 @@ struct ToolRun {
 TEST(AgentHarnessToolRun, ResultIsReturnedWhateverTheExitStatus)
 {
     ToolRun tool;
-    const ProcessRunOutcome outcome = waitForOutcome(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("printf x >&2; exit 1")));
+    const ProcessRunOutcome outcome =
+        waitForOutcome(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("printf x >&2; exit 1")));
 
     ASSERT_TRUE(outcome.result.has_value());
     EXPECT_EQ(*outcome.result, (AgentHarnessProcessResult {1, {}, "x"}));
@@ -53,7 +54,10 @@ TEST(AgentHarnessToolRun, RunnerFailuresBecomeUserFacingErrorsAfterOnExitRanOnce
         LLMPostProcessingError::Case expected;
     };
     const Case cases[] = {
-        {"the tool does not start", QStringLiteral("/nonexistent/tool"), {}, 20s,
+        {"the tool does not start",
+         QStringLiteral("/nonexistent/tool"),
+         {},
+         20s,
          LLMPostProcessingError::Case::harnessNotFound},
         {"time-out", QStringLiteral("/bin/sh"), QStringLiteral("sleep 30"), 0s, LLMPostProcessingError::Case::timedOut},
         {"more than 4 MiB of output", QStringLiteral("/bin/sh"), QStringLiteral("head -c 4194305 /dev/zero; sleep 30"),
@@ -62,7 +66,8 @@ TEST(AgentHarnessToolRun, RunnerFailuresBecomeUserFacingErrorsAfterOnExitRanOnce
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         ToolRun tool;
-        const ProcessRunOutcome outcome = waitForOutcome(tool.run(testCase.executable, testCase.commands, testCase.timeout));
+        const ProcessRunOutcome outcome =
+            waitForOutcome(tool.run(testCase.executable, testCase.commands, testCase.timeout));
 
         const auto failure = outcome.failureAs<LLMPostProcessingError>();
         ASSERT_TRUE(failure.has_value());
@@ -79,8 +84,8 @@ TEST(AgentHarnessToolRun, CancellationPassesUnchangedAndOnExitFollowsTheReap)
     std::stop_source stopSource;
     stopSource.request_stop();
 
-    const ProcessRunOutcome outcome = waitForOutcome(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("sleep 30"), 20s,
-                                                              stopSource.get_token()));
+    const ProcessRunOutcome outcome =
+        waitForOutcome(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("sleep 30"), 20s, stopSource.get_token()));
 
     EXPECT_TRUE(outcome.failureAs<CancellationError>().has_value());
     EXPECT_EQ(*tool.exits, 0);

@@ -66,7 +66,8 @@ TEST(AgentHarnessWorkspace, EachWorkspaceIsANewPrivateFolderNamedByAnUpperCaseUu
     const QString second = AgentHarnessWorkspace::makeWorkspace(parent);
 
     EXPECT_NE(first, second);
-    const QRegularExpression upperCaseUuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QRegularExpression upperCaseUuid(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     for (const QString& workspace : {first, second}) {
         EXPECT_EQ(QFileInfo(workspace).absolutePath(), parent);
         EXPECT_TRUE(upperCaseUuid.match(QFileInfo(workspace).fileName()).hasMatch()) << workspace.toStdString();

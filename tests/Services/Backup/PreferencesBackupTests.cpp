@@ -29,7 +29,7 @@ const QString failedWriteMessage =
 
 QByteArray encodedSetting(const QVariant& value)
 {
-    return DefaultsFileFormat::encode(QVariantMap{{"value", value}});
+    return DefaultsFileFormat::encode(QVariantMap {{"value", value}});
 }
 
 // A copy as the file holds it: each entry's bytes as Base64 text.
@@ -39,7 +39,7 @@ QByteArray copyDocument(const std::map<QString, QByteArray>& entries, const Json
     for (const auto& [key, bytes] : entries) {
         values[key.toStdString()] = bytes.toBase64().toStdString();
     }
-    return Json::dump(Json::json{{"values", values}, {"version", version}});
+    return Json::dump(Json::json {{"values", values}, {"version", version}});
 }
 
 // The entries of a written copy, each decoded back to its bytes.
@@ -51,7 +51,8 @@ std::map<QString, QByteArray> copiedEntries(const QByteArray& document)
         return entries;
     }
     for (const auto& [key, text] : (*json)["values"].items()) {
-        entries[QString::fromStdString(key)] = QByteArray::fromBase64(QByteArray::fromStdString(text.get<std::string>()));
+        entries[QString::fromStdString(key)] =
+            QByteArray::fromBase64(QByteArray::fromStdString(text.get<std::string>()));
     }
     return entries;
 }
@@ -84,7 +85,7 @@ protected:
     QByteArray copy() const { return folder.readFile(copyFile); }
 
     TemporaryFolder folder;
-    DefaultsStore defaults{folder.filePath("defaults.json")};
+    DefaultsStore defaults {folder.filePath("defaults.json")};
     std::atomic<int> writes = 0;
     std::unique_ptr<PreferencesBackup> backup;
 };
@@ -97,7 +98,7 @@ TEST_F(PreferencesBackupTest, RestoresOnlyTheMirroredSettingsTheStoreItselfLacks
         {"selectedHotkey", encodedSetting("rightOption")},
         {"recordingMode", encodedSetting("toggle")},
         {"hasCompletedOnboarding", encodedSetting(true)},
-        {"dictionary_entries", encodedSetting(QVariantList{QVariantMap{{"trigger", "tarvik"}}})},
+        {"dictionary_entries", encodedSetting(QVariantList {QVariantMap {{"trigger", "tarvik"}}})},
         // Another version's setting: never restored, even when it is not one of ours to read.
         {"futureSetting", "not a setting"},
     };
@@ -136,7 +137,7 @@ TEST_F(PreferencesBackupTest, FirstStartWritesACopyOfTheMirroredSettingsOnly)
     defaults.setValue("appTheme", "dark");
     backup->checkpoint(true);
     EXPECT_EQ(copy(), R"({"values":{"appTheme":")" + encodedSetting("dark").toBase64() + R"("},"version":1})");
-    EXPECT_EQ(DefaultsFileFormat::decode(copiedEntries(copy()).at("appTheme")), (QVariantMap{{"value", "dark"}}));
+    EXPECT_EQ(DefaultsFileFormat::decode(copiedEntries(copy()).at("appTheme")), (QVariantMap {{"value", "dark"}}));
 }
 
 TEST_F(PreferencesBackupTest, WritesOnlyWhenAMirroredValueDiffersFromTheCopy)
@@ -221,8 +222,8 @@ TEST_F(PreferencesBackupTest, CopyItCannotUseIsLeftUntouchedForTheRun)
         {"with a version that is not a number", copyDocument({{"selectedHotkey", hotkey}}, "1"), unreadableMessage},
         {"a number instead of Base64", R"({"values":{"selectedHotkey":5},"version":1})", unreadableMessage},
         {"text that is not Base64", R"({"values":{"selectedHotkey":"**"},"version":1})", unreadableMessage},
-        {"one mirrored value not a setting",
-         copyDocument({{"selectedHotkey", hotkey}, {"appTheme", "plain bytes"}}), partlyUnreadableMessage},
+        {"one mirrored value not a setting", copyDocument({{"selectedHotkey", hotkey}, {"appTheme", "plain bytes"}}),
+         partlyUnreadableMessage},
         {"one mirrored value without \"value\"",
          copyDocument({{"selectedHotkey", hotkey}, {"appTheme", DefaultsFileFormat::encode({{"other", 1}})}}),
          partlyUnreadableMessage},
@@ -309,7 +310,7 @@ TEST_F(PreferencesBackupTest, WritesLandInTheOrderIssuedAndAWriteInFlightIsNotRe
     backup->checkpoint(true);
 
     std::lock_guard guard(lock);
-    EXPECT_EQ(landed, (QStringList{"key-0", "key-1", "key-2", "key-3", "key-4", "key-5"}));
+    EXPECT_EQ(landed, (QStringList {"key-0", "key-1", "key-2", "key-3", "key-4", "key-5"}));
     EXPECT_EQ(copiedSettings(copy()).value("selectedHotkey"), "key-5");
 }
 
@@ -321,9 +322,7 @@ TEST_F(PreferencesBackupTest, ResultOfASupersededWriteIsIgnored)
         switch (calls++) {
         case 0: // at start
             break;
-        case 1:
-            releaseFirst.get_future().wait();
-            throw PrivateJSONFile::WriteError("disk full");
+        case 1: releaseFirst.get_future().wait(); throw PrivateJSONFile::WriteError("disk full");
         default:
             secondStarted.set_value();
             releaseSecond.get_future().wait();

@@ -52,8 +52,9 @@ Node field()
     return node;
 }
 
-std::optional<QString> readAround(const FixtureTree& tree, FixtureTree::Element element, qsizetype limit = 6000,
-                                  qsizetype maximumElements = 1500, std::function<bool()> hasTime = [] { return true; })
+std::optional<QString> readAround(
+    const FixtureTree& tree, FixtureTree::Element element, qsizetype limit = 6000, qsizetype maximumElements = 1500,
+    std::function<bool()> hasTime = [] { return true; })
 {
     return NearbyText::read(element, tree, limit, maximumElements, std::move(hasTime));
 }
@@ -84,7 +85,8 @@ TEST(NearbyText, JoinSpacesWordsButNotPunctuationOrBrackets)
 
 TEST(NearbyText, FieldWithoutAUsableRectangleGivesNothing)
 {
-    for (const std::optional<QRectF>& frame : {std::optional<QRectF>(), std::optional<QRectF>(QRectF(100, 1000, 0, 100))}) {
+    for (const std::optional<QRectF>& frame :
+         {std::optional<QRectF>(), std::optional<QRectF>(QRectF(100, 1000, 0, 100))}) {
         FixtureTree tree;
         const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
         tree.add(root, staticText(QStringLiteral("Hello"), lineAt(900)));
@@ -100,7 +102,8 @@ TEST(NearbyText, ConversationAboveTheInputReadsTopToBottom)
     const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
     tree.add(window, staticText(QStringLiteral("Team chat"), lineAt(20)));
     const auto conversation = tree.add(window, group(QRectF(100, 100, 400, 880)));
-    const std::vector<std::pair<QString, qreal>> messages = {{"Hi Ann", 100}, {"Lunch today?", 300}, {"Sure, at noon", 500}};
+    const std::vector<std::pair<QString, qreal>> messages = {
+        {"Hi Ann", 100}, {"Lunch today?", 300}, {"Sure, at noon", 500}};
     for (const auto& [text, top] : messages) {
         const auto message = tree.add(conversation, group(lineAt(top, 60)));
         tree.add(message, staticText(text, lineAt(top)));
@@ -109,7 +112,8 @@ TEST(NearbyText, ConversationAboveTheInputReadsTopToBottom)
     tree.add(conversation, staticText(QStringLiteral("Beside the field's top"), QRectF(520, 1000, 100, 20)));
     tree.add(conversation, staticText(QStringLiteral("Below the field"), lineAt(1120)));
 
-    EXPECT_EQ(readAround(tree, input), QStringLiteral("Team chat\nHi Ann\nLunch today?\nSure, at noon\nBeside the field's top"));
+    EXPECT_EQ(readAround(tree, input),
+              QStringLiteral("Team chat\nHi Ann\nLunch today?\nSure, at noon\nBeside the field's top"));
 }
 
 TEST(NearbyText, OnlyElementsInTheBandAboveTheFieldAreEntered)
@@ -280,7 +284,8 @@ TEST(NearbyText, CharacterBudgetStopsAfterTheLineThatCrossesIt)
     const auto history = tree.add(root, group(QRectF(100, 0, 400, 990)));
     for (int index = 1; index <= 70; ++index) {
         const auto row = tree.add(history, group(lineAt(index * 10, 10)));
-        const QString text = QStringLiteral("%1 ").arg(index, 2, 10, QLatin1Char('0')).leftJustified(150, QLatin1Char('x'));
+        const QString text =
+            QStringLiteral("%1 ").arg(index, 2, 10, QLatin1Char('0')).leftJustified(150, QLatin1Char('x'));
         tree.add(row, staticText(text, lineAt(index * 10, 10)));
     }
     const auto read = readAround(tree, tree.add(root, field()));
@@ -322,14 +327,16 @@ TEST(NearbyText, BrowserParagraphsReadOnceWithTheirLinksText)
     FixtureTree tree;
     const auto document = tree.add(std::nullopt, fromFacts(AtSpiRole::documentWeb, {}, QRectF(0, 0, 800, 1200)));
     tree.add(document, fromFacts(AtSpiRole::heading, {}, lineAt(100), QStringLiteral("Release 2.0")));
-    const auto first = tree.add(document, fromFacts(AtSpiRole::paragraph, {}, lineAt(200, 40),
-                                                    QStringLiteral("See the release notes for details.")));
+    const auto first = tree.add(
+        document,
+        fromFacts(AtSpiRole::paragraph, {}, lineAt(200, 40), QStringLiteral("See the release notes for details.")));
     tree.add(first, fromFacts(AtSpiRole::link, {}, QRectF(160, 200, 120, 20), QStringLiteral("release notes")));
     tree.add(document, fromFacts(AtSpiRole::paragraph, {}, lineAt(300), QStringLiteral("Thanks to everyone.")));
     const auto form = tree.add(document, fromFacts(AtSpiRole::section, {}, QRectF(100, 900, 400, 200)));
     tree.add(form, fromFacts(AtSpiRole::label, {}, lineAt(900), QStringLiteral("Your comment")));
     tree.add(form, fromFacts(AtSpiRole::passwordText, {AtSpiState::editable}, lineAt(940), QStringLiteral("hunter2")));
-    const auto comment = tree.add(form, fromFacts(AtSpiRole::entry, {AtSpiState::editable, AtSpiState::multiLine}, fieldFrame));
+    const auto comment =
+        tree.add(form, fromFacts(AtSpiRole::entry, {AtSpiState::editable, AtSpiState::multiLine}, fieldFrame));
     ASSERT_EQ(tree.role(comment), QStringLiteral("AXTextArea"));
 
     EXPECT_EQ(readAround(tree, comment),

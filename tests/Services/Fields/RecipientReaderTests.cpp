@@ -46,7 +46,8 @@ Node group(QRectF frame)
 }
 
 // A "To:" style label followed by a token field holding one token per name.
-void addTokenLine(FixtureTree& tree, FixtureTree::Element parent, const QString& label, const QStringList& names, qreal top)
+void addTokenLine(FixtureTree& tree, FixtureTree::Element parent, const QString& label, const QStringList& names,
+                  qreal top)
 {
     const auto row = tree.add(parent, group(rowAt(top)));
     tree.add(row, staticText(label, rowAt(top, 100, 40)));
@@ -56,14 +57,15 @@ void addTokenLine(FixtureTree& tree, FixtureTree::Element parent, const QString&
     }
 }
 
-MessageRecipients readAround(const FixtureTree& tree, FixtureTree::Element field, std::function<bool()> hasTime = [] { return true; })
+MessageRecipients readAround(
+    const FixtureTree& tree, FixtureTree::Element field, std::function<bool()> hasTime = [] { return true; })
 {
     return RecipientReader::read(field, tree, std::move(hasTime));
 }
 
 MessageRecipients recipients(const QStringList& to, const QStringList& copied = {})
 {
-    return MessageRecipients{to, copied};
+    return MessageRecipients {to, copied};
 }
 
 }
@@ -153,13 +155,14 @@ TEST(RecipientReader, LineKnowsTheLabelsOfBothHeaderLines)
 TEST(RecipientReader, LabelledTextNeedsAKnownLabelAndNames)
 {
     using Labelled = std::optional<std::pair<Line, QStringList>>;
-    EXPECT_EQ(RecipientReader::labelledText("To: Ann Lee"), (Labelled{{Line::to, {"Ann Lee"}}}));
-    EXPECT_EQ(RecipientReader::labelledText("Cc: Ann Lee; Bo Ek"), (Labelled{{Line::copied, {"Ann Lee", "Bo Ek"}}}));
+    EXPECT_EQ(RecipientReader::labelledText("To: Ann Lee"), (Labelled {{Line::to, {"Ann Lee"}}}));
+    EXPECT_EQ(RecipientReader::labelledText("Cc: Ann Lee; Bo Ek"), (Labelled {{Line::copied, {"Ann Lee", "Bo Ek"}}}));
     EXPECT_EQ(RecipientReader::labelledText("Subject: Hello"), std::nullopt);
     EXPECT_EQ(RecipientReader::labelledText("To: add people"), std::nullopt);
     EXPECT_EQ(RecipientReader::labelledText("No colon here"), std::nullopt);
     // The colon must come within the first 25 characters.
-    EXPECT_EQ(RecipientReader::labelledText(QString(22, QLatin1Char(' ')) + "To: Ann Lee"), (Labelled{{Line::to, {"Ann Lee"}}}));
+    EXPECT_EQ(RecipientReader::labelledText(QString(22, QLatin1Char(' ')) + "To: Ann Lee"),
+              (Labelled {{Line::to, {"Ann Lee"}}}));
     EXPECT_EQ(RecipientReader::labelledText(QString(23, QLatin1Char(' ')) + "To: Ann Lee"), std::nullopt);
 }
 

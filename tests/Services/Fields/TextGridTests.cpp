@@ -24,7 +24,8 @@ QString splitScreen(int rows, bool closedRight)
 {
     QStringList lines;
     for (int row = 0; row < rows; ++row) {
-        QString line = padded(QStringLiteral("left %1").arg(row), 20) + vertical + padded(QStringLiteral("right %1").arg(row), 20);
+        QString line =
+            padded(QStringLiteral("left %1").arg(row), 20) + vertical + padded(QStringLiteral("right %1").arg(row), 20);
         if (closedRight) {
             line += vertical + padded(QStringLiteral("far %1").arg(row), 8);
         }
@@ -47,7 +48,7 @@ QStringList lineTexts(const TextGrid::Screen& screen)
 TEST(TextGrid, RowsSplitAtLineFeedsAndUnwrittenCellsReadAsSpaces)
 {
     const TextGrid::Screen screen = TextGrid::screen(QStringLiteral("a\nb\n"));
-    EXPECT_EQ(lineTexts(screen), (QStringList{"a", "b", ""}));
+    EXPECT_EQ(lineTexts(screen), (QStringList {"a", "b", ""}));
     EXPECT_EQ(screen.text, QStringLiteral("a\nb\n"));
     EXPECT_EQ(screen.columns, std::nullopt);
 
@@ -85,20 +86,20 @@ TEST(TextGrid, RowsFilledToTheScreenWidthJoinTheirContinuation)
 
     // Two rows are too few to tell a screen's width: nothing joins.
     const QString full = QString(10, QLatin1Char('y'));
-    EXPECT_EQ(lineTexts(TextGrid::screen(rowsOf({full, full}))), (QStringList{full, full}));
+    EXPECT_EQ(lineTexts(TextGrid::screen(rowsOf({full, full}))), (QStringList {full, full}));
 }
 
 TEST(TextGrid, APointBesideADividerCutsTheScreenToItsPane)
 {
     const QString open = splitScreen(30, false);
-    const TextGrid::Screen right = TextGrid::screen(open, TextGrid::Point{3, 25});
-    EXPECT_EQ(right.columns, (TextGrid::Screen::Columns{21, TextGrid::Screen::Columns::openEnd}));
+    const TextGrid::Screen right = TextGrid::screen(open, TextGrid::Point {3, 25});
+    EXPECT_EQ(right.columns, (TextGrid::Screen::Columns {21, TextGrid::Screen::Columns::openEnd}));
     EXPECT_EQ(right.lines.size(), 30);
     EXPECT_EQ(right.lines[3].text, QStringLiteral("right 3"));
-    EXPECT_EQ(right.point(3), (TextGrid::Point{3, 21}));
+    EXPECT_EQ(right.point(3), (TextGrid::Point {3, 21}));
 
-    const TextGrid::Screen left = TextGrid::screen(open, TextGrid::Point{0, 0});
-    EXPECT_EQ(left.columns, (TextGrid::Screen::Columns{0, 20}));
+    const TextGrid::Screen left = TextGrid::screen(open, TextGrid::Point {0, 0});
+    EXPECT_EQ(left.columns, (TextGrid::Screen::Columns {0, 20}));
     EXPECT_EQ(left.lines[29].text, QStringLiteral("left 29"));
 
     // A pane closed on both sides wraps at its own width: the right pane's rows are 20 cells wide
@@ -106,8 +107,8 @@ TEST(TextGrid, APointBesideADividerCutsTheScreenToItsPane)
     QString closed = splitScreen(30, true);
     closed.replace(QStringLiteral("right 7") + QString(13, QLatin1Char(' ')), QStringLiteral("a long line that wra"));
     closed.replace(QStringLiteral("right 8"), QStringLiteral("ps here"));
-    const TextGrid::Screen middle = TextGrid::screen(closed, TextGrid::Point{7, 30});
-    EXPECT_EQ(middle.columns, (TextGrid::Screen::Columns{21, 41}));
+    const TextGrid::Screen middle = TextGrid::screen(closed, TextGrid::Point {7, 30});
+    EXPECT_EQ(middle.columns, (TextGrid::Screen::Columns {21, 41}));
     EXPECT_EQ(middle.lines[7].text, QStringLiteral("a long line that wraps here"));
     EXPECT_EQ(middle.lines[8].text, QStringLiteral("right 9"));
     EXPECT_EQ(middle.lines[8].row, 9);
@@ -117,12 +118,12 @@ TEST(TextGrid, ShortRunsAndSidesOfBoxesAreNoDividers)
 {
     const QString tooShort = rowsOf({"ab" + QString(vertical) + "cd", "ab" + QString(vertical) + "cd", "abxcd"});
     EXPECT_EQ(TextGrid::excerpt(tooShort, 4), std::nullopt);
-    EXPECT_EQ(TextGrid::screen(tooShort, TextGrid::Point{0, 4}).columns, std::nullopt);
+    EXPECT_EQ(TextGrid::screen(tooShort, TextGrid::Point {0, 4}).columns, std::nullopt);
 
     const QString box = rowsOf({QStringLiteral("\u250C\u2500\u2500\u2510 note"), QString(vertical) + "ab" + vertical,
                                 QString(vertical) + "cd" + vertical, QString(vertical) + "ef" + vertical,
                                 QStringLiteral("\u2514\u2500\u2500\u2518")});
-    EXPECT_EQ(TextGrid::screen(box, TextGrid::Point{2, 2}).columns, std::nullopt);
+    EXPECT_EQ(TextGrid::screen(box, TextGrid::Point {2, 2}).columns, std::nullopt);
 }
 
 TEST(TextGrid, HorizontalBordersCloseThePaneAboveAndBelow)
@@ -130,10 +131,11 @@ TEST(TextGrid, HorizontalBordersCloseThePaneAboveAndBelow)
     // Right of a divider, a border of junctions and lines marks where the lower pane starts; a
     // row that begins with a corner is none, so the pane runs on to the last row.
     QStringList rows = splitScreen(12, false).split(QLatin1Char('\n'));
-    rows[5] = padded(QStringLiteral("left 5"), 20) + QStringLiteral("\u251C") + QString(6, horizontal) + QStringLiteral("\u2524");
+    rows[5] = padded(QStringLiteral("left 5"), 20) + QStringLiteral("\u251C") + QString(6, horizontal)
+        + QStringLiteral("\u2524");
     rows[9] = padded(QStringLiteral("left 9"), 20) + vertical + QStringLiteral("\u250C") + QString(6, horizontal)
         + QStringLiteral("\u2510");
-    const TextGrid::Screen lower = TextGrid::screen(rowsOf(rows), TextGrid::Point{7, 24});
+    const TextGrid::Screen lower = TextGrid::screen(rowsOf(rows), TextGrid::Point {7, 24});
     ASSERT_EQ(lower.lines.size(), 6);
     EXPECT_EQ(lower.lines.first().row, 6);
     EXPECT_EQ(lower.lines.last().row, 11);
@@ -141,23 +143,23 @@ TEST(TextGrid, HorizontalBordersCloseThePaneAboveAndBelow)
     // Without dividers a rule must span nine tenths of the widest row.
     const QString text = QStringLiteral("first line of the screen");
     const QString wide = rowsOf({text, QString(22, horizontal), "after"});
-    const TextGrid::Screen belowRule = TextGrid::screen(wide, TextGrid::Point{2, 1});
-    EXPECT_EQ(lineTexts(belowRule), QStringList{"after"});
-    EXPECT_EQ(belowRule.columns, (TextGrid::Screen::Columns{0, TextGrid::Screen::Columns::openEnd}));
+    const TextGrid::Screen belowRule = TextGrid::screen(wide, TextGrid::Point {2, 1});
+    EXPECT_EQ(lineTexts(belowRule), QStringList {"after"});
+    EXPECT_EQ(belowRule.columns, (TextGrid::Screen::Columns {0, TextGrid::Screen::Columns::openEnd}));
     const QString narrow = rowsOf({text, QString(10, horizontal), "after"});
-    EXPECT_EQ(TextGrid::screen(narrow, TextGrid::Point{2, 1}).columns, std::nullopt);
+    EXPECT_EQ(TextGrid::screen(narrow, TextGrid::Point {2, 1}).columns, std::nullopt);
     EXPECT_EQ(TextGrid::excerpt(narrow, narrow.size()), std::nullopt);
 }
 
 TEST(TextGrid, TextWithoutBoxDrawingHasNoPanes)
 {
     const QString plain = rowsOf({"$ ls", "notes.txt", "$ "});
-    const TextGrid::Screen screen = TextGrid::screen(plain, TextGrid::Point{2, 2});
-    EXPECT_EQ(lineTexts(screen), (QStringList{"$ ls", "notes.txt", "$"}));
+    const TextGrid::Screen screen = TextGrid::screen(plain, TextGrid::Point {2, 2});
+    EXPECT_EQ(lineTexts(screen), (QStringList {"$ ls", "notes.txt", "$"}));
     EXPECT_EQ(screen.columns, std::nullopt);
     EXPECT_EQ(TextGrid::excerpt(plain, plain.size()), std::nullopt);
     // A point outside the rows reads the whole text.
-    EXPECT_EQ(TextGrid::screen(plain, TextGrid::Point{9, 0}), TextGrid::screen(plain));
+    EXPECT_EQ(TextGrid::screen(plain, TextGrid::Point {9, 0}), TextGrid::screen(plain));
 }
 
 TEST(TextGrid, PointOfAnOffsetCountsTheLineFeedsBeforeIt)
@@ -168,8 +170,8 @@ TEST(TextGrid, PointOfAnOffsetCountsTheLineFeedsBeforeIt)
         std::optional<TextGrid::Point> point;
     };
     const std::vector<Case> cases = {
-        {0, TextGrid::Point{0, 0}},  {3, TextGrid::Point{0, 3}}, {4, TextGrid::Point{1, 0}},
-        {6, TextGrid::Point{1, 2}},  {7, TextGrid::Point{2, 0}}, {8, std::nullopt},
+        {0, TextGrid::Point {0, 0}}, {3, TextGrid::Point {0, 3}}, {4, TextGrid::Point {1, 0}},
+        {6, TextGrid::Point {1, 2}}, {7, TextGrid::Point {2, 0}}, {8, std::nullopt},
         {-1, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -190,7 +192,7 @@ TEST(TextGrid, LineContainingAnOffsetIsFoundByItsStart)
     EXPECT_EQ(screen.line(-5), 0);
     EXPECT_EQ(TextGrid::screen(QStringLiteral("single")).line(3), 0);
     EXPECT_EQ(screen.point(4), std::nullopt);
-    EXPECT_EQ(screen.point(2), (TextGrid::Point{2, 0}));
+    EXPECT_EQ(screen.point(2), (TextGrid::Point {2, 0}));
 }
 
 TEST(TextGrid, ExcerptKeepsToTheCursorsPane)

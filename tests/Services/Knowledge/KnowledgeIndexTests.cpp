@@ -47,11 +47,13 @@ TEST(KnowledgeIndex, WordsAreFoldedRunsOfThreeOrMoreWithoutIgnoredWords)
         QStringList words;
     };
     const std::vector<Case> cases = {
-        {"short, ignored and repeated words", "The AI team's roadmap, roadmap 2024",
+        {"short, ignored and repeated words",
+         "The AI team's roadmap, roadmap 2024",
          {"team", "roadmap", "roadmap", "2024"}},
         {"only ignored and short words", "The AI and a to og OK: this is mine, ikke du", {}},
         {"folded before splitting", "Prosjektet med ÅSE – Ærlig!", {"prosjektet", "ase", "ærlig"}},
-        {"punctuation, underscores and apostrophes split", "snake_case re:sync O'Brien e-mail",
+        {"punctuation, underscores and apostrophes split",
+         "snake_case re:sync O'Brien e-mail",
          {"snake", "case", "sync", "brien", "mail"}},
         {"letters and digits stay together", "v2 abc123 ９９９", {"abc123", "999"}},
         {"any script", "Встреча 会議室 المشروع", {"встреча", "会議室", "المشروع"}},

@@ -18,8 +18,7 @@ TEST(KnowledgeScope, CleanedNamesReadWithSingleSpaces)
         {"a no-break space", "Åse\u00A0Ødegård", "Åse Ødegård"},
         {"a joiner inside an emoji stays", "Team 👩‍💻", "Team 👩‍💻"},
         {"40 characters", QString(40, QLatin1Char('a')), QString(40, QLatin1Char('a'))},
-        {"40 characters of a letter and an accent", QString("e\u0301").repeated(40),
-         QString("e\u0301").repeated(40)},
+        {"40 characters of a letter and an accent", QString("e\u0301").repeated(40), QString("e\u0301").repeated(40)},
         {"five digits are safe", "Room 12345", "Room 12345"},
     };
     for (const Case& c : cases) {

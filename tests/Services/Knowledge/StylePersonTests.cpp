@@ -13,14 +13,8 @@ TEST(StylePerson, IsNameNeedsTwoLettersAndFewerNumbers)
         {"a1", false}, // one letter
         {"ab12", false}, // as many numbers as letters
         {"abc12", true}, // more letters than numbers
-        {"R2D2", false},
-        {"12 ½ ab", false},
-        {"Ola 2", true},
-        {"K.", false},
-        {"Rene\u0301e", true},
-        {"李小龍", true},
-        {"...", false},
-        {"", false},
+        {"R2D2", false},       {"12 ½ ab", false}, {"Ola 2", true}, {"K.", false},
+        {"Rene\u0301e", true}, {"李小龍", true},   {"...", false},  {"", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StylePerson::isName(c.text), c.isName) << c.text.toStdString();

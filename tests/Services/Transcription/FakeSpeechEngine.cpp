@@ -52,7 +52,7 @@ QCoro::Task<EngineTranscript> FakeSpeechEngine::recognize(QString audioFile, QSt
                                                           std::optional<WritingContextSnapshot> context,
                                                           QStringList vocabulary)
 {
-    recognitions.push_back(Recognition{audioFile, language, context, vocabulary});
+    recognitions.push_back(Recognition {audioFile, language, context, vocabulary});
     if (!isInitialized_) {
         throw FakeEngineError("Model is not initialized");
     }

@@ -22,9 +22,9 @@ protected:
     void changeUnrelatedSetting() { defaults.setValue("showMenuBarIcon", !defaults.boolValue("showMenuBarIcon")); }
 
     TemporaryFolder folder;
-    DefaultsStore defaults{folder.filePath("defaults.json")};
+    DefaultsStore defaults {folder.filePath("defaults.json")};
     FakeSpeechEngine engine;
-    QSet<QString> downloaded{tiny, small};
+    QSet<QString> downloaded {tiny, small};
     int downloadChecks = 0;
     std::unique_ptr<SelectedModelWarmupService> service = std::make_unique<SelectedModelWarmupService>(
         defaults,
@@ -53,7 +53,7 @@ TEST_F(SelectedModelWarmupServiceTest, NothingSelectedOrNotDownloadedLoadsNothin
     downloaded.insert(small);
     changeUnrelatedSetting();
     ASSERT_TRUE(eventually([&] { return engine.isLoading(); }));
-    EXPECT_EQ(engine.loads, QStringList{small});
+    EXPECT_EQ(engine.loads, QStringList {small});
     engine.finish();
     ASSERT_TRUE(eventually([&] { return !service->isWarming(); }));
 }
@@ -77,7 +77,7 @@ TEST_F(SelectedModelWarmupServiceTest, ASelectionChangedDuringALoadIsLoadedInThe
 
     select(small);
     settle();
-    EXPECT_EQ(engine.loads, QStringList{tiny}) << "one warming task at a time";
+    EXPECT_EQ(engine.loads, QStringList {tiny}) << "one warming task at a time";
 
     engine.finish();
     ASSERT_TRUE(eventually([&] { return engine.loads.size() == 2; }));
@@ -85,7 +85,7 @@ TEST_F(SelectedModelWarmupServiceTest, ASelectionChangedDuringALoadIsLoadedInThe
 
     engine.finish();
     ASSERT_TRUE(eventually([&] { return !service->isWarming(); }));
-    EXPECT_EQ(engine.loads, (QStringList{tiny, small}));
+    EXPECT_EQ(engine.loads, (QStringList {tiny, small}));
     EXPECT_EQ(service->readyVariant(), small);
     EXPECT_TRUE(log.contains("🔍 Selected transcription model is ready"));
 }
@@ -104,13 +104,13 @@ TEST_F(SelectedModelWarmupServiceTest, ABurstOfChangesDuringALoadGivesOneMorePas
     engine.finish();
     ASSERT_TRUE(eventually([&] { return !service->isWarming(); }));
     EXPECT_EQ(downloadChecks, checksBeforeTheLoadEnded + 1) << "one pass looked at the selection again";
-    EXPECT_EQ(engine.loads, QStringList{tiny});
+    EXPECT_EQ(engine.loads, QStringList {tiny});
     EXPECT_EQ(service->readyVariant(), tiny);
 
     // A ready model is not loaded again when something else changes.
     changeUnrelatedSetting();
     settle();
-    EXPECT_EQ(engine.loads, QStringList{tiny});
+    EXPECT_EQ(engine.loads, QStringList {tiny});
 }
 
 TEST_F(SelectedModelWarmupServiceTest, AFailedLoadIsLoggedAndTriedAgainAtTheNextChange)
@@ -143,5 +143,5 @@ TEST_F(SelectedModelWarmupServiceTest, AServiceGoneDuringALoadIsLeftAlone)
     ASSERT_TRUE(eventually([&] { return engine.isInitialized(); }));
     changeUnrelatedSetting();
     settle();
-    EXPECT_EQ(engine.loads, QStringList{tiny});
+    EXPECT_EQ(engine.loads, QStringList {tiny});
 }

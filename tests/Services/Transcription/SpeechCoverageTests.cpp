@@ -43,8 +43,8 @@ TEST(SpeechCoverage, FrameLevelsAreTheRootMeanSquareOfTenthsOfASecond)
     }
 
     const std::vector<float> samples = {3, 4, 0, 0, 1};
-    EXPECT_EQ(SpeechCoverage::frameLevels(samples, 20), (std::vector<float>{std::sqrt(12.5f), 0, 1}));
-    EXPECT_EQ(SpeechCoverage::frameLevels(std::vector<float>{-2, 3}, 5), (std::vector<float>{2, 3}))
+    EXPECT_EQ(SpeechCoverage::frameLevels(samples, 20), (std::vector<float> {std::sqrt(12.5f), 0, 1}));
+    EXPECT_EQ(SpeechCoverage::frameLevels(std::vector<float> {-2, 3}, 5), (std::vector<float> {2, 3}))
         << "a rate below 20 per second gives one sample per frame";
 }
 
@@ -63,7 +63,8 @@ TEST(SpeechCoverage, AFrameIsVoicedAboveThreeTimesTheNoiseFloorAndTheQuietestVoi
          {0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.1875f, 0.19f},
          {false, false, false, false, false, false, false, false, false, true}},
         {"the floor is the level at a fifth of the sorted count",
-         {0.2f, 0.001f, 0.05f, 0.1f, 0.3f}, {true, false, false, false, true}},
+         {0.2f, 0.001f, 0.05f, 0.1f, 0.3f},
+         {true, false, false, false, true}},
     };
     for (const Case& testCase : cases) {
         EXPECT_EQ(SpeechCoverage::voiced(testCase.levels), testCase.expected) << testCase.what;
@@ -102,8 +103,8 @@ TEST(SpeechCoverage, MissingSpansAreLongUncoveredVoicedStretchesWidenedWithinThe
          {{0, 1.4}, {2.6, 4.4}, {5.6, 7.4}, {8.6, 10.4}}},
     };
     for (const Case& testCase : cases) {
-        expectSpans(SpeechCoverage::missingSpans(testCase.voiced, testCase.duration, testCase.covered), testCase.expected,
-                    testCase.what);
+        expectSpans(SpeechCoverage::missingSpans(testCase.voiced, testCase.duration, testCase.covered),
+                    testCase.expected, testCase.what);
     }
 }
 

@@ -30,7 +30,7 @@ public:
     Corrected correct(const QString& transcript, const QString& language) override
     {
         corrected.append({transcript, language});
-        Corrected result{transcript, {}, trials};
+        Corrected result {transcript, {}, trials};
         for (const AppliedCorrection& correction : corrections) {
             if (result.text.contains(correction.heard)) {
                 result.text.replace(correction.heard, correction.written);
@@ -64,12 +64,12 @@ protected:
     }
 
     TemporaryFolder folder;
-    DefaultsStore defaults{folder.filePath("defaults.json")};
+    DefaultsStore defaults {folder.filePath("defaults.json")};
     FakeSpeechEngine whisper;
     FakeSpeechEngine parakeet;
     FakeLearning learning;
     const QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC);
-    TranscriptionManager manager{&whisper, &parakeet, defaults, &learning, [this] { return now; }};
+    TranscriptionManager manager {&whisper, &parakeet, defaults, &learning, [this] { return now; }};
 };
 
 }
@@ -82,7 +82,7 @@ TEST_F(TranscriptionManagerTest, LoadingTheLoadedVariantStartsNothing)
     const auto again = launch(manager.loadModel(tiny));
 
     EXPECT_TRUE(again->finished);
-    EXPECT_EQ(whisper.loads, QStringList{tiny});
+    EXPECT_EQ(whisper.loads, QStringList {tiny});
     EXPECT_EQ(variantChanges.count(), 0);
     EXPECT_TRUE(manager.isLoaded(tiny));
 }
@@ -103,7 +103,7 @@ TEST_F(TranscriptionManagerTest, TwoRequestsForOneVariantShareOneLoad)
     ASSERT_TRUE(eventually([&] { return first->finished && second->finished; }));
     EXPECT_EQ(failureOf(*first), "");
     EXPECT_EQ(failureOf(*second), "");
-    EXPECT_EQ(whisper.loads, QStringList{tiny});
+    EXPECT_EQ(whisper.loads, QStringList {tiny});
     EXPECT_TRUE(manager.isLoaded(tiny));
     EXPECT_FALSE(manager.isLoading(tiny));
     EXPECT_FALSE(manager.isLoading(QString())) << "no load is in flight, not even of no variant";
@@ -117,7 +117,7 @@ TEST_F(TranscriptionManagerTest, ASecondVariantWaitsForTheFirstAndThenLoadsItsOw
     ASSERT_TRUE(eventually([&] { return whisper.isLoading(); }));
     const auto second = launch(manager.loadModel(small));
     settle();
-    EXPECT_EQ(whisper.loads, QStringList{tiny}) << "the second request waits for the load in flight";
+    EXPECT_EQ(whisper.loads, QStringList {tiny}) << "the second request waits for the load in flight";
     EXPECT_TRUE(manager.isLoading(tiny));
 
     whisper.finish();
@@ -129,7 +129,7 @@ TEST_F(TranscriptionManagerTest, ASecondVariantWaitsForTheFirstAndThenLoadsItsOw
     whisper.finish();
     ASSERT_TRUE(eventually([&] { return second->finished; }));
     EXPECT_EQ(failureOf(*second), "");
-    EXPECT_EQ(whisper.loads, (QStringList{tiny, small}));
+    EXPECT_EQ(whisper.loads, (QStringList {tiny, small}));
     EXPECT_TRUE(manager.isLoaded(small));
 }
 
@@ -147,7 +147,7 @@ TEST_F(TranscriptionManagerTest, AFailedLoadFailsEveryoneWaitingForItWithItsErro
     EXPECT_EQ(failureOf(*first), "out of memory");
     EXPECT_EQ(failureOf(*sameVariant), "out of memory");
     EXPECT_EQ(failureOf(*otherVariant), "out of memory");
-    EXPECT_EQ(whisper.loads, QStringList{tiny}) << "the waiting request starts no load of its own";
+    EXPECT_EQ(whisper.loads, QStringList {tiny}) << "the waiting request starts no load of its own";
     EXPECT_FALSE(manager.isLoaded(small));
     EXPECT_EQ(manager.activeLoadVariant(), "");
 
@@ -229,31 +229,32 @@ TEST_F(TranscriptionManagerTest, UnloadWaitsForALoadAndDeclinesDuringARecognitio
 TEST_F(TranscriptionManagerTest, ADictationRunsCorrectionsThenDictionaryThenPunctuation)
 {
     loadNow(tiny);
-    const HintTerm term{QUuid::createUuid(), "Jon Ellingsen"};
-    const AppliedCorrection jon{QUuid::createUuid(), "jon", "john"};
-    const AppliedCorrection trial{QUuid::createUuid(), "mail", "e-mail"};
+    const HintTerm term {QUuid::createUuid(), "Jon Ellingsen"};
+    const AppliedCorrection jon {QUuid::createUuid(), "jon", "john"};
+    const AppliedCorrection trial {QUuid::createUuid(), "mail", "e-mail"};
     learning.terms = {term};
     learning.corrections = {jon};
     learning.trials = {trial};
     // Each stage only matches what the one before it wrote.
     useDictionary("john", "john@example.com");
-    whisper.transcript = EngineTranscript{"jon.", {"jon"}};
+    whisper.transcript = EngineTranscript {"jon.", {"jon"}};
     WritingContextSnapshot context;
     context.windowTitle = "Inbox";
 
-    const DictationTranscript result = awaitTask(manager.transcribeDictation("rec.wav", "en", context, true, &learning));
+    const DictationTranscript result =
+        awaitTask(manager.transcribeDictation("rec.wav", "en", context, true, &learning));
 
     EXPECT_EQ(result.engineText, "jon.");
     EXPECT_EQ(result.transcript, "john@example.com");
-    EXPECT_EQ(result.appliedCorrections, QList<AppliedCorrection>{jon});
-    EXPECT_EQ(result.trialPredictions, QList<AppliedCorrection>{trial});
-    EXPECT_EQ(result.hintTerms, QList<HintTerm>{term});
-    EXPECT_EQ(result.uncertainWords, QSet<QString>{"jon"});
-    EXPECT_EQ(learning.hintRequests, (QList<std::pair<QString, QDateTime>>{{"en", now}}));
-    EXPECT_EQ(learning.corrected, (QList<std::pair<QString, QString>>{{"jon.", "en"}}));
+    EXPECT_EQ(result.appliedCorrections, QList<AppliedCorrection> {jon});
+    EXPECT_EQ(result.trialPredictions, QList<AppliedCorrection> {trial});
+    EXPECT_EQ(result.hintTerms, QList<HintTerm> {term});
+    EXPECT_EQ(result.uncertainWords, QSet<QString> {"jon"});
+    EXPECT_EQ(learning.hintRequests, (QList<std::pair<QString, QDateTime>> {{"en", now}}));
+    EXPECT_EQ(learning.corrected, (QList<std::pair<QString, QString>> {{"jon.", "en"}}));
     ASSERT_EQ(whisper.recognitions.size(), 1u);
     EXPECT_EQ(whisper.recognitions[0].audioFile, "rec.wav");
-    EXPECT_EQ(whisper.recognitions[0].vocabulary, QStringList{"Jon Ellingsen"});
+    EXPECT_EQ(whisper.recognitions[0].vocabulary, QStringList {"Jon Ellingsen"});
     EXPECT_EQ(whisper.recognitions[0].context, context);
 
     defaults.setValue(SmartTrailingPunctuation::settingKey, false);
@@ -263,12 +264,13 @@ TEST_F(TranscriptionManagerTest, ADictationRunsCorrectionsThenDictionaryThenPunc
 
 TEST_F(TranscriptionManagerTest, LearningOffOrAParakeetModelGetsNoHintTerms)
 {
-    learning.terms = {HintTerm{QUuid::createUuid(), "Tarvik"}};
-    learning.corrections = {AppliedCorrection{QUuid::createUuid(), "hello", "hallo"}};
-    whisper.transcript = parakeet.transcript = EngineTranscript{"hello there", {}};
+    learning.terms = {HintTerm {QUuid::createUuid(), "Tarvik"}};
+    learning.corrections = {AppliedCorrection {QUuid::createUuid(), "hello", "hallo"}};
+    whisper.transcript = parakeet.transcript = EngineTranscript {"hello there", {}};
 
     loadNow(tiny);
-    const DictationTranscript unlearned = awaitTask(manager.transcribeDictation("a.wav", "en", std::nullopt, false, &learning));
+    const DictationTranscript unlearned =
+        awaitTask(manager.transcribeDictation("a.wav", "en", std::nullopt, false, &learning));
     EXPECT_EQ(unlearned.transcript, "hello there");
     EXPECT_TRUE(unlearned.hintTerms.isEmpty());
     EXPECT_TRUE(unlearned.appliedCorrections.isEmpty());
@@ -277,7 +279,8 @@ TEST_F(TranscriptionManagerTest, LearningOffOrAParakeetModelGetsNoHintTerms)
     EXPECT_TRUE(learning.corrected.isEmpty());
 
     loadNow(parakeetV3);
-    const DictationTranscript parakeetResult = awaitTask(manager.transcribeDictation("a.wav", "en", std::nullopt, true, &learning));
+    const DictationTranscript parakeetResult =
+        awaitTask(manager.transcribeDictation("a.wav", "en", std::nullopt, true, &learning));
     EXPECT_EQ(parakeet.recognitions.size(), 1u);
     EXPECT_TRUE(parakeet.recognitions.back().vocabulary.isEmpty());
     EXPECT_TRUE(parakeetResult.hintTerms.isEmpty());
@@ -305,8 +308,8 @@ TEST_F(TranscriptionManagerTest, AFailedRecognitionFailsWithTheEngineErrorAndApp
 TEST_F(TranscriptionManagerTest, TranscribingAFileFollowsTheLearningSettingsAndAnswersTheTextAlone)
 {
     loadNow(tiny);
-    learning.corrections = {AppliedCorrection{QUuid::createUuid(), "tarvick", "Tarvik"}};
-    whisper.transcript = EngineTranscript{"tarvick works", {"tarvick"}};
+    learning.corrections = {AppliedCorrection {QUuid::createUuid(), "tarvick", "Tarvik"}};
+    whisper.transcript = EngineTranscript {"tarvick works", {"tarvick"}};
 
     EXPECT_EQ(awaitTask(manager.transcribe("a.wav", "auto", std::nullopt)), "tarvick works")
         << "learning follows rewriting, which is off";

@@ -39,7 +39,8 @@ __attribute__((target("avx2,fma"))) float dotAvx2(const float* a, const float* b
 
 } // namespace
 
-void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, MatrixView output, InstructionSet instructions)
+void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, MatrixView output,
+                          InstructionSet instructions)
 {
     const std::size_t width = weight.rowLength();
     const std::size_t outputWidth = weight.rowCount();

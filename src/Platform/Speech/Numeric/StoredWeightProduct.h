@@ -11,6 +11,6 @@ namespace Speech {
 // single time and never widened as a whole: the shape of a decoder step, a few input rows
 // against a large weight. Output rows are split among the numeric threads.
 void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, MatrixView output,
-    InstructionSet instructions = bestInstructionSet());
+                          InstructionSet instructions = bestInstructionSet());
 
 } // namespace Speech

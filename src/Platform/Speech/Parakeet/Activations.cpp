@@ -25,7 +25,8 @@ void gateScalar(const float* values, const float* gates, float* output, std::siz
     }
 }
 
-__attribute__((target("avx2,fma"))) void gateAvx2(const float* values, const float* gates, float* output, std::size_t count)
+__attribute__((target("avx2,fma"))) void gateAvx2(const float* values, const float* gates, float* output,
+                                                  std::size_t count)
 {
     const std::size_t vectorEnd = count - count % 8;
     const __m256 one = _mm256_set1_ps(1.0f);

@@ -18,7 +18,7 @@ using Json = nlohmann::json;
 [[noreturn]] void refuse(const std::string& setting, const std::string& problem)
 {
     throw SpeechModelError(Case::unsupportedHyperParameter,
-        "The speech model configuration has an unusable setting " + setting + ": " + problem + ".");
+                           "The speech model configuration has an unusable setting " + setting + ": " + problem + ".");
 }
 
 const Json& section(const Json& parent, const std::string& path, const std::string& key)
@@ -114,8 +114,8 @@ std::vector<std::string> vocabularyList(const Json& joint, int vocabularySize)
     }
     if (vocabulary->size() != static_cast<std::size_t>(vocabularySize)) {
         refuse("joint.vocabulary",
-            "it lists " + std::to_string(vocabulary->size()) + " tokens where the model has "
-                + std::to_string(vocabularySize));
+               "it lists " + std::to_string(vocabulary->size()) + " tokens where the model has "
+                   + std::to_string(vocabularySize));
     }
     std::vector<std::string> pieces;
     for (const Json& piece : *vocabulary) {
@@ -171,8 +171,8 @@ ParakeetConfig fromJson(const Json& root)
     config.modelWidth = integer(encoder, e, "d_model", 2, 8192);
     config.headCount = integer(encoder, e, "n_heads", 1, 256);
     if (config.modelWidth % config.headCount != 0) {
-        refuse(e + "n_heads", std::to_string(config.headCount) + " heads do not divide d_model "
-                + std::to_string(config.modelWidth));
+        refuse(e + "n_heads",
+               std::to_string(config.headCount) + " heads do not divide d_model " + std::to_string(config.modelWidth));
     }
     config.feedForwardWidth = config.modelWidth * integer(encoder, e, "ff_expansion_factor", 1, 16);
     config.convolutionKernel = integer(encoder, e, "conv_kernel_size", 1, 255);
@@ -239,13 +239,15 @@ ParakeetConfig fromJson(const Json& root)
 ParakeetConfig ParakeetConfig::read(const std::filesystem::path& path)
 {
     if (!std::filesystem::exists(path)) {
-        throw SpeechModelError(Case::fileMissing, "The speech model configuration " + path.string() + " does not exist.");
+        throw SpeechModelError(Case::fileMissing,
+                               "The speech model configuration " + path.string() + " does not exist.");
     }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     if (!file) {
-        throw SpeechModelError(Case::fileUnreadable, "The speech model configuration " + path.string() + " could not be read.");
+        throw SpeechModelError(Case::fileUnreadable,
+                               "The speech model configuration " + path.string() + " could not be read.");
     }
     return parse(text.str());
 }
@@ -257,7 +259,7 @@ ParakeetConfig ParakeetConfig::parse(std::string_view json)
         root = Json::parse(json);
     } catch (const Json::exception& error) {
         throw SpeechModelError(Case::fileUnreadable,
-            std::string("The speech model configuration is not valid JSON (") + error.what() + ").");
+                               std::string("The speech model configuration is not valid JSON (") + error.what() + ").");
     }
     return fromJson(root);
 }

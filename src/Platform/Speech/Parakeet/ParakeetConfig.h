@@ -49,10 +49,7 @@ struct ParakeetConfig {
     int blankId() const { return vocabularySize; }
     std::size_t jointOutputCount() const { return static_cast<std::size_t>(vocabularySize) + 1 + durations.size(); }
     int subsamplingStages() const;
-    double secondsPerEncoderFrame() const
-    {
-        return static_cast<double>(subsamplingFactor) * hopLength / sampleRate;
-    }
+    double secondsPerEncoderFrame() const { return static_cast<double>(subsamplingFactor) * hopLength / sampleRate; }
 };
 
 } // namespace Speech

@@ -42,9 +42,16 @@ void normalise(Matrix& x, const std::vector<float>& weight, const std::vector<fl
 // weights of the matrix being applied.
 struct ParakeetEncoder::Workspace {
     Workspace(std::size_t frames, std::size_t width, std::size_t feedForwardWidth)
-        : normed(frames, width), hidden(frames, feedForwardWidth), queries(frames, width), keys(frames, width)
-        , values(frames, width), attended(frames, width), gated(frames, 2 * width), convolved(frames, width)
-        , embeddings(relativePositionEmbeddings(frames, width)), positions(embeddings.rows(), width)
+        : normed(frames, width)
+        , hidden(frames, feedForwardWidth)
+        , queries(frames, width)
+        , keys(frames, width)
+        , values(frames, width)
+        , attended(frames, width)
+        , gated(frames, 2 * width)
+        , convolved(frames, width)
+        , embeddings(relativePositionEmbeddings(frames, width))
+        , positions(embeddings.rows(), width)
     {
     }
 
@@ -71,16 +78,16 @@ ParakeetEncoder::ParakeetEncoder(const ParakeetConfig& config, const ParakeetWei
     }
 }
 
-ParakeetEncoder::Layer ParakeetEncoder::loadLayer(
-    const ParakeetConfig& config, const ParakeetWeights& weights, const std::string& prefix)
+ParakeetEncoder::Layer ParakeetEncoder::loadLayer(const ParakeetConfig& config, const ParakeetWeights& weights,
+                                                  const std::string& prefix)
 {
     const bool bias = config.useBias;
     const auto norm = [&](const std::string& name) {
         return Norm {weights.values(prefix + name + ".weight"), weights.values(prefix + name + ".bias")};
     };
     const auto linear = [&](const std::string& name, bool withBias) {
-        return LinearLayer {
-            weights.encoderMatrix(prefix + name + ".weight"), optionalValues(weights, prefix + name + ".bias", withBias)};
+        return LinearLayer {weights.encoderMatrix(prefix + name + ".weight"),
+                            optionalValues(weights, prefix + name + ".bias", withBias)};
     };
 
     // The depthwise kernel [width, kernel, 1] becomes tap-major, with the BatchNorm of inference
@@ -160,7 +167,7 @@ void ParakeetEncoder::runLayer(const Layer& layer, Matrix& x, Workspace& workspa
     layer.value.apply(workspace.normed, workspace.values, workspace.weightScratch);
     layer.position.apply(workspace.embeddings, workspace.positions, workspace.weightScratch);
     relativePositionAttention(workspace.queries, workspace.keys, workspace.values, workspace.positions,
-        layer.contentBias, layer.positionBias, workspace.attended);
+                              layer.contentBias, layer.positionBias, workspace.attended);
     layer.attentionOut.apply(workspace.attended, x, workspace.weightScratch, 1.0f, 1.0f);
 
     convolutionModule(layer, x, workspace);
@@ -168,8 +175,8 @@ void ParakeetEncoder::runLayer(const Layer& layer, Matrix& x, Workspace& workspa
     normalise(x, layer.outNorm.weight, layer.outNorm.bias);
 }
 
-void ParakeetEncoder::feedForward(
-    const Norm& norm, const LinearLayer& in, const LinearLayer& out, Matrix& x, Workspace& workspace) const
+void ParakeetEncoder::feedForward(const Norm& norm, const LinearLayer& in, const LinearLayer& out, Matrix& x,
+                                  Workspace& workspace) const
 {
     copyInto(x, workspace.normed);
     normalise(workspace.normed, norm.weight, norm.bias);

@@ -60,7 +60,8 @@ private:
 
     static Layer loadLayer(const ParakeetConfig& config, const ParakeetWeights& weights, const std::string& prefix);
     void runLayer(const Layer& layer, Matrix& x, Workspace& workspace) const;
-    void feedForward(const Norm& norm, const LinearLayer& in, const LinearLayer& out, Matrix& x, Workspace& workspace) const;
+    void feedForward(const Norm& norm, const LinearLayer& in, const LinearLayer& out, Matrix& x,
+                     Workspace& workspace) const;
     void convolutionModule(const Layer& layer, Matrix& x, Workspace& workspace) const;
 
     std::size_t width_;

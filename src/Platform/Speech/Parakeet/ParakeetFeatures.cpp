@@ -26,9 +26,10 @@ Matrix makeWindowedFourierBasis(std::size_t fftLength, std::size_t windowLength)
     const std::size_t windowOffset = (fftLength - windowLength) / 2;
     Matrix basis(windowLength, 2 * bins);
     for (std::size_t n = 0; n < windowLength; ++n) {
-        const double window = windowLength == 1
-            ? 1.0
-            : 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(windowLength - 1));
+        const double window = windowLength == 1 ? 1.0
+                                                : 0.5
+                - 0.5
+                    * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(windowLength - 1));
         for (std::size_t bin = 0; bin < bins; ++bin) {
             const std::size_t phase = ((n + windowOffset) * bin) % fftLength;
             const double angle = 2.0 * std::numbers::pi * static_cast<double>(phase) / static_cast<double>(fftLength);
@@ -59,7 +60,8 @@ void normaliseBands(Matrix& features, std::size_t validFrames)
         const double deviation = validFrames > 1 ? std::sqrt(squares / static_cast<double>(validFrames - 1)) : 0.0;
         const double scale = 1.0 / (deviation + deviationGuard);
         for (std::size_t frame = 0; frame < features.rows(); ++frame) {
-            features(frame, band) = frame < validFrames ? static_cast<float>((features(frame, band) - mean) * scale) : 0.0f;
+            features(frame, band) =
+                frame < validFrames ? static_cast<float>((features(frame, band) - mean) * scale) : 0.0f;
         }
     }
 }
@@ -104,7 +106,7 @@ ParakeetFeatures::Frames ParakeetFeatures::compute(std::span<const float> sample
             }
         }
         multiply(frames.view().rowBlock(0, count), Transpose::no, windowedFourierBasis_, Transpose::no,
-            spectrum.view().rowBlock(0, count));
+                 spectrum.view().rowBlock(0, count));
         for (std::size_t frame = 0; frame < count; ++frame) {
             for (std::size_t bin = 0; bin < bins; ++bin) {
                 const float real = spectrum(frame, bin);

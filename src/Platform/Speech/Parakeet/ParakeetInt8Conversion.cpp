@@ -17,7 +17,8 @@ namespace Speech {
 
 namespace {
 
-void quantiseRows(const SafetensorsTensor& tensor, std::size_t rows, std::vector<std::byte>& values, std::vector<std::byte>& scales)
+void quantiseRows(const SafetensorsTensor& tensor, std::size_t rows, std::vector<std::byte>& values,
+                  std::vector<std::byte>& scales)
 {
     const std::size_t columns = tensor.elementCount() / rows;
     values.resize(rows * columns);
@@ -29,14 +30,16 @@ void quantiseRows(const SafetensorsTensor& tensor, std::size_t rows, std::vector
         for (const float value : row) {
             if (!std::isfinite(value)) {
                 throw SpeechModelError(SpeechModelError::Case::malformedTensor,
-                    "The speech model file has a value that is not a finite number in tensor '" + tensor.name + "'.");
+                                       "The speech model file has a value that is not a finite number in tensor '"
+                                           + tensor.name + "'.");
             }
             largest = std::max(largest, std::fabs(value));
         }
         const float scale = largest / 127.0f;
         const float inverse = scale > 0.0f ? 1.0f / scale : 0.0f;
         for (std::size_t column = 0; column < columns; ++column) {
-            const auto quantised = static_cast<std::int8_t>(std::clamp(std::lround(row[column] * inverse), -127L, 127L));
+            const auto quantised =
+                static_cast<std::int8_t>(std::clamp(std::lround(row[column] * inverse), -127L, 127L));
             values[index * columns + column] = static_cast<std::byte>(quantised);
         }
         std::memcpy(scales.data() + index * sizeof(float), &scale, sizeof(float));
@@ -66,13 +69,13 @@ void convertParakeetEncoderToInt8(const std::filesystem::path& folder)
     // Each matrix yields its values and then its scales, consecutive entries; both are made at once.
     std::vector<std::byte> pendingScales;
     writeSafetensors(folder / ParakeetModelFiles::int8Encoder, entries, metadata,
-        [&](const SafetensorsEntry& entry, std::vector<std::byte>& bytes) {
-            if (entry.type == SafetensorsType::i8) {
-                quantiseRows(*model.find(entry.name), entry.shape.front(), bytes, pendingScales);
-            } else {
-                bytes = std::move(pendingScales);
-            }
-        });
+                     [&](const SafetensorsEntry& entry, std::vector<std::byte>& bytes) {
+                         if (entry.type == SafetensorsType::i8) {
+                             quantiseRows(*model.find(entry.name), entry.shape.front(), bytes, pendingScales);
+                         } else {
+                             bytes = std::move(pendingScales);
+                         }
+                     });
 }
 
 } // namespace Speech

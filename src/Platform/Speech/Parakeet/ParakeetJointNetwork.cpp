@@ -31,12 +31,12 @@ std::vector<float> ParakeetJointNetwork::projectPrediction(std::span<const float
 {
     std::vector<float> projected = predictionBias_;
     multiply(ConstMatrixView(prediction.data(), 1, prediction.size()), Transpose::no, predictionWeight_.view(),
-        Transpose::yes, MatrixView(projected.data(), 1, projected.size()), 1.0f, 1.0f);
+             Transpose::yes, MatrixView(projected.data(), 1, projected.size()), 1.0f, 1.0f);
     return projected;
 }
 
-void ParakeetJointNetwork::logits(
-    std::span<const float> encoderFrame, std::span<const float> prediction, std::span<float> output) const
+void ParakeetJointNetwork::logits(std::span<const float> encoderFrame, std::span<const float> prediction,
+                                  std::span<float> output) const
 {
     if (encoderFrame.size() != prediction.size() || encoderFrame.size() != encoderBias_.size()
         || output.size() != outputBias_.size()) {
@@ -48,7 +48,7 @@ void ParakeetJointNetwork::logits(
     }
     std::copy(outputBias_.begin(), outputBias_.end(), output.begin());
     multiply(ConstMatrixView(hidden.data(), 1, hidden.size()), Transpose::no, outputWeight_.view(), Transpose::yes,
-        MatrixView(output.data(), 1, output.size()), 1.0f, 1.0f);
+             MatrixView(output.data(), 1, output.size()), 1.0f, 1.0f);
 }
 
 } // namespace Speech

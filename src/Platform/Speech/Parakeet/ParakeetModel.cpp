@@ -15,7 +15,9 @@ namespace {
 class NetworkSteps : public TransducerSteps {
 public:
     NetworkSteps(const ParakeetModel& model, ConstMatrixView encoded, ParakeetDecoderState& state)
-        : model_(model), state_(state), encoderFrames_(model.joint().projectEncoder(encoded))
+        : model_(model)
+        , state_(state)
+        , encoderFrames_(model.joint().projectEncoder(encoded))
         , logits_(model.joint().outputCount())
     {
         advancePrediction(model.config().blankId());
@@ -42,13 +44,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<ParakeetModel> ParakeetModel::load(const std::filesystem::path& folder, ParakeetEncoderPrecision precision)
+std::unique_ptr<ParakeetModel> ParakeetModel::load(const std::filesystem::path& folder,
+                                                   ParakeetEncoderPrecision precision)
 {
     ParakeetConfig config = ParakeetConfig::read(folder / ParakeetModelFiles::configuration);
     return std::unique_ptr<ParakeetModel>(new ParakeetModel(std::move(config), folder, precision));
 }
 
-ParakeetModel::ParakeetModel(ParakeetConfig config, const std::filesystem::path& folder, ParakeetEncoderPrecision precision)
+ParakeetModel::ParakeetModel(ParakeetConfig config, const std::filesystem::path& folder,
+                             ParakeetEncoderPrecision precision)
     : config_(std::move(config))
     , weights_(config_, folder, precision)
     , features_(config_)
@@ -62,14 +66,15 @@ ParakeetTranscription ParakeetModel::recognize(std::span<const float> samples, P
 {
     if (state.layerCount() != prediction_.layerCount()) {
         throw std::invalid_argument("The decoder state has " + std::to_string(state.layerCount())
-            + " layers where this model has " + std::to_string(prediction_.layerCount()));
+                                    + " layers where this model has " + std::to_string(prediction_.layerCount()));
     }
     const ParakeetFeatures::Frames frames = features_.compute(samples);
     const Matrix encoded = encoder_.encode(frames.values, frames.validFrames);
     return transcription(decode(encoded, state));
 }
 
-ParakeetTranscription ParakeetModel::recognize(const std::filesystem::path& audioFile, ParakeetDecoderState& state) const
+ParakeetTranscription ParakeetModel::recognize(const std::filesystem::path& audioFile,
+                                               ParakeetDecoderState& state) const
 {
     return recognize(loadSpeechAudio(audioFile), state);
 }
@@ -91,8 +96,9 @@ ParakeetTranscription ParakeetModel::transcription(const std::vector<TdtEmission
     for (const TdtEmission& emission : emissions) {
         const std::string& piece = config_.vocabulary[static_cast<std::size_t>(emission.tokenId)];
         pieces.push_back(piece);
-        result.tokenTimings.push_back({piece, emission.tokenId, static_cast<double>(emission.startFrame) * secondsPerFrame,
-            static_cast<double>(emission.endFrame) * secondsPerFrame, emission.confidence});
+        result.tokenTimings.push_back({piece, emission.tokenId,
+                                       static_cast<double>(emission.startFrame) * secondsPerFrame,
+                                       static_cast<double>(emission.endFrame) * secondsPerFrame, emission.confidence});
     }
     result.text = sentencePieceText(pieces);
     return result;

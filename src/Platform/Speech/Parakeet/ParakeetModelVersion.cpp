@@ -7,12 +7,9 @@ namespace Speech {
 std::string_view folderName(ParakeetModelVersion version)
 {
     switch (version) {
-    case ParakeetModelVersion::tdt06bV3:
-        return "parakeet-tdt-0.6b-v3";
-    case ParakeetModelVersion::tdt06bV2:
-        return "parakeet-tdt-0.6b-v2";
-    case ParakeetModelVersion::tdtCtc110m:
-        return "parakeet-tdt_ctc-110m";
+    case ParakeetModelVersion::tdt06bV3: return "parakeet-tdt-0.6b-v3";
+    case ParakeetModelVersion::tdt06bV2: return "parakeet-tdt-0.6b-v2";
+    case ParakeetModelVersion::tdtCtc110m: return "parakeet-tdt_ctc-110m";
     }
     return "parakeet-tdt-0.6b-v3";
 }

@@ -25,7 +25,7 @@ ParakeetPredictionNetwork::ParakeetPredictionNetwork(const ParakeetConfig& confi
     for (int layer = 0; layer < config.predictionLayers; ++layer) {
         const std::string prefix = "decoder.prediction.dec_rnn.lstm." + std::to_string(layer) + ".";
         layers_.push_back({ResidentMatrix(weights.matrix(prefix + "Wx")), ResidentMatrix(weights.matrix(prefix + "Wh")),
-            weights.values(prefix + "bias")});
+                           weights.values(prefix + "bias")});
     }
 }
 
@@ -33,7 +33,8 @@ std::vector<float> ParakeetPredictionNetwork::step(int token, ParakeetDecoderSta
 {
     if (state.layerCount() != layerCount()) {
         throw std::invalid_argument("The decoder state has " + std::to_string(state.layerCount())
-            + " layers where the model's prediction network has " + std::to_string(layerCount()));
+                                    + " layers where the model's prediction network has "
+                                    + std::to_string(layerCount()));
     }
     if (token < 0 || token > blankId_) {
         throw std::invalid_argument("Token " + std::to_string(token) + " is outside the vocabulary");
@@ -54,9 +55,10 @@ std::vector<float> ParakeetPredictionNetwork::step(int token, ParakeetDecoderSta
         std::vector<float>& cell = state.cell[index];
         gates = layer.bias;
         const MatrixView gateRow(gates.data(), 1, gates.size());
-        multiply(ConstMatrixView(input.data(), 1, width_), Transpose::no, layer.input.view(), Transpose::yes, gateRow, 1.0f, 1.0f);
-        multiply(ConstMatrixView(hidden.data(), 1, width_), Transpose::no, layer.recurrent.view(), Transpose::yes, gateRow,
-            1.0f, 1.0f);
+        multiply(ConstMatrixView(input.data(), 1, width_), Transpose::no, layer.input.view(), Transpose::yes, gateRow,
+                 1.0f, 1.0f);
+        multiply(ConstMatrixView(hidden.data(), 1, width_), Transpose::no, layer.recurrent.view(), Transpose::yes,
+                 gateRow, 1.0f, 1.0f);
         for (std::size_t unit = 0; unit < width_; ++unit) {
             const float inputGate = sigmoid(gates[unit]);
             const float forgetGate = sigmoid(gates[width_ + unit]);

@@ -60,8 +60,9 @@ ParakeetSubsampling::ParakeetSubsampling(const ParakeetConfig& config, const Par
     for (int stage = 1; stage < config.subsamplingStages(); ++stage) {
         const std::string depthwise = "encoder.pre_encode.conv." + std::to_string(3 * stage - 1) + ".";
         const std::string pointwise = "encoder.pre_encode.conv." + std::to_string(3 * stage) + ".";
-        stages_.push_back({tapMajor(weights.values(depthwise + "weight"), channels_), weights.values(depthwise + "bias"),
-            ResidentMatrix(weights.matrix(pointwise + "weight")), weights.values(pointwise + "bias")});
+        stages_.push_back({tapMajor(weights.values(depthwise + "weight"), channels_),
+                           weights.values(depthwise + "bias"), ResidentMatrix(weights.matrix(pointwise + "weight")),
+                           weights.values(pointwise + "bias")});
     }
 }
 
@@ -103,7 +104,7 @@ Matrix ParakeetSubsampling::apply(ConstMatrixView mel, std::size_t outputFrames)
         Matrix frames = firstStage(mel, firsts[1], ends[1] - firsts[1], widths[1]);
         for (std::size_t stage = 1; stage < stageCount; ++stage) {
             frames = laterStage(stages_[stage - 1], frames, firsts[stage], lengths[stage], widths[stage],
-                firsts[stage + 1], ends[stage + 1] - firsts[stage + 1], widths[stage + 1]);
+                                firsts[stage + 1], ends[stage + 1] - firsts[stage + 1], widths[stage + 1]);
         }
         for (std::size_t frame = 0; frame < chunkCount; ++frame) {
             const std::span<const float> source = frames.row(frame);
@@ -115,21 +116,23 @@ Matrix ParakeetSubsampling::apply(ConstMatrixView mel, std::size_t outputFrames)
             }
         }
         out_.apply(flattened.view().rowBlock(0, chunkCount), output.view().rowBlock(chunkFirst, chunkCount), outScratch,
-            inputScale_);
+                   inputScale_);
     }
     return output;
 }
 
-Matrix ParakeetSubsampling::firstStage(
-    ConstMatrixView mel, std::size_t first, std::size_t count, std::size_t outputWidth) const
+Matrix ParakeetSubsampling::firstStage(ConstMatrixView mel, std::size_t first, std::size_t count,
+                                       std::size_t outputWidth) const
 {
     Matrix unfolded(count * outputWidth, taps);
     for (std::size_t frame = 0; frame < count; ++frame) {
         for (std::size_t frequency = 0; frequency < outputWidth; ++frequency) {
             const std::span<float> target = unfolded.row(frame * outputWidth + frequency);
             for (std::size_t tap = 0; tap < taps; ++tap) {
-                const std::ptrdiff_t time = 2 * static_cast<std::ptrdiff_t>(first + frame) + static_cast<std::ptrdiff_t>(tap / 3) - 1;
-                const std::ptrdiff_t band = 2 * static_cast<std::ptrdiff_t>(frequency) + static_cast<std::ptrdiff_t>(tap % 3) - 1;
+                const std::ptrdiff_t time =
+                    2 * static_cast<std::ptrdiff_t>(first + frame) + static_cast<std::ptrdiff_t>(tap / 3) - 1;
+                const std::ptrdiff_t band =
+                    2 * static_cast<std::ptrdiff_t>(frequency) + static_cast<std::ptrdiff_t>(tap % 3) - 1;
                 const bool inside = time >= 0 && static_cast<std::size_t>(time) < mel.rows() && band >= 0
                     && static_cast<std::size_t>(band) < melBands_;
                 target[tap] = inside ? mel(static_cast<std::size_t>(time), static_cast<std::size_t>(band)) : 0.0f;
@@ -144,7 +147,8 @@ Matrix ParakeetSubsampling::firstStage(
 }
 
 Matrix ParakeetSubsampling::laterStage(const Stage& stage, const Matrix& input, std::size_t inputFirst,
-    std::size_t inputFrames, std::size_t inputWidth, std::size_t first, std::size_t count, std::size_t outputWidth) const
+                                       std::size_t inputFrames, std::size_t inputWidth, std::size_t first,
+                                       std::size_t count, std::size_t outputWidth) const
 {
     const std::size_t channels = channels_;
     Matrix depthwise(count, outputWidth * channels);

@@ -35,7 +35,7 @@ private:
 
     Matrix firstStage(ConstMatrixView mel, std::size_t first, std::size_t count, std::size_t outputWidth) const;
     Matrix laterStage(const Stage& stage, const Matrix& input, std::size_t inputFirst, std::size_t inputFrames,
-        std::size_t inputWidth, std::size_t first, std::size_t count, std::size_t outputWidth) const;
+                      std::size_t inputWidth, std::size_t first, std::size_t count, std::size_t outputWidth) const;
 
     std::size_t channels_;
     std::size_t melBands_;

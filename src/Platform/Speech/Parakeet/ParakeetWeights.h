@@ -19,7 +19,8 @@ namespace Speech {
 class ParakeetWeights {
 public:
     // Throws SpeechModelError naming the first problem found.
-    ParakeetWeights(const ParakeetConfig& config, const std::filesystem::path& folder, ParakeetEncoderPrecision precision);
+    ParakeetWeights(const ParakeetConfig& config, const std::filesystem::path& folder,
+                    ParakeetEncoderPrecision precision);
 
     const SafetensorsTensor& tensor(std::string_view name) const;
     std::vector<float> values(std::string_view name) const { return tensor(name).toFloats(); }

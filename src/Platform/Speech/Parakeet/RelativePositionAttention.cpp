@@ -29,7 +29,8 @@ Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width)
     for (std::size_t row = 0; row < count; ++row) {
         const double position = static_cast<double>(frames) - 1.0 - static_cast<double>(row);
         for (std::size_t column = 0; column < width; column += 2) {
-            const double frequency = std::exp(-static_cast<double>(column) * std::log(10000.0) / static_cast<double>(width));
+            const double frequency =
+                std::exp(-static_cast<double>(column) * std::log(10000.0) / static_cast<double>(width));
             embeddings(row, column) = static_cast<float>(std::sin(position * frequency));
             if (column + 1 < width) {
                 embeddings(row, column + 1) = static_cast<float>(std::cos(position * frequency));
@@ -40,7 +41,8 @@ Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width)
 }
 
 void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values,
-    ConstMatrixView positions, ConstMatrixView contentBias, ConstMatrixView positionBias, MatrixView output)
+                               ConstMatrixView positions, ConstMatrixView contentBias, ConstMatrixView positionBias,
+                               MatrixView output)
 {
     const std::size_t frames = queries.rows();
     const std::size_t width = queries.columns();
@@ -89,7 +91,7 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
             }
             const MatrixView blockScores = scores.view().rowBlock(0, rows);
             multiply(contentQueries.view().rowBlock(0, rows), Transpose::no, keys.columnBlock(firstColumn, headWidth),
-                Transpose::yes, blockScores);
+                     Transpose::yes, blockScores);
             // Query i meets key j at relative position i − j, row T − 1 − i + j of the embeddings;
             // this block's rows need the window starting at T − (last query + 1).
             const std::size_t lastQuery = task.firstQuery + rows - 1;
@@ -97,8 +99,8 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
             const std::size_t windowLength = frames + rows - 1;
             const MatrixView blockPositionScores = positionScores.view().rowBlock(0, rows).columnBlock(0, windowLength);
             multiply(positionQueries.view().rowBlock(0, rows), Transpose::no,
-                positions.rowBlock(windowStart, windowLength).columnBlock(firstColumn, headWidth), Transpose::yes,
-                blockPositionScores);
+                     positions.rowBlock(windowStart, windowLength).columnBlock(firstColumn, headWidth), Transpose::yes,
+                     blockPositionScores);
             for (std::size_t row = 0; row < rows; ++row) {
                 const std::span<float> score = blockScores.row(row);
                 const float* shifted = blockPositionScores.row(row).data() + (rows - 1 - row);
@@ -108,7 +110,7 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
                 softmax(score, instructions);
             }
             multiply(blockScores, Transpose::no, values.columnBlock(firstColumn, headWidth), Transpose::no,
-                output.rowBlock(task.firstQuery, rows).columnBlock(firstColumn, headWidth));
+                     output.rowBlock(task.firstQuery, rows).columnBlock(firstColumn, headWidth));
         }
     }
 }

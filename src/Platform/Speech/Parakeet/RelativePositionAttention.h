@@ -17,6 +17,7 @@ Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width);
 // the projected embeddings; u and v [heads, d_head]. Heads and blocks of query rows run in
 // parallel, so the scores never need more than a block's rows at a time, whatever T is.
 void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values,
-    ConstMatrixView positions, ConstMatrixView contentBias, ConstMatrixView positionBias, MatrixView output);
+                               ConstMatrixView positions, ConstMatrixView contentBias, ConstMatrixView positionBias,
+                               MatrixView output);
 
 } // namespace Speech

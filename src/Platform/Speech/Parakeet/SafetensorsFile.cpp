@@ -20,7 +20,11 @@ constexpr std::uint64_t largestHeaderBytes = 64ull << 20;
 
 class HeaderReader {
 public:
-    HeaderReader(const std::filesystem::path& path, std::size_t dataBytes) : path_(path), dataBytes_(dataBytes) { }
+    HeaderReader(const std::filesystem::path& path, std::size_t dataBytes)
+        : path_(path)
+        , dataBytes_(dataBytes)
+    {
+    }
 
     [[noreturn]] void fail(Case errorCase, const std::string& problem) const
     {
@@ -69,8 +73,8 @@ public:
         }
         if (end > dataBytes_) {
             fail(Case::truncated,
-                "is cut short: tensor '" + name + "' needs data up to byte " + std::to_string(end) + " but only "
-                    + std::to_string(dataBytes_) + " follow the header");
+                 "is cut short: tensor '" + name + "' needs data up to byte " + std::to_string(end) + " but only "
+                     + std::to_string(dataBytes_) + " follow the header");
         }
         return {static_cast<std::size_t>(begin), static_cast<std::size_t>(end)};
     }
@@ -108,7 +112,8 @@ SafetensorsFile SafetensorsFile::open(const std::filesystem::path& path)
     std::memcpy(&headerBytes, bytes.data(), sizeof headerBytes);
     if (headerBytes > largestHeaderBytes || headerBytes > bytes.size() - sizeof headerBytes) {
         lengthReader.fail(Case::truncated,
-            "is cut short or not a safetensors file: its header claims " + std::to_string(headerBytes) + " bytes");
+                          "is cut short or not a safetensors file: its header claims " + std::to_string(headerBytes)
+                              + " bytes");
     }
     const std::span<const std::byte> data = bytes.subspan(sizeof headerBytes + headerBytes);
     const HeaderReader reader(path, data.size());
@@ -136,15 +141,15 @@ SafetensorsFile SafetensorsFile::open(const std::filesystem::path& path)
         const std::optional<SafetensorsType> type = safetensorsTypeFromRaw(rawType);
         if (!type) {
             reader.fail(Case::unsupportedTensorType,
-                "stores tensor '" + name + "' as '" + rawType + "'; only F32, F16, BF16 and I8 can be read");
+                        "stores tensor '" + name + "' as '" + rawType + "'; only F32, F16, BF16 and I8 can be read");
         }
         std::vector<std::size_t> shape = reader.shape(name, entry);
         const std::size_t expectedBytes = reader.byteCount(name, *type, shape);
         const auto [begin, end] = reader.offsets(name, entry);
         if (end - begin != expectedBytes) {
             reader.fail(Case::malformedTensor,
-                "gives tensor '" + name + "' " + std::to_string(end - begin) + " bytes of data where its shape needs "
-                    + std::to_string(expectedBytes));
+                        "gives tensor '" + name + "' " + std::to_string(end - begin)
+                            + " bytes of data where its shape needs " + std::to_string(expectedBytes));
         }
         tensors.emplace(name, SafetensorsTensor {name, *type, std::move(shape), data.subspan(begin, end - begin)});
     }
@@ -157,9 +162,11 @@ const SafetensorsTensor* SafetensorsFile::find(std::string_view name) const
     return found == tensors_.end() ? nullptr : &found->second;
 }
 
-SafetensorsFile::SafetensorsFile(
-    MappedFile file, SafetensorsTensorMap tensors, std::map<std::string, std::string, std::less<>> metadata)
-    : file_(std::move(file)), tensors_(std::move(tensors)), metadata_(std::move(metadata))
+SafetensorsFile::SafetensorsFile(MappedFile file, SafetensorsTensorMap tensors,
+                                 std::map<std::string, std::string, std::less<>> metadata)
+    : file_(std::move(file))
+    , tensors_(std::move(tensors))
+    , metadata_(std::move(metadata))
 {
 }
 

@@ -29,7 +29,8 @@ public:
     std::size_t byteCount() const { return file_.bytes().size(); }
 
 private:
-    SafetensorsFile(MappedFile file, SafetensorsTensorMap tensors, std::map<std::string, std::string, std::less<>> metadata);
+    SafetensorsFile(MappedFile file, SafetensorsTensorMap tensors,
+                    std::map<std::string, std::string, std::less<>> metadata);
 
     MappedFile file_;
     SafetensorsTensorMap tensors_;

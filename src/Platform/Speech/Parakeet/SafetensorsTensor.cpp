@@ -24,12 +24,8 @@ void SafetensorsTensor::widen(std::size_t first, std::span<float> output) const
     }
     const std::span<const std::byte> source = data.subspan(first * elementBytes, output.size() * elementBytes);
     switch (type) {
-    case SafetensorsType::f32:
-        std::memcpy(output.data(), source.data(), source.size());
-        return;
-    case SafetensorsType::f16:
-        dequantize(GgmlType::f16, source, output);
-        return;
+    case SafetensorsType::f32: std::memcpy(output.data(), source.data(), source.size()); return;
+    case SafetensorsType::f16: dequantize(GgmlType::f16, source, output); return;
     case SafetensorsType::bf16:
         for (std::size_t i = 0; i < output.size(); ++i) {
             std::uint16_t bits;

@@ -4,7 +4,8 @@ namespace Speech {
 
 std::optional<SafetensorsType> safetensorsTypeFromRaw(std::string_view raw)
 {
-    for (const SafetensorsType type : {SafetensorsType::f32, SafetensorsType::f16, SafetensorsType::bf16, SafetensorsType::i8}) {
+    for (const SafetensorsType type :
+         {SafetensorsType::f32, SafetensorsType::f16, SafetensorsType::bf16, SafetensorsType::i8}) {
         if (toRaw(type) == raw) {
             return type;
         }
@@ -15,14 +16,10 @@ std::optional<SafetensorsType> safetensorsTypeFromRaw(std::string_view raw)
 std::string_view toRaw(SafetensorsType type)
 {
     switch (type) {
-    case SafetensorsType::f32:
-        return "F32";
-    case SafetensorsType::f16:
-        return "F16";
-    case SafetensorsType::bf16:
-        return "BF16";
-    case SafetensorsType::i8:
-        return "I8";
+    case SafetensorsType::f32: return "F32";
+    case SafetensorsType::f16: return "F16";
+    case SafetensorsType::bf16: return "BF16";
+    case SafetensorsType::i8: return "I8";
     }
     return "F32";
 }
@@ -30,13 +27,10 @@ std::string_view toRaw(SafetensorsType type)
 std::size_t safetensorsElementBytes(SafetensorsType type)
 {
     switch (type) {
-    case SafetensorsType::f32:
-        return 4;
+    case SafetensorsType::f32: return 4;
     case SafetensorsType::f16:
-    case SafetensorsType::bf16:
-        return 2;
-    case SafetensorsType::i8:
-        return 1;
+    case SafetensorsType::bf16: return 2;
+    case SafetensorsType::i8: return 1;
     }
     return 4;
 }

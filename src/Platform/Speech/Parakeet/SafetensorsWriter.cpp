@@ -15,7 +15,7 @@ namespace {
 std::size_t byteCount(const SafetensorsEntry& entry)
 {
     return std::accumulate(entry.shape.begin(), entry.shape.end(), safetensorsElementBytes(entry.type),
-        std::multiplies<>());
+                           std::multiplies<>());
 }
 
 std::string headerText(const std::vector<SafetensorsEntry>& entries, const std::map<std::string, std::string>& metadata)
@@ -27,7 +27,8 @@ std::string headerText(const std::vector<SafetensorsEntry>& entries, const std::
     std::size_t offset = 0;
     for (const SafetensorsEntry& entry : entries) {
         const std::size_t bytes = byteCount(entry);
-        header[entry.name] = {{"dtype", toRaw(entry.type)}, {"shape", entry.shape}, {"data_offsets", {offset, offset + bytes}}};
+        header[entry.name] = {
+            {"dtype", toRaw(entry.type)}, {"shape", entry.shape}, {"data_offsets", {offset, offset + bytes}}};
         offset += bytes;
     }
     std::string text = header.dump();
@@ -39,8 +40,8 @@ std::string headerText(const std::vector<SafetensorsEntry>& entries, const std::
 } // namespace
 
 void writeSafetensors(const std::filesystem::path& path, const std::vector<SafetensorsEntry>& entries,
-    const std::map<std::string, std::string>& metadata,
-    const std::function<void(const SafetensorsEntry&, std::vector<std::byte>&)>& fill)
+                      const std::map<std::string, std::string>& metadata,
+                      const std::function<void(const SafetensorsEntry&, std::vector<std::byte>&)>& fill)
 {
     std::filesystem::path partial = path;
     partial += ".partial";

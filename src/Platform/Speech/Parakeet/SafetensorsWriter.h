@@ -22,7 +22,7 @@ struct SafetensorsEntry {
 // must leave exactly the entry's byte count in its buffer. The file appears under its name only
 // once complete (written beside it, then renamed). Throws std::runtime_error on a write failure.
 void writeSafetensors(const std::filesystem::path& path, const std::vector<SafetensorsEntry>& entries,
-    const std::map<std::string, std::string>& metadata,
-    const std::function<void(const SafetensorsEntry&, std::vector<std::byte>&)>& fill);
+                      const std::map<std::string, std::string>& metadata,
+                      const std::function<void(const SafetensorsEntry&, std::vector<std::byte>&)>& fill);
 
 } // namespace Speech

@@ -8,7 +8,9 @@
 namespace Speech {
 
 StoredMatrix::StoredMatrix(const SafetensorsTensor& values, const SafetensorsTensor* rowScales)
-    : values_(&values), rowScales_(rowScales), rows_(values.shape.empty() ? 1 : values.shape.front())
+    : values_(&values)
+    , rowScales_(rowScales)
+    , rows_(values.shape.empty() ? 1 : values.shape.front())
     , columns_(rows_ == 0 ? 0 : values.elementCount() / rows_)
 {
     if ((values.type == SafetensorsType::i8) != (rowScales != nullptr)) {
@@ -23,7 +25,7 @@ const float* StoredMatrix::inPlaceValues() const
 {
     const bool aligned = reinterpret_cast<std::uintptr_t>(values_->data.data()) % alignof(float) == 0;
     return values_->type == SafetensorsType::f32 && aligned ? reinterpret_cast<const float*>(values_->data.data())
-                                                             : nullptr;
+                                                            : nullptr;
 }
 
 ConstMatrixView StoredMatrix::view(Matrix& scratch) const
@@ -55,7 +57,9 @@ ConstMatrixView StoredMatrix::view(Matrix& scratch) const
 }
 
 ResidentMatrix::ResidentMatrix(const StoredMatrix& stored)
-    : inPlace_(stored.inPlaceValues()), rows_(stored.rows()), columns_(stored.columns())
+    : inPlace_(stored.inPlaceValues())
+    , rows_(stored.rows())
+    , columns_(stored.columns())
 {
     if (inPlace_ == nullptr) {
         stored.view(widened_);

@@ -46,7 +46,8 @@ std::vector<TdtEmission> decodeTdtGreedy(std::size_t frameCount, const TdtDecodi
             symbolsOnFrame = 0;
             continue;
         }
-        emissions.push_back({token, frame, frame + duration, softmaxProbability(tokenLogits, static_cast<std::size_t>(token))});
+        emissions.push_back(
+            {token, frame, frame + duration, softmaxProbability(tokenLogits, static_cast<std::size_t>(token))});
         steps.advancePrediction(token);
         if (duration > 0) {
             frame += duration;

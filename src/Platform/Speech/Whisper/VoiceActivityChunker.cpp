@@ -30,7 +30,8 @@ std::vector<Chunk> split(std::span<const float> samples, std::size_t maxSamples,
     while (samples.size() - first > maxSamples) {
         std::size_t cut = first + maxSamples;
         double quietest = INFINITY;
-        for (std::size_t frame = first + maxSamples / 2; frame + frameLength <= first + maxSamples; frame += frameLength) {
+        for (std::size_t frame = first + maxSamples / 2; frame + frameLength <= first + maxSamples;
+             frame += frameLength) {
             const double level = meanSquare(samples.subspan(frame, frameLength));
             if (level <= quietest) {
                 quietest = level;

@@ -17,7 +17,8 @@ void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView k
     value_.apply(source, values);
 }
 
-Matrix WhisperAttention::attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values, AttentionMask mask) const
+Matrix WhisperAttention::attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values,
+                                AttentionMask mask) const
 {
     const Matrix queries = query_.apply(input);
     Matrix mixed(input.rows(), queries.columns());

@@ -18,7 +18,8 @@ WhisperDecoder::WhisperDecoder(const WhisperModelFile& file)
     const WhisperHyperParameters& p = file.hyperParameters();
     for (int layer = 0; layer < p.nTextLayer; ++layer) {
         const std::string block = "decoder.blocks." + std::to_string(layer);
-        layers_.push_back(Layer {WhisperNorm(file, block + ".attn_ln"), WhisperAttention(file, block + ".attn", p.nTextHead),
+        layers_.push_back(Layer {
+            WhisperNorm(file, block + ".attn_ln"), WhisperAttention(file, block + ".attn", p.nTextHead),
             WhisperNorm(file, block + ".cross_attn_ln"), WhisperAttention(file, block + ".cross_attn", p.nTextHead),
             WhisperNorm(file, block + ".mlp_ln"), WhisperMlp(file, block)});
     }
@@ -29,7 +30,7 @@ WhisperDecoderState WhisperDecoder::start(ConstMatrixView encodedAudio) const
     WhisperDecoderState state;
     for (const Layer& layer : layers_) {
         WhisperDecoderState::Layer cache {Matrix(encodedAudio.rows(), width_), Matrix(encodedAudio.rows(), width_),
-            Matrix(contextLength_, width_), Matrix(contextLength_, width_)};
+                                          Matrix(contextLength_, width_), Matrix(contextLength_, width_)};
         layer.crossAttention.projectKeysAndValues(encodedAudio, cache.crossKeys, cache.crossValues);
         state.layers.push_back(std::move(cache));
     }
@@ -59,7 +60,7 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
     }
     if (tokens.size() > contextLength_ - state.length) {
         throw std::out_of_range("The tokens do not fit in the decoder's text context of "
-            + std::to_string(contextLength_));
+                                + std::to_string(contextLength_));
     }
     for (const int token : tokens) {
         if (token < 0 || static_cast<std::size_t>(token) >= vocabularySize_) {
@@ -76,11 +77,13 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
 
         const Matrix normalised = layer.selfAttentionNorm.apply(x);
         layer.selfAttention.projectKeysAndValues(normalised, cache.selfKeys.view().rowBlock(first, tokens.size()),
-            cache.selfValues.view().rowBlock(first, tokens.size()));
-        addInPlace(x, layer.selfAttention.attend(normalised, cache.selfKeys.view().rowBlock(0, total),
-            cache.selfValues.view().rowBlock(0, total), AttentionMask::causal));
-        addInPlace(x, layer.crossAttention.attend(layer.crossAttentionNorm.apply(x), cache.crossKeys, cache.crossValues,
-            AttentionMask::none));
+                                                 cache.selfValues.view().rowBlock(first, tokens.size()));
+        addInPlace(x,
+                   layer.selfAttention.attend(normalised, cache.selfKeys.view().rowBlock(0, total),
+                                              cache.selfValues.view().rowBlock(0, total), AttentionMask::causal));
+        addInPlace(x,
+                   layer.crossAttention.attend(layer.crossAttentionNorm.apply(x), cache.crossKeys, cache.crossValues,
+                                               AttentionMask::none));
         addInPlace(x, layer.mlp.apply(layer.mlpNorm.apply(x)));
     }
     state.length = total;

@@ -3,7 +3,8 @@
 namespace Speech {
 
 WhisperDecoderLogits::WhisperDecoderLogits(const WhisperDecoder& decoder, ConstMatrixView encodedAudio)
-    : decoder_(&decoder), state_(decoder.start(encodedAudio))
+    : decoder_(&decoder)
+    , state_(decoder.start(encodedAudio))
 {
 }
 

@@ -16,8 +16,9 @@ WhisperEncoder::WhisperEncoder(const WhisperModelFile& file)
     const WhisperHyperParameters& p = file.hyperParameters();
     for (int layer = 0; layer < p.nAudioLayer; ++layer) {
         const std::string block = "encoder.blocks." + std::to_string(layer);
-        layers_.push_back(Layer {WhisperNorm(file, block + ".attn_ln"), WhisperAttention(file, block + ".attn", p.nAudioHead),
-            WhisperNorm(file, block + ".mlp_ln"), WhisperMlp(file, block)});
+        layers_.push_back(Layer {WhisperNorm(file, block + ".attn_ln"),
+                                 WhisperAttention(file, block + ".attn", p.nAudioHead),
+                                 WhisperNorm(file, block + ".mlp_ln"), WhisperMlp(file, block)});
     }
 }
 
@@ -28,7 +29,7 @@ Matrix WhisperEncoder::convolve(ConstMatrixView timeMajorInput, const std::strin
     const Matrix stored = weight.toMatrix();
     const std::size_t outputChannels = weight.shape().front();
     const Matrix kernel(outputChannels, stored.values().size() / outputChannels,
-        std::vector<float>(stored.values().begin(), stored.values().end()));
+                        std::vector<float>(stored.values().begin(), stored.values().end()));
     const Matrix bias = file_->tensor(prefix + ".bias").toMatrix();
     Matrix output = convolve1d(timeMajorInput, kernel, bias.values(), Convolution1dShape {3, stride, 1});
     gelu(output.values());
@@ -39,8 +40,8 @@ Matrix WhisperEncoder::encode(ConstMatrixView melWindow) const
 {
     if (melWindow.columns() != windowFrames()
         || melWindow.rows() != static_cast<std::size_t>(file_->hyperParameters().nMels)) {
-        throw std::invalid_argument("The encoder takes one window of " + std::to_string(windowFrames())
-            + " frames of " + std::to_string(file_->hyperParameters().nMels) + " mel bands");
+        throw std::invalid_argument("The encoder takes one window of " + std::to_string(windowFrames()) + " frames of "
+                                    + std::to_string(file_->hyperParameters().nMels) + " mel bands");
     }
     Matrix frames(melWindow.columns(), melWindow.rows());
     for (std::size_t band = 0; band < melWindow.rows(); ++band) {

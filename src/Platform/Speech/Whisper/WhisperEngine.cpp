@@ -25,12 +25,12 @@ constexpr float conditioningTemperatureLimit = 0.5f;
 class ChunkTranscriber {
 public:
     ChunkTranscriber(const WhisperEngine& engine, const WhisperDecodingOptions& options, std::optional<int> language,
-        std::mt19937_64& generator)
+                     std::mt19937_64& generator)
         : engine_(engine)
         , options_(options)
         , special_(engine.tokenizer().specialTokens())
         , windowDecoder_(special_, options,
-              [&engine](std::span<const int> tokens) { return engine.tokenizer().decode(tokens); })
+                         [&engine](std::span<const int> tokens) { return engine.tokenizer().decode(tokens); })
         , language_(language)
         , generator_(generator)
     {
@@ -51,8 +51,9 @@ public:
             if (special_.multilingual && !language_) {
                 language_ = WhisperLanguageDetection::detect(logits, special_).token;
             }
-            const WhisperPromptSequence prompt = WhisperPromptSequence::make(special_, previousText, language_,
-                options_.task, options_.withoutTimestamps, engine_.decoder().contextLength());
+            const WhisperPromptSequence prompt =
+                WhisperPromptSequence::make(special_, previousText, language_, options_.task,
+                                            options_.withoutTimestamps, engine_.decoder().contextLength());
             const WhisperWindowDecoding decoding = windowDecoder_.decode(logits, prompt, generator_);
             if (windowDecoder_.isSilent(decoding)) {
                 seek += windowContent;
@@ -118,8 +119,8 @@ std::optional<int> WhisperEngine::requestedLanguageToken(const WhisperDecodingOp
     return special.firstLanguage + *index;
 }
 
-std::vector<WhisperTranscription> WhisperEngine::transcribe(
-    std::span<const float> samples, const WhisperDecodingOptions& options) const
+std::vector<WhisperTranscription> WhisperEngine::transcribe(std::span<const float> samples,
+                                                            const WhisperDecodingOptions& options) const
 {
     std::optional<int> language = requestedLanguageToken(options);
     const std::size_t windowSamples = encoder_.windowFrames() * samplesPerFrame;
@@ -132,7 +133,7 @@ std::vector<WhisperTranscription> WhisperEngine::transcribe(
     for (const VoiceActivityChunker::Chunk& chunk : chunks) {
         ChunkTranscriber transcriber(*this, options, language, generator);
         transcriptions.push_back(transcriber.transcribe(samples.subspan(chunk.first, chunk.end - chunk.first),
-            static_cast<double>(chunk.first) / speechSampleRate));
+                                                        static_cast<double>(chunk.first) / speechSampleRate));
         language = transcriber.language(); // detected once, from the first audio heard
     }
     return transcriptions;

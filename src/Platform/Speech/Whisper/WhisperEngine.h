@@ -37,7 +37,8 @@ public:
     // 16 kHz mono samples to one transcription per piece of audio (one unless the audio is longer
     // than a window and chunked by voice activity). Throws std::invalid_argument for a language
     // code the model does not know.
-    std::vector<WhisperTranscription> transcribe(std::span<const float> samples, const WhisperDecodingOptions& options) const;
+    std::vector<WhisperTranscription> transcribe(std::span<const float> samples,
+                                                 const WhisperDecodingOptions& options) const;
 
 private:
     explicit WhisperEngine(WhisperModelFile file);

@@ -8,8 +8,8 @@
 
 namespace Speech {
 
-WhisperLanguageDetection WhisperLanguageDetection::detect(
-    WhisperLogitSource& logits, const WhisperSpecialTokens& specialTokens)
+WhisperLanguageDetection WhisperLanguageDetection::detect(WhisperLogitSource& logits,
+                                                          const WhisperSpecialTokens& specialTokens)
 {
     if (!specialTokens.multilingual) {
         throw std::logic_error("An English-only model has no languages to detect");

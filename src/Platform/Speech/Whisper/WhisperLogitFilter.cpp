@@ -17,7 +17,7 @@ void exclude(std::span<float> logits, int first, int end)
     const auto to = static_cast<std::size_t>(std::clamp(end, 0, static_cast<int>(logits.size())));
     if (from < to) {
         std::fill(logits.begin() + static_cast<std::ptrdiff_t>(from), logits.begin() + static_cast<std::ptrdiff_t>(to),
-            excluded);
+                  excluded);
     }
 }
 
@@ -38,7 +38,8 @@ double logSumExp(std::span<const float> values)
 } // namespace
 
 WhisperLogitFilter::WhisperLogitFilter(const WhisperSpecialTokens& specialTokens, bool withoutTimestamps)
-    : specialTokens_(specialTokens), withoutTimestamps_(withoutTimestamps)
+    : specialTokens_(specialTokens)
+    , withoutTimestamps_(withoutTimestamps)
 {
 }
 

@@ -5,7 +5,8 @@
 namespace Speech {
 
 WhisperMlp::WhisperMlp(const WhisperModelFile& file, const std::string& blockPrefix)
-    : widen_(file, blockPrefix + ".mlp.0"), narrow_(file, blockPrefix + ".mlp.2")
+    : widen_(file, blockPrefix + ".mlp.0")
+    , narrow_(file, blockPrefix + ".mlp.2")
 {
 }
 

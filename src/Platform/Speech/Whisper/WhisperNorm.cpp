@@ -7,7 +7,8 @@
 namespace Speech {
 
 WhisperNorm::WhisperNorm(const WhisperModelFile& file, const std::string& prefix)
-    : weight_(file.tensor(prefix + ".weight").toMatrix()), bias_(file.tensor(prefix + ".bias").toMatrix())
+    : weight_(file.tensor(prefix + ".weight").toMatrix())
+    , bias_(file.tensor(prefix + ".bias").toMatrix())
 {
 }
 

@@ -5,8 +5,8 @@
 namespace Speech {
 
 WhisperPromptSequence WhisperPromptSequence::make(const WhisperSpecialTokens& specialTokens,
-    std::span<const int> previousText, std::optional<int> language, WhisperTask task, bool withoutTimestamps,
-    std::size_t contextLength)
+                                                  std::span<const int> previousText, std::optional<int> language,
+                                                  WhisperTask task, bool withoutTimestamps, std::size_t contextLength)
 {
     std::vector<int> kept;
     for (const int token : previousText) {

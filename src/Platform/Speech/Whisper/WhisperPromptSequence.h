@@ -20,7 +20,8 @@ struct WhisperPromptSequence {
     // previousText keeps only its last contextLength/2 − 1 text and timestamp tokens; control
     // tokens and ids outside the vocabulary are dropped. language: a language token id.
     static WhisperPromptSequence make(const WhisperSpecialTokens& specialTokens, std::span<const int> previousText,
-        std::optional<int> language, WhisperTask task, bool withoutTimestamps, std::size_t contextLength);
+                                      std::optional<int> language, WhisperTask task, bool withoutTimestamps,
+                                      std::size_t contextLength);
 };
 
 } // namespace Speech

@@ -9,7 +9,7 @@ constexpr double secondsPerTimestamp = 0.02;
 constexpr std::size_t framesPerTimestamp = 2;
 
 WhisperSegment segmentOf(const WhisperWindowDecoding& decoding, std::size_t first, std::size_t end, double start,
-    double finish)
+                         double finish)
 {
     WhisperSegment segment;
     segment.start = static_cast<float>(start);
@@ -24,7 +24,8 @@ WhisperSegment segmentOf(const WhisperWindowDecoding& decoding, std::size_t firs
 } // namespace
 
 WhisperSegmentation WhisperSegmentation::split(const WhisperWindowDecoding& decoding,
-    const WhisperSpecialTokens& specialTokens, double windowStartSeconds, std::size_t contentFrames)
+                                               const WhisperSpecialTokens& specialTokens, double windowStartSeconds,
+                                               std::size_t contentFrames)
 {
     const std::vector<int>& tokens = decoding.tokens;
     const auto isTimestamp = [&specialTokens](int token) { return token >= specialTokens.firstTimestamp; };
@@ -39,8 +40,8 @@ WhisperSegmentation WhisperSegmentation::split(const WhisperWindowDecoding& deco
             cuts.push_back(i);
         }
     }
-    const bool endsWithSingleTimestamp
-        = tokens.size() >= 2 && isTimestamp(tokens.back()) && !isTimestamp(tokens[tokens.size() - 2]);
+    const bool endsWithSingleTimestamp =
+        tokens.size() >= 2 && isTimestamp(tokens.back()) && !isTimestamp(tokens[tokens.size() - 2]);
 
     WhisperSegmentation result;
     if (cuts.empty()) {

@@ -18,7 +18,7 @@ struct WhisperSegmentation {
     // audio in it (3000 but for the last window). When the tokens end inside an open segment, the
     // next window starts at the last closed timestamp, so that speech is decoded again whole.
     static WhisperSegmentation split(const WhisperWindowDecoding& decoding, const WhisperSpecialTokens& specialTokens,
-        double windowStartSeconds, std::size_t contentFrames);
+                                     double windowStartSeconds, std::size_t contentFrames);
 };
 
 } // namespace Speech

@@ -26,14 +26,16 @@ int WhisperTokenSampler::choose(std::span<const float> logits, float temperature
     std::vector<int> candidates(logits.size());
     std::iota(candidates.begin(), candidates.end(), 0);
     const std::size_t count = std::min(topK_, candidates.size());
-    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
+    std::partial_sort(
+        candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
         [&logits](int a, int b) { return logits[static_cast<std::size_t>(a)] > logits[static_cast<std::size_t>(b)]; });
     candidates.resize(count);
 
     std::vector<double> weights;
     double total = 0.0;
     for (const int candidate : candidates) {
-        const double scaled = (static_cast<double>(logits[static_cast<std::size_t>(candidate)]) - *likeliest) / temperature;
+        const double scaled =
+            (static_cast<double>(logits[static_cast<std::size_t>(candidate)]) - *likeliest) / temperature;
         weights.push_back(std::exp(scaled)); // excluded tokens weigh 0
         total += weights.back();
     }

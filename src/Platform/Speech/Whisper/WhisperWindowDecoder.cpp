@@ -23,8 +23,8 @@ double logNormaliser(std::span<const float> logits)
 
 } // namespace
 
-WhisperWindowDecoder::WhisperWindowDecoder(
-    const WhisperSpecialTokens& specialTokens, WhisperDecodingOptions options, TextOfTokens textOf)
+WhisperWindowDecoder::WhisperWindowDecoder(const WhisperSpecialTokens& specialTokens, WhisperDecodingOptions options,
+                                           TextOfTokens textOf)
     : specialTokens_(specialTokens)
     , options_(std::move(options))
     , textOf_(std::move(textOf))
@@ -33,13 +33,13 @@ WhisperWindowDecoder::WhisperWindowDecoder(
 {
 }
 
-WhisperWindowDecoding WhisperWindowDecoder::decode(
-    WhisperLogitSource& logits, const WhisperPromptSequence& prompt, std::mt19937_64& generator) const
+WhisperWindowDecoding WhisperWindowDecoder::decode(WhisperLogitSource& logits, const WhisperPromptSequence& prompt,
+                                                   std::mt19937_64& generator) const
 {
     WhisperWindowDecoding decoding;
     for (int attempt = 0; attempt <= std::max(0, options_.temperatureFallbackCount); ++attempt) {
-        const float temperature
-            = options_.temperature + static_cast<float>(attempt) * options_.temperatureIncrementOnFallback;
+        const float temperature =
+            options_.temperature + static_cast<float>(attempt) * options_.temperatureIncrementOnFallback;
         decoding = decodeAt(temperature, logits, prompt, generator);
         if (!needsFallback(decoding)) {
             break;
@@ -49,7 +49,8 @@ WhisperWindowDecoding WhisperWindowDecoder::decode(
 }
 
 WhisperWindowDecoding WhisperWindowDecoder::decodeAt(float temperature, WhisperLogitSource& logits,
-    const WhisperPromptSequence& prompt, std::mt19937_64& generator) const
+                                                     const WhisperPromptSequence& prompt,
+                                                     std::mt19937_64& generator) const
 {
     WhisperWindowDecoding decoding;
     decoding.temperature = temperature;
@@ -73,8 +74,7 @@ WhisperWindowDecoding WhisperWindowDecoder::decodeAt(float temperature, WhisperL
     for (std::size_t step = 0; step < sampleLimit; ++step) {
         filter_.apply(current, decoding.tokens);
         const int token = sampler_.choose(current, temperature, generator);
-        const auto logProb
-            = static_cast<float>(current[static_cast<std::size_t>(token)] - logNormaliser(current));
+        const auto logProb = static_cast<float>(current[static_cast<std::size_t>(token)] - logNormaliser(current));
         if (step == 0) {
             decoding.firstTokenLogProb = logProb;
         }
@@ -92,7 +92,7 @@ WhisperWindowDecoding WhisperWindowDecoder::decodeAt(float temperature, WhisperL
 
     std::vector<int> text;
     std::copy_if(decoding.tokens.begin(), decoding.tokens.end(), std::back_inserter(text),
-        [this](int token) { return token < specialTokens_.endOfText; });
+                 [this](int token) { return token < specialTokens_.endOfText; });
     decoding.compressionRatio = compressionRatio(textOf_(text));
     return decoding;
 }
@@ -109,7 +109,8 @@ bool WhisperWindowDecoder::needsFallback(const WhisperWindowDecoding& decoding) 
 
 bool WhisperWindowDecoder::isSilent(const WhisperWindowDecoding& decoding) const
 {
-    return decoding.noSpeechProbability > options_.noSpeechThreshold && decoding.averageLogProb < options_.logProbThreshold;
+    return decoding.noSpeechProbability > options_.noSpeechThreshold
+        && decoding.averageLogProb < options_.logProbThreshold;
 }
 
 } // namespace Speech

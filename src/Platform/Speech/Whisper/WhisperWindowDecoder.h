@@ -21,14 +21,15 @@ class WhisperWindowDecoder {
 public:
     using TextOfTokens = std::function<std::string(std::span<const int>)>;
 
-    WhisperWindowDecoder(const WhisperSpecialTokens& specialTokens, WhisperDecodingOptions options, TextOfTokens textOf);
+    WhisperWindowDecoder(const WhisperSpecialTokens& specialTokens, WhisperDecodingOptions options,
+                         TextOfTokens textOf);
 
     WhisperWindowDecoding decode(WhisperLogitSource& logits, const WhisperPromptSequence& prompt,
-        std::mt19937_64& generator) const;
+                                 std::mt19937_64& generator) const;
 
     // One attempt at one temperature.
     WhisperWindowDecoding decodeAt(float temperature, WhisperLogitSource& logits, const WhisperPromptSequence& prompt,
-        std::mt19937_64& generator) const;
+                                   std::mt19937_64& generator) const;
 
     bool needsFallback(const WhisperWindowDecoding& decoding) const;
     // Likely no speech, and nothing said with confidence: the window gives no text.

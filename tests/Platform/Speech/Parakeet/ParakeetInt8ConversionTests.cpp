@@ -33,8 +33,8 @@ TEST(ParakeetInt8Conversion, EncoderOutputStaysWithinEightPercent)
     NpyArray mel = NpyArray::load(speechFixturePath("parakeet/hello-16k.mel.npy"));
     const Matrix input(mel.shape[0], mel.shape[1], std::move(mel.values));
     const Matrix encoded = model->encoder().encode(input, input.rows());
-    const double error
-        = relativeL2Error(encoded.values(), NpyArray::load(speechFixturePath("parakeet/parakeet-micro.enc.ref.npy")).values);
+    const double error = relativeL2Error(
+        encoded.values(), NpyArray::load(speechFixturePath("parakeet/parakeet-micro.enc.ref.npy")).values);
     EXPECT_LT(error, 0.08);
     EXPECT_GT(error, 1e-4) << "the 8-bit file was not used";
 }

@@ -51,7 +51,10 @@ TEST(ParakeetConfig, UnusableSettingsAreRefusedByName)
         {[](nlohmann::json& c) { c["encoder"]["subsampling"] = "striding"; }, "encoder.subsampling"},
         {[](nlohmann::json& c) { c["encoder"]["subsampling_factor"] = 6; }, "power of two"},
         {[](nlohmann::json& c) { c["encoder"]["self_attention_model"] = "abs_pos"; }, "encoder.self_attention_model"},
-        {[](nlohmann::json& c) { c["encoder"]["att_context_size"] = {70, 13}; }, "full-context"},
+        {[](nlohmann::json& c) {
+             c["encoder"]["att_context_size"] = {70, 13};
+         },
+         "full-context"},
         {[](nlohmann::json& c) { c["encoder"]["feat_in"] = 80; }, "encoder.feat_in"},
         {[](nlohmann::json& c) { c["preprocessor"]["sample_rate"] = 8000; }, "preprocessor.sample_rate: 8000"},
         {[](nlohmann::json& c) { c["preprocessor"]["window_size"] = 0.0251; }, "whole number of samples"},
@@ -96,18 +99,24 @@ TEST(ParakeetModelFile, TensorsAreCheckedAgainstTheConfiguration)
     };
     const std::vector<BadModel> cases {
         {"MissingTensor", [](ParakeetTestModel& m) { m.tensors.erase("joint.enc.bias"); }, Case::missingTensor,
-            "'joint.enc.bias'"},
-        {"WrongShape", [](ParakeetTestModel& m) { m.tensors["joint.enc.bias"] = {{31}, std::vector<float>(31)}; },
-            Case::wrongShape, "'joint.enc.bias' with shape [31] where [32]"},
-        {"UnknownTensor", [](ParakeetTestModel& m) { m.tensors["encoder.layers.2.norm_out.bias"] = {{64}, std::vector<float>(64)}; },
-            Case::unknownTensor, "'encoder.layers.2.norm_out.bias'"},
+         "'joint.enc.bias'"},
+        {"WrongShape",
+         [](ParakeetTestModel& m) {
+             m.tensors["joint.enc.bias"] = {{31}, std::vector<float>(31)};
+         },
+         Case::wrongShape, "'joint.enc.bias' with shape [31] where [32]"},
+        {"UnknownTensor",
+         [](ParakeetTestModel& m) {
+             m.tensors["encoder.layers.2.norm_out.bias"] = {{64}, std::vector<float>(64)};
+         },
+         Case::unknownTensor, "'encoder.layers.2.norm_out.bias'"},
         {"LayerCountBeyondTheFile",
-            [](ParakeetTestModel& m) {
-                nlohmann::json config = nlohmann::json::parse(m.configuration);
-                config["encoder"]["n_layers"] = 3;
-                m.configuration = config.dump();
-            },
-            Case::missingTensor, "encoder.layers.2."},
+         [](ParakeetTestModel& m) {
+             nlohmann::json config = nlohmann::json::parse(m.configuration);
+             config["encoder"]["n_layers"] = 3;
+             m.configuration = config.dump();
+         },
+         Case::missingTensor, "encoder.layers.2."},
     };
     const TemporaryFolder folder;
     for (const BadModel& bad : cases) {
@@ -120,7 +129,8 @@ TEST(ParakeetModelFile, TensorsAreCheckedAgainstTheConfiguration)
             ADD_FAILURE() << bad.name << " was accepted";
         } catch (const SpeechModelError& error) {
             EXPECT_EQ(error.errorCase(), bad.expected) << bad.name << ": " << error.what();
-            EXPECT_NE(std::string(error.what()).find(bad.messagePart), std::string::npos) << bad.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(bad.messagePart), std::string::npos)
+                << bad.name << ": " << error.what();
         }
     }
 }

@@ -23,7 +23,8 @@ constexpr float jointToOtherEngine = 0.1f;
 
 const ParakeetModel& microModel()
 {
-    static const std::unique_ptr<ParakeetModel> model = ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored);
+    static const std::unique_ptr<ParakeetModel> model =
+        ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored);
     return *model;
 }
 
@@ -68,7 +69,9 @@ nlohmann::json greedyGolden()
 class RecordingSteps : public TransducerSteps {
 public:
     RecordingSteps(const ParakeetModel& model, ConstMatrixView encoded)
-        : model_(model), state_(model.config().predictionLayers), frames_(model.joint().projectEncoder(encoded))
+        : model_(model)
+        , state_(model.config().predictionLayers)
+        , frames_(model.joint().projectEncoder(encoded))
         , logits_(model.joint().outputCount())
     {
         advancePrediction(model.config().blankId());
@@ -118,16 +121,18 @@ TEST(ParakeetParity, EncoderOutputMatchesTheReferenceAndTheOtherEngine)
 {
     ASSERT_EQ(fixedEncoding().rows(), 38u);
     ASSERT_EQ(fixedEncoding().columns(), 64u);
-    EXPECT_LT(largestDifference(fixedEncoding().values(), parakeetGolden("parakeet-micro.enc.ref.npy")), encoderToReference);
-    EXPECT_LT(largestDifference(fixedEncoding().values(), parakeetGolden("parakeet-micro.enc.npy")), encoderToOtherEngine);
+    EXPECT_LT(largestDifference(fixedEncoding().values(), parakeetGolden("parakeet-micro.enc.ref.npy")),
+              encoderToReference);
+    EXPECT_LT(largestDifference(fixedEncoding().values(), parakeetGolden("parakeet-micro.enc.npy")),
+              encoderToOtherEngine);
 }
 
 TEST(ParakeetParity, FirstJointLogitsMatchForEveryFrame)
 {
     const ParakeetModel& model = microModel();
     ParakeetDecoderState state(model.config().predictionLayers);
-    const std::vector<float> prediction
-        = model.joint().projectPrediction(model.prediction().step(model.config().blankId(), state));
+    const std::vector<float> prediction =
+        model.joint().projectPrediction(model.prediction().step(model.config().blankId(), state));
     const Matrix frames = model.joint().projectEncoder(fixedEncoding());
     std::vector<float> logits;
     std::vector<float> row(model.joint().outputCount());
@@ -143,8 +148,9 @@ TEST(ParakeetParity, GreedyTraceMatchesCallForCall)
 {
     const ParakeetModel& model = microModel();
     RecordingSteps steps(model, fixedEncoding());
-    const std::vector<TdtEmission> emissions = decodeTdtGreedy(fixedEncoding().rows(),
-        {model.config().blankId(), model.config().durations, model.config().maxSymbolsPerFrame}, steps);
+    const std::vector<TdtEmission> emissions =
+        decodeTdtGreedy(fixedEncoding().rows(),
+                        {model.config().blankId(), model.config().durations, model.config().maxSymbolsPerFrame}, steps);
 
     EXPECT_LT(largestDifference(steps.trace, parakeetGolden("parakeet-micro.trace.ref.npy")), jointToReference);
     EXPECT_LT(largestDifference(steps.trace, parakeetGolden("parakeet-micro.trace.npy")), jointToOtherEngine);
@@ -175,8 +181,10 @@ TEST(ParakeetParity, HalfAndBfloat16WeightsStayCloseToFloat32)
     const TemporaryFolder folder;
     const ParakeetTestModel source = ParakeetTestModel::loadMicro();
     const Matrix mel = fixedMel();
-    for (const auto& [type, tolerance] : {std::pair {SafetensorsType::f16, 0.005}, std::pair {SafetensorsType::bf16, 0.05}}) {
-        const std::filesystem::path modelFolder = folder.filePath(QString::fromStdString(std::string(toRaw(type)))).toStdString();
+    for (const auto& [type, tolerance] :
+         {std::pair {SafetensorsType::f16, 0.005}, std::pair {SafetensorsType::bf16, 0.05}}) {
+        const std::filesystem::path modelFolder =
+            folder.filePath(QString::fromStdString(std::string(toRaw(type)))).toStdString();
         source.write(modelFolder, type);
         const auto model = ParakeetModel::load(modelFolder, ParakeetEncoderPrecision::asStored);
         const Matrix encoded = model->encoder().encode(mel, mel.rows());

@@ -17,7 +17,8 @@ namespace {
 
 const ParakeetModel& microModel()
 {
-    static const std::unique_ptr<ParakeetModel> model = ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored);
+    static const std::unique_ptr<ParakeetModel> model =
+        ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored);
     return *model;
 }
 
@@ -88,9 +89,12 @@ TEST(ParakeetRecognition, OurSlaneyFilterbankMatchesWhispersStoredFilters)
 TEST(ParakeetModelVersion, EachVersionHasItsFolderInTheDataFolder)
 {
     const std::filesystem::path data = "/data/Tarvik";
-    EXPECT_EQ(parakeetCacheFolder(ParakeetModelVersion::tdt06bV3, data), "/data/Tarvik/models/parakeet/parakeet-tdt-0.6b-v3");
-    EXPECT_EQ(parakeetCacheFolder(ParakeetModelVersion::tdt06bV2, data), "/data/Tarvik/models/parakeet/parakeet-tdt-0.6b-v2");
-    EXPECT_EQ(parakeetCacheFolder(ParakeetModelVersion::tdtCtc110m, data), "/data/Tarvik/models/parakeet/parakeet-tdt_ctc-110m");
+    EXPECT_EQ(parakeetCacheFolder(ParakeetModelVersion::tdt06bV3, data),
+              "/data/Tarvik/models/parakeet/parakeet-tdt-0.6b-v3");
+    EXPECT_EQ(parakeetCacheFolder(ParakeetModelVersion::tdt06bV2, data),
+              "/data/Tarvik/models/parakeet/parakeet-tdt-0.6b-v2");
+    EXPECT_EQ(parakeetCacheFolder(ParakeetModelVersion::tdtCtc110m, data),
+              "/data/Tarvik/models/parakeet/parakeet-tdt_ctc-110m");
     EXPECT_EQ(decoderLayerCount(ParakeetModelVersion::tdt06bV3), 2);
     EXPECT_EQ(decoderLayerCount(ParakeetModelVersion::tdt06bV2), 2);
     EXPECT_EQ(decoderLayerCount(ParakeetModelVersion::tdtCtc110m), 1);

@@ -69,18 +69,19 @@ void ParakeetTestModel::write(const std::filesystem::path& folder, SafetensorsTy
         entries.push_back({name, type, tensor.shape});
     }
     writeSafetensors(folder / "model.safetensors", entries, {{"format", "mlx"}},
-        [&](const SafetensorsEntry& entry, std::vector<std::byte>& bytes) {
-            const std::vector<float>& values = tensors.at(entry.name).values;
-            bytes.resize(values.size() * safetensorsElementBytes(type));
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                if (type == SafetensorsType::f32) {
-                    std::memcpy(bytes.data() + 4 * i, &values[i], 4);
-                } else {
-                    const std::uint16_t bits = type == SafetensorsType::f16 ? toHalf(values[i]) : toBfloat16(values[i]);
-                    std::memcpy(bytes.data() + 2 * i, &bits, 2);
-                }
-            }
-        });
+                     [&](const SafetensorsEntry& entry, std::vector<std::byte>& bytes) {
+                         const std::vector<float>& values = tensors.at(entry.name).values;
+                         bytes.resize(values.size() * safetensorsElementBytes(type));
+                         for (std::size_t i = 0; i < values.size(); ++i) {
+                             if (type == SafetensorsType::f32) {
+                                 std::memcpy(bytes.data() + 4 * i, &values[i], 4);
+                             } else {
+                                 const std::uint16_t bits =
+                                     type == SafetensorsType::f16 ? toHalf(values[i]) : toBfloat16(values[i]);
+                                 std::memcpy(bytes.data() + 2 * i, &bits, 2);
+                             }
+                         }
+                     });
 }
 
 double relativeL2Error(std::span<const float> actual, std::span<const float> expected)

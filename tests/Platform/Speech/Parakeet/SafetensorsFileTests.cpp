@@ -37,16 +37,19 @@ TEST(SafetensorsFile, WidensHalfBfloatAndIntegerValues)
     const TemporaryFolder folder;
     const std::filesystem::path path = folder.filePath("types.safetensors").toStdString();
     writeSafetensors(path,
-        {{"half", SafetensorsType::f16, {2}}, {"brain", SafetensorsType::bf16, {2}}, {"byte", SafetensorsType::i8, {3}}}, {},
-        [](const SafetensorsEntry& entry, std::vector<std::byte>& bytes) {
-            // 1.5 and −2 in each two-byte type; 7, −128 and 127 as bytes.
-            const std::vector<std::uint8_t> raw = entry.name == "half" ? std::vector<std::uint8_t> {0x00, 0x3e, 0x00, 0xc0}
-                : entry.name == "brain"                                 ? std::vector<std::uint8_t> {0xc0, 0x3f, 0x00, 0xc0}
-                                                                        : std::vector<std::uint8_t> {7, 0x80, 0x7f};
-            for (const std::uint8_t value : raw) {
-                bytes.push_back(static_cast<std::byte>(value));
-            }
-        });
+                     {{"half", SafetensorsType::f16, {2}},
+                      {"brain", SafetensorsType::bf16, {2}},
+                      {"byte", SafetensorsType::i8, {3}}},
+                     {}, [](const SafetensorsEntry& entry, std::vector<std::byte>& bytes) {
+                         // 1.5 and −2 in each two-byte type; 7, −128 and 127 as bytes.
+                         const std::vector<std::uint8_t> raw = entry.name == "half"
+                             ? std::vector<std::uint8_t> {0x00, 0x3e, 0x00, 0xc0}
+                             : entry.name == "brain" ? std::vector<std::uint8_t> {0xc0, 0x3f, 0x00, 0xc0}
+                                                     : std::vector<std::uint8_t> {7, 0x80, 0x7f};
+                         for (const std::uint8_t value : raw) {
+                             bytes.push_back(static_cast<std::byte>(value));
+                         }
+                     });
     const SafetensorsFile file = SafetensorsFile::open(path);
     EXPECT_EQ(file.find("half")->toFloats(), (std::vector<float> {1.5f, -2.0f}));
     EXPECT_EQ(file.find("brain")->toFloats(), (std::vector<float> {1.5f, -2.0f}));
@@ -67,19 +70,20 @@ TEST(SafetensorsFile, MalformedFilesAreRefusedWithTheirProblem)
         {"HeaderNotJson", safetensorsBytes("{\"a\": [", 0), Case::malformedTensor, "not valid JSON"},
         {"HeaderNotAnObject", safetensorsBytes("[1, 2]", 0), Case::malformedTensor, "not a JSON object"},
         {"UnknownType", safetensorsBytes(R"({"w":{"dtype":"F64","shape":[1],"data_offsets":[0,8]}})", 8),
-            Case::unsupportedTensorType, "'F64'"},
+         Case::unsupportedTensorType, "'F64'"},
         {"DataPastTheEnd", safetensorsBytes(R"({"w":{"dtype":"F32","shape":[4],"data_offsets":[0,16]}})", 8),
-            Case::truncated, "up to byte 16 but only 8"},
+         Case::truncated, "up to byte 16 but only 8"},
         {"SizeDisagreesWithShape", safetensorsBytes(R"({"w":{"dtype":"F32","shape":[3],"data_offsets":[0,16]}})", 16),
-            Case::malformedTensor, "16 bytes of data where its shape needs 12"},
+         Case::malformedTensor, "16 bytes of data where its shape needs 12"},
         {"OffsetsBackwards", safetensorsBytes(R"({"w":{"dtype":"F32","shape":[0],"data_offsets":[8,4]}})", 8),
-            Case::malformedTensor, "ends before it begins"},
+         Case::malformedTensor, "ends before it begins"},
         {"NegativeDimension", safetensorsBytes(R"({"w":{"dtype":"F32","shape":[-1],"data_offsets":[0,4]}})", 4),
-            Case::malformedTensor, "not a list of sizes"},
+         Case::malformedTensor, "not a list of sizes"},
         {"OverflowingShape",
-            safetensorsBytes(R"({"w":{"dtype":"F32","shape":[4294967296,4294967296],"data_offsets":[0,4]}})", 4),
-            Case::malformedTensor, "too large"},
-        {"NoOffsets", safetensorsBytes(R"({"w":{"dtype":"F32","shape":[1]}})", 4), Case::malformedTensor, "data offsets"},
+         safetensorsBytes(R"({"w":{"dtype":"F32","shape":[4294967296,4294967296],"data_offsets":[0,4]}})", 4),
+         Case::malformedTensor, "too large"},
+        {"NoOffsets", safetensorsBytes(R"({"w":{"dtype":"F32","shape":[1]}})", 4), Case::malformedTensor,
+         "data offsets"},
     };
     const TemporaryFolder folder;
     for (const MalformedCase& malformed : cases) {

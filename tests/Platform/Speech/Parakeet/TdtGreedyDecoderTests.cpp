@@ -21,7 +21,10 @@ struct ScriptedStep {
 // scripted token and duration index and 0 elsewhere; calls past the script give a blank of 4.
 class ScriptedSteps : public TransducerSteps {
 public:
-    explicit ScriptedSteps(std::vector<ScriptedStep> script) : script_(std::move(script)) { }
+    explicit ScriptedSteps(std::vector<ScriptedStep> script)
+        : script_(std::move(script))
+    {
+    }
 
     std::span<const float> jointLogits(std::size_t frame) override
     {

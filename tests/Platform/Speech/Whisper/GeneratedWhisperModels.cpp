@@ -19,8 +19,8 @@ QString generatedWhisperModel(const QString& dims, bool english, const QString& 
     const QString output = folder->filePath(name);
     QProcess generator;
     generator.start(QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-        {speechFixturePath("make_ggml_whisper.py"), "--dims", dims, english ? "--english" : "--multilingual", "--ftype",
-            fileType, "--seed", "1234", "--out", output});
+                    {speechFixturePath("make_ggml_whisper.py"), "--dims", dims,
+                     english ? "--english" : "--multilingual", "--ftype", fileType, "--seed", "1234", "--out", output});
     const bool finished = generator.waitForFinished(300000) && generator.exitCode() == 0;
     EXPECT_TRUE(finished) << "The model generator needs python3 with numpy (python3-numpy): "
                           << generator.readAllStandardError().toStdString();

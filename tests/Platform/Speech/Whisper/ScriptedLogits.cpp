@@ -4,7 +4,8 @@
 #include <utility>
 
 ScriptedLogits::ScriptedLogits(Script script, std::size_t contextLength)
-    : script_(std::move(script)), contextLength_(contextLength)
+    : script_(std::move(script))
+    , contextLength_(contextLength)
 {
 }
 

@@ -19,7 +19,7 @@ std::vector<float> toneWithGaps(double seconds, const std::vector<std::pair<doub
     }
     for (const auto& [start, end] : gaps) {
         std::fill(samples.begin() + static_cast<std::ptrdiff_t>(start * rate),
-            samples.begin() + static_cast<std::ptrdiff_t>(end * rate), 0.0f);
+                  samples.begin() + static_cast<std::ptrdiff_t>(end * rate), 0.0f);
     }
     return samples;
 }

@@ -56,16 +56,18 @@ float largestDifference(std::span<const float> actual, std::span<const float> ex
 }
 
 void expectClose(std::span<const float> actual, const QString& model, const QString& array, float referenceTolerance,
-    float independentTolerance)
+                 float independentTolerance)
 {
     SCOPED_TRACE(array.toStdString());
-    EXPECT_LT(largestDifference(actual, NpyArray::load(goldenPath(model, array + ".ref.npy")).values), referenceTolerance);
-    EXPECT_LT(largestDifference(actual, NpyArray::load(goldenPath(model, array + ".npy")).values), independentTolerance);
+    EXPECT_LT(largestDifference(actual, NpyArray::load(goldenPath(model, array + ".ref.npy")).values),
+              referenceTolerance);
+    EXPECT_LT(largestDifference(actual, NpyArray::load(goldenPath(model, array + ".npy")).values),
+              independentTolerance);
 }
 
 // The goldens' greedy loop: every id from start-of-transcript up is masked, 24 tokens at most.
 std::vector<int> greedyTokens(const WhisperDecoder& decoder, WhisperDecoderState state, const std::vector<int>& prompt,
-    int startOfTranscript, int endOfText)
+                              int startOfTranscript, int endOfText)
 {
     std::vector<int> chosen;
     std::vector<int> next = prompt;
@@ -91,8 +93,9 @@ TEST_P(WhisperForwardParity, EncoderLogitsAndGreedyTokensMatchTheGoldens)
 {
     const Golden& golden = GetParam();
     const QString dims = golden.model.section('-', 0, 0);
-    const QString path = golden.stored ? goldenPath(golden.model, "bin")
-                                       : generatedWhisperModel(dims, golden.model.contains("-en-"), golden.model.section('-', 2));
+    const QString path = golden.stored
+        ? goldenPath(golden.model, "bin")
+        : generatedWhisperModel(dims, golden.model.contains("-en-"), golden.model.section('-', 2));
     const WhisperModelFile file = WhisperModelFile::open(path.toStdString());
     const WhisperEncoder encoder(file);
     const WhisperDecoder decoder(file);
@@ -126,9 +129,9 @@ TEST_P(WhisperForwardParity, EncoderLogitsAndGreedyTokensMatchTheGoldens)
         WhisperDecoderState state = start;
         const std::vector<float> logits = decoder.advance(state, prompt.get<std::vector<int>>());
         expectClose(logits, golden.model, QString::fromStdString("logits_" + name), golden.logitTolerance,
-            golden.independentTolerance);
-        EXPECT_EQ(greedyTokens(decoder, start, prompt.get<std::vector<int>>(), special.startOfTranscript,
-                      special.endOfText),
+                    golden.independentTolerance);
+        EXPECT_EQ(
+            greedyTokens(decoder, start, prompt.get<std::vector<int>>(), special.startOfTranscript, special.endOfText),
             json["greedy"][name]["reference_float64_tokens"].get<std::vector<int>>());
     }
 }
@@ -136,20 +139,18 @@ TEST_P(WhisperForwardParity, EncoderLogitsAndGreedyTokensMatchTheGoldens)
 std::vector<Golden> goldens()
 {
     return {
-        {"micro-en-f32", true, 1e-4f, 1e-4f, 5e-3f},
-        {"micro-en-f16", true, 1e-4f, 1e-4f, 5e-3f},
-        {"micro-en-q8_0", false, 1e-4f, 1e-4f, 5e-2f},
-        {"tiny-en-f16", false, 2e-4f, 2e-4f, 5e-3f},
+        {"micro-en-f32", true, 1e-4f, 1e-4f, 5e-3f},   {"micro-en-f16", true, 1e-4f, 1e-4f, 5e-3f},
+        {"micro-en-q8_0", false, 1e-4f, 1e-4f, 5e-2f}, {"tiny-en-f16", false, 2e-4f, 2e-4f, 5e-3f},
         {"tiny-ml-f16", false, 2e-4f, 2e-4f, 5e-3f},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Goldens, WhisperForwardParity, testing::ValuesIn(goldens()),
-    [](const testing::TestParamInfo<Golden>& info) {
-        std::string name = info.param.model.toStdString();
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+                         [](const testing::TestParamInfo<Golden>& info) {
+                             std::string name = info.param.model.toStdString();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // A state holds the prompt in its cache: feeding a prompt at once or a token at a time gives
 // the same logits, and a rewound state starts over.

@@ -27,7 +27,8 @@ TEST(WhisperLanguageDetection, TakesTheLikeliestLanguageAfterStartOfTranscript)
     const int norwegian = special.firstLanguage + 29;
     // Text and control tokens louder than any language must not count.
     ScriptedLogits logits([&](const std::vector<int>&) {
-        return logitsWith(special.vocabularySize,
+        return logitsWith(
+            special.vocabularySize,
             {{norwegian, 8.0f}, {special.firstLanguage, 3.0f}, {15496, 50.0f}, {special.transcribe, 40.0f}});
     });
     logits.advance(std::vector<int> {1, 2, 3});
@@ -47,7 +48,8 @@ TEST(WhisperLanguageDetection, ConsidersOnlyTheModelsOwnLanguages)
     for (const int size : {51865, 51866}) {
         const WhisperSpecialTokens special = *WhisperSpecialTokens::forVocabularySize(size);
         ScriptedLogits logits([&](const std::vector<int>&) {
-            return logitsWith(special.vocabularySize, {{special.firstLanguage + 99, 9.0f}, {special.firstLanguage, 1.0f}});
+            return logitsWith(special.vocabularySize,
+                              {{special.firstLanguage + 99, 9.0f}, {special.firstLanguage, 1.0f}});
         });
         EXPECT_EQ(WhisperLanguageDetection::detect(logits, special).code, size == 51866 ? "yue" : "en");
     }

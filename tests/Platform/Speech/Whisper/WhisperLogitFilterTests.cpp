@@ -37,7 +37,8 @@ TEST(WhisperLogitFilter, ControlTokensAreNeverSampledAndTimestampsOnlyWhenWanted
         SCOPED_TRACE(withoutTimestamps);
         std::vector<float> logits = quietTimestamps();
         const std::vector<int> sampled {timestamp(0), hello};
-        WhisperLogitFilter(english, withoutTimestamps).apply(logits, withoutTimestamps ? std::vector<int> {hello} : sampled);
+        WhisperLogitFilter(english, withoutTimestamps)
+            .apply(logits, withoutTimestamps ? std::vector<int> {hello} : sampled);
         for (int token = english.startOfTranscript; token < english.firstTimestamp; ++token) {
             EXPECT_FALSE(allowed(logits, token)) << token;
         }
@@ -62,13 +63,19 @@ TEST(WhisperLogitFilter, TimestampsOpenTheWindowComeInPairsAndNeverGoBack)
     const std::vector<TimestampCase> cases {
         {"a window opens with a timestamp", {}, {timestamp(0), timestamp(1500)}, {hello, eot}},
         {"text goes on or closes its segment later", {timestamp(0), hello}, {hello, eot, timestamp(1)}, {timestamp(0)}},
-        {"a segment's end is followed by a start or the end", {timestamp(0), hello, timestamp(50)},
-            {eot, timestamp(50), timestamp(51)}, {hello, timestamp(49)}},
-        {"a pair is followed by text", {timestamp(0), hello, timestamp(50), timestamp(50)}, {hello, eot},
-            {timestamp(50), timestamp(60)}},
+        {"a segment's end is followed by a start or the end",
+         {timestamp(0), hello, timestamp(50)},
+         {eot, timestamp(50), timestamp(51)},
+         {hello, timestamp(49)}},
+        {"a pair is followed by text",
+         {timestamp(0), hello, timestamp(50), timestamp(50)},
+         {hello, eot},
+         {timestamp(50), timestamp(60)}},
         {"two timestamps at the start are a pair", {timestamp(0), timestamp(3)}, {hello}, {timestamp(3), timestamp(9)}},
-        {"later text cannot go back in time", {timestamp(0), hello, timestamp(50), timestamp(50), hello},
-            {timestamp(51), eot}, {timestamp(50), timestamp(10)}},
+        {"later text cannot go back in time",
+         {timestamp(0), hello, timestamp(50), timestamp(50), hello},
+         {timestamp(51), eot},
+         {timestamp(50), timestamp(10)}},
     };
     for (const TimestampCase& c : cases) {
         SCOPED_TRACE(c.name);

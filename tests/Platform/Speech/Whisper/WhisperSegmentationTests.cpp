@@ -37,10 +37,16 @@ struct SegmentCase {
 TEST(WhisperSegmentation, CutsAtTimestampPairsAndMovesTheWindowOn)
 {
     const std::vector<SegmentCase> cases {
-        {"closed segments, the last ending alone", {timestamp(0), a, b, timestamp(50), timestamp(50), a, timestamp(100)},
-            3000, {{10.0f, 11.0f, 4}, {11.0f, 12.0f, 3}}, 3000},
-        {"an open segment at the end is decoded again", {timestamp(0), a, timestamp(50), timestamp(60), b}, 3000,
-            {{10.0f, 11.0f, 3}}, 100},
+        {"closed segments, the last ending alone",
+         {timestamp(0), a, b, timestamp(50), timestamp(50), a, timestamp(100)},
+         3000,
+         {{10.0f, 11.0f, 4}, {11.0f, 12.0f, 3}},
+         3000},
+        {"an open segment at the end is decoded again",
+         {timestamp(0), a, timestamp(50), timestamp(60), b},
+         3000,
+         {{10.0f, 11.0f, 3}},
+         100},
         {"no timestamps: one segment over the window's audio", {a, b}, 1234, {{10.0f, 22.34f, 2}}, 1234},
         {"one closing timestamp and no pair", {timestamp(0), a, b, timestamp(75)}, 3000, {{10.0f, 11.5f, 4}}, 3000},
         {"a pair at the start only", {timestamp(0), timestamp(0), a}, 3000, {{10.0f, 10.0f, 1}}, 3000},
@@ -48,8 +54,8 @@ TEST(WhisperSegmentation, CutsAtTimestampPairsAndMovesTheWindowOn)
     };
     for (const SegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const WhisperSegmentation segmentation
-            = WhisperSegmentation::split(decodingOf(c.tokens), english, 10.0, c.contentFrames);
+        const WhisperSegmentation segmentation =
+            WhisperSegmentation::split(decodingOf(c.tokens), english, 10.0, c.contentFrames);
         ASSERT_EQ(segmentation.segments.size(), c.segments.size());
         for (std::size_t i = 0; i < c.segments.size(); ++i) {
             EXPECT_NEAR(segmentation.segments[i].start, std::get<0>(c.segments[i]), 1e-5f) << i;

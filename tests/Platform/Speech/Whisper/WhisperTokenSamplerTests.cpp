@@ -10,7 +10,7 @@ using namespace Speech;
 namespace {
 
 std::vector<int> draws(const WhisperTokenSampler& sampler, const std::vector<float>& logits, float temperature,
-    std::uint64_t seed, int count)
+                       std::uint64_t seed, int count)
 {
     std::mt19937_64 generator(seed);
     std::vector<int> chosen;

@@ -36,7 +36,8 @@ WhisperWindowDecoder decoder(WhisperDecodingOptions options = {})
     return WhisperWindowDecoder(english, std::move(options), lettersOf);
 }
 
-const WhisperPromptSequence prompt = WhisperPromptSequence::make(english, {}, std::nullopt, WhisperTask::transcribe, false, 448);
+const WhisperPromptSequence prompt =
+    WhisperPromptSequence::make(english, {}, std::nullopt, WhisperTask::transcribe, false, 448);
 
 // Logits that make the planned token of each step sure; past the plan, the end of text.
 ScriptedLogits::Script planned(std::vector<int> plan, std::map<int, float> atStart = {})
@@ -138,13 +139,19 @@ TEST(WhisperWindowDecoder, FallsBackToHigherTemperaturesUntilTheTextPasses)
         // eight make it −2.08, and ten sure tokens after it keep the average above −1.
         {"a first token as unsure as one of four", planned(varied(10), unsureStart), 1, false},
         {"a first token as unsure as one of eight",
-            planned(varied(10),
-                {{timestamp(0), sure}, {timestamp(1), sure}, {timestamp(2), sure}, {timestamp(3), sure},
-                    {timestamp(4), sure}, {timestamp(5), sure}, {timestamp(6), sure}, {timestamp(7), sure}}),
-            6, false},
+         planned(varied(10),
+                 {{timestamp(0), sure},
+                  {timestamp(1), sure},
+                  {timestamp(2), sure},
+                  {timestamp(3), sure},
+                  {timestamp(4), sure},
+                  {timestamp(5), sure},
+                  {timestamp(6), sure},
+                  {timestamp(7), sure}}),
+         6, false},
         {"no speech and nothing said with confidence", flatFor(20, {{english.noSpeech, 30.0f}}), 1, true},
         {"the no-speech token is likely but the text is sure",
-            planned({timestamp(0), hello, timestamp(40)}, {{english.noSpeech, 30.0f}}), 1, false},
+         planned({timestamp(0), hello, timestamp(40)}, {{english.noSpeech, 30.0f}}), 1, false},
     };
     for (const FallbackCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,17 +208,18 @@ TEST(WhisperWindowDecoder, ReadsTheNoSpeechProbabilityAtStartOfTranscript)
 {
     const WhisperSpecialTokens multilingual = *WhisperSpecialTokens::forVocabularySize(51865);
     const std::vector<int> previous {hello, world};
-    const WhisperPromptSequence withContext
-        = WhisperPromptSequence::make(multilingual, previous, multilingual.firstLanguage, WhisperTask::transcribe, false, 448);
+    const WhisperPromptSequence withContext = WhisperPromptSequence::make(
+        multilingual, previous, multilingual.firstLanguage, WhisperTask::transcribe, false, 448);
     ScriptedLogits logits([&](const std::vector<int>& fed) {
         if (fed.back() == multilingual.startOfTranscript) {
             return logitsWith(multilingual.vocabularySize, {{multilingual.noSpeech, 30.0f}});
         }
-        return logitsWith(multilingual.vocabularySize, {{multilingual.endOfText, sure}, {multilingual.firstTimestamp, sure + 5}});
+        return logitsWith(multilingual.vocabularySize,
+                          {{multilingual.endOfText, sure}, {multilingual.firstTimestamp, sure + 5}});
     });
     std::mt19937_64 generator(1);
-    const WhisperWindowDecoding decoding
-        = WhisperWindowDecoder(multilingual, {}, lettersOf).decodeAt(0.0f, logits, withContext, generator);
+    const WhisperWindowDecoding decoding =
+        WhisperWindowDecoder(multilingual, {}, lettersOf).decodeAt(0.0f, logits, withContext, generator);
     EXPECT_GT(decoding.noSpeechProbability, 0.99f);
     EXPECT_EQ(logits.fed().size(), withContext.tokens.size() + decoding.tokens.size());
 }
