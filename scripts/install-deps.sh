@@ -11,9 +11,11 @@ packages=(
   # libraries
   nlohmann-json3-dev libicu-dev libssl-dev
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev libxkbcommon-x11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils
+  libxcb-xtest0-dev
 )
 
 missing=()
