@@ -24,7 +24,8 @@ QString activeLanguage(const DefaultsStore& defaults)
 
 QStringList selectedLanguageCodes(const QString& defaultLanguage, const DefaultsStore& defaults)
 {
-    const QStringList selected = codes(defaults.stringValue(QString::fromLatin1(selectedLanguagesKey)).value_or(QString()));
+    const QStringList selected =
+        codes(defaults.stringValue(QString::fromLatin1(selectedLanguagesKey)).value_or(QString()));
     return selected.isEmpty() ? QStringList {defaultLanguage} : selected;
 }
 
@@ -42,7 +43,8 @@ std::optional<QString> nextLanguage(const QString& current, const QStringList& c
 
 void saveSelectedLanguageCodes(const QStringList& selection, DefaultsStore& defaults)
 {
-    defaults.setValue(QString::fromLatin1(selectedLanguagesKey), codes(selection.join(QLatin1Char(','))).join(QLatin1Char(',')));
+    defaults.setValue(QString::fromLatin1(selectedLanguagesKey),
+                      codes(selection.join(QLatin1Char(','))).join(QLatin1Char(',')));
 }
 
 }

@@ -44,7 +44,10 @@ public:
     {
     }
     bool suggests() const override { return suggestionsOn; }
-    void draftNow(bool explains) override { requests_ << (explains ? QStringLiteral("draft") : QStringLiteral("quiet draft")); }
+    void draftNow(bool explains) override
+    {
+        requests_ << (explains ? QStringLiteral("draft") : QStringLiteral("quiet draft"));
+    }
 
     bool suggestionsOn = true;
 
@@ -57,7 +60,10 @@ protected:
     DictationKeyStateMachineTest() { machine.setRecorderControl(&recorder); }
 
     // Times in milliseconds on the fake monotonic clock, well past its zero.
-    static DictationKeyStateMachine::Instant at(int milliseconds) { return 100s + std::chrono::milliseconds(milliseconds); }
+    static DictationKeyStateMachine::Instant at(int milliseconds)
+    {
+        return 100s + std::chrono::milliseconds(milliseconds);
+    }
     void press(int milliseconds) { machine.keyChanged(true, at(milliseconds)); }
     void release(int milliseconds) { machine.keyChanged(false, at(milliseconds)); }
     void otherKey(int milliseconds) { machine.otherKeyPressed(at(milliseconds)); }

@@ -16,8 +16,7 @@ protected:
 
 TEST(LanguageCycleCodesTest, TrimsDropsEmptyPiecesAndExactRepeatsInOrder)
 {
-    EXPECT_EQ(LanguageCycleSettings::codes(QStringLiteral("en, no,,EN,no")),
-              (QStringList {"en", "no", "EN"}));
+    EXPECT_EQ(LanguageCycleSettings::codes(QStringLiteral("en, no,,EN,no")), (QStringList {"en", "no", "EN"}));
     EXPECT_EQ(LanguageCycleSettings::codes(QStringLiteral(" no , en,no")), (QStringList {"no", "en"}));
     EXPECT_EQ(LanguageCycleSettings::codes(QStringLiteral(" ,\n,")), QStringList {});
 }
@@ -52,6 +51,5 @@ TEST_F(LanguageCycleSettingsTest, SavingCleansTheSelectionBeforeStoringIt)
     LanguageCycleSettings::saveSelectedLanguageCodes({" en", "no ", "", "en"}, store);
 
     EXPECT_EQ(store.stringValue(LanguageCycleSettings::selectedLanguagesKey), QStringLiteral("en,no"));
-    EXPECT_EQ(LanguageCycleSettings::selectedLanguageCodes(QStringLiteral("auto"), store),
-              (QStringList {"en", "no"}));
+    EXPECT_EQ(LanguageCycleSettings::selectedLanguageCodes(QStringLiteral("auto"), store), (QStringList {"en", "no"}));
 }

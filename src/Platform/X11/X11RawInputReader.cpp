@@ -131,8 +131,8 @@ bool X11RawInputReader::connectAndSelect(const QString& displayName)
     mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
         | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE
         | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
-    const XcbReply<xcb_generic_error_t> error(
-        xcb_request_check(connection_.get(), xcb_input_xi_select_events_checked(connection_.get(), screens.data->root, 1, &mask.head)));
+    const XcbReply<xcb_generic_error_t> error(xcb_request_check(
+        connection_.get(), xcb_input_xi_select_events_checked(connection_.get(), screens.data->root, 1, &mask.head)));
     if (error) {
         logUnavailable(QStringLiteral("the raw events could not be selected"));
         return false;
