@@ -13,9 +13,11 @@ packages=(
   # the keyring: QtKeychain loads libsecret at run time without depending on it
   qtkeychain-qt6-dev libsecret-1-0
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev libxkbcommon-x11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
+  libxcb-xtest0-dev
 )
 
 missing=()

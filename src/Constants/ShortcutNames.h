@@ -6,5 +6,7 @@ namespace ShortcutNames {
 
 // The shortcut that asks for a writing draft.
 inline constexpr const char* writingDraft = "writingDraftShortcut";
+// Its key sequence until the user records another (in QKeySequence's portable text form).
+inline constexpr const char* writingDraftDefaultSequence = "Ctrl+Alt+Tab";
 
 }

@@ -1,0 +1,89 @@
+#include "App/DictationKeyMonitor.h"
+
+#include "Constants/AppSignals.h"
+#include "Models/HotkeyOption.h"
+#include "Services/RawInputSource.h"
+#include "Utilities/AppLogger.h"
+
+#include <cmath>
+
+namespace {
+
+DictationKeyStateMachine::Instant monotonicNow()
+{
+    return std::chrono::duration_cast<DictationKeyStateMachine::Instant>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}
+
+DictationKeyMonitor::DictationKeyMonitor(RawInputSource& source, DefaultsStore& defaults,
+                                         std::function<bool()> isRecording, QObject* parent)
+    : QObject(parent)
+    , source_(source)
+    , defaults_(defaults)
+    , machine_(defaults, std::move(isRecording))
+{
+    deadlineTimer_.setSingleShot(true);
+    deadlineTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&deadlineTimer_, &QTimer::timeout, this, [this] {
+        machine_.advanceTo(monotonicNow());
+        armTimerForNextDeadline();
+    });
+}
+
+void DictationKeyMonitor::setupHotkeyMonitoring()
+{
+    if (isArmed_) {
+        return;
+    }
+    isArmed_ = true;
+    connect(&source_, &RawInputSource::rawInput, this, &DictationKeyMonitor::handle);
+    // The grant changes nothing for key watching; arming again is a no-op by design.
+    connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this,
+            &DictationKeyMonitor::setupHotkeyMonitoring);
+    if (HotkeySettings::current(defaults_) == HotkeyOption::fn) {
+        AppLogger::info(QStringLiteral("The Fn key is chosen as the dictation key, but it never reaches the system"),
+                        AppLogger::hotkeys());
+    }
+}
+
+DictationKeyMonitor::Route DictationKeyMonitor::route(const RawInputEvent& event,
+                                                      std::optional<std::uint32_t> dictationKeycode)
+{
+    if (!event.isKey()) {
+        return Route::ignored;
+    }
+    const bool isPress = event.kind == RawInputEvent::Kind::keyPress;
+    if (dictationKeycode && event.detail == *dictationKeycode) {
+        return isPress ? Route::dictationKeyDown : Route::dictationKeyUp;
+    }
+    return isPress && !event.isModifier ? Route::otherKeyDown : Route::ignored;
+}
+
+void DictationKeyMonitor::handle(const RawInputEvent& event)
+{
+    if (!event.isKey()) {
+        return;
+    }
+    const auto keyName = xkbKeyName(HotkeySettings::getSelectedHotkey(defaults_));
+    const auto keycode = keyName ? source_.keycodeForKeyName(*keyName) : std::nullopt;
+    switch (route(event, keycode)) {
+    case Route::dictationKeyDown: machine_.keyChanged(true, event.stamp); break;
+    case Route::dictationKeyUp: machine_.keyChanged(false, event.stamp); break;
+    case Route::otherKeyDown: machine_.otherKeyPressed(event.stamp); break;
+    case Route::ignored: return;
+    }
+    armTimerForNextDeadline();
+}
+
+void DictationKeyMonitor::armTimerForNextDeadline()
+{
+    const auto deadline = machine_.nextDeadline();
+    if (!deadline) {
+        deadlineTimer_.stop();
+        return;
+    }
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*deadline - monotonicNow());
+    deadlineTimer_.start(std::max(remaining, std::chrono::milliseconds(0)));
+}

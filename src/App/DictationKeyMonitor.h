@@ -1,0 +1,51 @@
+#pragma once
+
+#include "App/DictationKeyStateMachine.h"
+#include "Services/RawInputEvent.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class DefaultsStore;
+class RawInputSource;
+
+// Watches the chosen dictation key everywhere in the session and feeds its presses, its
+// releases and the keys typed beside it to the key state machine. The key is looked up by its
+// keyboard-layout name at every event, so a new choice or layout takes effect at once.
+//
+//     DictationKeyMonitor monitor(X11RawInputReader::shared(), AppEnvironment::defaults(), isRecording);
+//     monitor.setupHotkeyMonitoring();   // once; later calls change nothing
+//
+// Watching keys needs no permission, so arming happens once; the accessibility grant re-arms
+// harmlessly. Main thread only.
+class DictationKeyMonitor : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Route { dictationKeyDown, dictationKeyUp, otherKeyDown, ignored };
+
+    DictationKeyMonitor(RawInputSource& source, DefaultsStore& defaults, std::function<bool()> isRecording,
+                        QObject* parent = nullptr);
+
+    void setupHotkeyMonitoring();
+
+    void setRecorderControl(DictationRecorderControl* recorder) { machine_.setRecorderControl(recorder); }
+    void setCompanion(WritingDraftCompanion* companion) { machine_.setCompanion(companion); }
+
+    // What an event means for the dictation key with the given keycode (none: no key to watch,
+    // as for fn). A key of the modifier map is never "another key", so Shift touched while the
+    // dictation key is held does not cancel.
+    static Route route(const RawInputEvent& event, std::optional<std::uint32_t> dictationKeycode);
+
+private:
+    void handle(const RawInputEvent& event);
+    void armTimerForNextDeadline();
+
+    RawInputSource& source_;
+    DefaultsStore& defaults_;
+    DictationKeyStateMachine machine_;
+    QTimer deadlineTimer_;
+    bool isArmed_ = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// What the dictation key asks of the writing companion: whether writing suggestions are on
+// (then quick taps are counted) and a draft for the field in front.
+class WritingDraftCompanion {
+public:
+    virtual ~WritingDraftCompanion() = default;
+
+    virtual bool suggests() const = 0;
+    virtual void draftNow(bool explains) = 0;
+};
