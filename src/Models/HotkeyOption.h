@@ -25,13 +25,8 @@ enum class HotkeyOption {
 };
 
 inline constexpr std::array<HotkeyOption, 7> allHotkeyOptions {
-    HotkeyOption::fn,
-    HotkeyOption::rightCommand,
-    HotkeyOption::leftCommand,
-    HotkeyOption::rightControl,
-    HotkeyOption::leftControl,
-    HotkeyOption::rightOption,
-    HotkeyOption::leftOption,
+    HotkeyOption::fn,          HotkeyOption::rightCommand, HotkeyOption::leftCommand, HotkeyOption::rightControl,
+    HotkeyOption::leftControl, HotkeyOption::rightOption,  HotkeyOption::leftOption,
 };
 
 inline constexpr HotkeyOption defaultHotkeyOption = HotkeyOption::rightOption;
