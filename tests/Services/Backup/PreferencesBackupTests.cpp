@@ -166,15 +166,16 @@ TEST_F(PreferencesBackupTest, BurstOfChangesIsWrittenOnceHalfASecondAfterTheLast
 
     QElapsedTimer sinceLastChange;
     for (int i = 1; i <= 10; ++i) {
-        defaults.setValue("selectedModelVariant", QStringLiteral("model-%1").arg(i));
         sinceLastChange.start();
+        defaults.setValue("selectedModelVariant", QStringLiteral("model-%1").arg(i));
         QTest::qWait(40);
     }
     QTest::qWait(300);
     EXPECT_EQ(writes, 1);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return writes == 2; }, 5000));
-    EXPECT_GE(sinceLastChange.elapsed(), 500);
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(sinceLastChange.elapsed(), 475);
     QTest::qWait(600);
     EXPECT_EQ(writes, 2);
     EXPECT_EQ(copiedSettings(copy()).value("selectedModelVariant"), "model-10");
