@@ -268,9 +268,16 @@ TEST(AgentHarnessProcessRunner, ChildGetsOnlyItsPipesTheGivenEnvironmentTheFolde
     EXPECT_EQ(QDir(proc + QStringLiteral("fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
               (QStringList {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
 
-    QFile environ(proc + QStringLiteral("environ"));
-    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
-    QList<QByteArray> entries = environ.readAll().split('\0');
+    // The kernel may show an empty environment for a moment while the new image is set up.
+    QByteArray environmentBytes;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile environ(proc + QStringLiteral("environ"));
+            environmentBytes = environ.open(QIODevice::ReadOnly) ? environ.readAll() : QByteArray();
+            return !environmentBytes.isEmpty();
+        },
+        2000));
+    QList<QByteArray> entries = environmentBytes.split('\0');
     entries.removeAll(QByteArray());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (QList<QByteArray> {"A=1", "B=two words"}));
