@@ -1,6 +1,10 @@
 #include "Models/LanguageCycleSettings.h"
 
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/IcuText.h"
+#include "Utilities/LanguageNames.h"
+
+#include <unicode/locid.h>
 
 namespace LanguageCycleSettings {
 
@@ -45,6 +49,20 @@ void saveSelectedLanguageCodes(const QStringList& selection, DefaultsStore& defa
 {
     defaults.setValue(QString::fromLatin1(selectedLanguagesKey),
                       codes(selection.join(QLatin1Char(','))).join(QLatin1Char(',')));
+}
+
+QString displayName(const QString& code)
+{
+    if (code == QLatin1String(automaticLanguage)) {
+        return QStringLiteral("Auto-detect");
+    }
+    const auto name = LanguageNames::englishName(code);
+    if (!name) {
+        return code.toUpper();
+    }
+    icu::UnicodeString title = IcuText::toIcu(*name);
+    title.toTitle(nullptr, icu::Locale::getEnglish());
+    return IcuText::fromIcu(title);
 }
 
 }

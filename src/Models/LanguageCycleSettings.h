@@ -12,6 +12,8 @@ namespace LanguageCycleSettings {
 
 inline constexpr const char* transcriptionLanguageKey = "transcriptionLanguage";
 inline constexpr const char* selectedLanguagesKey = "selectedTranscriptionLanguages";
+// The languages last chosen in the recorder pill, most recent first.
+inline constexpr const char* recentLanguagesKey = "recentTranscriptionLanguages";
 inline constexpr const char* automaticLanguage = "auto";
 
 // The codes of a comma list: trimmed, empty pieces dropped, repeats (exact match) dropped, in order.
@@ -24,5 +26,8 @@ QStringList selectedLanguageCodes(const QString& defaultLanguage, const Defaults
 // list; none with fewer than two codes.
 std::optional<QString> nextLanguage(const QString& current, const QStringList& codes);
 void saveSelectedLanguageCodes(const QStringList& codes, DefaultsStore& defaults);
+// A readable English name for any code: "Auto-detect" for "auto", the locale data's name
+// capitalised word by word ("Norwegian"), or the code in upper case when there is none ("QQ").
+QString displayName(const QString& code);
 
 }

@@ -5,7 +5,7 @@
 
 namespace LanguageNames {
 
-QString english(const QString& languageCode)
+std::optional<QString> englishName(const QString& languageCode)
 {
     const QByteArray code = languageCode.toUtf8();
     UErrorCode status = U_ZERO_ERROR;
@@ -15,9 +15,14 @@ QString english(const QString& languageCode)
     // ICU answers the code itself with this warning when its data holds no name; a name that
     // happens to equal its code ("Fon") is still a name.
     if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || length <= 0) {
-        return languageCode.toUpper();
+        return std::nullopt;
     }
     return QString::fromUtf16(name.data(), length);
+}
+
+QString english(const QString& languageCode)
+{
+    return englishName(languageCode).value_or(languageCode.toUpper());
 }
 
 }

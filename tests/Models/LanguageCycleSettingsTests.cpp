@@ -53,3 +53,20 @@ TEST_F(LanguageCycleSettingsTest, SavingCleansTheSelectionBeforeStoringIt)
     EXPECT_EQ(store.stringValue(LanguageCycleSettings::selectedLanguagesKey), QStringLiteral("en,no"));
     EXPECT_EQ(LanguageCycleSettings::selectedLanguageCodes(QStringLiteral("auto"), store), (QStringList {"en", "no"}));
 }
+
+TEST(LanguageCycleDisplayNameTest, NamesCodesInEnglishOrShowsTheCodeWhenTheLocaleDataHasNoName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"auto", "Auto-detect"},
+        {"no", "Norwegian"},
+        {"yue", "Cantonese"},
+        {"en", "English"},
+        // A name that equals its code is still a name; a code without one is shown in capitals.
+        {"fon", "Fon"},
+        {"qq", "QQ"},
+        {"xx", "XX"},
+    };
+    for (const auto& [code, name] : cases) {
+        EXPECT_EQ(LanguageCycleSettings::displayName(QString::fromLatin1(code)), QString::fromLatin1(name)) << code;
+    }
+}
