@@ -1,5 +1,5 @@
-#include "FakeSpeechEngine.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Support/FakeSpeechEngine.h"
 #include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"
 #include "TaskLaunch.h"

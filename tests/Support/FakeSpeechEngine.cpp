@@ -1,4 +1,4 @@
-#include "FakeSpeechEngine.h"
+#include "Support/FakeSpeechEngine.h"
 
 #include <QCoroSignal>
 #include <utility>
