@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 // Speed and memory of the Whisper engine on any ggml model file, for one 30 s window:
 //   bench_WhisperInference --model PATH [--threads N] [--steps N]
@@ -60,6 +61,20 @@ double bestMilliseconds(int runs, const std::function<void()>& work)
         best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return best;
+}
+
+// The median of the runs' times, in milliseconds. A decoder step and the weight read it is judged
+// against are both this short and both taken this way, so a busy machine disturbs them alike.
+double medianMilliseconds(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[static_cast<std::size_t>(runs / 2)];
 }
 
 Matrix randomMatrix(std::size_t rows, std::size_t columns, std::mt19937& generator)
@@ -140,7 +155,7 @@ double decoderWeightReadMilliseconds(const Speech::WhisperModelFile& file, std::
         }
     }
     std::uint64_t checksum = 0;
-    const double milliseconds = bestMilliseconds(5, [&stretches, &checksum] {
+    const double milliseconds = medianMilliseconds(15, [&stretches, &checksum] {
         for (const std::span<const std::byte> stretch : stretches) {
             const auto words = static_cast<std::ptrdiff_t>(stretch.size() / sizeof(std::uint64_t));
             std::uint64_t sum = 0;
@@ -211,13 +226,11 @@ int main(int argc, char** argv)
         logits.rewind();
         last = logits.advance(prompt);
     });
-    const auto start = Clock::now();
-    for (int step = 0; step < arguments.steps; ++step) {
+    const double stepMs = medianMilliseconds(arguments.steps, [&] {
         const int token =
             static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
         last = logits.advance(std::span<const int>(&token, 1));
-    }
-    const double stepMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / arguments.steps;
+    });
     std::size_t decoderBytes = 0;
     const double readMs = decoderWeightReadMilliseconds(engine->modelFile(), decoderBytes);
 
@@ -229,9 +242,9 @@ int main(int argc, char** argv)
     std::printf("  its matrix products alone:     %9.2f ms   ratio %.2f (goal <= 1.20)\n", productsMs,
                 encoderMs / productsMs);
     std::printf("decoder, 4-token prompt:         %9.2f ms\n", promptMs);
-    std::printf("decoder, per token over cache:   %9.3f ms   (mean of %d steps)\n", stepMs, arguments.steps);
-    std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB) ratio %.2f (goal <= 1.50)\n", readMs,
-                static_cast<double>(decoderBytes) / (1024.0 * 1024.0), stepMs / readMs);
+    std::printf("decoder, per token over cache:   %9.3f ms   (median of %d steps)\n", stepMs, arguments.steps);
+    std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB, median of 15) ratio %.2f (goal <= 1.50)\n",
+                readMs, static_cast<double>(decoderBytes) / (1024.0 * 1024.0), stepMs / readMs);
     std::printf("peak resident memory:            %9.1f MB   (%.1f MB over the model file)\n", peakMb, peakMb - fileMb);
     return 0;
 }
