@@ -143,30 +143,37 @@ double productsAloneMilliseconds(const std::vector<Product>& products)
     });
 }
 
-// Reads every byte of the decoder's weights once, as a step must, with the same threads.
+// Reads every byte of the decoder's weights once, as a step must, with the same threads: the
+// fastest read we know, in pieces the threads take as they come free, so a thread the system
+// holds back delays the read no more than it can delay a step.
 double decoderWeightReadMilliseconds(const Speech::WhisperModelFile& file, std::size_t& bytes)
 {
-    std::vector<std::span<const std::byte>> stretches;
+    constexpr std::size_t pieceBytes = 64 * 1024;
+    std::vector<std::span<const std::byte>> pieces;
     bytes = 0;
     for (const auto& [name, tensor] : file.tensors()) {
         if (name.starts_with("decoder.")) {
-            stretches.push_back(tensor.bytes());
+            for (std::size_t first = 0; first < tensor.bytes().size(); first += pieceBytes) {
+                pieces.push_back(tensor.bytes().subspan(first, std::min(pieceBytes, tensor.bytes().size() - first)));
+            }
             bytes += tensor.bytes().size();
         }
     }
     std::uint64_t checksum = 0;
-    const double milliseconds = medianMilliseconds(15, [&stretches, &checksum] {
-        for (const std::span<const std::byte> stretch : stretches) {
-            const auto words = static_cast<std::ptrdiff_t>(stretch.size() / sizeof(std::uint64_t));
-            std::uint64_t sum = 0;
-#pragma omp parallel for schedule(static) reduction(+ : sum)
-            for (std::ptrdiff_t i = 0; i < words; ++i) {
+    const double milliseconds = medianMilliseconds(15, [&pieces, &checksum] {
+        const auto pieceCount = static_cast<std::ptrdiff_t>(pieces.size());
+        std::uint64_t sum = 0;
+#pragma omp parallel for schedule(dynamic, 4) reduction(+ : sum)
+        for (std::ptrdiff_t index = 0; index < pieceCount; ++index) {
+            const std::span<const std::byte> piece = pieces[static_cast<std::size_t>(index)];
+            for (std::size_t offset = 0; offset + sizeof(std::uint64_t) <= piece.size();
+                 offset += sizeof(std::uint64_t)) {
                 std::uint64_t word;
-                std::memcpy(&word, stretch.data() + i * static_cast<std::ptrdiff_t>(sizeof word), sizeof word);
+                std::memcpy(&word, piece.data() + offset, sizeof word);
                 sum += word;
             }
-            checksum += sum;
         }
+        checksum += sum;
     });
     if (checksum == 42) {
         std::puts(""); // keeps the reads from being optimised away

@@ -73,14 +73,15 @@ TEST_P(Attention, MatchesTheDefinition)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Attention,
-                         testing::Values(AttentionCase {"EncoderSelf", 40, 40, 48, 6, AttentionMask::none},
-                                         AttentionCase {"DecoderCross", 5, 60, 32, 4, AttentionMask::none},
-                                         AttentionCase {"DecoderPrompt", 9, 9, 32, 2, AttentionMask::causal},
-                                         AttentionCase {"DecoderStepAfterPast", 1, 12, 32, 2, AttentionMask::causal},
-                                         AttentionCase {"DecoderQueriesAfterPast", 3, 12, 16, 1,
-                                                        AttentionMask::causal}),
-                         [](const testing::TestParamInfo<AttentionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Attention,
+    testing::Values(AttentionCase {"EncoderSelf", 40, 40, 48, 6, AttentionMask::none},
+                    AttentionCase {"DecoderCross", 5, 60, 32, 4, AttentionMask::none},
+                    AttentionCase {"DecoderPrompt", 9, 9, 32, 2, AttentionMask::causal},
+                    AttentionCase {"DecoderStepAfterPast", 1, 12, 32, 2, AttentionMask::causal},
+                    AttentionCase {"DecoderStepOverLongAudio", 1, 1500, 64, 4, AttentionMask::none},
+                    AttentionCase {"DecoderQueriesAfterPast", 3, 12, 16, 1, AttentionMask::causal}),
+    [](const testing::TestParamInfo<AttentionCase>& info) { return info.param.name; });
 
 TEST(AttentionShapes, WidthThatDoesNotSplitIntoHeadsIsRefused)
 {
