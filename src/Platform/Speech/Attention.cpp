@@ -2,6 +2,7 @@
 
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/MatrixProduct.h"
+#include "Platform/Speech/Numeric/HalfMatrix.h"
 #include "Platform/Speech/Numeric/VectorDot.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Softmax.h"
@@ -33,35 +34,47 @@ struct StretchResults {
     std::vector<float> logSumExps; // [query][stretch][head]
     std::vector<float> mixed; // [query][stretch][width]
 
-    StretchResults(std::size_t queries, std::size_t stretches, std::size_t heads, std::size_t width)
+    StretchResults(std::size_t queries, std::size_t stretches, std::size_t heads, std::size_t columns)
         : stretchCount(stretches)
         , headCount(heads)
-        , width(width)
+        , width(columns)
         , logSumExps(queries * stretches * heads, -std::numeric_limits<float>::infinity())
-        , mixed(queries * stretches * width, 0.0f)
+        , mixed(queries * stretches * columns, 0.0f)
     {
     }
 
     std::size_t slot(std::size_t query, std::size_t stretch) const { return query * stretchCount + stretch; }
 };
 
+// A key or value row, of floats or of halves.
+const float* rowStart(ConstMatrixView rows, std::size_t index)
+{
+    return rows.row(index).data();
+}
+
+const std::byte* rowStart(const HalfMatrix& rows, std::size_t index)
+{
+    return rows.row(index);
+}
+
 // One query against `keyCount` key rows from `firstKey`: scores per head (already scaled through
 // the query), each head's softmax over these keys, and the values mixed by it.
-void attendStretch(std::span<const float> scaledQuery, ConstMatrixView keys, ConstMatrixView values,
-                   std::size_t firstKey, std::size_t keyCount, std::vector<float>& scores, float* logSumExps,
-                   float* mixed, InstructionSet instructions)
+template <typename Rows>
+void attendStretch(std::span<const float> scaledQuery, const Rows& keys, const Rows& values, std::size_t firstKey,
+                   std::size_t keyCount, std::vector<float>& scores, float* logSumExps, float* mixed,
+                   InstructionSet instructions)
 {
     const std::size_t headCount = scores.size() / keysPerStretch;
     const Segments heads {headCount, scaledQuery.size() / headCount};
     for (std::size_t key = 0; key < keyCount; ++key) {
-        segmentDots(keys.row(firstKey + key).data(), scaledQuery.data(), heads, scores.data() + key, keysPerStretch,
+        segmentDots(rowStart(keys, firstKey + key), scaledQuery.data(), heads, scores.data() + key, keysPerStretch,
                     instructions);
     }
     for (std::size_t head = 0; head < headCount; ++head) {
         logSumExps[head] = softmax(std::span<float>(scores).subspan(head * keysPerStretch, keyCount), instructions);
     }
     for (std::size_t key = 0; key < keyCount; ++key) {
-        addScaledSegments(mixed, scores.data() + key, keysPerStretch, values.row(firstKey + key).data(), heads,
+        addScaledSegments(mixed, scores.data() + key, keysPerStretch, rowStart(values, firstKey + key), heads,
                           instructions);
     }
 }
@@ -102,7 +115,8 @@ void joinStretches(const StretchResults& results, std::size_t queryCount, Matrix
 
 // Attention for a few queries, reading each key and value row once for all heads: the keys are
 // cut into stretches that the threads share, and the stretches' softmaxes are joined at the end.
-void attendFewQueries(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
+template <typename Rows>
+void attendFewQueries(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t headCount,
                       AttentionMask mask, MatrixView output)
 {
     const std::size_t width = queries.columns();
@@ -157,10 +171,10 @@ void normaliseScores(Matrix& scores, AttentionMask mask)
     }
 }
 
-} // namespace
-
-void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
-               AttentionMask mask, MatrixView output)
+// Throws for shapes that do not fit together; false when there is no query to attend with.
+template <typename Rows>
+bool hasWork(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t headCount, AttentionMask mask,
+             MatrixView output)
 {
     const std::size_t width = queries.columns();
     if (headCount == 0 || width % headCount != 0 || keys.columns() != width || values.columns() != width
@@ -171,17 +185,40 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
         throw std::invalid_argument("Causal attention needs at least as many keys as queries");
     }
     if (queries.rows() == 0) {
-        return;
+        return false;
     }
     if (keys.rows() == 0) {
         throw std::invalid_argument("Attention needs at least one key");
     }
+    return true;
+}
 
+} // namespace
+
+void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t headCount,
+               AttentionMask mask, MatrixView output)
+{
+    if (!hasWork(queries, keys, values, headCount, mask, output)) {
+        return;
+    }
+    if (queries.rows() <= fewQueryLimit) {
+        attendFewQueries(queries, keys, values, headCount, mask, output);
+    } else {
+        attention(queries, keys.toMatrix(), values.toMatrix(), headCount, mask, output);
+    }
+}
+
+void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
+               AttentionMask mask, MatrixView output)
+{
+    if (!hasWork(queries, keys, values, headCount, mask, output)) {
+        return;
+    }
     if (queries.rows() <= fewQueryLimit) {
         attendFewQueries(queries, keys, values, headCount, mask, output);
         return;
     }
-    const std::size_t headWidth = width / headCount;
+    const std::size_t headWidth = queries.columns() / headCount;
     const float scale = 1.0f / std::sqrt(static_cast<float>(headWidth));
     Matrix scores(queries.rows(), keys.rows());
     useNumericThreadCountOnThisThread();

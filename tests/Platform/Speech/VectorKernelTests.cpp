@@ -39,7 +39,7 @@ TEST_P(VectorKernels, SoftmaxSumsToOneAndKeepsRatios)
         values[100] = 1000.0f; // a logit far above the rest must not overflow
         const std::vector<float> inputs = values;
 
-        softmax(values, GetParam());
+        const float logSumExp = softmax(values, GetParam());
 
         double maximum = -std::numeric_limits<double>::infinity();
         for (float x : inputs) {
@@ -49,6 +49,7 @@ TEST_P(VectorKernels, SoftmaxSumsToOneAndKeepsRatios)
         for (float x : inputs) {
             sum += std::exp(x - maximum);
         }
+        EXPECT_NEAR(logSumExp, maximum + std::log(sum), 1e-6 * maximum) << "spread " << spread;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const double expected = std::exp(inputs[i] - maximum) / sum;
             ASSERT_NEAR(values[i], expected, 1e-6 + 1e-5 * expected) << "spread " << spread << ", index " << i;

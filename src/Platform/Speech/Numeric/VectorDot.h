@@ -26,9 +26,17 @@ struct Segments {
 void segmentDots(const float* a, const float* b, Segments segments, float* out, std::size_t outStride,
                  InstructionSet instructions);
 
+// The same with `a` in binary16, as a half-precision key row.
+void segmentDots(const std::byte* a, const float* b, Segments segments, float* out, std::size_t outStride,
+                 InstructionSet instructions);
+
 // y[s·length + i] += scales[s·scaleStride]·x[s·length + i], for each segment s: one value row
 // weighted into every head's output.
 void addScaledSegments(float* y, const float* scales, std::size_t scaleStride, const float* x, Segments segments,
+                       InstructionSet instructions);
+
+// The same with `x` in binary16, as a half-precision value row.
+void addScaledSegments(float* y, const float* scales, std::size_t scaleStride, const std::byte* x, Segments segments,
                        InstructionSet instructions);
 
 } // namespace Speech
