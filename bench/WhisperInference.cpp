@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 // Speed and memory of the Whisper engine on any ggml model file, for one 30 s window:
 //   bench_WhisperInference --model PATH [--threads N] [--steps N]
@@ -60,6 +61,19 @@ double bestMilliseconds(int runs, const std::function<void()>& work)
         best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return best;
+}
+
+double elapsedMilliseconds(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
 Matrix randomMatrix(std::size_t rows, std::size_t columns, std::mt19937& generator)
@@ -128,36 +142,56 @@ double productsAloneMilliseconds(const std::vector<Product>& products)
     });
 }
 
-// Reads every byte of the decoder's weights once, as a step must, with the same threads.
-double decoderWeightReadMilliseconds(const Speech::WhisperModelFile& file, std::size_t& bytes)
-{
-    std::vector<std::span<const std::byte>> stretches;
-    bytes = 0;
-    for (const auto& [name, tensor] : file.tensors()) {
-        if (name.starts_with("decoder.")) {
-            stretches.push_back(tensor.bytes());
-            bytes += tensor.bytes().size();
+// Reads every byte of the decoder's weights once, as a step must, with the same threads: the
+// fastest read we know, in pieces the threads take as they come free, so a thread the system
+// holds back delays the read no more than it can delay a step.
+class DecoderWeightRead {
+public:
+    explicit DecoderWeightRead(const Speech::WhisperModelFile& file)
+    {
+        constexpr std::size_t pieceBytes = 64 * 1024;
+        for (const auto& [name, tensor] : file.tensors()) {
+            if (name.starts_with("decoder.")) {
+                const std::span<const std::byte> bytes = tensor.bytes();
+                for (std::size_t first = 0; first < bytes.size(); first += pieceBytes) {
+                    pieces_.push_back(bytes.subspan(first, std::min(pieceBytes, bytes.size() - first)));
+                }
+                bytes_ += bytes.size();
+            }
         }
     }
-    std::uint64_t checksum = 0;
-    const double milliseconds = bestMilliseconds(5, [&stretches, &checksum] {
-        for (const std::span<const std::byte> stretch : stretches) {
-            const auto words = static_cast<std::ptrdiff_t>(stretch.size() / sizeof(std::uint64_t));
-            std::uint64_t sum = 0;
-#pragma omp parallel for schedule(static) reduction(+ : sum)
-            for (std::ptrdiff_t i = 0; i < words; ++i) {
+
+    ~DecoderWeightRead()
+    {
+        if (checksum_ == 42) {
+            std::puts(""); // keeps the reads from being optimised away
+        }
+    }
+
+    std::size_t bytes() const { return bytes_; }
+
+    void run()
+    {
+        const auto pieceCount = static_cast<std::ptrdiff_t>(pieces_.size());
+        std::uint64_t sum = 0;
+#pragma omp parallel for schedule(dynamic, 4) reduction(+ : sum)
+        for (std::ptrdiff_t index = 0; index < pieceCount; ++index) {
+            const std::span<const std::byte> piece = pieces_[static_cast<std::size_t>(index)];
+            for (std::size_t offset = 0; offset + sizeof(std::uint64_t) <= piece.size();
+                 offset += sizeof(std::uint64_t)) {
                 std::uint64_t word;
-                std::memcpy(&word, stretch.data() + i * static_cast<std::ptrdiff_t>(sizeof word), sizeof word);
+                std::memcpy(&word, piece.data() + offset, sizeof word);
                 sum += word;
             }
-            checksum += sum;
         }
-    });
-    if (checksum == 42) {
-        std::puts(""); // keeps the reads from being optimised away
+        checksum_ += sum;
     }
-    return milliseconds;
-}
+
+private:
+    std::vector<std::span<const std::byte>> pieces_;
+    std::size_t bytes_ = 0;
+    std::uint64_t checksum_ = 0;
+};
 
 double peakResidentMegabytes()
 {
@@ -211,15 +245,19 @@ int main(int argc, char** argv)
         logits.rewind();
         last = logits.advance(prompt);
     });
-    const auto start = Clock::now();
+    // Steps and reads take turns, so both meet the same load from the rest of the machine; each
+    // is taken as the median of its runs.
+    DecoderWeightRead read(engine->modelFile());
+    std::vector<double> stepTimes;
+    std::vector<double> readTimes;
     for (int step = 0; step < arguments.steps; ++step) {
         const int token =
             static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
-        last = logits.advance(std::span<const int>(&token, 1));
+        stepTimes.push_back(elapsedMilliseconds([&] { last = logits.advance(std::span<const int>(&token, 1)); }));
+        readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
     }
-    const double stepMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / arguments.steps;
-    std::size_t decoderBytes = 0;
-    const double readMs = decoderWeightReadMilliseconds(engine->modelFile(), decoderBytes);
+    const double stepMs = median(stepTimes);
+    const double readMs = median(readTimes);
 
     const double fileMb = static_cast<double>(std::filesystem::file_size(arguments.model)) / (1024.0 * 1024.0);
     const double peakMb = peakResidentMegabytes();
@@ -229,9 +267,9 @@ int main(int argc, char** argv)
     std::printf("  its matrix products alone:     %9.2f ms   ratio %.2f (goal <= 1.20)\n", productsMs,
                 encoderMs / productsMs);
     std::printf("decoder, 4-token prompt:         %9.2f ms\n", promptMs);
-    std::printf("decoder, per token over cache:   %9.3f ms   (mean of %d steps)\n", stepMs, arguments.steps);
-    std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB) ratio %.2f (goal <= 1.50)\n", readMs,
-                static_cast<double>(decoderBytes) / (1024.0 * 1024.0), stepMs / readMs);
+    std::printf("decoder, per token over cache:   %9.3f ms   (median of %d steps)\n", stepMs, arguments.steps);
+    std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB, median of as many) ratio %.2f (goal <= 1.50)\n",
+                readMs, static_cast<double>(read.bytes()) / (1024.0 * 1024.0), stepMs / readMs);
     std::printf("peak resident memory:            %9.1f MB   (%.1f MB over the model file)\n", peakMb, peakMb - fileMb);
     return 0;
 }

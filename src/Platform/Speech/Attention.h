@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Speech/MatrixView.h"
+#include "Platform/Speech/Numeric/HalfMatrix.h"
 
 #include <cstddef>
 
@@ -16,6 +17,10 @@ enum class AttentionMask {
 // are equal column blocks of the width. One head at a time, so the scores need queryCount·keyCount
 // floats, not that per head.
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
+               AttentionMask mask, MatrixView output);
+
+// The same with keys and values kept in half precision, as a decoder keeps those of the audio.
+void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t headCount,
                AttentionMask mask, MatrixView output);
 
 } // namespace Speech

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Speech {
 
 namespace {
 
-void softmaxScalar(std::span<float> values)
+float softmaxScalar(std::span<float> values)
 {
     const float maximum = *std::max_element(values.begin(), values.end());
     double sum = 0.0;
@@ -21,9 +22,10 @@ void softmaxScalar(std::span<float> values)
     for (float& value : values) {
         value *= scale;
     }
+    return maximum + static_cast<float>(std::log(sum));
 }
 
-__attribute__((target("avx2,fma"))) void softmaxAvx2(std::span<float> values)
+__attribute__((target("avx2,fma"))) float softmaxAvx2(std::span<float> values)
 {
     float* data = values.data();
     const std::size_t count = values.size();
@@ -59,20 +61,17 @@ __attribute__((target("avx2,fma"))) void softmaxAvx2(std::span<float> values)
     for (std::size_t i = vectorEnd; i < count; ++i) {
         data[i] *= inverse;
     }
+    return maximum + std::log(sum);
 }
 
 } // namespace
 
-void softmax(std::span<float> values, InstructionSet instructions)
+float softmax(std::span<float> values, InstructionSet instructions)
 {
     if (values.empty()) {
-        return;
+        return -std::numeric_limits<float>::infinity();
     }
-    if (usableInstructionSet(instructions) == InstructionSet::avx2) {
-        softmaxAvx2(values);
-    } else {
-        softmaxScalar(values);
-    }
+    return usableInstructionSet(instructions) == InstructionSet::avx2 ? softmaxAvx2(values) : softmaxScalar(values);
 }
 
 } // namespace Speech

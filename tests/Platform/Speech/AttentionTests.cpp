@@ -55,6 +55,15 @@ struct AttentionCase {
 
 class Attention : public testing::TestWithParam<AttentionCase> { };
 
+void expectNear(const Matrix& output, const Matrix& expected)
+{
+    for (std::size_t row = 0; row < output.rows(); ++row) {
+        for (std::size_t column = 0; column < output.columns(); ++column) {
+            ASSERT_NEAR(output(row, column), expected(row, column), 2e-5) << row << ", " << column;
+        }
+    }
+}
+
 TEST_P(Attention, MatchesTheDefinition)
 {
     const AttentionCase& c = GetParam();
@@ -65,22 +74,32 @@ TEST_P(Attention, MatchesTheDefinition)
 
     attention(q, k, v, c.heads, c.mask, output);
 
-    const Matrix expected = referenceAttention(q, k, v, c.heads, c.mask);
-    for (std::size_t row = 0; row < c.queries; ++row) {
-        for (std::size_t column = 0; column < c.width; ++column) {
-            ASSERT_NEAR(output(row, column), expected(row, column), 2e-5) << row << ", " << column;
-        }
-    }
+    expectNear(output, referenceAttention(q, k, v, c.heads, c.mask));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Attention,
-                         testing::Values(AttentionCase {"EncoderSelf", 40, 40, 48, 6, AttentionMask::none},
-                                         AttentionCase {"DecoderCross", 5, 60, 32, 4, AttentionMask::none},
-                                         AttentionCase {"DecoderPrompt", 9, 9, 32, 2, AttentionMask::causal},
-                                         AttentionCase {"DecoderStepAfterPast", 1, 12, 32, 2, AttentionMask::causal},
-                                         AttentionCase {"DecoderQueriesAfterPast", 3, 12, 16, 1,
-                                                        AttentionMask::causal}),
-                         [](const testing::TestParamInfo<AttentionCase>& info) { return info.param.name; });
+// Keys and values in half precision give the definition's result for the halves' values.
+TEST_P(Attention, OverHalfPrecisionMatchesTheDefinition)
+{
+    const AttentionCase& c = GetParam();
+    const Matrix q(c.queries, c.width, randomValues(c.queries * c.width, 31, 2.0f));
+    const HalfMatrix k(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 32, 2.0f)));
+    const HalfMatrix v(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 33)));
+    Matrix output(c.queries, c.width);
+
+    attention(q, k, v, c.heads, c.mask, output);
+
+    expectNear(output, referenceAttention(q, k.toMatrix(), v.toMatrix(), c.heads, c.mask));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Attention,
+    testing::Values(AttentionCase {"EncoderSelf", 40, 40, 48, 6, AttentionMask::none},
+                    AttentionCase {"DecoderCross", 5, 60, 32, 4, AttentionMask::none},
+                    AttentionCase {"DecoderPrompt", 9, 9, 32, 2, AttentionMask::causal},
+                    AttentionCase {"DecoderStepAfterPast", 1, 12, 32, 2, AttentionMask::causal},
+                    AttentionCase {"DecoderStepOverLongAudio", 1, 1500, 64, 4, AttentionMask::none},
+                    AttentionCase {"DecoderQueriesAfterPast", 3, 12, 16, 1, AttentionMask::causal}),
+    [](const testing::TestParamInfo<AttentionCase>& info) { return info.param.name; });
 
 TEST(AttentionShapes, WidthThatDoesNotSplitIntoHeadsIsRefused)
 {

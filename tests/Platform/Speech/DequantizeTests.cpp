@@ -38,6 +38,32 @@ TEST(HalfFloat, DecodesEveryKindOfValue)
     EXPECT_TRUE(std::isnan(halfToFloat(0x7e00)));
 }
 
+TEST(HalfFloat, RoundsFloatsToTheNearestHalf)
+{
+    for (std::uint32_t bits = 0; bits <= 0xffff; ++bits) {
+        const float value = halfToFloat(static_cast<std::uint16_t>(bits));
+        if (!std::isnan(value)) {
+            ASSERT_EQ(floatToHalf(value), bits) << std::hex << bits;
+        }
+    }
+    const HalfCase cases[] = {
+        {0x3c00, 1.0f + 0x1p-11f}, // halfway: ties to the even neighbour
+        {0x3c02, 1.0f + 3 * 0x1p-11f},
+        {0x3c01, 1.0f + 0x1p-11f + 0x1p-20f},
+        {0x7bff, 65519.0f},
+        {0x7c00, 65520.0f}, // halfway to the next power of two: infinity
+        {0xfc00, -1e9f},
+        {0x0000, 0x1p-25f}, // half the smallest subnormal
+        {0x0002, 3 * 0x1p-25f},
+        {0x0400, 0x1p-14f - 0x1p-26f}, // the largest subnormal rounds up into the normals
+        {0x8000, -1e-10f},
+    };
+    for (const HalfCase& c : cases) {
+        EXPECT_EQ(floatToHalf(c.value), c.bits) << c.value;
+    }
+    EXPECT_TRUE(std::isnan(halfToFloat(floatToHalf(std::numeric_limits<float>::quiet_NaN()))));
+}
+
 std::vector<std::byte> bytesOf(std::initializer_list<unsigned> values)
 {
     std::vector<std::byte> bytes;

@@ -1,10 +1,13 @@
 #include "Platform/Speech/Gelu.h"
+#include "Platform/Speech/HalfFloat.h"
 #include "Platform/Speech/LayerNorm.h"
 #include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/Numeric/VectorDot.h"
 #include "Platform/Speech/Softmax.h"
 #include "Platform/Speech/SpeechTestData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -39,7 +42,7 @@ TEST_P(VectorKernels, SoftmaxSumsToOneAndKeepsRatios)
         values[100] = 1000.0f; // a logit far above the rest must not overflow
         const std::vector<float> inputs = values;
 
-        softmax(values, GetParam());
+        const float logSumExp = softmax(values, GetParam());
 
         double maximum = -std::numeric_limits<double>::infinity();
         for (float x : inputs) {
@@ -49,6 +52,7 @@ TEST_P(VectorKernels, SoftmaxSumsToOneAndKeepsRatios)
         for (float x : inputs) {
             sum += std::exp(x - maximum);
         }
+        EXPECT_NEAR(logSumExp, maximum + std::log(sum), 1e-6 * maximum) << "spread " << spread;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const double expected = std::exp(inputs[i] - maximum) / sum;
             ASSERT_NEAR(values[i], expected, 1e-6 + 1e-5 * expected) << "spread " << spread << ", index " << i;
@@ -104,6 +108,46 @@ TEST_P(VectorKernels, LayerNormOfAConstantRowIsTheBias)
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_NEAR(matrix(0, i), bias[i], 1e-6);
     }
+}
+
+// Three segments of 37 numbers (a tail that is not a whole vector), from rows of floats and of
+// halves, against double-precision sums over the same numbers.
+TEST_P(VectorKernels, SegmentDotsAndScaledAdditionsMatchDoubleSums)
+{
+    const Segments segments {3, 37};
+    const std::size_t count = segments.count * segments.length;
+    const std::vector<float> b = randomValues(count, 19);
+    std::vector<float> a = randomValues(count, 23);
+    std::vector<std::uint16_t> halves(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        halves[i] = floatToHalf(a[i]);
+        a[i] = halfToFloat(halves[i]); // the same numbers in both forms
+    }
+    const auto* stored = reinterpret_cast<const std::byte*>(halves.data());
+    const float scales[] = {0.5f, 0.0f, -2.0f, 9.0f, 1.5f, 7.0f}; // every second one is used
+
+    float fromFloats[6] = {};
+    float fromHalves[6] = {};
+    segmentDots(a.data(), b.data(), segments, fromFloats, 2, GetParam());
+    segmentDots(stored, b.data(), segments, fromHalves, 2, GetParam());
+    std::vector<float> addedFloats = b;
+    std::vector<float> addedHalves = b;
+    addScaledSegments(addedFloats.data(), scales, 2, a.data(), segments, GetParam());
+    addScaledSegments(addedHalves.data(), scales, 2, stored, segments, GetParam());
+
+    for (std::size_t s = 0; s < segments.count; ++s) {
+        double expected = 0.0;
+        for (std::size_t i = s * segments.length; i < (s + 1) * segments.length; ++i) {
+            expected += static_cast<double>(a[i]) * b[i];
+            const double added = b[i] + static_cast<double>(scales[2 * s]) * a[i];
+            ASSERT_NEAR(addedFloats[i], added, 1e-5) << i;
+            ASSERT_NEAR(addedHalves[i], added, 1e-5) << i;
+        }
+        EXPECT_NEAR(fromFloats[2 * s], expected, 1e-4) << s;
+        EXPECT_NEAR(fromHalves[2 * s], expected, 1e-4) << s;
+        EXPECT_EQ(fromFloats[2 * s + 1], 0.0f); // outputs between the strides stay untouched
+    }
+    EXPECT_NEAR(dotStoredHalves(stored, b.data(), count, GetParam()), dot(a.data(), b.data(), count, GetParam()), 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, VectorKernels, testing::ValuesIn(usableInstructionSets()),

@@ -17,13 +17,25 @@ void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView k
     value_.apply(source, values);
 }
 
-Matrix WhisperAttention::attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values,
-                                AttentionMask mask) const
+template <typename KeysAndValues>
+Matrix WhisperAttention::attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values,
+                                  AttentionMask mask) const
 {
     const Matrix queries = query_.apply(input);
     Matrix mixed(input.rows(), queries.columns());
     attention(queries, keys, values, headCount_, mask, mixed);
     return out_.apply(mixed);
+}
+
+Matrix WhisperAttention::attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values,
+                                AttentionMask mask) const
+{
+    return attendTo(input, keys, values, mask);
+}
+
+Matrix WhisperAttention::attend(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values) const
+{
+    return attendTo(input, keys, values, AttentionMask::none);
 }
 
 Matrix WhisperAttention::attendToItself(ConstMatrixView input) const

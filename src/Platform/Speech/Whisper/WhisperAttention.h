@@ -18,11 +18,17 @@ public:
 
     // The attention output of `input`, already through the output projection.
     Matrix attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values, AttentionMask mask) const;
+    // The same over keys and values kept in half precision (the audio's, in the decoder).
+    Matrix attend(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values) const;
 
     // Self-attention without a cache: the encoder's use.
     Matrix attendToItself(ConstMatrixView input) const;
 
 private:
+    template <typename KeysAndValues>
+    Matrix attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values,
+                    AttentionMask mask) const;
+
     WhisperLinear query_;
     WhisperLinear key_;
     WhisperLinear value_;

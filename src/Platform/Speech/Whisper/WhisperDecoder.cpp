@@ -28,11 +28,12 @@ WhisperDecoder::WhisperDecoder(const WhisperModelFile& file)
 WhisperDecoderState WhisperDecoder::start(ConstMatrixView encodedAudio) const
 {
     WhisperDecoderState state;
+    Matrix keys(encodedAudio.rows(), width_);
+    Matrix values(encodedAudio.rows(), width_);
     for (const Layer& layer : layers_) {
-        WhisperDecoderState::Layer cache {Matrix(encodedAudio.rows(), width_), Matrix(encodedAudio.rows(), width_),
-                                          Matrix(contextLength_, width_), Matrix(contextLength_, width_)};
-        layer.crossAttention.projectKeysAndValues(encodedAudio, cache.crossKeys, cache.crossValues);
-        state.layers.push_back(std::move(cache));
+        layer.crossAttention.projectKeysAndValues(encodedAudio, keys, values);
+        state.layers.push_back(WhisperDecoderState::Layer {
+            HalfMatrix(keys), HalfMatrix(values), Matrix(contextLength_, width_), Matrix(contextLength_, width_)});
     }
     return state;
 }
@@ -82,8 +83,7 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
                    layer.selfAttention.attend(normalised, cache.selfKeys.view().rowBlock(0, total),
                                               cache.selfValues.view().rowBlock(0, total), AttentionMask::causal));
         addInPlace(x,
-                   layer.crossAttention.attend(layer.crossAttentionNorm.apply(x), cache.crossKeys, cache.crossValues,
-                                               AttentionMask::none));
+                   layer.crossAttention.attend(layer.crossAttentionNorm.apply(x), cache.crossKeys, cache.crossValues));
         addInPlace(x, layer.mlp.apply(layer.mlpNorm.apply(x)));
     }
     state.length = total;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/Numeric/HalfMatrix.h"
 
 #include <cstddef>
 #include <vector>
@@ -13,8 +14,8 @@ namespace Speech {
 class WhisperDecoderState {
 public:
     struct Layer {
-        Matrix crossKeys; // [audio positions, width]
-        Matrix crossValues;
+        HalfMatrix crossKeys; // [audio positions, width], read at every step: half the bytes of floats
+        HalfMatrix crossValues;
         Matrix selfKeys; // [text context, width]; the first `length` rows are filled
         Matrix selfValues;
     };

@@ -1,0 +1,55 @@
+#include "Platform/Speech/Numeric/HalfMatrix.h"
+
+#include "Platform/Speech/HalfFloat.h"
+#include "Platform/Speech/InstructionSet.h"
+#include "Platform/Speech/NumericThreads.h"
+
+#include <algorithm>
+#include <immintrin.h>
+
+namespace Speech {
+
+namespace {
+
+void roundRowScalar(const float* from, std::uint16_t* to, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        to[i] = floatToHalf(from[i]);
+    }
+}
+
+__attribute__((target("avx2,fma,f16c"))) void roundRowAvx2(const float* from, std::uint16_t* to, std::size_t count)
+{
+    const std::size_t vectorEnd = count - count % 8;
+    for (std::size_t i = 0; i < vectorEnd; i += 8) {
+        const __m128i halves = _mm256_cvtps_ph(_mm256_loadu_ps(from + i), _MM_FROUND_TO_NEAREST_INT);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), halves);
+    }
+    roundRowScalar(from + vectorEnd, to + vectorEnd, count - vectorEnd);
+}
+
+} // namespace
+
+HalfMatrix::HalfMatrix(ConstMatrixView values)
+    : rows_(values.rows())
+    , columns_(values.columns())
+    , values_(rows_ * columns_)
+{
+    const auto roundRow = bestInstructionSet() == InstructionSet::avx2 ? roundRowAvx2 : roundRowScalar;
+    const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
+    useNumericThreadCountOnThisThread();
+#pragma omp parallel for schedule(static) if (rowCount >= 64)
+    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        roundRow(values.row(index).data(), values_.data() + index * columns_, columns_);
+    }
+}
+
+Matrix HalfMatrix::toMatrix() const
+{
+    Matrix matrix(rows_, columns_);
+    std::transform(values_.begin(), values_.end(), matrix.values().begin(), halfToFloat);
+    return matrix;
+}
+
+} // namespace Speech
