@@ -1,19 +1,7 @@
 #include "Models/HistoryItem.h"
 
+#include "Utilities/JsonDate.h"
 #include "Utilities/JsonLenientField.h"
-
-namespace {
-
-// Seconds since 2001; the JSON library on its own would take a Boolean for a number.
-QDateTime dateValue(const Json::json& value)
-{
-    if (!value.is_number()) {
-        throw Json::json::type_error::create(302, "a date is a number of seconds", &value);
-    }
-    return value.get<QDateTime>();
-}
-
-}
 
 std::optional<InterfaceSurface> HistoryItem::surface() const
 {
@@ -64,7 +52,7 @@ void to_json(Json::json& j, const HistoryItem& item)
 void from_json(const Json::json& j, HistoryItem& item)
 {
     item.id = Json::strictValue<QUuid>(j.at("id"));
-    item.date = dateValue(j.at("date"));
+    item.date = Json::strictDate(j.at("date"));
     item.transcript = Json::strictValue<QString>(j.at("transcript"));
     item.duration = Json::lenientField<double>(j, "duration").value_or(0);
     item.audioFileURL = Json::lenientField<QUrl>(j, "audioFileURL");

@@ -86,4 +86,30 @@ QString lastGraphemes(const QString& text, qsizetype count)
     return text.mid(ends[static_cast<std::size_t>(total - count - 1)]);
 }
 
+namespace {
+
+// Every separator lies in the Basic Multilingual Plane, so a surrogate is never one.
+bool separatesWords(QChar character)
+{
+    const char16_t unit = character.unicode();
+    return (unit >= 0x09 && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029
+        || character.category() == QChar::Separator_Space;
+}
+
+}
+
+qsizetype wordCount(const QString& text)
+{
+    qsizetype words = 0;
+    bool inWord = false;
+    for (const QChar character : text) {
+        const bool separator = separatesWords(character);
+        if (!separator && !inWord) {
+            ++words;
+        }
+        inWord = !separator;
+    }
+    return words;
+}
+
 }

@@ -21,4 +21,9 @@ QStringList graphemes(const QString& text);
 QString firstGraphemes(const QString& text, qsizetype count);
 QString lastGraphemes(const QString& text, qsizetype count);
 
+// The words of a text as the statistics count them: pieces between runs of white space and line
+// breaks (space separators, tab to carriage return, U+0085, U+2028, U+2029). Punctuation does
+// not separate, so a hyphenated word is one word and a lone comma is a word of its own.
+qsizetype wordCount(const QString& text);
+
 }

@@ -1,0 +1,260 @@
+#include "Services/HistoryService.h"
+
+#include "Constants/AppSignals.h"
+#include "Models/HistoryItemList.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsStore.h"
+#include "Utilities/TextMetrics.h"
+#include "Utilities/TranscriptCleanup.h"
+
+#include <QVariantList>
+#include <algorithm>
+
+namespace {
+
+QString key(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+constexpr qsizetype unreadableCopiesKept = 3;
+
+}
+
+HistoryService::HistoryService(DefaultsStore& defaults, const QString& directory, Clock clock, QObject* parent)
+    : QObject(parent)
+    , defaults_(defaults)
+    , folders_(directory)
+    , clock_(std::move(clock))
+    , dictationRetention_(loadDictationRetention(defaults))
+    , recordingRetention_(loadRecordingRetention(defaults))
+    , retentionTimer_(this)
+{
+    loadStats();
+    loadHistory();
+    applyRetention(clock_());
+    retentionTimer_.setInterval(retentionInterval);
+    connect(&retentionTimer_, &QTimer::timeout, this, [this] { applyRetention(clock_()); });
+    retentionTimer_.start();
+}
+
+HistoryService& HistoryService::shared()
+{
+    static HistoryService* instance = new HistoryService(AppEnvironment::defaults(), defaultDirectory());
+    return *instance;
+}
+
+QString HistoryService::defaultDirectory()
+{
+    return AppEnvironment::dataDirectory();
+}
+
+void HistoryService::loadHistory()
+{
+    const auto data = defaults_.dataValue(key(saveKey));
+    if (!data) {
+        return;
+    }
+    auto reading = HistoryItemList::read(*data);
+    if (!reading || reading->hadUnreadableElement) {
+        keepUnreadable(unreadableItemsKey, *data);
+    }
+    std::vector<HistoryItem> loaded = reading ? std::move(reading->items) : std::vector<HistoryItem> {};
+
+    bool cleaned = false;
+    std::vector<HistoryItem> kept;
+    kept.reserve(loaded.size());
+    for (HistoryItem& item : loaded) {
+        const QString transcript = TranscriptCleanup::normalizedTranscription(item.transcript, defaults_);
+        if (transcript.isEmpty()) {
+            cleaned = true;
+            continue;
+        }
+        if (transcript != item.transcript) {
+            item.transcript = transcript;
+            cleaned = true;
+        }
+        kept.push_back(std::move(item));
+    }
+    items_ = std::move(kept);
+    emit itemsChanged();
+    // Elements that failed to read are no reason to save: the stored value keeps them until
+    // something else changes.
+    if (cleaned) {
+        saveHistory();
+    }
+    migrateStatsIfNeeded(items_);
+}
+
+void HistoryService::saveHistory()
+{
+    if (const auto data = HistoryItemList::write(items_)) {
+        defaults_.setValue(key(saveKey), *data);
+    }
+}
+
+void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray& data)
+{
+    QVariantList copies = defaults_.value(key(unreadableKey)).toList();
+    const bool allCopies = std::all_of(copies.cbegin(), copies.cend(),
+                                       [](const QVariant& copy) { return copy.typeId() == QMetaType::QByteArray; });
+    if (!allCopies) {
+        copies.clear();
+    }
+    if (copies.contains(QVariant(data))) {
+        return;
+    }
+    copies.append(data);
+    if (copies.size() > unreadableCopiesKept) {
+        copies.remove(0, copies.size() - unreadableCopiesKept);
+    }
+    defaults_.setValue(key(unreadableKey), copies);
+}
+
+std::optional<QUuid>
+HistoryService::addItem(const QString& transcript, double duration, const std::optional<QUrl>& audioFileURL,
+                        const std::optional<QString>& modelUsed, std::optional<double> transcriptionTime,
+                        const std::optional<HistoryStages>& stages, const std::optional<QString>& applicationName,
+                        const std::optional<QString>& bundleIdentifier, std::optional<InterfaceSurface> surface)
+{
+    const QString cleaned = TranscriptCleanup::normalizedTranscription(transcript, defaults_);
+    if (cleaned.isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<QUrl> recording = audioFileURL;
+    if (recordingRetention_ == RecordingRetention::none && recording) {
+        if (recording->isLocalFile()) {
+            removeFiles({recording->toLocalFile()});
+        }
+        recording.reset();
+    }
+    const QDateTime now = clock_();
+
+    HistoryItem item;
+    item.id = QUuid::createUuid();
+    item.date = now;
+    item.transcript = cleaned;
+    item.duration = duration;
+    item.audioFileURL = recording;
+    item.modelUsed = modelUsed;
+    item.transcriptionTime = transcriptionTime;
+    item.stages = stages;
+    item.applicationName = applicationName;
+    item.bundleIdentifier = bundleIdentifier;
+    if (surface) {
+        item.surfaceName = toRaw(*surface);
+    }
+    const HistoryStatsEntry entry {item.id, now, static_cast<int>(TextMetrics::wordCount(cleaned)), duration};
+
+    items_.insert(items_.begin(), item);
+    statsEntries_.insert(statsEntries_.begin(), entry);
+    saveHistory();
+    saveStats();
+    emit itemsChanged();
+    emit statsEntriesChanged();
+
+    // Choices by age wait for the hourly run; a count is kept at once.
+    if (entries(dictationRetention_)) {
+        applyRetention(now);
+    }
+    return item.id;
+}
+
+HistoryItem* HistoryService::itemWithStages(const QUuid& id)
+{
+    const auto found =
+        std::find_if(items_.begin(), items_.end(), [&](const HistoryItem& item) { return item.id == id; });
+    if (found == items_.end()) {
+        return nullptr;
+    }
+    if (!found->stages) {
+        HistoryStages stages;
+        stages.heard = found->transcript;
+        stages.transcript = found->transcript;
+        found->stages = stages;
+    }
+    return &*found;
+}
+
+void HistoryService::recordFinished(const QString& finished, const QStringList& lessons, const QUuid& id)
+{
+    HistoryItem* item = itemWithStages(id);
+    if (item == nullptr) {
+        return;
+    }
+    item->stages->finished = finished;
+    if (!lessons.isEmpty()) {
+        item->stages->lessons = lessons;
+    }
+    saveHistory();
+    emit itemsChanged();
+}
+
+void HistoryService::recordFollowing(DictationFollowing following, std::optional<InterfaceSurface> surface,
+                                     const QUuid& id)
+{
+    HistoryItem* item = itemWithStages(id);
+    if (item == nullptr) {
+        return;
+    }
+    item->stages->following = toRaw(following);
+    // A specific kind of field seen at paste time is better knowledge than one seen later.
+    const auto current = item->surface();
+    if (surface && (!current || *current == InterfaceSurface::general)) {
+        item->surfaceName = toRaw(*surface);
+    }
+    saveHistory();
+    emit itemsChanged();
+}
+
+void HistoryService::removeLearningRecords()
+{
+    bool changed = false;
+    for (HistoryItem& item : items_) {
+        if (!item.stages || (!item.stages->finished && !item.stages->lessons && !item.stages->following)) {
+            continue;
+        }
+        item.stages->finished.reset();
+        item.stages->lessons.reset();
+        item.stages->following.reset();
+        changed = true;
+    }
+    if (changed) {
+        saveHistory();
+        emit itemsChanged();
+    }
+}
+
+void HistoryService::deleteItem(const QUuid& id, bool deleteAudioFile)
+{
+    const auto found =
+        std::find_if(items_.cbegin(), items_.cend(), [&](const HistoryItem& item) { return item.id == id; });
+    const std::optional<HistoryItem> removed = found != items_.cend() ? std::optional(*found) : std::nullopt;
+    std::erase_if(items_, [&](const HistoryItem& item) { return item.id == id; });
+    if (deleteAudioFile && removed) {
+        removeAudioFileIfNeeded(*removed);
+    }
+    saveHistory();
+    emit itemsChanged();
+    notifyRemoved({id});
+}
+
+void HistoryService::clearAll()
+{
+    QSet<QUuid> ids;
+    for (const HistoryItem& item : items_) {
+        ids.insert(item.id);
+        removeAudioFileIfNeeded(item);
+    }
+    items_.clear();
+    saveHistory();
+    emit itemsChanged();
+    notifyRemoved(ids);
+}
+
+void HistoryService::notifyRemoved(const QSet<QUuid>& ids)
+{
+    if (!ids.isEmpty()) {
+        emit AppSignals::shared().historyItemsRemoved(ids);
+    }
+}

@@ -1,0 +1,128 @@
+#include "Services/HistoryAudioStorageError.h"
+#include "Services/HistoryService.h"
+#include "Services/OrphanedAudio.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QTimeZone>
+
+namespace {
+
+std::optional<QString> localPath(const std::optional<QUrl>& url)
+{
+    return url && url->isLocalFile() ? std::optional(url->toLocalFile()) : std::nullopt;
+}
+
+}
+
+QUrl HistoryService::storeAudioForHistory(const QUrl& source)
+{
+    if (!source.isLocalFile()) {
+        throw HistoryAudioStorageError(QStringLiteral("“%1” is not a file on this computer.").arg(source.toString()));
+    }
+    const QString folder = historyAudioDirectory();
+    if (!QDir().mkpath(folder)) {
+        throw HistoryAudioStorageError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
+    }
+    const QString sourcePath = source.toLocalFile();
+    const QString extension = QFileInfo(sourcePath).suffix();
+    QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (!extension.isEmpty()) {
+        name += QLatin1Char('.') + extension;
+    }
+    const QString destination = QDir(folder).filePath(name);
+    QFile file(sourcePath);
+    if (!file.copy(destination)) {
+        throw HistoryAudioStorageError(
+            QStringLiteral("“%1” could not be copied: %2").arg(sourcePath, file.errorString()));
+    }
+    return QUrl::fromLocalFile(destination);
+}
+
+void HistoryService::setRetention(DictationRetention dictations, RecordingRetention recordings)
+{
+    dictationRetention_ = dictations;
+    recordingRetention_ = recordings;
+    emit retentionChanged();
+    defaults_.setValue(QString::fromLatin1(dictationRetentionKey), toRaw(dictations));
+    defaults_.setValue(QString::fromLatin1(recordingRetentionKey), toRaw(recordings));
+    applyRetention(clock_());
+}
+
+HistoryRetentionPlan HistoryService::retentionPlan(DictationRetention dictations, RecordingRetention recordings,
+                                                   const QDateTime& now) const
+{
+    return HistoryRetentionPlan::make(items_, dictations, recordings, now, QTimeZone::systemTimeZone());
+}
+
+void HistoryService::applyRetention(const QDateTime& now)
+{
+    const HistoryRetentionPlan plan = retentionPlan(dictationRetention_, recordingRetention_, now);
+    if (!plan.removesNothing()) {
+        QStringList files;
+        for (HistoryItem& item : items_) {
+            if (!plan.expiredAudio.contains(item.id)) {
+                continue;
+            }
+            if (const auto path = localPath(item.audioFileURL)) {
+                files.append(*path);
+            }
+            item.audioFileURL.reset();
+        }
+        QSet<QUuid> removed;
+        for (const HistoryItem& item : items_) {
+            if (!plan.expiredItems.contains(item.id)) {
+                continue;
+            }
+            removed.insert(item.id);
+            if (const auto path = localPath(item.audioFileURL)) {
+                files.append(*path);
+            }
+        }
+        std::erase_if(items_, [&](const HistoryItem& item) { return removed.contains(item.id); });
+        saveHistory();
+        emit itemsChanged();
+        removeFiles(files);
+        notifyRemoved(removed);
+    }
+    removeOrphanedAudio(now);
+}
+
+void HistoryService::removeAudioFileIfNeeded(const HistoryItem& item) const
+{
+    if (const auto path = localPath(item.audioFileURL)) {
+        folders_.removeFile(*path);
+    }
+}
+
+void HistoryService::removeFiles(const QStringList& paths) const
+{
+    if (paths.isEmpty()) {
+        return;
+    }
+    QThreadPool::globalInstance()->start([folders = folders_, paths] {
+        for (const QString& path : paths) {
+            folders.removeFile(path);
+        }
+    });
+}
+
+// The hour's margin in the orphan rule spares a recording still being written, or one whose
+// dictation has not been added yet.
+void HistoryService::removeOrphanedAudio(const QDateTime& now) const
+{
+    QSet<QString> referenced;
+    for (const HistoryItem& item : items_) {
+        if (const auto path = localPath(item.audioFileURL)) {
+            referenced.insert(QDir::cleanPath(*path));
+        }
+    }
+    QThreadPool::globalInstance()->start([folders = folders_, referenced, now] {
+        for (const QString& path : OrphanedAudio::files(folders.directories(), referenced, now)) {
+            folders.removeFile(path);
+        }
+    });
+}

@@ -1,0 +1,226 @@
+#include "Services/HistoryAudioStorageError.h"
+#include "Services/HistoryServiceFixture.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QSet<QUuid> idsOf(const std::vector<HistoryItem>& items)
+{
+    QSet<QUuid> ids;
+    for (const HistoryItem& item : items) {
+        ids.insert(item.id);
+    }
+    return ids;
+}
+
+}
+
+TEST_F(HistoryServiceTest, EachDictationChoiceRemovesTheRightEntriesWithTheirRecordings)
+{
+    struct Case {
+        DictationRetention choice;
+        int kept; // of the items below, newest first
+    };
+    // Ages in days of the stored items, newest first.
+    const std::vector<int> ages = {0, 3, 10, 20, 60, 200, 500};
+    const std::vector<Case> cases = {
+        {DictationRetention::sevenDays, 2},  {DictationRetention::fourteenDays, 3}, {DictationRetention::thirtyDays, 4},
+        {DictationRetention::ninetyDays, 5}, {DictationRetention::oneYear, 6},      {DictationRetention::always, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toRaw(c.choice).toStdString());
+        defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::always));
+        defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+        std::vector<HistoryItem> items;
+        for (std::size_t index = 0; index < ages.size(); ++index) {
+            HistoryItem item = itemAt(now.addDays(-ages[index]).addSecs(-60));
+            item.audioFileURL = fileAged(QStringLiteral("Recordings/recording-%1.wav").arg(index));
+            items.push_back(item);
+        }
+        storeItems(items);
+        auto history = makeService();
+        removals.clear();
+
+        history->setRetention(c.choice, RecordingRetention::withDictation);
+        waitForFileJobs();
+
+        const std::vector<HistoryItem> kept(items.begin(), items.begin() + c.kept);
+        const std::vector<HistoryItem> expired(items.begin() + c.kept, items.end());
+        EXPECT_EQ(idsOf(history->items()), idsOf(kept));
+        EXPECT_EQ(idsOf(storedItems()), idsOf(kept));
+        for (const HistoryItem& item : items) {
+            EXPECT_EQ(exists(*item.audioFileURL), idsOf(kept).contains(item.id));
+        }
+        EXPECT_EQ(removedIds(removals),
+                  expired.empty() ? std::vector<QSet<QUuid>> {} : std::vector<QSet<QUuid>> {idsOf(expired)});
+        EXPECT_EQ(defaults.stringValue(dictationRetentionKey), toRaw(c.choice));
+    }
+}
+
+TEST_F(HistoryServiceTest, KeepingANumberOfDictationsRemovesTheOldestAtOnceWhileTotalsStay)
+{
+    defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::always));
+    std::vector<HistoryItem> items;
+    for (int index = 0; index < 150; ++index) {
+        items.push_back(itemAt(now.addSecs(-60 * (index + 1))));
+    }
+    storeItems(items);
+    auto history = makeService();
+    const qint64 words = history->totalWordCount();
+
+    history->setRetention(DictationRetention::last100, RecordingRetention::sevenDays);
+
+    EXPECT_EQ(history->items().size(), 100u);
+    EXPECT_EQ(removedIds(removals),
+              (std::vector<QSet<QUuid>> {idsOf(std::vector<HistoryItem>(items.begin() + 100, items.end()))}));
+    EXPECT_EQ(history->totalWordCount(), words);
+    EXPECT_EQ(history->transcriptionCount(), 150);
+
+    // Each new dictation then pushes out the oldest one.
+    removals.clear();
+    const QUuid added = history->addItem("newest", 1).value();
+    EXPECT_EQ(history->items().size(), 100u);
+    EXPECT_EQ(history->items().front().id, added);
+    EXPECT_EQ(removedIds(removals), (std::vector<QSet<QUuid>> {{items[99].id}}));
+    EXPECT_EQ(history->transcriptionCount(), 151);
+}
+
+TEST_F(HistoryServiceTest, EachRecordingChoiceRemovesOnlyRecordingsOldEnough)
+{
+    struct Case {
+        RecordingRetention choice;
+        int keptRecordings; // of the items below, newest first
+    };
+    const std::vector<int> ages = {0, 2, 10, 40};
+    const std::vector<Case> cases = {
+        {RecordingRetention::none, 0},       {RecordingRetention::oneDay, 1},        {RecordingRetention::sevenDays, 2},
+        {RecordingRetention::thirtyDays, 3}, {RecordingRetention::withDictation, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toRaw(c.choice).toStdString());
+        defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::always));
+        defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+        std::vector<HistoryItem> items;
+        for (std::size_t index = 0; index < ages.size(); ++index) {
+            HistoryItem item = itemAt(now.addDays(-ages[index]).addSecs(-60));
+            item.audioFileURL = fileAged(QStringLiteral("Recordings/recording-%1.wav").arg(index));
+            items.push_back(item);
+        }
+        storeItems(items);
+        auto history = makeService();
+        removals.clear();
+
+        history->setRetention(DictationRetention::always, c.choice);
+        waitForFileJobs();
+
+        ASSERT_EQ(history->items().size(), items.size());
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const bool kept = static_cast<int>(index) < c.keptRecordings;
+            EXPECT_EQ(history->items()[index].audioFileURL.has_value(), kept) << index;
+            EXPECT_EQ(storedItems()[index].audioFileURL.has_value(), kept) << index;
+            EXPECT_EQ(exists(*items[index].audioFileURL), kept) << index;
+        }
+        EXPECT_EQ(removals.count(), 0);
+    }
+}
+
+TEST_F(HistoryServiceTest, RetentionRunsAgainWithTheSameChoicesAndEveryHour)
+{
+    defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::sevenDays));
+    const HistoryItem item = itemAt(now.addDays(-6));
+    storeItems({item});
+    auto history = makeService();
+    ASSERT_EQ(history->items().size(), 1u);
+
+    const auto* timer = history->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_FALSE(timer->isSingleShot());
+    EXPECT_EQ(timer->intervalAsDuration(), 1h);
+
+    // An empty plan saves and announces nothing.
+    QSignalSpy changes(history.get(), &HistoryService::itemsChanged);
+    history->applyRetention(now);
+    EXPECT_EQ(changes.count(), 0);
+
+    now = now.addDays(2);
+    history->setRetention(DictationRetention::sevenDays, RecordingRetention::sevenDays);
+    EXPECT_TRUE(history->items().empty());
+    EXPECT_EQ(removedIds(removals), (std::vector<QSet<QUuid>> {{item.id}}));
+}
+
+TEST_F(HistoryServiceTest, PreviewingAPlanChangesNothing)
+{
+    defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::always));
+    defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+    HistoryItem item = itemAt(now.addDays(-20));
+    item.audioFileURL = fileAged("Recordings/recording-1.0.wav");
+    storeItems({item});
+    auto history = makeService();
+
+    const HistoryRetentionPlan plan =
+        history->retentionPlan(DictationRetention::fourteenDays, RecordingRetention::sevenDays, now);
+
+    EXPECT_EQ(plan.expiredItems, QSet<QUuid> {item.id});
+    EXPECT_EQ(history->items().size(), 1u);
+    waitForFileJobs();
+    EXPECT_TRUE(exists(*item.audioFileURL));
+    EXPECT_EQ(history->dictationRetention(), DictationRetention::always);
+}
+
+TEST_F(HistoryServiceTest, OrphanedRecordingsAreSweptOnlyAfterAnHour)
+{
+    defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+    const QUrl referenced = fileAged("Recordings/recording-1.0.wav", 3h);
+    HistoryItem item = itemAt(now.addSecs(-60));
+    item.audioFileURL = referenced;
+    storeItems({item});
+    const QUrl young = fileAged("Recordings/recording-2.0.wav", 59min);
+    const QUrl old = fileAged("Recordings/recording-3.0.wav", 1h);
+    const QUrl oldCopy = fileAged("HistoryAudio/6BA7B810-9DAD-11D1-80B4-00C04FD430C8.m4a", 2h);
+    const QUrl hidden = fileAged("HistoryAudio/.hidden.wav", 2h);
+    const QUrl nested = fileAged("HistoryAudio/nested/file.wav", 2h);
+
+    auto history = makeService();
+    waitForFileJobs();
+
+    EXPECT_TRUE(exists(referenced));
+    EXPECT_TRUE(exists(young));
+    EXPECT_FALSE(exists(old));
+    EXPECT_FALSE(exists(oldCopy));
+    EXPECT_TRUE(exists(hidden));
+    EXPECT_TRUE(exists(nested));
+
+    now = now.addSecs(60);
+    history->applyRetention(now);
+    waitForFileJobs();
+    EXPECT_FALSE(exists(young));
+    EXPECT_TRUE(exists(referenced));
+}
+
+TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedUnderANewUpperCaseName)
+{
+    auto history = makeService();
+    folder.writeFile("Videos/talk.final.mp4", "video bytes");
+    const QUrl source = QUrl::fromLocalFile(folder.filePath("Videos/talk.final.mp4"));
+
+    const QUrl copy = history->storeAudioForHistory(source);
+
+    const QFileInfo copied(copy.toLocalFile());
+    EXPECT_EQ(copied.absolutePath(), history->historyAudioDirectory());
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.mp4$").match(copied.fileName()).hasMatch())
+        << copied.fileName().toStdString();
+    EXPECT_EQ(folder.readFile("HistoryAudio/" + copied.fileName()), "video bytes");
+    EXPECT_TRUE(exists(source));
+    EXPECT_NE(history->storeAudioForHistory(source), copy);
+
+    EXPECT_THROW(history->storeAudioForHistory(QUrl::fromLocalFile(folder.filePath("Videos/missing.mp4"))),
+                 HistoryAudioStorageError);
+    EXPECT_THROW(history->storeAudioForHistory(QUrl("https://example.com/talk.mp4")), HistoryAudioStorageError);
+    EXPECT_EQ(folder.entries("HistoryAudio").size(), 2);
+}
