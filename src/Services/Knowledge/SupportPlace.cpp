@@ -2,7 +2,6 @@
 
 #include "Services/Knowledge/KnowledgeIndex.h"
 #include "Services/Knowledge/StyleMeasure.h"
-#include "Services/Knowledge/StylePerson.h"
 
 SupportPlace SupportPlace::make(const std::optional<StylePerson>& person, const std::optional<QString>& app,
                                 std::optional<InterfaceSurface> surface)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Models/InterfaceSurface.h"
+#include "Services/Knowledge/StylePerson.h"
 
 #include <QString>
 #include <optional>
-
-struct StylePerson;
 
 // The place one message is counted under in a note's support: the person it was written to, or
 // else the app and kind of field. In memory only; built once per message by whoever counts it.
