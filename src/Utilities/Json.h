@@ -58,8 +58,13 @@ struct adl_serializer<QDateTime> {
     {
         j = static_cast<double>(value.toMSecsSinceEpoch() - referenceDateMilliseconds) / 1000.0;
     }
+    // Refuses a Boolean, which the JSON library would take for a number, and a number of seconds
+    // whose milliseconds since 1970 would not fit in 64 bits.
     static void from_json(const json& j, QDateTime& value)
     {
+        if (!j.is_number() || std::fabs(j.get<double>()) > 9.0e15) {
+            throw json::type_error::create(302, "a date is a number of seconds", &j);
+        }
         const double seconds = j.get<double>();
         value = QDateTime::fromMSecsSinceEpoch(
             static_cast<qint64>(std::llround(seconds * 1000.0)) + referenceDateMilliseconds, Qt::UTC);

@@ -3,6 +3,7 @@
 #include "Utilities/Json.h"
 
 #include <optional>
+#include <vector>
 
 namespace Json {
 
@@ -16,6 +17,15 @@ std::optional<T> lenientField(const json& object, const char* key)
     } catch (const json::exception&) {
         return std::nullopt;
     }
+}
+
+// An array field read element by element, dropping the elements that cannot be read; absent, null
+// or anything but an array reads as an empty list.
+template <typename T>
+std::vector<T> lenientList(const json& object, const char* key)
+{
+    const auto found = object.find(key);
+    return found == object.end() ? std::vector<T>() : lossyElements<T>(*found);
 }
 
 }

@@ -1,4 +1,5 @@
 #include "Services/Knowledge/KnowledgeScope.h"
+#include "Services/Knowledge/SupportPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -64,5 +65,75 @@ TEST(KnowledgeScope, UnsafeControlsAreExactlyTheListedRanges)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KnowledgeScope::isUnsafeControl(c.scalar), c.unsafe) << std::hex << static_cast<unsigned>(c.scalar);
+    }
+}
+
+TEST(KnowledgeScope, MadeFromAPlace)
+{
+    struct Case {
+        const char* what;
+        SupportPlace place;
+        KnowledgeScope::Kind kind;
+        QString name;
+        QString label;
+        QString phrase;
+    };
+    const std::vector<Case> cases = {
+        {"an app",
+         {"a:mail|chat", std::nullopt, std::nullopt, "Mail", InterfaceSurface::chat},
+         KnowledgeScope::Kind::place,
+         "Mail",
+         "In Mail",
+         "in Mail"},
+        {"only a kind of field",
+         {"a:|document", std::nullopt, std::nullopt, std::nullopt, InterfaceSurface::document},
+         KnowledgeScope::Kind::place,
+         "documents and email",
+         "In documents and email",
+         "in documents and email"},
+        {"neither",
+         {"a:|", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         KnowledgeScope::Kind::place,
+         "this place",
+         "In this place",
+         "in this place"},
+        {"a person in an app",
+         {"p:name:anna", std::nullopt, "Anna\n\u202EBerg", "Mail", InterfaceSurface::chat},
+         KnowledgeScope::Kind::person,
+         "Anna Berg",
+         "For Anna Berg",
+         "for Anna Berg"},
+        {"a person name of 41 characters",
+         {"p:x", std::nullopt, QString(41, 'a'), std::nullopt, std::nullopt},
+         KnowledgeScope::Kind::person,
+         "one person",
+         "For one person",
+         "for one person"},
+        {"a person name that is an e-mail address",
+         {"p:x", std::nullopt, "anna@example.com", std::nullopt, std::nullopt},
+         KnowledgeScope::Kind::person,
+         "one person",
+         "For one person",
+         "for one person"},
+        {"a person name with a colon",
+         {"p:x", std::nullopt, "Re: Anna", std::nullopt, std::nullopt},
+         KnowledgeScope::Kind::person,
+         "one person",
+         "For one person",
+         "for one person"},
+        {"an app name that cannot be used",
+         {"a:x|", std::nullopt, std::nullopt, "www.example.com", std::nullopt},
+         KnowledgeScope::Kind::place,
+         "one place",
+         "In one place",
+         "in one place"},
+    };
+    for (const Case& c : cases) {
+        const KnowledgeScope scope = KnowledgeScope::make(c.place);
+        EXPECT_EQ(scope.kind, c.kind) << c.what;
+        EXPECT_EQ(scope.name, c.name) << c.what;
+        EXPECT_EQ(scope.context, c.place.key) << c.what;
+        EXPECT_EQ(scope.label(), c.label) << c.what;
+        EXPECT_EQ(scope.phrase(), c.phrase) << c.what;
     }
 }
