@@ -60,6 +60,10 @@ struct adl_serializer<QDateTime> {
     }
     static void from_json(const json& j, QDateTime& value)
     {
+        // The JSON library on its own would take a Boolean for a number of seconds.
+        if (!j.is_number()) {
+            throw json::type_error::create(302, "a date is a number of seconds", &j);
+        }
         const double seconds = j.get<double>();
         value = QDateTime::fromMSecsSinceEpoch(
             static_cast<qint64>(std::llround(seconds * 1000.0)) + referenceDateMilliseconds, Qt::UTC);
