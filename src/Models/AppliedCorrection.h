@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/Json.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -12,3 +14,8 @@ struct AppliedCorrection {
 
     bool operator==(const AppliedCorrection&) const = default;
 };
+
+// Exactly these three keys, all required when read: a missing key, a wrong type or an
+// identifier that is no UUID fails the record.
+void to_json(Json::json& j, const AppliedCorrection& correction);
+void from_json(const Json::json& j, AppliedCorrection& correction);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/Json.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -11,3 +13,8 @@ struct HintTerm {
 
     bool operator==(const HintTerm&) const = default;
 };
+
+// Exactly these two keys, both required when read: a missing key, a wrong type or an identifier
+// that is no UUID fails the record.
+void to_json(Json::json& j, const HintTerm& term);
+void from_json(const Json::json& j, HintTerm& term);

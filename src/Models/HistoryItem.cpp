@@ -1,6 +1,6 @@
 #include "Models/HistoryItem.h"
 
-#include "Utilities/JsonDate.h"
+#include "Utilities/Json.h"
 #include "Utilities/JsonLenientField.h"
 
 std::optional<InterfaceSurface> HistoryItem::surface() const
@@ -52,7 +52,7 @@ void to_json(Json::json& j, const HistoryItem& item)
 void from_json(const Json::json& j, HistoryItem& item)
 {
     item.id = Json::strictValue<QUuid>(j.at("id"));
-    item.date = Json::strictDate(j.at("date"));
+    item.date = j.at("date").get<QDateTime>();
     item.transcript = Json::strictValue<QString>(j.at("transcript"));
     item.duration = Json::lenientField<double>(j, "duration").value_or(0);
     item.audioFileURL = Json::lenientField<QUrl>(j, "audioFileURL");

@@ -1,6 +1,6 @@
 #include "Models/HistoryStatsEntry.h"
 
-#include "Utilities/JsonDate.h"
+#include "Utilities/Json.h"
 
 #include <QHashFunctions>
 
@@ -22,7 +22,7 @@ void to_json(Json::json& j, const HistoryStatsEntry& entry)
 void from_json(const Json::json& j, HistoryStatsEntry& entry)
 {
     entry.id = Json::strictValue<QUuid>(j.at("id"));
-    entry.date = Json::strictDate(j.at("date"));
+    entry.date = j.at("date").get<QDateTime>();
     entry.wordCount = Json::strictValue<int>(j.at("wordCount"));
     entry.duration = Json::strictValue<double>(j.at("duration"));
 }

@@ -28,4 +28,19 @@ std::vector<T> lenientList(const json& object, const char* key)
     return found == object.end() ? std::vector<T>() : lossyElements<T>(*found);
 }
 
+// A member read whole by `read`, or T's default when it is absent, null or cannot be read, so a
+// record can keep its other members when one of them is spoilt.
+template <typename T, typename Read>
+T lenientMember(const json& object, const char* key, Read read)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return T {};
+    }
+    try {
+        return read(*found);
+    } catch (const json::exception&) {
+        return T {};
+    }
+}
 }

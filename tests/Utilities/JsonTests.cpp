@@ -42,6 +42,8 @@ TEST(Json, QtValuesRoundTrip)
     EXPECT_EQ((*back)["url"].get<QUrl>(), QUrl("https://example.com/a?b=c"));
     EXPECT_EQ((*back)["text"].get<QString>(), QStringLiteral("snø ❄️"));
     EXPECT_EQ((*back)["none"].get<std::optional<int>>(), std::nullopt);
+    EXPECT_THROW(Json::json(true).get<QDateTime>(), Json::json::exception) << "a flag is no number of seconds";
+    EXPECT_THROW(Json::json("1.5").get<QDateTime>(), Json::json::exception);
 }
 
 TEST(Json, DumpIsCompactWithSortedKeys)
