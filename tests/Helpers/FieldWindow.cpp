@@ -4,11 +4,12 @@
 //   focus line|area|password      give that field the keyboard focus
 //   text line|area|password TEXT  set the field's text (\n in TEXT is a line break)
 //   select line|area FROM LENGTH  select a range in UTF-16 units (LENGTH 0: a bare caret)
-//   close                         close the window, keeping the process
+//   close                         close and destroy the window, keeping the process
 // It answers each command with "ok" once done, and says "ready" when the window is shown and
 // active.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
@@ -32,22 +33,24 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("FieldWindow"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Field window"));
-    auto* layout = new QVBoxLayout(&window);
-    auto* line = new QLineEdit(&window);
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Field window"));
+    auto* layout = new QVBoxLayout(window);
+    auto* line = new QLineEdit(window);
     line->setAccessibleName(QStringLiteral("Plain field"));
-    auto* area = new QTextEdit(&window);
+    auto* area = new QTextEdit(window);
     area->setAccessibleName(QStringLiteral("Multi field"));
-    auto* password = new QLineEdit(&window);
+    auto* password = new QLineEdit(window);
     password->setEchoMode(QLineEdit::Password);
     password->setAccessibleName(QStringLiteral("Password field"));
     layout->addWidget(line);
     layout->addWidget(area);
     layout->addWidget(password);
-    window.resize(320, 240);
-    window.show();
-    window.activateWindow();
+    window->resize(320, 240);
+    window->show();
+    window->activateWindow();
     line->setFocus();
 
     const auto field = [&](const QString& name) -> QWidget* {
@@ -71,9 +74,9 @@ int main(int argc, char** argv)
         const QStringList words = command.split(QLatin1Char(' '));
         QWidget* target = words.size() > 1 ? field(words.at(1)) : nullptr;
         if (words.first() == QLatin1String("close")) {
-            window.close();
+            window->close();
         } else if (words.first() == QLatin1String("focus") && target) {
-            window.activateWindow();
+            window->activateWindow();
             target->setFocus();
         } else if (words.first() == QLatin1String("text") && target) {
             QString text = command.section(QLatin1Char(' '), 2);
@@ -107,11 +110,14 @@ int main(int argc, char** argv)
 
     QTimer readiness;
     QObject::connect(&readiness, &QTimer::timeout, [&] {
-        if (window.isActiveWindow() && line->hasFocus()) {
+        if (window->isActiveWindow() && line->hasFocus()) {
             readiness.stop();
             say("ready");
         }
     });
     readiness.start(20);
-    return app.exec();
+    const QPointer<QWidget> shown(window);
+    const int status = QApplication::exec();
+    delete shown.data();
+    return status;
 }

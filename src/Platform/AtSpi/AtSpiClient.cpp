@@ -370,20 +370,42 @@ std::optional<QString> AtSpiClient::textSpan(const AtSpiObject& object, qsizetyp
     return call(object, textInterface, QStringLiteral("GetText"), {int(startOffset), int(endOffset)}).first<QString>();
 }
 
-std::optional<qsizetype> AtSpiClient::characterCount(const AtSpiObject& object)
+bool AtSpiClient::countsUtf16Units(const AtSpiObject& object)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        if (const auto known = countsUtf16Units_.constFind(object.service); known != countsUtf16Units_.constEnd()) {
+            return *known;
+        }
+    }
+    const AtSpiObject application {object.service, applicationPath};
+    const Reply reply = property(application, QStringLiteral("org.a11y.atspi.Application"), QStringLiteral("ToolkitName"));
+    if (reply.status != AtSpiCallStatus::answered) {
+        return false;
+    }
+    const bool countsUnits = reply.first<QString>() == QStringLiteral("Qt");
+    QMutexLocker lock(&mutex_);
+    countsUtf16Units_.insert(object.service, countsUnits);
+    return countsUnits;
+}
+
+std::optional<qsizetype> AtSpiClient::rawCharacterCount(const AtSpiObject& object)
 {
     const std::optional<int> count = property(object, textInterface, QStringLiteral("CharacterCount")).first<int>();
-    if (!count || *count < 0) {
-        return std::nullopt;
-    }
-    if (*count == 0) {
-        return 0;
+    return count && *count >= 0 ? std::optional<qsizetype>(*count) : std::nullopt;
+}
+
+std::optional<qsizetype> AtSpiClient::characterCount(const AtSpiObject& object)
+{
+    const std::optional<qsizetype> count = rawCharacterCount(object);
+    if (!count || *count == 0 || countsUtf16Units(object)) {
+        return count;
     }
     // Characters beyond the basic plane take two units; only the text tells how many there are.
     // A text the app withholds (a password) is counted as the app counts it.
     const std::optional<QString> whole = textSpan(object, 0, *count);
     if (!whole || whole->size() < *count) {
-        return qsizetype(*count);
+        return count;
     }
     return whole->size();
 }
@@ -393,12 +415,17 @@ std::optional<QString> AtSpiClient::text(const AtSpiObject& object, TextRange ra
     if (range.location < 0 || range.length < 1) {
         return std::nullopt;
     }
-    // A code point is one or two units, so this many code points cover the range when the text does.
-    const std::optional<int> count = property(object, textInterface, QStringLiteral("CharacterCount")).first<int>();
+    const std::optional<qsizetype> count = rawCharacterCount(object);
     if (!count) {
         return std::nullopt;
     }
-    const std::optional<QString> prefix = textSpan(object, 0, std::min<qsizetype>(range.end(), *count));
+    if (countsUtf16Units(object)) {
+        const std::optional<QString> span
+            = range.end() <= *count ? textSpan(object, range.location, range.end()) : std::nullopt;
+        return span && span->size() == range.length ? span : std::nullopt;
+    }
+    // A code point is one or two units, so this many code points cover the range when the text does.
+    const std::optional<QString> prefix = textSpan(object, 0, std::min(range.end(), *count));
     if (!prefix || prefix->size() < range.end()) {
         return std::nullopt;
     }
@@ -416,17 +443,21 @@ std::optional<QString> AtSpiClient::value(const AtSpiObject& object, int depth)
     if (!whole) {
         return std::nullopt;
     }
-    return AtSpiTextOffsets::replacingEmbeddedObjects(
-        *whole, [&](qsizetype offset) { return embeddedText(object, offset, depth); });
+    const bool countsUnits = countsUtf16Units(object);
+    return AtSpiTextOffsets::replacingEmbeddedObjects(*whole, [&](qsizetype codePointOffset) {
+        const qsizetype position
+            = countsUnits ? AtSpiTextOffsets::utf16Index(*whole, codePointOffset).value_or(codePointOffset) : codePointOffset;
+        return embeddedText(object, position, depth);
+    });
 }
 
-std::optional<QString> AtSpiClient::embeddedText(const AtSpiObject& object, qsizetype codePointOffset, int depth)
+std::optional<QString> AtSpiClient::embeddedText(const AtSpiObject& object, qsizetype position, int depth)
 {
     if (depth >= maximumEmbeddingDepth) {
         return std::nullopt;
     }
     const std::optional<int> linkIndex
-        = call(object, hypertextInterface, QStringLiteral("GetLinkIndex"), {int(codePointOffset)}).first<int>();
+        = call(object, hypertextInterface, QStringLiteral("GetLinkIndex"), {int(position)}).first<int>();
     if (!linkIndex || *linkIndex < 0) {
         return std::nullopt;
     }
@@ -445,6 +476,9 @@ std::optional<TextRange> AtSpiClient::utf16Range(const AtSpiObject& object, qsiz
     }
     const qsizetype first = std::min(startOffset, endOffset);
     const qsizetype last = std::max(startOffset, endOffset);
+    if (countsUtf16Units(object)) {
+        return TextRange {first, last - first};
+    }
     const std::optional<QString> prefix = last == 0 ? QString() : textSpan(object, 0, last);
     if (!prefix) {
         return std::nullopt;
@@ -455,6 +489,21 @@ std::optional<TextRange> AtSpiClient::utf16Range(const AtSpiObject& object, qsiz
         return std::nullopt;
     }
     return TextRange {*start, *end - *start};
+}
+
+std::optional<qsizetype> AtSpiClient::offset(const AtSpiObject& object, qsizetype utf16Index)
+{
+    if (utf16Index < 0) {
+        return std::nullopt;
+    }
+    if (countsUtf16Units(object)) {
+        return utf16Index;
+    }
+    const std::optional<qsizetype> count = rawCharacterCount(object);
+    const std::optional<QString> prefix = utf16Index == 0 ? QString()
+        : count                                           ? textSpan(object, 0, std::min(utf16Index, *count))
+                                                          : std::nullopt;
+    return prefix ? AtSpiTextOffsets::codePointOffset(*prefix, utf16Index) : std::nullopt;
 }
 
 std::optional<qsizetype> AtSpiClient::caretOffset(const AtSpiObject& object)
@@ -487,14 +536,8 @@ bool AtSpiClient::setSelection(const AtSpiObject& object, TextRange range)
     if (range.location < 0 || range.length < 0) {
         return false;
     }
-    const std::optional<int> count = property(object, textInterface, QStringLiteral("CharacterCount")).first<int>();
-    const std::optional<QString> prefix
-        = count ? textSpan(object, 0, std::min<qsizetype>(range.end(), *count)) : std::nullopt;
-    if (!prefix) {
-        return false;
-    }
-    const std::optional<qsizetype> start = AtSpiTextOffsets::codePointOffset(*prefix, range.location);
-    const std::optional<qsizetype> end = AtSpiTextOffsets::codePointOffset(*prefix, range.end());
+    const std::optional<qsizetype> start = offset(object, range.location);
+    const std::optional<qsizetype> end = offset(object, range.end());
     if (!start || !end) {
         return false;
     }
@@ -511,7 +554,7 @@ bool AtSpiClient::setSelection(const AtSpiObject& object, TextRange range)
 std::optional<TextRange> AtSpiClient::visibleRange(const AtSpiObject& object)
 {
     const std::optional<QRectF> area = extents(object);
-    const std::optional<int> count = property(object, textInterface, QStringLiteral("CharacterCount")).first<int>();
+    const std::optional<qsizetype> count = rawCharacterCount(object);
     if (!area || !count || area->width() <= 0 || area->height() <= 0) {
         return std::nullopt;
     }
@@ -527,22 +570,17 @@ std::optional<TextRange> AtSpiClient::visibleRange(const AtSpiObject& object)
         return std::nullopt;
     }
     // A point past the last line answers -1: the text runs to its end there.
-    return utf16Range(object, std::max(*first, 0), *last < 0 ? *count : std::min(*last + 1, *count));
+    return utf16Range(object, std::max(*first, 0), *last < 0 ? *count : std::min<qsizetype>(*last + 1, *count));
 }
 
 std::optional<QRectF> AtSpiClient::characterExtents(const AtSpiObject& object, qsizetype index)
 {
-    if (index < 0) {
+    const std::optional<qsizetype> characterOffset = offset(object, index);
+    if (!characterOffset) {
         return std::nullopt;
     }
-    const std::optional<QString> prefix = index == 0 ? QString() : textSpan(object, 0, index);
-    const std::optional<qsizetype> offset
-        = prefix ? AtSpiTextOffsets::codePointOffset(*prefix, index) : std::nullopt;
-    if (!offset) {
-        return std::nullopt;
-    }
-    const Reply reply
-        = call(object, textInterface, QStringLiteral("GetCharacterExtents"), {int(*offset), screenCoordinates});
+    const Reply reply = call(object, textInterface, QStringLiteral("GetCharacterExtents"),
+                             {int(*characterOffset), screenCoordinates});
     const auto x = reply.integer(0), y = reply.integer(1), width = reply.integer(2), height = reply.integer(3);
     if (!x || !y || !width || !height) {
         return std::nullopt;

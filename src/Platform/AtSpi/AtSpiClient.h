@@ -22,7 +22,9 @@ class QDBusMessage;
 // Speaks AT-SPI to other apps over the accessibility bus, with plain QtDBus calls that any
 // thread may make: each call blocks its caller for at most `callTimeout` and answers nothing on
 // any failure. Text positions and lengths are UTF-16 units and rectangles are in the app's own
-// screen points (device pixels divided by the scale factor); the conversions happen here.
+// screen points (device pixels divided by the scale factor); the conversions happen here. AT-SPI
+// counts text in code points, but Qt apps send their own UTF-16 positions: the app's toolkit
+// decides whether a position is converted.
 //
 //     AtSpiClient& client = AtSpiClient::shared();
 //     if (const auto caret = client.caretOffset(field)) { … }   // a UTF-16 index
@@ -98,9 +100,15 @@ private:
                const QVariantList& arguments = {});
     Reply property(const AtSpiObject& object, const QString& interface, const QString& name);
     std::optional<QString> textSpan(const AtSpiObject& object, qsizetype startOffset, qsizetype endOffset);
-    std::optional<QString> embeddedText(const AtSpiObject& object, qsizetype codePointOffset, int depth);
+    // The text of the object embedded at a position of the app's.
+    std::optional<QString> embeddedText(const AtSpiObject& object, qsizetype position, int depth);
     std::optional<QString> value(const AtSpiObject& object, int depth);
+    // Whether the app serving the object counts its text in UTF-16 units, not code points.
+    bool countsUtf16Units(const AtSpiObject& object);
+    std::optional<qsizetype> rawCharacterCount(const AtSpiObject& object);
+    // The UTF-16 range of two offsets of the app's, and the app's offset of a UTF-16 index.
     std::optional<TextRange> utf16Range(const AtSpiObject& object, qsizetype startOffset, qsizetype endOffset);
+    std::optional<qsizetype> offset(const AtSpiObject& object, qsizetype utf16Index);
     QRectF points(int x, int y, int width, int height) const;
 
     QMutex mutex_;
@@ -108,5 +116,6 @@ private:
     std::chrono::steady_clock::time_point lastLookup_;
     int connectionCount_ = 0;
     QMap<QString, qint64> processIds_;
+    QMap<QString, bool> countsUtf16Units_;
     std::atomic<double> scaleFactor_ {1.0};
 };
