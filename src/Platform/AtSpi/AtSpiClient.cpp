@@ -9,6 +9,9 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 
 namespace {
 
@@ -128,7 +131,14 @@ struct AtSpiClient::Reply {
 
 AtSpiClient& AtSpiClient::shared()
 {
-    static AtSpiClient client;
+    static AtSpiClient& client = [] () -> AtSpiClient& {
+        static AtSpiClient shared;
+        // The screen is asked on the thread that owns it; created elsewhere, the factor stays 1.
+        if (qGuiApp && QThread::currentThread() == qGuiApp->thread() && QGuiApplication::primaryScreen()) {
+            shared.setScaleFactor(QGuiApplication::primaryScreen()->devicePixelRatio());
+        }
+        return shared;
+    }();
     return client;
 }
 
@@ -158,7 +168,8 @@ QDBusConnection AtSpiClient::connection()
     }
     const QString name = QStringLiteral("tarvik-accessibility-%1").arg(++connectionCount_);
     connection_ = address.isEmpty() ? QDBusConnection(name) : QDBusConnection::connectToBus(address, name);
-    if (!connection_->isConnected()) {
+    if (!connection_->isConnected() && !hasWarned_) {
+        hasWarned_ = true;
         AppLogger::warning(QStringLiteral("The accessibility bus is not reachable"), AppLogger::permissions());
     }
     return *connection_;

@@ -46,7 +46,8 @@ public:
     QDBusConnection connection();
     bool isAvailable() { return connection().isConnected(); }
 
-    // Device pixels per screen point; 1 until the app sets it from its screen.
+    // Device pixels per screen point: the primary screen's when the shared client is first used on
+    // the main thread, else 1 until set.
     void setScaleFactor(double factor);
     double scaleFactor() const { return scaleFactor_.load(); }
 
@@ -115,6 +116,7 @@ private:
     std::optional<QDBusConnection> connection_;
     std::chrono::steady_clock::time_point lastLookup_;
     int connectionCount_ = 0;
+    bool hasWarned_ = false;
     QMap<QString, qint64> processIds_;
     QMap<QString, bool> countsUtf16Units_;
     std::atomic<double> scaleFactor_ {1.0};

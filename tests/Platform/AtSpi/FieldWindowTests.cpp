@@ -78,6 +78,10 @@ TEST_F(FieldWindowTest, FindsTheFieldFocusedBeforeTheTrackerStartedThenFollowsFo
     ASSERT_TRUE(window->command(QStringLiteral("focus line")));
     ASSERT_TRUE(focusedField(QStringLiteral("Plain field")));
     EXPECT_FALSE(area->focusEvidence(window->processId()).isCurrent());
+
+    // Focusing a field kept from earlier moves the app's focus back to it.
+    area->focus();
+    EXPECT_TRUE(focusedField(QStringLiteral("Multi field")));
 }
 
 TEST_F(FieldWindowTest, ReadsTextSelectionAndCaretInUtf16Units)
@@ -100,23 +104,23 @@ TEST_F(FieldWindowTest, ReadsTextSelectionAndCaretInUtf16Units)
     EXPECT_EQ(line->selectedRange(), (TextRange {1, 2}));
 
     const std::optional<QRectF> frame = line->frame();
-    const std::optional<QRectF> caret = line->caretBounds(3);
+    const std::optional<QRectF> caret = line->caretBounds(4);
     ASSERT_TRUE(frame && caret);
     EXPECT_GT(caret->height(), 0);
-    EXPECT_TRUE(frame->adjusted(-1, -1, 1, 1).contains(caret->center()));
+    EXPECT_TRUE(frame->contains(caret->center()));
 }
 
 TEST_F(FieldWindowTest, TheTextAreaReadsAsMultiLineText)
 {
     ASSERT_TRUE(window->command(QStringLiteral("text area one\\ntwo😀\\nthree")));
     ASSERT_TRUE(window->command(QStringLiteral("focus area")));
-    ASSERT_TRUE(window->command(QStringLiteral("select area 8 0")));
+    ASSERT_TRUE(window->command(QStringLiteral("select area 9 0")));
     const FieldPointer area = focusedField(QStringLiteral("Multi field"));
     ASSERT_TRUE(area);
     EXPECT_EQ(area->role(), QStringLiteral("AXTextArea"));
     EXPECT_EQ(area->characterCount(), 15);
     EXPECT_EQ(area->text(TextRange {4, 6}), QStringLiteral("two😀\n"));
-    EXPECT_EQ(area->selectedRange(), (TextRange {8, 0}));
+    EXPECT_EQ(area->selectedRange(), (TextRange {9, 0}));
     EXPECT_FALSE(area->isProtected());
 }
 
