@@ -131,7 +131,7 @@ struct AtSpiClient::Reply {
 
 AtSpiClient& AtSpiClient::shared()
 {
-    static AtSpiClient& client = [] () -> AtSpiClient& {
+    static AtSpiClient& client = []() -> AtSpiClient& {
         static AtSpiClient shared;
         // The screen is asked on the thread that owns it; created elsewhere, the factor stays 1.
         if (qGuiApp && QThread::currentThread() == qGuiApp->thread() && QGuiApplication::primaryScreen()) {
@@ -158,8 +158,9 @@ QDBusConnection AtSpiClient::connection()
     }
     QString address = qEnvironmentVariable("AT_SPI_BUS_ADDRESS");
     if (address.isEmpty()) {
-        QDBusMessage lookup = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                             QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        QDBusMessage lookup =
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         // The first lookup may start the bus, which takes a moment.
         const QDBusMessage reply = QDBusConnection::sessionBus().call(lookup, QDBus::Block, 2000);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
@@ -218,9 +219,9 @@ std::optional<qint64> AtSpiClient::processId(const QString& service)
         }
     }
     const AtSpiObject bus {QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus")};
-    const std::optional<uint> processId
-        = call(bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"), {service})
-              .first<uint>();
+    const std::optional<uint> processId =
+        call(bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"), {service})
+            .first<uint>();
     if (!processId) {
         return std::nullopt;
     }
@@ -251,7 +252,8 @@ std::optional<quint32> AtSpiClient::role(const AtSpiObject& object, AtSpiCallSta
 
 std::optional<quint64> AtSpiClient::states(const AtSpiObject& object)
 {
-    const std::optional<QList<uint>> words = call(object, accessibleInterface, QStringLiteral("GetState")).first<QList<uint>>();
+    const std::optional<QList<uint>> words =
+        call(object, accessibleInterface, QStringLiteral("GetState")).first<QList<uint>>();
     if (!words || words->isEmpty()) {
         return std::nullopt;
     }
@@ -390,7 +392,8 @@ bool AtSpiClient::countsUtf16Units(const AtSpiObject& object)
         }
     }
     const AtSpiObject application {object.service, applicationPath};
-    const Reply reply = property(application, QStringLiteral("org.a11y.atspi.Application"), QStringLiteral("ToolkitName"));
+    const Reply reply =
+        property(application, QStringLiteral("org.a11y.atspi.Application"), QStringLiteral("ToolkitName"));
     if (reply.status != AtSpiCallStatus::answered) {
         return false;
     }
@@ -431,8 +434,8 @@ std::optional<QString> AtSpiClient::text(const AtSpiObject& object, TextRange ra
         return std::nullopt;
     }
     if (countsUtf16Units(object)) {
-        const std::optional<QString> span
-            = range.end() <= *count ? textSpan(object, range.location, range.end()) : std::nullopt;
+        const std::optional<QString> span =
+            range.end() <= *count ? textSpan(object, range.location, range.end()) : std::nullopt;
         return span && span->size() == range.length ? span : std::nullopt;
     }
     // A code point is one or two units, so this many code points cover the range when the text does.
@@ -456,8 +459,9 @@ std::optional<QString> AtSpiClient::value(const AtSpiObject& object, int depth)
     }
     const bool countsUnits = countsUtf16Units(object);
     return AtSpiTextOffsets::replacingEmbeddedObjects(*whole, [&](qsizetype codePointOffset) {
-        const qsizetype position
-            = countsUnits ? AtSpiTextOffsets::utf16Index(*whole, codePointOffset).value_or(codePointOffset) : codePointOffset;
+        const qsizetype position = countsUnits
+            ? AtSpiTextOffsets::utf16Index(*whole, codePointOffset).value_or(codePointOffset)
+            : codePointOffset;
         return embeddedText(object, position, depth);
     });
 }
@@ -467,12 +471,13 @@ std::optional<QString> AtSpiClient::embeddedText(const AtSpiObject& object, qsiz
     if (depth >= maximumEmbeddingDepth) {
         return std::nullopt;
     }
-    const std::optional<int> linkIndex
-        = call(object, hypertextInterface, QStringLiteral("GetLinkIndex"), {int(position)}).first<int>();
+    const std::optional<int> linkIndex =
+        call(object, hypertextInterface, QStringLiteral("GetLinkIndex"), {int(position)}).first<int>();
     if (!linkIndex || *linkIndex < 0) {
         return std::nullopt;
     }
-    const std::optional<AtSpiObject> link = call(object, hypertextInterface, QStringLiteral("GetLink"), {*linkIndex}).object();
+    const std::optional<AtSpiObject> link =
+        call(object, hypertextInterface, QStringLiteral("GetLink"), {*linkIndex}).object();
     if (!link) {
         return std::nullopt;
     }
@@ -553,7 +558,9 @@ bool AtSpiClient::setSelection(const AtSpiObject& object, TextRange range)
         return false;
     }
     if (range.length == 0) {
-        return call(object, textInterface, QStringLiteral("SetCaretOffset"), {int(*start)}).first<bool>().value_or(false);
+        return call(object, textInterface, QStringLiteral("SetCaretOffset"), {int(*start)})
+            .first<bool>()
+            .value_or(false);
     }
     const std::optional<int> selections = call(object, textInterface, QStringLiteral("GetNSelections")).first<int>();
     const Reply reply = selections && *selections > 0
@@ -590,8 +597,8 @@ std::optional<QRectF> AtSpiClient::characterExtents(const AtSpiObject& object, q
     if (!characterOffset) {
         return std::nullopt;
     }
-    const Reply reply = call(object, textInterface, QStringLiteral("GetCharacterExtents"),
-                             {int(*characterOffset), screenCoordinates});
+    const Reply reply =
+        call(object, textInterface, QStringLiteral("GetCharacterExtents"), {int(*characterOffset), screenCoordinates});
     const auto x = reply.integer(0), y = reply.integer(1), width = reply.integer(2), height = reply.integer(3);
     if (!x || !y || !width || !height) {
         return std::nullopt;

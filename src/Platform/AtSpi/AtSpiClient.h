@@ -3,8 +3,8 @@
 #include "Models/TextRange.h"
 #include "Platform/AtSpi/AccessibilityRole.h"
 #include "Platform/AtSpi/AtSpiCallStatus.h"
-#include "Platform/AtSpi/AtSpiObjectFacts.h"
 #include "Platform/AtSpi/AtSpiObject.h"
+#include "Platform/AtSpi/AtSpiObjectFacts.h"
 
 #include <QDBusConnection>
 #include <QMap>

@@ -52,8 +52,8 @@ QString replacingEmbeddedObjects(const QString& text,
     qsizetype offset = 0;
     for (qsizetype index = 0; index < text.size(); ++offset) {
         const qsizetype length = codePointLength(text, index);
-        const std::optional<QString> replacement
-            = text.at(index) == objectReplacement ? embeddedText(offset) : std::nullopt;
+        const std::optional<QString> replacement =
+            text.at(index) == objectReplacement ? embeddedText(offset) : std::nullopt;
         result += replacement ? *replacement : text.mid(index, length);
         index += length;
     }

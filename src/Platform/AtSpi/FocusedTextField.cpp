@@ -146,7 +146,8 @@ std::optional<bool> FocusedTextField::isEditable() const
 
 bool FocusedTextField::isProtected() const
 {
-    return AtSpiProtection::isProtected(client(), element_) || AtSpiProtection::hasProtectedAncestor(client(), element_);
+    return AtSpiProtection::isProtected(client(), element_)
+        || AtSpiProtection::hasProtectedAncestor(client(), element_);
 }
 
 bool FocusedTextField::isGone() const
@@ -189,7 +190,8 @@ void FocusedTextField::focus() const
         const std::optional<qint64> processId = client.processId(element_.service);
         const std::optional<QString> title = client.name(*window);
         X11ClientWindows& windows = X11ClientWindows::shared();
-        const std::vector<std::uint32_t> candidates = processId ? windows.windows(*processId) : std::vector<std::uint32_t> {};
+        const std::vector<std::uint32_t> candidates =
+            processId ? windows.windows(*processId) : std::vector<std::uint32_t> {};
         std::optional<std::uint32_t> match;
         for (const std::uint32_t candidate : candidates) {
             if (!match || (title && windows.title(candidate) == title)) {

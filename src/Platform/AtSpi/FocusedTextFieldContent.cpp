@@ -85,8 +85,8 @@ WebPage FocusedTextField::webPage() const
     std::optional<AtSpiObject> current = element_;
     for (int level = 0; current && level <= webDocumentAncestors; ++level) {
         if (client.role(*current) == static_cast<quint32>(AtSpiRole::documentWeb)) {
-            const QString address
-                = client.attributes(*current).value_or(QMap<QString, QString> {}).value(QStringLiteral("DocURL"));
+            const QString address =
+                client.attributes(*current).value_or(QMap<QString, QString> {}).value(QStringLiteral("DocURL"));
             const QUrl url(address, QUrl::StrictMode);
             return WebPage {true, url.isValid() && !address.isEmpty() ? std::optional<QUrl>(url) : std::nullopt};
         }

@@ -112,8 +112,8 @@ std::optional<QString> AppIdentity::name(qint64 processId)
     const AppIdentityEvidence found = evidence(processId);
     if (const std::optional<QString> id = found.desktopFileId()) {
         // A launched file is known by its path; any other id is looked up where entries live.
-        const bool isLaunchedFile = found.launchedDesktopFile
-            && QFileInfo(*found.launchedDesktopFile).completeBaseName() == *id;
+        const bool isLaunchedFile =
+            found.launchedDesktopFile && QFileInfo(*found.launchedDesktopFile).completeBaseName() == *id;
         const QString path = isLaunchedFile
             ? *found.launchedDesktopFile
             : QStandardPaths::locate(QStandardPaths::GenericDataLocation,

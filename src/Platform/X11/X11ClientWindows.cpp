@@ -122,7 +122,8 @@ std::optional<QString> X11ClientWindows::text(std::uint32_t window, const char* 
         return std::nullopt;
     }
     // Strings may end in, or be lists separated by, NUL; the first is the value.
-    const QString result = QString::fromUtf8(value->left(value->indexOf('\0') < 0 ? value->size() : value->indexOf('\0')));
+    const QString result =
+        QString::fromUtf8(value->left(value->indexOf('\0') < 0 ? value->size() : value->indexOf('\0')));
     return result.isEmpty() ? std::nullopt : std::optional<QString>(result);
 }
 

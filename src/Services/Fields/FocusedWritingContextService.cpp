@@ -63,11 +63,12 @@ QString FocusedWritingContextService::clean(const QString& text, std::optional<q
 
 bool FocusedWritingContextService::mayShowPanes(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar unit) { return unit >= QChar(0x2500) && unit <= QChar(0x257F); });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar unit) { return unit >= QChar(0x2500) && unit <= QChar(0x257F); });
 }
 
 std::optional<TextGrid::Excerpt> FocusedWritingContextService::paneExcerpt(const QString& text, qsizetype start,
-                                                                            qsizetype cursor)
+                                                                           qsizetype cursor)
 {
     const qsizetype offset = cursor - start;
     if (offset < 0 || offset > text.size()) {
@@ -83,8 +84,9 @@ std::optional<TextGrid::Excerpt> FocusedWritingContextService::paneExcerpt(const
     return TextGrid::excerpt(text.mid(lineFeed + 1), offset - lineFeed - 1);
 }
 
-std::optional<QString> FocusedWritingContextService::longestReadableRange(
-    qsizetype maximum, Deadline deadline, const std::function<std::optional<QString>(qsizetype)>& read)
+std::optional<QString>
+FocusedWritingContextService::longestReadableRange(qsizetype maximum, Deadline deadline,
+                                                   const std::function<std::optional<QString>(qsizetype)>& read)
 {
     const auto hasTime = before(deadline);
     if (!hasTime()) {
@@ -109,7 +111,7 @@ std::optional<QString> FocusedWritingContextService::longestReadableRange(
 }
 
 std::optional<TextGrid::Excerpt> FocusedWritingContextService::paneExcerpt(const AtSpiObject& element, qsizetype cursor,
-                                                                            std::optional<qsizetype> count)
+                                                                           std::optional<qsizetype> count)
 {
     if (!count || cursor < 0 || *count < cursor) {
         return std::nullopt;

@@ -26,8 +26,8 @@ WritingFieldPointer choose(qint64 processIdentifier, bool fresh, const WritingFi
     }
     if (!adapters.empty()) {
         if (const std::optional<QString> identifier = bundleIdentifier(processIdentifier)) {
-            const std::optional<AtSpiObject> focus
-                = accessibilityField ? accessibilityField->accessibilityElement() : std::nullopt;
+            const std::optional<AtSpiObject> focus =
+                accessibilityField ? accessibilityField->accessibilityElement() : std::nullopt;
             for (const std::unique_ptr<WritingFieldAdapter>& adapter : adapters) {
                 if (WritingFieldPointer field = adapter->field(processIdentifier, *identifier, focus, fresh)) {
                     return field;

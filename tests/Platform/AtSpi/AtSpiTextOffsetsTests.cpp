@@ -32,10 +32,11 @@ TEST(AtSpiTextOffsetsTest, EmbeddedObjectsAreReplacedByTheirTextByCodePointOffse
     const QChar object(0xFFFC);
     const QString text = QStringLiteral("😀") + object + QStringLiteral(" and ") + object + QStringLiteral(" end");
     std::vector<qsizetype> asked;
-    const QString replaced = AtSpiTextOffsets::replacingEmbeddedObjects(text, [&](qsizetype offset) -> std::optional<QString> {
-        asked.push_back(offset);
-        return offset == 1 ? std::optional<QString>(QStringLiteral("Ann Lee")) : std::nullopt;
-    });
+    const QString replaced =
+        AtSpiTextOffsets::replacingEmbeddedObjects(text, [&](qsizetype offset) -> std::optional<QString> {
+            asked.push_back(offset);
+            return offset == 1 ? std::optional<QString>(QStringLiteral("Ann Lee")) : std::nullopt;
+        });
     // The second object's text cannot be read, so its character stays.
     EXPECT_EQ(replaced, QStringLiteral("😀Ann Lee and ") + object + QStringLiteral(" end"));
     EXPECT_EQ(asked, (std::vector<qsizetype> {1, 7}));

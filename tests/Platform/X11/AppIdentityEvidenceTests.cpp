@@ -11,15 +11,21 @@ TEST(AppIdentityEvidenceTest, TheDesktopIdComesFirstThenTheWindowClassThenTheExe
     };
     const auto text = [](const char* value) { return std::optional<QString>(QString::fromUtf8(value)); };
     const Case cases[] = {
-        {"a GTK application id", {text("org.gnome.TextEditor"), {}, {}, {}, text("Gnome-text-editor"), text("gnome-text-editor")},
+        {"a GTK application id",
+         {text("org.gnome.TextEditor"), {}, {}, {}, text("Gnome-text-editor"), text("gnome-text-editor")},
          QStringLiteral("org.gnome.TextEditor")},
-        {"a KDE desktop file name", {{}, text("org.kde.kate"), {}, {}, text("kate"), {}}, QStringLiteral("org.kde.kate")},
-        {"a Flatpak app", {{}, {}, text("org.mozilla.firefox"), {}, text("firefox"), {}},
+        {"a KDE desktop file name",
+         {{}, text("org.kde.kate"), {}, {}, text("kate"), {}},
+         QStringLiteral("org.kde.kate")},
+        {"a Flatpak app",
+         {{}, {}, text("org.mozilla.firefox"), {}, text("firefox"), {}},
          QStringLiteral("org.mozilla.firefox")},
-        {"a launched desktop file path", {{}, {}, {}, text("/usr/share/applications/mousepad.desktop"), text("Mousepad"), {}},
+        {"a launched desktop file path",
+         {{}, {}, {}, text("/usr/share/applications/mousepad.desktop"), text("Mousepad"), {}},
          QStringLiteral("mousepad")},
         {"the window class, lower-cased", {{}, {}, {}, {}, text("XTerm"), text("xterm")}, QStringLiteral("xterm")},
-        {"a blank class falls through to the executable", {{}, {}, {}, {}, text("  "), text("kitty")},
+        {"a blank class falls through to the executable",
+         {{}, {}, {}, {}, text("  "), text("kitty")},
          QStringLiteral("kitty")},
         {"nothing known", {}, std::nullopt},
     };

@@ -20,7 +20,8 @@ TEST(FocusedWritingContextServiceTest, CleaningRemovesControlAndFormatCharacters
     const Case cases[] = {
         {"bell, carriage return and zero-width space go", QStringLiteral("a\u0007b\r\nc\u200Bd"), std::nullopt,
          QStringLiteral("ab\ncd")},
-        {"line feeds and tabs stay", QStringLiteral("one\ttwo\nthree"), std::nullopt, QStringLiteral("one\ttwo\nthree")},
+        {"line feeds and tabs stay", QStringLiteral("one\ttwo\nthree"), std::nullopt,
+         QStringLiteral("one\ttwo\nthree")},
         {"ends are trimmed", QStringLiteral(" \n  text \n\t "), std::nullopt, QStringLiteral("text")},
         {"the last characters are kept", QStringLiteral("abcdef"), 3, QStringLiteral("def")},
         {"a limit counts characters, not units", QStringLiteral("x👍🏽é"), 2, QStringLiteral("👍🏽é")},
@@ -79,11 +80,12 @@ TEST(FocusedWritingContextServiceTest, TheLongestReadableRangeIsFoundByHalving)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         int reads = 0;
-        const std::optional<QString> text
-            = Service::longestReadableRange(2000, far, [&](qsizetype length) -> std::optional<QString> {
-                  ++reads;
-                  return length <= test.readable ? std::optional<QString>(QString(length, QLatin1Char('x'))) : std::nullopt;
-              });
+        const std::optional<QString> text =
+            Service::longestReadableRange(2000, far, [&](qsizetype length) -> std::optional<QString> {
+                ++reads;
+                return length <= test.readable ? std::optional<QString>(QString(length, QLatin1Char('x')))
+                                               : std::nullopt;
+            });
         EXPECT_EQ(text ? std::optional<qsizetype>(text->size()) : std::nullopt, test.expected);
         EXPECT_LE(reads, 12);
     }

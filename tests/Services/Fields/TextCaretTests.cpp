@@ -50,7 +50,8 @@ private:
 };
 
 CaretFixture::Node node(QString role, bool isFocused = false, std::vector<int> shared = {},
-                       std::optional<TextRange> selection = std::nullopt, std::optional<TextRange> visible = std::nullopt)
+                        std::optional<TextRange> selection = std::nullopt,
+                        std::optional<TextRange> visible = std::nullopt)
 {
     return CaretFixture::Node {std::move(role), isFocused, std::move(shared), selection, visible, {}};
 }
