@@ -6,11 +6,25 @@
 
 namespace {
 
-bool windowManagerIsRunning()
+QString xprop(const QStringList& arguments)
 {
     QProcess query;
-    query.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return query.waitForFinished(2000) && query.readAllStandardOutput().contains("window id");
+    query.start(QStringLiteral("xprop"), arguments);
+    return query.waitForFinished(2000) && query.exitCode() == 0 ? QString::fromLocal8Bit(query.readAllStandardOutput())
+                                                                : QString();
+}
+
+// A window manager that has gone leaves its check window's id behind on the root window, so the
+// check window itself must still exist.
+bool windowManagerIsRunning()
+{
+    const QString check = xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    const qsizetype idStart = check.indexOf(QLatin1String("0x"));
+    if (idStart < 0) {
+        return false;
+    }
+    const QString id = check.mid(idStart).section(QLatin1Char(' '), 0, 0).trimmed();
+    return !xprop({QStringLiteral("-id"), id, QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).isEmpty();
 }
 
 void stop(QProcess& process)

@@ -76,7 +76,8 @@ std::optional<QByteArray> X11ClientWindows::property(std::uint32_t window, std::
 std::vector<std::uint32_t> X11ClientWindows::candidates()
 {
     std::vector<std::uint32_t> windows;
-    if (const std::optional<QByteArray> list = property(root_, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+    if (const std::optional<QByteArray> list = property(root_, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        list && !list->isEmpty()) {
         windows.resize(std::size_t(list->size()) / sizeof(std::uint32_t));
         std::memcpy(windows.data(), list->constData(), windows.size() * sizeof(std::uint32_t));
         return windows;

@@ -70,8 +70,14 @@ TEST_F(FieldWindowTest, FindsTheFieldFocusedBeforeTheTrackerStartedThenFollowsFo
     EXPECT_EQ(area->role(), QStringLiteral("AXTextArea"));
     EXPECT_EQ(area->isEditable(), true);
     EXPECT_FALSE(area->isSame(*line));
-    const std::optional<AtSpiFocusTracker::Focus> desktop = AtSpiFocusTracker::shared().latestFocus();
-    ASSERT_TRUE(desktop);
+    // The focus event arrives through the event loop, after the search may have found the area.
+    std::optional<AtSpiFocusTracker::Focus> desktop;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            desktop = AtSpiFocusTracker::shared().latestFocus();
+            return desktop && desktop->object == area->element();
+        },
+        5000));
     EXPECT_EQ(desktop->processId, window->processId());
     EXPECT_TRUE(area->focusEvidence(window->processId()).isCurrent());
 
