@@ -7,7 +7,7 @@ namespace {
 // A field that says only what field selection asks of it.
 class StubField : public WritingField {
 public:
-    StubField(bool isTextInput, std::optional<AtSpiObject> element)
+    explicit StubField(bool isTextInput, AtSpiObject element = {})
         : isTextInput_(isTextInput)
         , element_(std::move(element))
     {
@@ -21,7 +21,10 @@ public:
     std::optional<QString> windowTitle() const override { return std::nullopt; }
     bool isGone() const override { return false; }
     std::optional<QRectF> estimatedCaret() const override { return std::nullopt; }
-    std::optional<AtSpiObject> accessibilityElement() const override { return element_; }
+    std::optional<AtSpiObject> accessibilityElement() const override
+    {
+        return element_.isNull() ? std::nullopt : std::optional<AtSpiObject>(element_);
+    }
     std::optional<QDateTime> lastInput() const override { return std::nullopt; }
     bool isSame(const WritingField& other) const override { return &other == this; }
     InterfaceSurface surface(const std::optional<QString>&) const override { return InterfaceSurface::general; }
@@ -33,7 +36,7 @@ public:
 
 private:
     bool isTextInput_;
-    std::optional<AtSpiObject> element_;
+    AtSpiObject element_;
 };
 
 struct AdapterCall {
@@ -76,7 +79,7 @@ TEST(WritingFieldsTest, ATextFieldIsAnsweredWithoutAskingTheAdapters)
 {
     std::vector<AdapterCall> calls;
     std::vector<std::unique_ptr<WritingFieldAdapter>> adapters;
-    adapters.push_back(std::make_unique<RecordingAdapter>(std::make_shared<StubField>(true, std::nullopt), calls));
+    adapters.push_back(std::make_unique<RecordingAdapter>(std::make_shared<StubField>(true), calls));
     const auto text = std::make_shared<StubField>(true, pane);
     EXPECT_EQ(WritingFields::choose(42, true, text, adapters, slidesApp), text);
     EXPECT_TRUE(calls.empty());
@@ -85,7 +88,7 @@ TEST(WritingFieldsTest, ATextFieldIsAnsweredWithoutAskingTheAdapters)
 TEST(WritingFieldsTest, AdaptersAreAskedInOrderForANonTextFocus)
 {
     std::vector<AdapterCall> calls;
-    const auto slideBox = std::make_shared<StubField>(true, std::nullopt);
+    const auto slideBox = std::make_shared<StubField>(true);
     std::vector<std::unique_ptr<WritingFieldAdapter>> adapters;
     adapters.push_back(std::make_unique<RecordingAdapter>(nullptr, calls));
     adapters.push_back(std::make_unique<RecordingAdapter>(slideBox, calls));
