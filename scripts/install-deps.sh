@@ -17,6 +17,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
+  # the accessibility bus, and a window manager so test windows get focus as on a desktop
+  at-spi2-core openbox
   libxcb-xtest0-dev
 )
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Platform/AtSpi/AccessibilityRole.h"
+#include "Platform/AtSpi/WritingFocus.h"
+#include "Services/Fields/WritingField.h"
+
+#include <memory>
+
+class AtSpiClient;
+
+// The writing field of any text object in another app, read and written over AT-SPI. Found as
+// the app's focused object, the text object that really holds the caret inside a focused
+// container, or the desktop's focus when it lies in the app. A small immutable value; every
+// member asks the app afresh, each call bounded by the client's time-out.
+//
+//     if (auto field = FocusedTextField::focused(pid); field && field->isTextInput()) { … }
+class FocusedTextField : public WritingField {
+public:
+    FocusedTextField(AtSpiObject element, WritingFocus::Source focusSource = WritingFocus::Source::application,
+                     std::optional<AtSpiObject> reportedFocus = std::nullopt, AtSpiClient* client = nullptr);
+
+    // The field focused in the process; nothing when the app has nothing focused.
+    static std::shared_ptr<const FocusedTextField> focused(qint64 processIdentifier);
+    // The object focused in the process, or on the whole desktop, as the focus tracker knows it.
+    static std::optional<AtSpiObject> focusedElement(WritingFocus::Source source, qint64 processIdentifier);
+
+    const AtSpiObject& element() const { return element_; }
+    WritingFocus::Source focusSource() const { return focusSource_; }
+    const std::optional<AtSpiObject>& reportedFocus() const { return reportedFocus_; }
+
+    std::optional<QString> role() const;
+    std::optional<QString> subrole() const;
+    std::optional<QRectF> frame() const;
+    std::optional<double> height() const;
+    WritingFocus focusEvidence(qint64 processIdentifier) const;
+    // Raises the field's window and gives the field the focus; callers check the focus afterwards.
+    void focus() const;
+
+    bool isTextInput() const override;
+    std::optional<bool> isEditable() const override;
+    bool isProtected() const override;
+    std::optional<qsizetype> characterCount() const override;
+    std::optional<TextRange> selectedRange() const override;
+    std::optional<QString> windowTitle() const override;
+    bool isGone() const override;
+    std::optional<QRectF> estimatedCaret() const override;
+    std::optional<AtSpiObject> accessibilityElement() const override { return element_; }
+    std::optional<QDateTime> lastInput() const override { return std::nullopt; }
+    bool isSame(const WritingField& other) const override;
+    bool isSame(const FocusedTextField& other) const { return element_ == other.element_; }
+    InterfaceSurface surface(const std::optional<QString>& bundleIdentifier) const override;
+    std::optional<QString> text(TextRange range) const override;
+    std::optional<QRectF> caretBounds(qsizetype index) const override;
+    WebPage webPage() const override;
+    bool select(TextRange range) const override;
+    QString nearbyText(bool fresh) const override;
+    MessageRecipients recipients() const override;
+
+private:
+    static std::optional<AtSpiObject> caretHolder(const AtSpiObject& container);
+    std::optional<AccessibilityRole> accessibilityRole() const;
+    AtSpiClient& client() const;
+
+    AtSpiObject element_;
+    WritingFocus::Source focusSource_;
+    std::optional<AtSpiObject> reportedFocus_;
+    AtSpiClient* client_;
+};
