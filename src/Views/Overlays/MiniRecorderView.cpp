@@ -33,6 +33,10 @@ MiniRecorderView::MiniRecorderView(DefaultsStore& defaults, AudioRecordingServic
             &MiniRecorderView::inputDevicesChanged);
     connect(&audioRecorder_, &AudioRecordingService::selectedDeviceIdChanged, this,
             &MiniRecorderView::inputDevicesChanged);
+    connect(this, &MiniRecorderView::displayPhaseChanged, this, &MiniRecorderView::measuresChanged);
+    connect(this, &MiniRecorderView::expandedChanged, this, &MiniRecorderView::measuresChanged);
+    connect(this, &MiniRecorderView::statusMessageChanged, this, &MiniRecorderView::measuresChanged);
+    connect(this, &MiniRecorderView::appThemeChanged, this, &MiniRecorderView::pillIsDarkChanged);
     shownPhase_ = displayPhase();
 }
 
@@ -59,6 +63,7 @@ void MiniRecorderView::setIsListening(bool isListening)
 {
     if (isListening_ != isListening) {
         isListening_ = isListening;
+        recordingStart_ = isListening ? std::optional(QDateTime::currentDateTime()) : std::nullopt;
         emit isListeningChanged();
         updateDisplayPhase();
     }

@@ -5,18 +5,27 @@
 #include "Models/InterfaceSurface.h"
 #include "Models/WritingContextSnapshot.h"
 #include "Services/AudioRecordingService.h"
+#include "Views/Overlays/PillTextMeasure.h"
 #include "Views/Overlays/RecorderChip.h"
 #include "Views/Overlays/RecorderMenuItem.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
 class DefaultsStore;
+class DesktopColorScheme;
+namespace PillGeometry {
+struct Measures;
+}
 class TranscriptionManager;
 struct DictationRecord;
 
@@ -59,6 +68,17 @@ class MiniRecorderView : public QObject {
     Q_PROPERTY(RecorderChip micChip READ micChip NOTIFY inputDevicesChanged)
     Q_PROPERTY(QList<RecorderMenuItem> micMenu READ micMenu NOTIFY inputDevicesChanged)
     Q_PROPERTY(QList<RecorderMenuItem> modelSelectionMenu READ modelSelectionMenu NOTIFY modelSelectionMenuChanged)
+
+    // The picture: the frame of the displayed phase and the idle pill's background.
+    Q_PROPERTY(double pillWidth READ pillWidth NOTIFY measuresChanged)
+    Q_PROPERTY(double pillHeight READ pillHeight NOTIFY measuresChanged)
+    Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY measuresChanged)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity NOTIFY measuresChanged)
+    Q_PROPERTY(double shadowRadius READ shadowRadius NOTIFY measuresChanged)
+    Q_PROPERTY(double shadowOffsetY READ shadowOffsetY NOTIFY measuresChanged)
+    Q_PROPERTY(bool pillIsDark READ pillIsDark NOTIFY pillIsDarkChanged)
+    Q_PROPERTY(QFont labelFont READ labelFont CONSTANT)
+    Q_PROPERTY(QFont timeFont READ timeFont CONSTANT)
 
 public:
     // The displayed phase, never stored: `displayPhase` derives it from the state each time.
@@ -177,6 +197,30 @@ public:
     // Carries out what a menu item says; items without a command do nothing.
     Q_INVOKABLE void trigger(const RecorderMenuItem& item);
 
+    // The picture.
+    double pillWidth() const;
+    double pillHeight() const;
+    double cornerRadius() const;
+    double shadowOpacity() const;
+    double shadowRadius() const;
+    double shadowOffsetY() const;
+    // The label font, until the app's own font is registered: the system font, medium, 13.
+    QFont labelFont() const;
+    QFont timeFont() const;
+    // Measures the fitted widths; the label font's metrics unless a test gives its own.
+    void setTextMeasure(PillTextMeasure measure);
+    // Follows the desktop while `appTheme` is System; without one the application palette.
+    void setDesktopColorScheme(DesktopColorScheme* scheme);
+    bool pillIsDark() const;
+    // When the current recording started; set when `isListening` becomes true.
+    const std::optional<QDateTime>& recordingStart() const { return recordingStart_; }
+    // The elapsed time of the recording now, as the pill shows it.
+    Q_INVOKABLE QString elapsedString() const;
+    // The live wave's bars for a drawing area, from the recorder's newest samples.
+    Q_INVOKABLE QVariantList waveBars(double width, double height) const;
+    // The three points of a menu chevron in a frame.
+    Q_INVOKABLE QVariantList chevronPoints(double width, double height, bool pointsUp) const;
+
 signals:
     void isListeningChanged();
     void isProcessingChanged();
@@ -192,10 +236,13 @@ signals:
     void appThemeChanged();
     void inputDevicesChanged();
     void modelSelectionMenuChanged();
+    void measuresChanged();
+    void pillIsDarkChanged();
 
 private:
     void handleDefaultsChange(const QString& key);
     void updateDisplayPhase();
+    PillGeometry::Measures currentMeasures() const;
     QCoro::Task<> preloadModel(QString variant);
 
     DefaultsStore& defaults_;
@@ -212,4 +259,7 @@ private:
     bool showAccessibilityWarning_ = false;
     bool expanded_ = false;
     RecorderPhase shownPhase_ = RecorderPhase::idle;
+    std::optional<QDateTime> recordingStart_;
+    PillTextMeasure textMeasure_;
+    QPointer<DesktopColorScheme> desktopColorScheme_;
 };

@@ -1,0 +1,148 @@
+#include "Services/AudioRecordingService.h"
+#include "Services/AudioSamples.h"
+#include "Services/FakeAudioCaptureBackend.h"
+#include "Services/Transcription/TranscriptionManager.h"
+#include "Utilities/DefaultsStore.h"
+#include "Views/Overlays/MiniRecorderView.h"
+#include "Views/Overlays/RecorderMenu.h"
+#include "Views/TarvikQml.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMenu>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+struct Phase {
+    const char* name;
+    std::function<void(MiniRecorderView&)> enter;
+};
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Renders the panel with its animations off. Canvas items paint in the frame after their first,
+// so the picture is taken once a second frame has been drawn.
+QImage renderPanel(MiniRecorderView& pill, const QColor& backdrop)
+{
+    QQuickView view;
+    view.setColor(backdrop);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    TarvikQml::prepare(*view.engine());
+    view.setInitialProperties(
+        {{QStringLiteral("view"), QVariant::fromValue(&pill)}, {QStringLiteral("animated"), false}});
+    view.setSource(TarvikQml::fileUrl(QStringLiteral("Views/Overlays/RecorderPanel.qml")));
+    if (!view.rootObject()) {
+        for (const QQmlError& error : view.errors()) {
+            QTextStream(stderr) << error.toString() << '\n';
+        }
+        return {};
+    }
+    view.resize(520, 84);
+    int frames = 0;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&frames, &view] {
+        ++frames;
+        view.update();
+    });
+    view.show();
+    if (!waitUntil([&frames] { return frames >= 2; })) {
+        return {};
+    }
+    return view.grabWindow();
+}
+
+bool save(const QImage& image, const QString& path)
+{
+    const bool saved = !image.isNull() && image.save(path);
+    QTextStream(saved ? stdout : stderr) << (saved ? "wrote " : "failed ") << path << '\n';
+    return saved;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery-output");
+    QDir().mkpath(output);
+
+    QTemporaryDir folder;
+    DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+    auto microphone = std::make_unique<FakeAudioCaptureBackend>();
+    microphone->devices = {{QStringLiteral("alsa_input.usb-headset"), QStringLiteral("Studio Headset Microphone")}};
+    FakeAudioCaptureBackend& backend = *microphone;
+    AudioRecordingService recorder(std::move(microphone), defaults, folder.path());
+    TranscriptionManager transcription(nullptr, nullptr, defaults);
+    QCoreApplication::processEvents();
+    recorder.setSelectedDeviceId(QStringLiteral("alsa_input.usb-headset"));
+    defaults.setValue(QStringLiteral("transcriptionLanguage"), QStringLiteral("en"));
+
+    // A spoken phrase: louder and quieter stretches, for the live wave.
+    recorder.startRecording();
+    waitUntil([&backend] { return backend.isCapturing(); });
+    for (int index = 0; index < AudioRecordingService::maximumWaveSamples; ++index) {
+        const double envelope = 0.15 + 0.85 * std::abs(std::sin(index * 0.35)) * (index % 9 < 6 ? 1.0 : 0.1);
+        backend.deliver(AudioSamples::int16(AudioSamples::run(int16_t(6000 * envelope), 160)));
+    }
+    waitUntil([&recorder] { return recorder.liveWaveSamples().size() == AudioRecordingService::maximumWaveSamples; });
+
+    const Phase phases[] = {
+        {"idle", [](MiniRecorderView&) {}},
+        {"languageChanged", [](MiniRecorderView& pill) { pill.setLanguageFeedbackCode(QStringLiteral("no")); }},
+        {"warming", [](MiniRecorderView& pill) { pill.setIsWarmingUp(true); }},
+        {"processing",
+         [](MiniRecorderView& pill) {
+             pill.setIsProcessing(true);
+             pill.setStatusMessage(QStringLiteral("Rewriting text locally…"));
+         }},
+        {"processingLong",
+         [](MiniRecorderView& pill) {
+             pill.setIsProcessing(true);
+             pill.setStatusMessage(QStringLiteral("Rewriting fell back to the transcript because the model did not "
+                                                  "answer in time. Raw transcript pasted."));
+         }},
+        {"recording", [](MiniRecorderView& pill) { pill.setIsListening(true); }},
+        {"recordingExpanded",
+         [](MiniRecorderView& pill) {
+             pill.setIsListening(true);
+             pill.setExpanded(true);
+         }},
+    };
+    const std::pair<const char*, QColor> themes[] = {{"Light", QColor(0xd9, 0xde, 0xe6)},
+                                                     {"Dark", QColor(0x2a, 0x2e, 0x35)}};
+    bool allSaved = true;
+    for (const auto& [theme, backdrop] : themes) {
+        defaults.setValue(QStringLiteral("appTheme"), QString::fromLatin1(theme));
+        for (const Phase& phase : phases) {
+            MiniRecorderView pill(defaults, recorder, transcription, nullptr, nullptr);
+            phase.enter(pill);
+            allSaved &= save(renderPanel(pill, backdrop),
+                             QStringLiteral("%1/RecorderPill-%2-%3.png")
+                                 .arg(output, QString::fromLatin1(phase.name), QString::fromLatin1(theme).toLower()));
+        }
+    }
+
+    MiniRecorderView pill(defaults, recorder, transcription, nullptr, nullptr);
+    const std::unique_ptr<QMenu> menu = makeRecorderMenu(pill, pill.languageMenu());
+    menu->adjustSize();
+    allSaved &= save(menu->grab().toImage(), output + QStringLiteral("/RecorderMenu-language.png"));
+    return allSaved ? 0 : 1;
+}

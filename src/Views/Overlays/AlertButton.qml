@@ -1,0 +1,28 @@
+import QtQuick
+
+// A plain push button for the pill's alert, so the alert needs no controls style.
+Rectangle {
+    id: button
+
+    property string text
+    property bool isDefault: false
+    signal clicked()
+
+    width: Math.max(label.implicitWidth + 24, 80)
+    height: 28
+    radius: 6
+    color: isDefault ? system.highlight : system.button
+    border.color: Qt.darker(color, 1.2)
+
+    SystemPalette { id: system }
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: button.text
+        font.pixelSize: 12
+        color: button.isDefault ? system.highlightedText : system.buttonText
+    }
+
+    TapHandler { onTapped: button.clicked() }
+}
