@@ -26,8 +26,9 @@ Item {
         LiveWave {
             anchors.verticalCenter: parent.verticalCenter
             view: recording.view
-            width: Math.max(row.width - dot.width - time.width - chips.width
-                            - row.spacing * (chips.visible ? 3 : 2), 0)
+            // A hidden row still has its width, so the chips count only while shown.
+            width: Math.max(row.width - dot.width - time.width
+                            - (chips.visible ? chips.width + row.spacing : 0) - 2 * row.spacing, 0)
             height: 22
         }
 
