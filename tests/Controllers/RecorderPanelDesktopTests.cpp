@@ -141,7 +141,8 @@ public:
             process_.write(line.toUtf8() + '\n');
         }
         QStringList lines;
-        const QDeadlineTimer deadline(10000);
+        // Loading the panel's QML in a sanitizer build on a busy machine takes many seconds.
+        const QDeadlineTimer deadline(45000);
         while (!deadline.hasExpired()) {
             while (process_.canReadLine()) {
                 const QString answer = QString::fromUtf8(process_.readLine()).trimmed();
