@@ -52,6 +52,12 @@ bool isUppercase(const QString& character)
     return cased;
 }
 
+bool isLineBreak(QChar unit)
+{
+    const char16_t value = unit.unicode();
+    return (value >= u'\n' && value <= u'\r') || value == 0x0085 || value == 0x2028 || value == 0x2029;
+}
+
 bool isNumeric(char32_t codePoint)
 {
     return u_getIntPropertyValue(static_cast<UChar32>(codePoint), UCHAR_NUMERIC_TYPE) != U_NT_NONE;

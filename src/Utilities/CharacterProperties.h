@@ -14,6 +14,9 @@ bool isNumber(const QString& character);
 // unchanged.
 bool isUppercase(const QString& character);
 
+// Line feed, vertical tab, form feed, carriage return, next line (U+0085), line separator and
+// paragraph separator.
+bool isLineBreak(QChar unit);
 // Whether the code point has a Unicode numeric type.
 bool isNumeric(char32_t codePoint);
 

@@ -24,3 +24,13 @@ TEST(CharacterProperties, JudgesOneCharacterAsAReaderSeesIt)
         EXPECT_EQ(CharacterProperties::isUppercase(testCase.character), testCase.uppercase) << name;
     }
 }
+
+TEST(CharacterProperties, LineBreaksAreTheNewlineCharacters)
+{
+    for (const char16_t unit : {u'\n', u'\v', u'\f', u'\r', u'\u0085', u'\u2028', u'\u2029'}) {
+        EXPECT_TRUE(CharacterProperties::isLineBreak(QChar(unit))) << int(unit);
+    }
+    for (const char16_t unit : {u' ', u'\t', u'\u00A0', u'a'}) {
+        EXPECT_FALSE(CharacterProperties::isLineBreak(QChar(unit))) << int(unit);
+    }
+}

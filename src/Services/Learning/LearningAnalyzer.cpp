@@ -5,7 +5,6 @@
 #include "Utilities/TextDiff.h"
 #include "Utilities/TextMetrics.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 
@@ -28,18 +27,31 @@ bool isListLine(const QString& line)
         || (numbered && numbered->findsMatch(line));
 }
 
-// The lines of the text, cut at every line break, trimmed of spaces and tabs, blank ones left out.
+// The lines of the text, cut at every line break, trimmed of spaces and tabs, blank ones left out
+// (so a carriage return and line feed pair ends one line).
 QStringList lines(const QString& text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\n\v\f\r\u0085\u2028\u2029]"));
-    static const QRegularExpression edgeBlanks(QStringLiteral("^[ \t]+|[ \t]+$"));
     QStringList kept;
-    for (QString line : text.split(lineBreak, Qt::SkipEmptyParts)) {
-        line.remove(edgeBlanks);
-        if (!line.isEmpty()) {
-            kept.append(line);
+    const auto keep = [&](qsizetype start, qsizetype end) {
+        const auto isBlank = [](QChar character) { return character == u' ' || character == u'\t'; };
+        while (start < end && isBlank(text.at(start))) {
+            ++start;
+        }
+        while (end > start && isBlank(text.at(end - 1))) {
+            --end;
+        }
+        if (start < end) {
+            kept.append(text.mid(start, end - start));
+        }
+    };
+    qsizetype lineStart = 0;
+    for (qsizetype position = 0; position < text.size(); ++position) {
+        if (CharacterProperties::isLineBreak(text.at(position))) {
+            keep(lineStart, position);
+            lineStart = position + 1;
         }
     }
+    keep(lineStart, text.size());
     return kept;
 }
 

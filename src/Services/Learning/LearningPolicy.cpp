@@ -18,12 +18,6 @@ constexpr qsizetype termLengthMaximum = 40;
 // Fragments of e-mail and web addresses, which are never taught by a mishearing.
 constexpr std::array<QStringView, 3> addressFragments {u"@", u"://", u"www."};
 
-bool isNewline(QChar character)
-{
-    const char16_t unit = character.unicode();
-    return (unit >= 0x000A && unit <= 0x000D) || unit == 0x0085 || unit == 0x2028 || unit == 0x2029;
-}
-
 bool isOnlyNumbers(const QString& text)
 {
     const QList<uint> codePoints = text.toUcs4();
@@ -74,7 +68,7 @@ bool isLearnable(const QString& heard, const QString& written)
     if (heardWords.size() > heardWordMaximum) {
         return false;
     }
-    if (std::any_of(written.begin(), written.end(), isNewline)) {
+    if (std::any_of(written.begin(), written.end(), CharacterProperties::isLineBreak)) {
         return false;
     }
     if (isOnlyNumbers(foldedHeard) || isOnlyNumbers(foldedWritten)) {
