@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Models/StyleTrait.h"
+
+#include <QString>
+#include <map>
+
+// What a followed dictation teaches, read from texts. Pure functions, safe on any thread.
+namespace LearningAnalyzer {
+
+// The style habits the text shows, for the habits it allows a judgement on: a one-word text says
+// nothing about a final full stop, one under 40 words nothing about paragraphs, a text of at most
+// two lines with at most one list line nothing about bullets. The one definition of the habits,
+// shared by learning from corrections and measuring finished messages.
+std::map<StyleTrait, bool> traitValues(const QString& text);
+
+}
