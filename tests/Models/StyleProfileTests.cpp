@@ -2,6 +2,7 @@
 #include "Models/StyleGuide.h"
 #include "Models/StyleLearningRun.h"
 #include "Models/StyleProfile.h"
+#include "Support/JsonReads.h"
 #include "Support/StoredDates.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 namespace {
 
 const LearningScope chatEnglish(InterfaceSurface::chat, QStringLiteral("en"));
-
-template <typename T>
-bool reads(const Json::json& stored)
-{
-    try {
-        (void)stored.get<T>();
-        return true;
-    } catch (const Json::json::exception&) {
-        return false;
-    }
-}
 
 }
 
