@@ -15,13 +15,14 @@ packages=(
   # the keyring: QtKeychain loads libsecret at run time without depending on it
   qtkeychain-qt6-dev libsecret-1-0
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev libxkbcommon-x11-dev
+  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-xtest0-dev libxkbcommon-x11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
   # the accessibility bus, and a window manager so test windows get focus as on a desktop
   at-spi2-core openbox
-  libxcb-xtest0-dev
+  # a real terminal to paste into
+  xterm
 )
 
 missing=()

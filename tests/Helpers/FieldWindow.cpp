@@ -1,33 +1,25 @@
-// A small window with the three kinds of field the field readers meet: a line edit, a text area
-// and a password field. Tests start it as a child process and steer it through standard input,
-// one command a line:
-//   focus line|area|password      give that field the keyboard focus
-//   text line|area|password TEXT  set the field's text (\n in TEXT is a line break)
-//   select line|area FROM LENGTH  select a range in UTF-16 units (LENGTH 0: a bare caret)
+// A small window with the kinds of field the field readers meet: a line edit, a text area, a
+// password field, an editable text area in a fixed-width font (code) and a read-only one in a
+// fixed-width font (terminal-like). Tests start it as a child process and steer it through
+// standard input, one command a line, FIELD being line, area, password, code or terminal:
+//   focus FIELD                   give that field the keyboard focus
+//   text FIELD TEXT               set the field's text (\n in TEXT is a line break)
+//   select FIELD FROM LENGTH      select a range in UTF-16 units (LENGTH 0: a bare caret)
 //   close                         close and destroy the window, keeping the process
 // It answers each command with "ok" once done, and says "ready" when the window is shown and
 // active.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cstdio>
-#include <iostream>
-#include <string>
 
-namespace {
-
-void say(const char* line)
-{
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
-}
+#include "HelperCommands.h"
 
 int main(int argc, char** argv)
 {
@@ -45,10 +37,21 @@ int main(int argc, char** argv)
     auto* password = new QLineEdit(window);
     password->setEchoMode(QLineEdit::Password);
     password->setAccessibleName(QStringLiteral("Password field"));
+    const QFont fixedWidth = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    auto* code = new QPlainTextEdit(window);
+    code->setAccessibleName(QStringLiteral("Code field"));
+    code->setFont(fixedWidth);
+    auto* terminal = new QPlainTextEdit(window);
+    terminal->setAccessibleName(QStringLiteral("Terminal field"));
+    terminal->setFont(fixedWidth);
+    terminal->setReadOnly(true);
+    terminal->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     layout->addWidget(line);
     layout->addWidget(area);
     layout->addWidget(password);
-    window->resize(320, 240);
+    layout->addWidget(code);
+    layout->addWidget(terminal);
+    window->resize(360, 520);
     window->show();
     window->activateWindow();
     line->setFocus();
@@ -60,17 +63,24 @@ int main(int argc, char** argv)
         if (name == QLatin1String("area")) {
             return area;
         }
+        if (name == QLatin1String("code")) {
+            return code;
+        }
+        if (name == QLatin1String("terminal")) {
+            return terminal;
+        }
         return name == QLatin1String("password") ? password : nullptr;
     };
 
+    const auto selectIn = [](auto* editor, int from, int length) {
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    };
+
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        std::string raw;
-        if (!std::getline(std::cin, raw)) {
-            QApplication::quit();
-            return;
-        }
-        const QString command = QString::fromStdString(raw);
+    readCommands(input, [&](const QString& command) {
         const QStringList words = command.split(QLatin1Char(' '));
         QWidget* target = words.size() > 1 ? field(words.at(1)) : nullptr;
         if (words.first() == QLatin1String("close")) {
@@ -83,6 +93,8 @@ int main(int argc, char** argv)
             text.replace(QLatin1String("\\n"), QLatin1String("\n"));
             if (auto* edit = qobject_cast<QLineEdit*>(target)) {
                 edit->setText(text);
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) {
+                plain->setPlainText(text);
             } else {
                 area->setPlainText(text);
             }
@@ -94,11 +106,10 @@ int main(int argc, char** argv)
                 if (length == 0) {
                     edit->setCursorPosition(from);
                 }
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) {
+                selectIn(plain, from, length);
             } else {
-                QTextCursor cursor = area->textCursor();
-                cursor.setPosition(from);
-                cursor.setPosition(from + length, QTextCursor::KeepAnchor);
-                area->setTextCursor(cursor);
+                selectIn(area, from, length);
             }
         } else {
             say("unknown");

@@ -1,6 +1,5 @@
 #include "Support/FieldWindowProcess.h"
 
-#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -27,18 +26,6 @@ bool windowManagerIsRunning()
     return !xprop({QStringLiteral("-id"), id, QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).isEmpty();
 }
 
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
 }
 
 FieldWindowProcess::FieldWindowProcess(const QProcessEnvironment& environment)
@@ -60,19 +47,16 @@ FieldWindowProcess::FieldWindowProcess(const QProcessEnvironment& environment)
     windowEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     windowEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     windowEnvironment.insert(environment);
-    window_.setProcessEnvironment(windowEnvironment);
-    window_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    window_.start(QStringLiteral(TARVIK_FIELD_WINDOW), {});
-    if (!window_.waitForStarted(5000) || !waitForLine("ready", 10000)) {
+    if (!window_.start(QStringLiteral(TARVIK_FIELD_WINDOW), windowEnvironment)) {
         failure_ = QStringLiteral("the field window did not become ready");
     }
 }
 
 FieldWindowProcess::~FieldWindowProcess()
 {
-    stop(window_);
+    window_.stop();
     if (windowManager_) {
-        stop(*windowManager_);
+        stopProcess(*windowManager_);
     }
 }
 
@@ -83,23 +67,5 @@ qint64 FieldWindowProcess::processId() const
 
 bool FieldWindowProcess::command(const QString& line)
 {
-    window_.write(line.toUtf8() + '\n');
-    return waitForLine("ok", 5000);
-}
-
-bool FieldWindowProcess::waitForLine(const QByteArray& expected, int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        while (window_.canReadLine()) {
-            if (window_.readLine().trimmed() == expected) {
-                return true;
-            }
-        }
-        if (window_.state() == QProcess::NotRunning) {
-            return false;
-        }
-        window_.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
-    }
-    return false;
+    return window_.command(line);
 }

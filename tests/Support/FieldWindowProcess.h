@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/HelperProcess.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -21,9 +23,7 @@ public:
     bool command(const QString& line);
 
 private:
-    bool waitForLine(const QByteArray& expected, int milliseconds);
-
     std::unique_ptr<QProcess> windowManager_;
-    QProcess window_;
+    HelperProcess window_;
     QString failure_;
 };

@@ -10,6 +10,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QThread>
 
@@ -20,6 +21,7 @@ const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString hypertextInterface = QStringLiteral("org.a11y.atspi.Hypertext");
 const QString hyperlinkInterface = QStringLiteral("org.a11y.atspi.Hyperlink");
+const QString editableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
 constexpr uint screenCoordinates = 0;
 // Where every app serves its own top-level object.
 const QString applicationPath = QStringLiteral("/org/a11y/atspi/accessible/root");
@@ -27,14 +29,19 @@ const QString applicationPath = QStringLiteral("/org/a11y/atspi/accessible/root"
 constexpr int maximumEmbeddingDepth = 3;
 constexpr std::chrono::seconds lookupInterval {1};
 
-bool isGoneError(const QString& errorName)
+// What an error reply says about the object: gone when its app does not know it or has left the
+// bus, unsupported when it lacks the interface or method; anything else says nothing.
+AtSpiCallStatus failureStatus(const QString& errorName)
 {
-    static const QStringList names {
-        QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
-        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
-        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+    static const QHash<QString, AtSpiCallStatus> meanings {
+        {QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), AtSpiCallStatus::gone},
+        {QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"), AtSpiCallStatus::gone},
+        {QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"), AtSpiCallStatus::gone},
+        {QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), AtSpiCallStatus::unsupported},
+        {QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"), AtSpiCallStatus::unsupported},
+        {QStringLiteral("org.freedesktop.DBus.Error.NotSupported"), AtSpiCallStatus::unsupported},
     };
-    return names.contains(errorName);
+    return meanings.value(errorName, AtSpiCallStatus::failed);
 }
 
 // A value as the bus delivers it: plain, or still marshalled when its type is a structure or a
@@ -196,7 +203,7 @@ AtSpiClient::Reply AtSpiClient::call(const AtSpiObject& object, const QString& i
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return Reply {AtSpiCallStatus::answered, reply.arguments()};
     }
-    return Reply {isGoneError(reply.errorName()) ? AtSpiCallStatus::gone : AtSpiCallStatus::failed, {}};
+    return Reply {failureStatus(reply.errorName()), {}};
 }
 
 AtSpiClient::Reply AtSpiClient::property(const AtSpiObject& object, const QString& interface, const QString& name)
@@ -313,6 +320,11 @@ std::optional<QString> AtSpiClient::name(const AtSpiObject& object)
 std::optional<QString> AtSpiClient::description(const AtSpiObject& object)
 {
     return property(object, accessibleInterface, QStringLiteral("Description")).first<QString>();
+}
+
+std::optional<QString> AtSpiClient::helpText(const AtSpiObject& object)
+{
+    return property(object, accessibleInterface, QStringLiteral("HelpText")).first<QString>();
 }
 
 std::optional<AtSpiObject> AtSpiClient::parent(const AtSpiObject& object)
@@ -597,13 +609,57 @@ std::optional<QRectF> AtSpiClient::characterExtents(const AtSpiObject& object, q
     if (!characterOffset) {
         return std::nullopt;
     }
-    const Reply reply =
-        call(object, textInterface, QStringLiteral("GetCharacterExtents"), {int(*characterOffset), screenCoordinates});
-    const auto x = reply.integer(0), y = reply.integer(1), width = reply.integer(2), height = reply.integer(3);
-    if (!x || !y || !width || !height) {
+    return rectangle(
+        call(object, textInterface, QStringLiteral("GetCharacterExtents"), {int(*characterOffset), screenCoordinates}));
+}
+
+std::optional<QRectF> AtSpiClient::rangeExtents(const AtSpiObject& object, TextRange range)
+{
+    const std::optional<qsizetype> start = offset(object, range.location);
+    const std::optional<qsizetype> end = range.length == 0 ? start : offset(object, range.end());
+    if (!start || !end) {
         return std::nullopt;
     }
-    return points(*x, *y, *width, *height);
+    return rectangle(
+        call(object, textInterface, QStringLiteral("GetRangeExtents"), {int(*start), int(*end), screenCoordinates}));
+}
+
+std::optional<QMap<QString, QString>> AtSpiClient::textAttributes(const AtSpiObject& object, qsizetype index)
+{
+    const std::optional<qsizetype> characterOffset = offset(object, index);
+    if (!characterOffset) {
+        return std::nullopt;
+    }
+    return call(object, textInterface, QStringLiteral("GetAttributeRun"), {int(*characterOffset), true})
+        .first<QMap<QString, QString>>();
+}
+
+bool AtSpiClient::insertText(const AtSpiObject& object, qsizetype index, const QString& text, AtSpiCallStatus* status)
+{
+    const std::optional<qsizetype> position = offset(object, index);
+    if (!position) {
+        *status = AtSpiCallStatus::failed;
+        return false;
+    }
+    // The length is counted the way the app counts its text.
+    const qsizetype length = countsUtf16Units(object) ? text.size() : text.toUcs4().size();
+    const Reply reply =
+        call(object, editableTextInterface, QStringLiteral("InsertText"), {int(*position), text, int(length)});
+    *status = reply.status;
+    return reply.first<bool>().value_or(false);
+}
+
+bool AtSpiClient::deleteText(const AtSpiObject& object, TextRange range, AtSpiCallStatus* status)
+{
+    const std::optional<qsizetype> start = offset(object, range.location);
+    const std::optional<qsizetype> end = offset(object, range.end());
+    if (!start || !end) {
+        *status = AtSpiCallStatus::failed;
+        return false;
+    }
+    const Reply reply = call(object, editableTextInterface, QStringLiteral("DeleteText"), {int(*start), int(*end)});
+    *status = reply.status;
+    return reply.first<bool>().value_or(false);
 }
 
 std::optional<QRectF> AtSpiClient::extents(const AtSpiObject& object)
@@ -627,6 +683,15 @@ std::optional<QRectF> AtSpiClient::extents(const AtSpiObject& object)
 bool AtSpiClient::grabFocus(const AtSpiObject& object)
 {
     return call(object, componentInterface, QStringLiteral("GrabFocus")).first<bool>().value_or(false);
+}
+
+std::optional<QRectF> AtSpiClient::rectangle(const Reply& reply) const
+{
+    const auto x = reply.integer(0), y = reply.integer(1), width = reply.integer(2), height = reply.integer(3);
+    if (!x || !y || !width || !height) {
+        return std::nullopt;
+    }
+    return points(*x, *y, *width, *height);
 }
 
 QRectF AtSpiClient::points(int x, int y, int width, int height) const

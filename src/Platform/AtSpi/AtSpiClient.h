@@ -69,6 +69,7 @@ public:
     std::optional<QMap<QString, QString>> attributes(const AtSpiObject& object);
     std::optional<QString> name(const AtSpiObject& object);
     std::optional<QString> description(const AtSpiObject& object);
+    std::optional<QString> helpText(const AtSpiObject& object);
     std::optional<AtSpiObject> parent(const AtSpiObject& object);
     std::optional<std::vector<AtSpiObject>> children(const AtSpiObject& object);
     // The top-level window that holds the object: its ancestor whose parent is the app.
@@ -89,6 +90,14 @@ public:
     // The characters shown inside the object's frame.
     std::optional<TextRange> visibleRange(const AtSpiObject& object);
     std::optional<QRectF> characterExtents(const AtSpiObject& object, qsizetype index);
+    std::optional<QRectF> rangeExtents(const AtSpiObject& object, TextRange range);
+    // The text attributes in effect at a position ("family-name", …), the object's defaults included.
+    std::optional<QMap<QString, QString>> textAttributes(const AtSpiObject& object, qsizetype index);
+
+    // EditableText. True when the app says it made the change; `status` tells an object without
+    // the interface from a call that failed or timed out.
+    bool insertText(const AtSpiObject& object, qsizetype index, const QString& text, AtSpiCallStatus* status);
+    bool deleteText(const AtSpiObject& object, TextRange range, AtSpiCallStatus* status);
 
     // Component.
     std::optional<QRectF> extents(const AtSpiObject& object);
@@ -111,6 +120,7 @@ private:
     std::optional<TextRange> utf16Range(const AtSpiObject& object, qsizetype startOffset, qsizetype endOffset);
     std::optional<qsizetype> offset(const AtSpiObject& object, qsizetype utf16Index);
     QRectF points(int x, int y, int width, int height) const;
+    std::optional<QRectF> rectangle(const Reply& reply) const;
 
     QMutex mutex_;
     std::optional<QDBusConnection> connection_;

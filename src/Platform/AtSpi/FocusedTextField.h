@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Platform/AtSpi/AccessibilityRole.h"
+#include "Platform/AtSpi/AtSpiCallStatus.h"
 #include "Platform/AtSpi/WritingFocus.h"
 #include "Services/Fields/WritingField.h"
+#include "Services/Fields/WritingInsertionAttempt.h"
 
 #include <memory>
 
@@ -56,9 +58,28 @@ public:
     QString nearbyText(bool fresh) const override;
     MessageRecipients recipients() const override;
 
+    // The field holds only a label of its own (its placeholder, description, name or help)
+    // as its text.
+    bool showsPlaceholder() const;
+    // Whether a field's text is no more than a label: the two agree, ignoring letter case and
+    // blanks or invisibles at their ends, and the text is short.
+    static bool isPlaceholder(const QString& value, const std::optional<QString>& label);
+    // Whether the text on both sides of a UTF-16 index is set in a fixed-width font.
+    bool isMonospaced(qsizetype index) const;
+    static bool isMonospacedFontName(const QString& name);
+
+    // Puts the text in place of the selection, or at the caret, through the app's editable text.
+    WritingInsertionAttempt attemptInsertion(const QString& text) const;
+    // What a write that ended with this call status means for the text.
+    static WritingInsertionAttempt insertionAttempt(AtSpiCallStatus status);
+
 private:
     static std::optional<AtSpiObject> caretHolder(const AtSpiObject& container);
     std::optional<AccessibilityRole> accessibilityRole() const;
+    std::optional<qsizetype> reportedCharacterCount() const;
+    std::optional<QString> value() const;
+    std::optional<QStringList> fontNames(qsizetype index) const;
+    std::optional<QRectF> bounds(TextRange range) const;
     AtSpiClient& client() const;
 
     AtSpiObject element_;

@@ -20,4 +20,24 @@ std::optional<QString> writerName()
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
+const QString& invisibles()
+{
+    static const QString characters = QStringLiteral("\u200B\u200C\u200D\u2060\uFEFF");
+    return characters;
+}
+
+QString trimmingInvisibles(const QString& text)
+{
+    const auto isBlank = [](QChar character) { return character.isSpace() || invisibles().contains(character); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start))) {
+        ++start;
+    }
+    while (end > start && isBlank(text.at(end - 1))) {
+        --end;
+    }
+    return text.mid(start, end - start);
+}
+
 }

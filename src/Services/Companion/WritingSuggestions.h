@@ -11,4 +11,10 @@ namespace WritingSuggestions {
 // recipient lists.
 std::optional<QString> writerName();
 
+// Characters that show nothing but may sit in a field's text: the zero-width space, non-joiner
+// and joiner, the word joiner and the byte-order mark.
+const QString& invisibles();
+// The text without white space, line breaks and invisibles at either end.
+QString trimmingInvisibles(const QString& text);
+
 }

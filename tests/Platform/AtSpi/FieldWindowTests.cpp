@@ -4,7 +4,7 @@
 #include "Platform/AtSpi/FocusedTextField.h"
 #include "Platform/X11/AppIdentity.h"
 #include "Services/Fields/WritingFields.h"
-#include "Support/FieldWindowProcess.h"
+#include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QCoreApplication>
@@ -14,40 +14,7 @@
 
 namespace {
 
-using FieldPointer = std::shared_ptr<const FocusedTextField>;
-
-// The real AT-SPI stack against the test window: each test starts its own window and stops it.
-class FieldWindowTest : public testing::Test {
-protected:
-    void start(const QProcessEnvironment& environment = QProcessEnvironment())
-    {
-        window = std::make_unique<FieldWindowProcess>(environment);
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            GTEST_SKIP() << window->failure().toStdString();
-        }
-        ASSERT_TRUE(window->failure().isEmpty()) << window->failure().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.application(window->processId()).has_value(); }, 10000))
-            << "the window never appeared on the accessibility bus";
-    }
-
-    void SetUp() override { start(); }
-
-    // The focused field once its accessible name is `name`; null when it never is.
-    FieldPointer focusedField(const QString& name)
-    {
-        FieldPointer field;
-        const bool isFocused = QTest::qWaitFor(
-            [&] {
-                field = FocusedTextField::focused(window->processId());
-                return field && client.name(field->element()) == name;
-            },
-            5000);
-        return isFocused ? field : nullptr;
-    }
-
-    AtSpiClient& client = AtSpiClient::shared();
-    std::unique_ptr<FieldWindowProcess> window;
-};
+class FieldWindowTest : public FieldWindowFixture { };
 
 }
 
@@ -100,7 +67,9 @@ TEST_F(FieldWindowTest, ReadsTextSelectionAndCaretInUtf16Units)
     EXPECT_EQ(line->selectedRange(), (TextRange {3, 2}));
     EXPECT_EQ(line->text(TextRange {1, 2}), QStringLiteral("😀"));
     EXPECT_EQ(line->text(TextRange {3, 4}), QStringLiteral("bc d"));
-    EXPECT_FALSE(line->text(TextRange {3, 5}));
+    // A range past the end of a short field gives the part of it that exists.
+    EXPECT_EQ(line->text(TextRange {3, 5}), QStringLiteral("bc d"));
+    EXPECT_FALSE(line->text(TextRange {7, 2}));
 
     ASSERT_TRUE(window->command(QStringLiteral("select line 4 0")));
     EXPECT_EQ(line->selectedRange(), (TextRange {4, 0}));

@@ -1,0 +1,13 @@
+#pragma once
+
+// The desktop's switch for assistive technology. Apps expose their accessible objects only while
+// it is on, so Tarvik counts as trusted to read and write other apps' fields when the
+// accessibility bus is up and the switch is on. Blocking session-bus calls, safe on any thread.
+namespace AccessibilityStatus {
+
+bool isTrusted();
+// Turns the switch on or off for the session; apps started afterwards follow it. False when the
+// session has no accessibility bus to ask.
+bool setEnabled(bool enabled);
+
+}

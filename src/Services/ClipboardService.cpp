@@ -1,0 +1,140 @@
+#include "Services/ClipboardService.h"
+
+#include "Models/InterfaceSurface.h"
+#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/X11/XTestKeyboard.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/AppLogger.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+namespace {
+
+const QString hasRequestedKey = QStringLiteral("hasRequestedAccessibilityPermission");
+const QString hasShownWarningKey = QStringLiteral("hasShownAccessibilityWarning");
+
+// The accessibility panes of the desktops that have one, the first installed one wins.
+struct SettingsPane {
+    QString program;
+    QStringList arguments;
+};
+
+const std::vector<SettingsPane>& settingsPanes()
+{
+    static const std::vector<SettingsPane> panes {
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("universal-access")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_access")}},
+        {QStringLiteral("xfce4-accessibility-settings"), {}},
+        {QStringLiteral("mate-at-properties"), {}},
+    };
+    return panes;
+}
+
+void askToEnableAccessibility()
+{
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        nullptr, QStringLiteral("Accessibility"),
+        QStringLiteral("Tarvik reads and writes text in other apps through the desktop's accessibility "
+                       "support, which is off. Turn it on? Apps pick it up when they next start."));
+    if (answer == QMessageBox::Yes) {
+        AccessibilityStatus::setEnabled(true);
+    }
+}
+
+}
+
+ClipboardService::ClipboardService(DefaultsStore& defaults, FrontAppLookup frontApp, std::function<bool()> isTrusted,
+                                   PermissionPrompt prompt, QObject* parent)
+    : QObject(parent)
+    , defaults_(defaults)
+    , frontApp_(frontApp ? std::move(frontApp) : FrontAppLookup([] { return std::optional<QString>(); }))
+    , isTrusted_(isTrusted ? std::move(isTrusted) : std::function<bool()>(&AccessibilityStatus::isTrusted))
+    , prompt_(prompt ? std::move(prompt) : PermissionPrompt(&askToEnableAccessibility))
+{
+}
+
+ClipboardService::~ClipboardService() = default;
+
+ClipboardService& ClipboardService::shared()
+{
+    static ClipboardService service(AppEnvironment::defaults());
+    return service;
+}
+
+void ClipboardService::copy(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->text(QClipboard::Clipboard) != text) {
+        AppLogger::error(QStringLiteral("Clipboard write verification failed"), std::nullopt,
+                         AppLogger::transcription());
+    }
+}
+
+ClipboardService::PasteKeystroke ClipboardService::pasteKeystroke(bool forTerminal,
+                                                                  const std::optional<QString>& frontApp)
+{
+    const bool isTerminal = forTerminal || (frontApp && terminalApps().contains(frontApp->toLower()));
+    return isTerminal ? PasteKeystroke::shiftInsert : PasteKeystroke::controlV;
+}
+
+bool ClipboardService::paste(bool forTerminal)
+{
+    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
+    if (keystroke == PasteKeystroke::shiftInsert) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection()) {
+            clipboard->setText(clipboard->text(QClipboard::Clipboard), QClipboard::Selection);
+        }
+    }
+    if (!keyboard_) {
+        keyboard_ = std::make_unique<XTestKeyboard>();
+    }
+    const std::vector<xkb_keysym_t> keys = keystroke == PasteKeystroke::shiftInsert
+        ? std::vector<xkb_keysym_t> {XKB_KEY_Shift_L, XKB_KEY_Insert}
+        : std::vector<xkb_keysym_t> {XKB_KEY_Control_L, XKB_KEY_v};
+    if (!keyboard_->pressChord(keys)) {
+        AppLogger::error(QStringLiteral("Could not create auto-paste keyboard events"), std::nullopt,
+                         AppLogger::permissions());
+        return false;
+    }
+    return true;
+}
+
+bool ClipboardService::isAccessibilityTrusted() const
+{
+    return isTrusted_();
+}
+
+bool ClipboardService::shouldRequestAccessibilityPermission(bool isTrusted, bool wasPreviouslyRequested, bool force)
+{
+    return !isTrusted && (force || !wasPreviouslyRequested);
+}
+
+void ClipboardService::requestAccessibilityPermission(bool force)
+{
+    const bool wasRequested = defaults_.boolValue(hasRequestedKey) || defaults_.boolValue(hasShownWarningKey);
+    if (!shouldRequestAccessibilityPermission(isAccessibilityTrusted(), wasRequested, force)) {
+        return;
+    }
+    defaults_.setValue(hasRequestedKey, true);
+    prompt_();
+}
+
+void ClipboardService::openAccessibilitySettings()
+{
+    for (const SettingsPane& pane : settingsPanes()) {
+        const QString program = QStandardPaths::findExecutable(pane.program);
+        if (!program.isEmpty()) {
+            QProcess::startDetached(program, pane.arguments);
+            return;
+        }
+    }
+}

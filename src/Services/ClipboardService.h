@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DefaultsStore;
+class XTestKeyboard;
+
+// Tarvik's one way of putting text on the clipboard and of typing a paste into the front app, and
+// the place that asks for accessibility. Used on the main thread. On X11 the clipboard is served
+// from Tarvik's own event loop, so nothing may block the main thread between `copy` and the
+// moment the target app has pasted.
+//
+//     ClipboardService::shared().copy(text);
+//     ClipboardService::shared().paste(surface == InterfaceSurface::terminal);
+class ClipboardService : public QObject {
+    Q_OBJECT
+
+public:
+    // The identity (AppIdentity) of the app in front, nothing when unknown.
+    using FrontAppLookup = std::function<std::optional<QString>()>;
+    // Offers the user to turn the desktop's accessibility switch on.
+    using PermissionPrompt = std::function<void()>;
+    enum class PasteKeystroke {
+        controlV,
+        // What terminals paste with: it takes the primary selection in xterm, VTE terminals,
+        // Konsole, kitty and Alacritty.
+        shiftInsert,
+    };
+
+    // Without a lookup the front app is never known; without a prompt the user is asked in a
+    // dialog.
+    explicit ClipboardService(DefaultsStore& defaults, FrontAppLookup frontApp = nullptr,
+                              std::function<bool()> isTrusted = nullptr, PermissionPrompt prompt = nullptr,
+                              QObject* parent = nullptr);
+    ~ClipboardService() override;
+
+    static ClipboardService& shared();
+
+    // Replaces whatever the clipboard held by the text alone.
+    void copy(const QString& text);
+    // Posts the paste keystroke to whatever has the keyboard focus; true when the keys went out.
+    // For a terminal, whether the caller says so or the front app is a known terminal, the text
+    // on the clipboard is put on the primary selection too.
+    bool paste(bool forTerminal);
+    static PasteKeystroke pasteKeystroke(bool forTerminal, const std::optional<QString>& frontApp);
+
+    bool isAccessibilityTrusted() const;
+    void requestAccessibilityPermission(bool force);
+    static bool shouldRequestAccessibilityPermission(bool isTrusted, bool wasPreviouslyRequested, bool force);
+    // Opens the desktop's accessibility settings, when the desktop has such a pane.
+    void openAccessibilitySettings();
+
+private:
+    DefaultsStore& defaults_;
+    FrontAppLookup frontApp_;
+    std::function<bool()> isTrusted_;
+    PermissionPrompt prompt_;
+    std::unique_ptr<XTestKeyboard> keyboard_;
+};

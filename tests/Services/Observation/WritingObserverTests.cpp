@@ -1,0 +1,45 @@
+#include "Services/Observation/WritingObserver.h"
+
+#include "../Fields/TextFieldStub.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct InsertionCase {
+    const char* name;
+    QString textAfter;
+    QString inserted;
+    qsizetype countBefore;
+    std::optional<TextRange> selectionBefore;
+    bool isTaken;
+};
+
+}
+
+TEST(WritingObserverTest, TookInsertionChecksTheCountThenTheTextWhereTheSelectionWas)
+{
+    const QString emoji = QStringLiteral("ok 😀");
+    const std::vector<InsertionCase> cases {
+        // 9 characters, the 5 from location 4 selected, replaced by 2.
+        {"the worked example", QStringLiteral("abcdXY"), QStringLiteral("XY"), 9, TextRange {4, 5}, true},
+        {"count not reached yet", QStringLiteral("abcdefghi"), QStringLiteral("XY"), 9, TextRange {4, 5}, false},
+        {"right count, other text", QStringLiteral("abcdZZ"), QStringLiteral("XY"), 9, TextRange {4, 5}, false},
+        // "say !" with the caret before "!": the emoji's two units count.
+        {"an emoji counts two units", QStringLiteral("say ok 😀!"), emoji, 5, TextRange {4, 0}, true},
+        {"an emoji counted as one falls short", QStringLiteral("say ok 😀"), emoji, 3, TextRange {3, 0}, false},
+        {"empty text confirmed by the count", QStringLiteral("abhij"), QString(), 9, TextRange {2, 4}, true},
+        {"no selection is never confirmed", QStringLiteral("abXY"), QStringLiteral("XY"), 2, std::nullopt, false},
+        {"selection beyond the count", QStringLiteral("abXY"), QStringLiteral("XY"), 2, TextRange {2, 1}, false},
+        {"negative selection", QStringLiteral("XYab"), QStringLiteral("XY"), 2, TextRange {-1, 0}, false},
+        // A field that showed only its placeholder counted 0 before.
+        {"placeholder-only field", QStringLiteral("hello"), QStringLiteral("hello"), 0, TextRange {0, 0}, true},
+    };
+    for (const InsertionCase& example : cases) {
+        TextFieldStub field;
+        field.content = example.textAfter;
+        EXPECT_EQ(WritingObserver::tookInsertion(example.inserted, field, example.countBefore, example.selectionBefore),
+                  example.isTaken)
+            << example.name;
+    }
+}

@@ -1,0 +1,51 @@
+#include "Support/HelperProcess.h"
+
+#include <QDeadlineTimer>
+
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+HelperProcess::~HelperProcess()
+{
+    stop();
+}
+
+bool HelperProcess::start(const QString& program, const QProcessEnvironment& environment)
+{
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(program, {});
+    return process_.waitForStarted(5000) && waitForLine("ready", 10000);
+}
+
+bool HelperProcess::command(const QString& line, int milliseconds)
+{
+    process_.write(line.toUtf8() + '\n');
+    return waitForLine("ok", milliseconds);
+}
+
+bool HelperProcess::waitForLine(const QByteArray& expected, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        while (process_.canReadLine()) {
+            if (process_.readLine().trimmed() == expected) {
+                return true;
+            }
+        }
+        if (process_.state() == QProcess::NotRunning) {
+            return false;
+        }
+        process_.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// Stops a child process: asked first, then killed.
+void stopProcess(QProcess& process);
+
+// A helper program of the tests (tests/Helpers) run as a child process and steered through its
+// standard input, one command a line; it answers on standard output. Stopped when this goes.
+class HelperProcess {
+public:
+    HelperProcess() = default;
+    ~HelperProcess();
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    // Starts the program and waits until it says "ready"; false when it never does.
+    bool start(const QString& program, const QProcessEnvironment& environment);
+    qint64 processId() const { return process_.processId(); }
+    void stop() { stopProcess(process_); }
+    // Sends one command and waits for its "ok".
+    bool command(const QString& line, int milliseconds = 5000);
+
+private:
+    bool waitForLine(const QByteArray& expected, int milliseconds);
+
+    QProcess process_;
+};
