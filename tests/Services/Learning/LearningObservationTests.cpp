@@ -70,6 +70,8 @@ TEST(LearningObservation, UserEditsTeachCorrectionsAndCountStyleEdits)
         {"capital after a line break", "we left\nnorway is big", "we left\nNorway is big", {}, {}, 0, 1, {}},
         {"capital after a list number", "see 12) norway is big", "see 12) Norway is big", {}, {}, 0, 1, {}},
         {"capital after a bullet", "see • norway is big", "see • Norway is big", {}, {}, 0, 1, {}},
+        {"capital after a colon", "note: norway is big", "note: Norway is big", {}, {}, 0, 1, {}},
+        {"capital after a dash", "see — norway is big", "see — Norway is big", {}, {}, 0, 1, {}},
         {"lower-casing a word", "the Norway trip was fun", "the norway trip was fun", {}, {}, 0, 1, {}},
         {"capitalised first word",
          "hello there friend",
@@ -206,6 +208,20 @@ TEST(LearningObservation, LearnedCorrectionsAreConfirmedOrReverted)
     const LearningObservation notFound = LearningAnalyzer::analyze(absent, absent.pasted);
     EXPECT_TRUE(notFound.confirmed.isEmpty());
     EXPECT_TRUE(notFound.reverted.isEmpty());
+}
+
+TEST(LearningObservation, TheFirstAppliedCorrectionOwnsWordsItSharesWithALaterOne)
+{
+    DictationRecord record = dictated("then we saw New York with friends");
+    record.appliedCorrections = {{firstItem, "new york", "New York"}, {secondItem, "york", "York"}};
+    const LearningObservation kept = LearningAnalyzer::analyze(record, record.pasted);
+    EXPECT_EQ(kept.confirmed, QSet<QUuid> {firstItem});
+    EXPECT_TRUE(kept.reverted.isEmpty());
+
+    // A run written partly by a learned correction and partly not teaches nothing.
+    const LearningObservation mixed = LearningAnalyzer::analyze(record, "then we sought Newark with friends");
+    EXPECT_TRUE(mixed.corrections.isEmpty());
+    EXPECT_EQ(mixed.reverted, QSet<QUuid> {firstItem});
 }
 
 TEST(LearningObservation, ReplacingALearnedCorrectionLearnsFromWhatWasHeard)
