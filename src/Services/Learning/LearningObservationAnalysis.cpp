@@ -159,6 +159,7 @@ struct Comparison {
     std::vector<std::optional<qsizetype>> keptAs {};
     // The transcript word a rewritten pasted word came from.
     std::vector<std::optional<qsizetype>> transcriptSource {};
+    // The rewrite replaced or inserted the pasted word.
     std::vector<bool> modelChanged {};
     std::vector<std::optional<qsizetype>> learnedSource {};
 };
@@ -181,7 +182,7 @@ void examineKeptWords(const Comparison& comparison, LearningObservation& observa
         }
         const QString written = finalWord.bareText();
         if (TextDiff::same(pastedWord.bareText(), written)) {
-            // The smart trailing punctuation decides the last word's ending, not the user's habits.
+            // The last word's ending is the final full stop habit, which the habits count.
             if (operation.second != static_cast<qsizetype>(comparison.final.size()) - 1) {
                 observation.styleEdits += 1;
             }
