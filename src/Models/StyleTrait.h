@@ -29,6 +29,9 @@ std::optional<StyleTrait> fromRaw<StyleTrait>(const QString& raw);
 
 // "Full stop at the end", and so on.
 QString displayName(StyleTrait trait);
+// The line telling the user they changed the habit to shown (`present`) or not shown, such as
+// "You added a full stop at the end.".
+QString lesson(StyleTrait trait, bool present);
 
 // A single string, the raw value; an unknown raw value fails the enclosing record.
 void to_json(Json::json& j, StyleTrait trait);
