@@ -1,9 +1,12 @@
 #include "Services/Knowledge/KnowledgeLearningExchange.h"
 #include "Services/Knowledge/KnowledgeLearningSuggestion.h"
+#include "Services/Knowledge/KnowledgeLearningTestValues.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace KnowledgeLearningTestValues;
 
 const QUuid chatField = QUuid::fromString(QStringLiteral("11111111-1111-1111-1111-111111111111"));
 const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
@@ -25,17 +28,6 @@ WrittenMessage typed(const QString& written, const QString& context, qint64 seco
 const QString firstText = QStringLiteral("Shall we move the launch to Thursday so the docs are ready?");
 const QString threadAfterFirst =
     QStringLiteral("Anna: are we on track?\n") + firstText + QStringLiteral("\nAnna: fine by me");
-
-SuggestionOutcome outcome(const QString& suggested, const QString& taken = {}, const std::optional<QString>& sent = {},
-                          const std::vector<QUuid>& notes = {})
-{
-    SuggestionOutcome result;
-    result.suggested = suggested;
-    result.taken = taken;
-    result.sent = sent;
-    result.notes = notes;
-    return result;
-}
 
 std::vector<std::vector<qsizetype>> grouping(const std::vector<WrittenMessage>& messages)
 {

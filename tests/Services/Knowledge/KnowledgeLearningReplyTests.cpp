@@ -1,15 +1,13 @@
 #include "Services/Knowledge/KnowledgeLearningReply.h"
+#include "Services/Knowledge/KnowledgeLearningTestValues.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using KnowledgeLearning::Update;
+using namespace KnowledgeLearningTestValues;
 
-QUuid uuid(int n)
-{
-    return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
-}
+using KnowledgeLearning::Update;
 
 const KnowledgeLearning::Prepared prepared = [] {
     KnowledgeLearning::Prepared result;
@@ -155,4 +153,16 @@ TEST(KnowledgeLearningReply, ConfirmsRemovesAndRecordsTensions)
 
     const auto tooLong = parse(R"({"tension": [{"id": "n1", "says": ")" + QString(321, u'x') + "\"}]})");
     EXPECT_TRUE(tooLong->tensions.empty());
+}
+
+TEST(KnowledgeLearningReply, ReadsTwelveTensionsAtMost)
+{
+    QStringList tensions;
+    for (int n = 1; n <= 14; ++n) {
+        tensions << (n == 1 ? QStringLiteral(R"({"id": "n9", "says": "Unknown note"})")
+                            : QStringLiteral(R"({"id": "n1", "says": "Says %1"})").arg(n));
+    }
+    const auto update = parse("{\"tension\": [" + tensions.join(',') + "]}");
+    ASSERT_EQ(update->tensions.size(), 11u);
+    EXPECT_EQ(update->tensions.back().says, QStringLiteral("Says 12"));
 }

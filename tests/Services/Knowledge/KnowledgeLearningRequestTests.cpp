@@ -1,5 +1,6 @@
 #include "Services/Knowledge/KnowledgeLearningPrompt.h"
 #include "Services/Knowledge/KnowledgeLearningRequest.h"
+#include "Services/Knowledge/KnowledgeLearningTestValues.h"
 #include "Utilities/TextMetrics.h"
 
 #include <QFile>
@@ -7,12 +8,9 @@
 
 namespace {
 
-const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+using namespace KnowledgeLearningTestValues;
 
-QUuid uuid(int n)
-{
-    return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0')));
-}
+const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 KnowledgeEntry note(int n, KnowledgeKind kind, const QString& subject, const QString& text)
 {
@@ -39,17 +37,6 @@ WrittenMessage message(const QString& app, const QString& written, const QString
     result.written = written;
     result.context = context;
     result.field = field;
-    return result;
-}
-
-SuggestionOutcome outcome(const QString& suggested, const QString& taken, const std::optional<QString>& sent,
-                          const std::vector<QUuid>& notes)
-{
-    SuggestionOutcome result;
-    result.suggested = suggested;
-    result.taken = taken;
-    result.sent = sent;
-    result.notes = notes;
     return result;
 }
 
