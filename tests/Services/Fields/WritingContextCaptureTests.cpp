@@ -2,6 +2,7 @@
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/X11/AppIdentity.h"
 #include "Services/Fields/FocusedWritingContextService.h"
+#include "Services/Fields/ScreenText.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -10,6 +11,24 @@
 #include <QElapsedTimer>
 
 namespace {
+
+// Screen reading stands in for a reader that recognises one long line in the window.
+class ScreenWithOneLine : public ScreenText {
+public:
+    static QString line() { return QStringLiteral("one two three four five six seven eight nine ten eleven twelve"); }
+
+    bool isAllowed() const override { return true; }
+    std::vector<Line> lines(qint64, bool fresh) override
+    {
+        EXPECT_FALSE(fresh);
+        return {Line {line(), QRectF(0, 0, 300, 20)}};
+    }
+    QString describe(const std::vector<Line>& lines, const std::optional<QRectF>& excluding) const override
+    {
+        EXPECT_TRUE(excluding.has_value()) << "the field's frame is left out";
+        return lines.empty() ? QString() : QStringLiteral("  ") + lines.front().text + QStringLiteral("\n");
+    }
+};
 
 // The capture of a dictation's writing context from the real test window, the window being the
 // front app under the window manager.
@@ -134,4 +153,20 @@ TEST_F(WritingContextCaptureTest, RefusesPasswordFieldsAndAppsItMayNotRead)
     EXPECT_TRUE(isRefusedAtOnce(DictationTarget {QUuid::createUuid(), identity, std::nullopt}));
     EXPECT_TRUE(
         isRefusedAtOnce(DictationTarget {QUuid::createUuid(), identity, qint32(QCoreApplication::applicationPid())}));
+}
+
+TEST_F(WritingContextCaptureTest, ScreenTextWithMoreWordsReplacesTheNearbyTextInASecondDelivery)
+{
+    ScreenWithOneLine screen;
+    FocusedWritingContextService reading {AtSpiClient::shared(), defaults, &screen};
+    show(QStringLiteral("line"), QStringLiteral("short"), 5);
+
+    std::vector<std::optional<WritingContextSnapshot>> deliveries;
+    reading.capture(target(), [&](std::optional<WritingContextSnapshot> snapshot) { deliveries.push_back(snapshot); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries.size() == 2; }, 5000));
+    ASSERT_TRUE(deliveries.at(0).has_value());
+    ASSERT_TRUE(deliveries.at(1).has_value());
+    EXPECT_EQ(deliveries.at(1)->nearbyText, ScreenWithOneLine::line());
+    EXPECT_EQ(deliveries.at(1)->beforeCursor, deliveries.at(0)->beforeCursor);
 }
