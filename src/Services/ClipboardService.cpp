@@ -2,6 +2,7 @@
 
 #include "Models/InterfaceSurface.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/XTestKeyboard.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/AppLogger.h"
@@ -63,7 +64,10 @@ ClipboardService::~ClipboardService() = default;
 
 ClipboardService& ClipboardService::shared()
 {
-    static ClipboardService service(AppEnvironment::defaults());
+    static ClipboardService service(AppEnvironment::defaults(), [] {
+        const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
+        return front ? front->bundleIdentifier : std::nullopt;
+    });
     return service;
 }
 

@@ -91,6 +91,17 @@ std::vector<std::uint32_t> X11ClientWindows::candidates()
     return windows;
 }
 
+std::optional<std::uint32_t> X11ClientWindows::cardinal(std::uint32_t window, const char* name, std::uint32_t type)
+{
+    const std::optional<QByteArray> value = property(window, atom(name), type);
+    if (!value || value->size() != sizeof(std::uint32_t)) {
+        return std::nullopt;
+    }
+    std::uint32_t number = 0;
+    std::memcpy(&number, value->constData(), sizeof number);
+    return number;
+}
+
 std::vector<std::uint32_t> X11ClientWindows::windows(qint64 processId)
 {
     QMutexLocker lock(&mutex_);
@@ -98,18 +109,33 @@ std::vector<std::uint32_t> X11ClientWindows::windows(qint64 processId)
     if (!connection()) {
         return matching;
     }
-    const std::uint32_t pidAtom = atom("_NET_WM_PID");
     for (const std::uint32_t window : candidates()) {
-        const std::optional<QByteArray> value = property(window, pidAtom, XCB_ATOM_CARDINAL);
-        if (value && value->size() == sizeof(std::uint32_t)) {
-            std::uint32_t windowProcess = 0;
-            std::memcpy(&windowProcess, value->constData(), sizeof windowProcess);
-            if (qint64(windowProcess) == processId) {
-                matching.push_back(window);
-            }
+        if (const std::optional<std::uint32_t> owner = cardinal(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+            owner && qint64(*owner) == processId) {
+            matching.push_back(window);
         }
     }
     return matching;
+}
+
+std::optional<std::uint32_t> X11ClientWindows::activeWindow()
+{
+    QMutexLocker lock(&mutex_);
+    if (!connection()) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint32_t> window = cardinal(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return window && *window != XCB_WINDOW_NONE ? window : std::nullopt;
+}
+
+std::optional<qint64> X11ClientWindows::processId(std::uint32_t window)
+{
+    QMutexLocker lock(&mutex_);
+    if (!connection()) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint32_t> owner = cardinal(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+    return owner && *owner > 0 ? std::optional<qint64>(*owner) : std::nullopt;
 }
 
 std::optional<QString> X11ClientWindows::text(std::uint32_t window, const char* propertyName)

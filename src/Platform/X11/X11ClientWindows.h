@@ -20,6 +20,10 @@ public:
 
     // The windows whose _NET_WM_PID is the process, in the window manager's order.
     std::vector<std::uint32_t> windows(qint64 processId);
+    // The window the window manager calls active (_NET_ACTIVE_WINDOW); nothing without one.
+    std::optional<std::uint32_t> activeWindow();
+    // The process that owns the window, by its _NET_WM_PID.
+    std::optional<qint64> processId(std::uint32_t window);
     // A text property (STRING or UTF8_STRING) of a window.
     std::optional<QString> text(std::uint32_t window, const char* propertyName);
     // The class half of WM_CLASS.
@@ -34,6 +38,7 @@ private:
     std::uint32_t atom(const char* name);
     std::vector<std::uint32_t> candidates();
     std::optional<QByteArray> property(std::uint32_t window, std::uint32_t name, std::uint32_t type);
+    std::optional<std::uint32_t> cardinal(std::uint32_t window, const char* name, std::uint32_t type);
     std::uint32_t serverTime();
 
     QString displayName_;

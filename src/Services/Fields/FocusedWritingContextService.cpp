@@ -7,6 +7,7 @@
 #include "Services/Fields/NearbyText.h"
 #include "Services/Fields/RecipientReader.h"
 #include "Services/Fields/TextGrid.h"
+#include "Utilities/AppEnvironment.h"
 #include "Utilities/TextMetrics.h"
 
 namespace {
@@ -17,10 +18,7 @@ constexpr qsizetype wholeValueLimit = 8000;
 constexpr qsizetype longestReadableMaximum = 2000;
 constexpr qsizetype paneUnitsBefore = 24000;
 constexpr qsizetype paneUnitsAfter = 8000;
-constexpr qsizetype nearbyLimit = 6000;
-constexpr qsizetype nearbyMaximumElements = 1500;
 constexpr std::chrono::milliseconds nearbyBudget {500};
-constexpr std::chrono::milliseconds recipientsBudget {300};
 
 std::function<bool()> before(FocusedWritingContextService::Deadline deadline)
 {
@@ -29,15 +27,18 @@ std::function<bool()> before(FocusedWritingContextService::Deadline deadline)
 
 }
 
-FocusedWritingContextService::FocusedWritingContextService(AtSpiClient& client, QObject* parent)
+FocusedWritingContextService::FocusedWritingContextService(AtSpiClient& client, DefaultsStore& defaults,
+                                                           ScreenText* screenText, QObject* parent)
     : QObject(parent)
     , client_(client)
+    , defaults_(defaults)
+    , screenText_(screenText)
 {
 }
 
 FocusedWritingContextService& FocusedWritingContextService::shared()
 {
-    static FocusedWritingContextService service(AtSpiClient::shared());
+    static FocusedWritingContextService service(AtSpiClient::shared(), AppEnvironment::defaults());
     return service;
 }
 

@@ -43,3 +43,16 @@ TEST(WritingObserverTest, TookInsertionChecksTheCountThenTheTextWhereTheSelectio
             << example.name;
     }
 }
+
+TEST(WritingObserverTest, BrowsersHoldTheMacOSIdentifiersAndTheLinuxBrowsersInLowerCase)
+{
+    for (const char* identity : {"com.apple.safari", "app.zen-browser.zen", "firefox-esr", "org.mozilla.firefox",
+                                 "chromium", "google-chrome", "brave-browser", "vivaldi-stable", "microsoft-edge",
+                                 "opera", "org.gnome.epiphany", "falkon", "org.kde.falkon"}) {
+        EXPECT_TRUE(WritingObserver::browsers().contains(QString::fromLatin1(identity))) << identity;
+    }
+    EXPECT_FALSE(WritingObserver::browsers().contains(QStringLiteral("org.gnome.texteditor")));
+    for (const QString& identity : WritingObserver::browsers()) {
+        EXPECT_EQ(identity, identity.toLower());
+    }
+}

@@ -1,0 +1,156 @@
+#include "Models/WritingContextSettings.h"
+#include "Services/Fields/WebAppAccessibility.h"
+#include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The desktop's accessibility status, alone on a private bus, counting every attempt to set it.
+class FakeStatusService : public QDBusVirtualObject {
+public:
+    bool isEnabled = true;
+    int sets = 0;
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() == QLatin1String("Set")) {
+            ++sets;
+            connection.send(message.createReply());
+            return true;
+        }
+        const QString name = message.arguments().value(1).toString();
+        const bool value = name == QLatin1String("IsEnabled") && isEnabled;
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
+        return true;
+    }
+};
+
+class WebAppAccessibilityTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+            GTEST_SKIP() << "needs dbus-daemon";
+        }
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        ASSERT_TRUE(daemon.waitForReadyRead(5000));
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("status")));
+        ASSERT_TRUE(bus->isConnected());
+        ASSERT_TRUE(bus->registerService(QStringLiteral("org.a11y.Bus")));
+        ASSERT_TRUE(bus->registerVirtualObject(QStringLiteral("/org/a11y/bus"), &status));
+
+        WritingContextSettings settings;
+        settings.isEnabled = true;
+        settings.save(defaults);
+        folder.writeFile(QStringLiteral("resources/app.asar"), QByteArray(4096, 'a'));
+    }
+
+    void TearDown() override
+    {
+        if (bus) {
+            bus->unregisterObject(QStringLiteral("/org/a11y/bus"));
+            QDBusConnection::disconnectFromBus(QStringLiteral("status"));
+        }
+        for (QProcess* process : {&app, &daemon}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    // A process that maps an Electron app archive, as Electron apps do.
+    qint64 startElectronLike()
+    {
+        app.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import mmap,sys;f=open(sys.argv[1],'rb');"
+                                  "m=mmap.mmap(f.fileno(),0,access=mmap.ACCESS_READ);print('ready',flush=True);"
+                                  "sys.stdin.read()"),
+                   folder.filePath(QStringLiteral("resources/app.asar"))});
+        EXPECT_TRUE(app.waitForReadyRead(5000));
+        return app.processId();
+    }
+
+    WebAppAccessibility::Preparation prepared(WebAppAccessibility& service, qint64 pid, const QString& identity)
+    {
+        std::optional<WebAppAccessibility::Preparation> outcome;
+        service.prepare(pid, identity, [&](WebAppAccessibility::Preparation preparation) { outcome = preparation; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
+        return outcome.value_or(WebAppAccessibility::Preparation::notAsked);
+    }
+
+    QProcess daemon;
+    QProcess app;
+    std::unique_ptr<QDBusConnection> bus;
+    FakeStatusService status;
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath("defaults.json")};
+};
+
+}
+
+TEST_F(WebAppAccessibilityTest, PreparingAnElectronAppNeverWritesTheSwitch)
+{
+    WebAppAccessibility service(defaults, *bus);
+    const qint64 pid = startElectronLike();
+    const QString identity = QStringLiteral("com.example.chat");
+
+    status.isEnabled = true;
+    EXPECT_EQ(prepared(service, pid, identity), WebAppAccessibility::Preparation::alreadyOn);
+    EXPECT_EQ(prepared(service, pid, identity), WebAppAccessibility::Preparation::alreadyOn);
+    EXPECT_EQ(prepared(service, pid, QStringLiteral("code")), WebAppAccessibility::Preparation::notAsked);
+    EXPECT_EQ(prepared(service, daemon.processId(), identity), WebAppAccessibility::Preparation::notWebEngine);
+
+    status.isEnabled = false;
+    EXPECT_EQ(prepared(service, pid, identity), WebAppAccessibility::Preparation::notAsked);
+
+    defaults.setValue(QStringLiteral("readsWebAppText"), false);
+    status.isEnabled = true;
+    EXPECT_EQ(prepared(service, pid, identity), WebAppAccessibility::Preparation::notAsked);
+    EXPECT_EQ(status.sets, 0);
+}
+
+TEST(WebAppAccessibilityEngineTest, TheEngineComesFromTheExecutableAndTheMappedFiles)
+{
+    using Engine = WebAppAccessibility::Engine;
+    const struct {
+        const char* executable;
+        QStringList mapped;
+        std::optional<Engine> engine;
+    } cases[] {
+        {"/opt/Chat/chat", {"/opt/Chat/resources/app.asar", "/opt/Chat/v8_context_snapshot.bin"}, Engine::electron},
+        {"/usr/lib/electron/electron", {}, Engine::electron},
+        {"/opt/game/launcher", {"/opt/game/libcef.so"}, Engine::webView},
+        {"/usr/lib/chromium/chromium", {"/usr/lib/chromium/v8_context_snapshot.bin"}, Engine::webView},
+        {"/usr/bin/gedit", {"/usr/lib/x86_64-linux-gnu/libgtk-3.so.0"}, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.executable);
+        EXPECT_EQ(WebAppAccessibility::engine(QString::fromLatin1(testCase.executable), testCase.mapped),
+                  testCase.engine);
+    }
+}
+
+TEST(WebAppAccessibilityEngineTest, TheSettingCountsAsOnUnlessABoolSaysOff)
+{
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath("defaults.json")};
+    EXPECT_TRUE(WebAppAccessibility::isOn(defaults));
+    defaults.setValue(QStringLiteral("readsWebAppText"), QStringLiteral("no"));
+    EXPECT_TRUE(WebAppAccessibility::isOn(defaults));
+    defaults.setValue(QStringLiteral("readsWebAppText"), false);
+    EXPECT_FALSE(WebAppAccessibility::isOn(defaults));
+}

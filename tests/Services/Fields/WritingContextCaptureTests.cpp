@@ -1,0 +1,172 @@
+#include "Models/WritingContextSettings.h"
+#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/X11/AppIdentity.h"
+#include "Services/Fields/FocusedWritingContextService.h"
+#include "Services/Fields/ScreenText.h"
+#include "Support/FieldWindowFixture.h"
+#include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+// Screen reading stands in for a reader that recognises one long line in the window.
+class ScreenWithOneLine : public ScreenText {
+public:
+    static QString line() { return QStringLiteral("one two three four five six seven eight nine ten eleven twelve"); }
+
+    bool isAllowed() const override { return true; }
+    std::vector<Line> lines(qint64, bool fresh) override
+    {
+        EXPECT_FALSE(fresh);
+        return {Line {line(), QRectF(0, 0, 300, 20)}};
+    }
+    QString describe(const std::vector<Line>& lines, const std::optional<QRectF>& excluding) const override
+    {
+        EXPECT_TRUE(excluding.has_value()) << "the field's frame is left out";
+        return lines.empty() ? QString() : QStringLiteral("  ") + lines.front().text + QStringLiteral("\n");
+    }
+};
+
+// The capture of a dictation's writing context from the real test window, the window being the
+// front app under the window manager.
+class WritingContextCaptureTest : public FieldWindowFixture {
+protected:
+    struct Delivery {
+        std::optional<WritingContextSnapshot> snapshot;
+        qint64 milliseconds = 0;
+    };
+
+    void SetUp() override
+    {
+        start();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(AccessibilityStatus::setEnabled(true));
+        identity = AppIdentity::shared().identifier(window->processId());
+        ASSERT_TRUE(identity.has_value());
+        allowReading({});
+    }
+
+    void allowReading(const QStringList& excluded, bool isEnabled = true)
+    {
+        WritingContextSettings settings;
+        settings.isEnabled = isEnabled;
+        settings.excludedBundleIdentifiers = excluded;
+        settings.save(defaults);
+    }
+
+    DictationTarget target() const
+    {
+        return DictationTarget {QUuid::createUuid(), identity, qint32(window->processId())};
+    }
+
+    // The first delivery, and how long after the call it came.
+    Delivery capture(const DictationTarget& dictation)
+    {
+        std::optional<Delivery> delivery;
+        QElapsedTimer clock;
+        clock.start();
+        service.capture(dictation, [&](std::optional<WritingContextSnapshot> snapshot) {
+            if (!delivery) {
+                delivery = Delivery {std::move(snapshot), clock.elapsed()};
+            }
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return delivery.has_value(); }, 5000)) << "the capture never answered";
+        return delivery.value_or(Delivery {});
+    }
+
+    // Refused captures answer before returning.
+    bool isRefusedAtOnce(const DictationTarget& dictation)
+    {
+        bool isAnswered = false;
+        bool isEmpty = false;
+        service.capture(dictation, [&](std::optional<WritingContextSnapshot> snapshot) {
+            isAnswered = true;
+            isEmpty = !snapshot;
+        });
+        return isAnswered && isEmpty;
+    }
+
+    void show(const QString& field, const QString& text, int caret)
+    {
+        ASSERT_TRUE(window->command(QStringLiteral("focus %1").arg(field)));
+        ASSERT_TRUE(window->command(QStringLiteral("text %1 %2").arg(field, text)));
+        ASSERT_TRUE(window->command(QStringLiteral("select %1 %2 0").arg(field).arg(caret)));
+    }
+
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath("defaults.json")};
+    FocusedWritingContextService service {AtSpiClient::shared(), defaults};
+    std::optional<QString> identity;
+};
+
+}
+
+TEST_F(WritingContextCaptureTest, DeliversTheTextAroundTheCaretWithinTheBudget)
+{
+    show(QStringLiteral("area"), QStringLiteral("Dear team,\\nthe build is green."), 10);
+    const DictationTarget dictation = target();
+
+    const Delivery delivery = capture(dictation);
+
+    ASSERT_TRUE(delivery.snapshot.has_value());
+    EXPECT_LT(delivery.milliseconds, 1500);
+    EXPECT_EQ(delivery.snapshot->sessionID, dictation.sessionID);
+    EXPECT_EQ(delivery.snapshot->beforeCursor, QStringLiteral("Dear team,"));
+    EXPECT_EQ(delivery.snapshot->afterCursor, QStringLiteral("the build is green."));
+    EXPECT_EQ(delivery.snapshot->windowTitle, QStringLiteral("Field window"));
+}
+
+TEST_F(WritingContextCaptureTest, CutsTheTextBeforeAndAfterTheCaretToTheirBudgets)
+{
+    QString text;
+    for (int index = 0; index < 1000; ++index) {
+        text += QStringLiteral("w%1abcdef").arg(index % 10);
+    }
+    ASSERT_EQ(text.size(), 8000);
+    show(QStringLiteral("line"), text, 5000);
+
+    const Delivery delivery = capture(target());
+
+    ASSERT_TRUE(delivery.snapshot.has_value());
+    EXPECT_EQ(delivery.snapshot->beforeCursor, text.mid(1000, 4000));
+    EXPECT_EQ(delivery.snapshot->afterCursor, text.mid(5000, 2000));
+}
+
+TEST_F(WritingContextCaptureTest, RefusesPasswordFieldsAndAppsItMayNotRead)
+{
+    show(QStringLiteral("password"), QStringLiteral("hunter2 is secret"), 3);
+    EXPECT_FALSE(capture(target()).snapshot.has_value());
+
+    show(QStringLiteral("line"), QStringLiteral("plain words"), 5);
+    ASSERT_TRUE(capture(target()).snapshot.has_value());
+
+    allowReading({identity->toUpper()});
+    EXPECT_TRUE(isRefusedAtOnce(target()));
+    allowReading({}, false);
+    EXPECT_TRUE(isRefusedAtOnce(target()));
+    allowReading({});
+    EXPECT_TRUE(isRefusedAtOnce(DictationTarget {QUuid::createUuid(), identity, std::nullopt}));
+    EXPECT_TRUE(
+        isRefusedAtOnce(DictationTarget {QUuid::createUuid(), identity, qint32(QCoreApplication::applicationPid())}));
+}
+
+TEST_F(WritingContextCaptureTest, ScreenTextWithMoreWordsReplacesTheNearbyTextInASecondDelivery)
+{
+    ScreenWithOneLine screen;
+    FocusedWritingContextService reading {AtSpiClient::shared(), defaults, &screen};
+    show(QStringLiteral("line"), QStringLiteral("short"), 5);
+
+    std::vector<std::optional<WritingContextSnapshot>> deliveries;
+    reading.capture(target(), [&](std::optional<WritingContextSnapshot> snapshot) { deliveries.push_back(snapshot); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries.size() == 2; }, 5000));
+    ASSERT_TRUE(deliveries.at(0).has_value());
+    ASSERT_TRUE(deliveries.at(1).has_value());
+    EXPECT_EQ(deliveries.at(1)->nearbyText, ScreenWithOneLine::line());
+    EXPECT_EQ(deliveries.at(1)->beforeCursor, deliveries.at(0)->beforeCursor);
+}
