@@ -33,15 +33,7 @@ TEST_F(HistoryServiceTest, EachDictationChoiceRemovesTheRightEntriesWithTheirRec
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toRaw(c.choice).toStdString());
-        defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::always));
-        defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
-        std::vector<HistoryItem> items;
-        for (std::size_t index = 0; index < ages.size(); ++index) {
-            HistoryItem item = itemAt(now.addDays(-ages[index]).addSecs(-60));
-            item.audioFileURL = fileAged(QStringLiteral("Recordings/recording-%1.wav").arg(index));
-            items.push_back(item);
-        }
-        storeItems(items);
+        const std::vector<HistoryItem> items = storeItemsWithRecordings(ages);
         auto history = makeService();
         removals.clear();
 
@@ -102,15 +94,7 @@ TEST_F(HistoryServiceTest, EachRecordingChoiceRemovesOnlyRecordingsOldEnough)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toRaw(c.choice).toStdString());
-        defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::always));
-        defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
-        std::vector<HistoryItem> items;
-        for (std::size_t index = 0; index < ages.size(); ++index) {
-            HistoryItem item = itemAt(now.addDays(-ages[index]).addSecs(-60));
-            item.audioFileURL = fileAged(QStringLiteral("Recordings/recording-%1.wav").arg(index));
-            items.push_back(item);
-        }
-        storeItems(items);
+        const std::vector<HistoryItem> items = storeItemsWithRecordings(ages);
         auto history = makeService();
         removals.clear();
 

@@ -41,6 +41,22 @@ protected:
         defaults.setValue(HistoryService::saveKey, HistoryItemList::write(items).value());
     }
 
+    // Stores an item with a recording for each age in days (a minute older, so a day boundary is
+    // passed), under the choices that keep everything, and gives the items back in order.
+    std::vector<HistoryItem> storeItemsWithRecordings(const std::vector<int>& agesInDays)
+    {
+        defaults.setValue(dictationRetentionKey, toRaw(DictationRetention::always));
+        defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+        std::vector<HistoryItem> items;
+        for (std::size_t index = 0; index < agesInDays.size(); ++index) {
+            HistoryItem item = itemAt(now.addDays(-agesInDays[index]).addSecs(-60));
+            item.audioFileURL = fileAged(QStringLiteral("Recordings/recording-%1.wav").arg(index));
+            items.push_back(item);
+        }
+        storeItems(items);
+        return items;
+    }
+
     std::vector<HistoryItem> storedItems() const
     {
         const auto data = defaults.dataValue(HistoryService::saveKey);
