@@ -28,9 +28,7 @@ QList<std::pair<QByteArray, QByteArray>> keyHeaders(LLMProvider provider, const 
 }
 
 CloudProviderClient::CloudProviderClient(HTTPSession& session)
-    : transport_([&session](HTTPSession::Request request, std::stop_token cancellation) {
-        return session.send(std::move(request), std::move(cancellation));
-    })
+    : transport_(session.transport())
 {
 }
 

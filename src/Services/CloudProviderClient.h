@@ -9,7 +9,6 @@
 #include <QCoroTask>
 #include <QString>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -35,8 +34,7 @@
 // Runs on the main thread; the wait for the provider suspends without blocking it. Logs nothing.
 class CloudProviderClient {
 public:
-    // What carries a request to the provider and brings back its reply.
-    using Transport = std::function<QCoro::Task<HTTPSession::Reply>(HTTPSession::Request, std::stop_token)>;
+    using Transport = HTTPSession::Transport;
 
     explicit CloudProviderClient(HTTPSession& session);
     explicit CloudProviderClient(Transport transport);

@@ -52,6 +52,13 @@ HTTPSession::HTTPSession()
 
 HTTPSession::~HTTPSession() = default;
 
+HTTPSession::Transport HTTPSession::transport()
+{
+    return [this](Request request, std::stop_token cancellation) {
+        return send(std::move(request), std::move(cancellation));
+    };
+}
+
 QCoro::Task<HTTPSession::Reply> HTTPSession::send(Request request, std::stop_token cancellation)
 {
     if (cancellation.stop_requested()) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -39,6 +40,9 @@ public:
         QByteArray body;
     };
 
+    // What carries a request and brings back its reply: a session's send, or a stand-in.
+    using Transport = std::function<QCoro::Task<Reply>(Request, std::stop_token)>;
+
     HTTPSession();
     ~HTTPSession();
     HTTPSession(const HTTPSession&) = delete;
@@ -49,6 +53,8 @@ public:
     // without a status, when its time-out passes, and when it is cancelled (nothing is sent if
     // it is cancelled before it starts).
     QCoro::Task<Reply> send(Request request, std::stop_token cancellation = {});
+    // This session's send; the session must outlive it.
+    Transport transport();
 
     // The given time-out unchanged; otherwise the configured seconds held between 5 and 120.
     static std::chrono::milliseconds timeoutInterval(std::optional<std::chrono::milliseconds> given,

@@ -1,5 +1,9 @@
 #include "Services/LLMPostProcessingService.h"
 
+#include "Services/AgentHarnessServicing.h"
+#include "Services/ClipboardService.h"
+#include "Services/KeychainHelper.h"
+#include "Utilities/AppEnvironment.h"
 #include "Utilities/LanguageNames.h"
 #include "Utilities/TextMetrics.h"
 
@@ -46,9 +50,29 @@ std::vector<char32_t> scalars(const QString& text)
 }
 
 LLMPostProcessingService::LLMPostProcessingService(QObject* parent)
-    : QObject(parent)
+    : LLMPostProcessingService(Collaborators {}, parent)
 {
 }
+
+LLMPostProcessingService::LLMPostProcessingService(Collaborators collaborators, QObject* parent)
+    : QObject(parent)
+    , session_(std::make_unique<HTTPSession>())
+    , defaults_(collaborators.defaults ? *collaborators.defaults : AppEnvironment::defaults())
+    , apiKeyProvider_(collaborators.apiKeyProvider)
+    , accessibilityTrusted_(collaborators.accessibilityTrusted)
+    , agentHarness_(std::move(collaborators.agentHarness))
+    , localServer_(collaborators.transport ? collaborators.transport : session_->transport())
+    , cloudServer_(collaborators.transport ? collaborators.transport : session_->transport())
+{
+    if (!apiKeyProvider_) {
+        apiKeyProvider_ = [](LLMProvider provider) { return KeychainHelper::shared().cloudAPIKeyForRequest(provider); };
+    }
+    if (!accessibilityTrusted_) {
+        accessibilityTrusted_ = [] { return ClipboardService::shared().isAccessibilityTrusted(); };
+    }
+}
+
+LLMPostProcessingService::~LLMPostProcessingService() = default;
 
 LLMPostProcessingService& LLMPostProcessingService::shared()
 {

@@ -1,24 +1,81 @@
 #pragma once
 
+#include "Models/LLMPostProcessingConfiguration.h"
 #include "Models/LocalLLMGenerationSettings.h"
+#include "Models/WritingContextSnapshot.h"
+#include "Services/AgentHarness/AgentHarnessStatus.h"
+#include "Services/CloudProviderClient.h"
+#include "Services/CompletionOutput.h"
 #include "Services/HTTPSession.h"
+#include "Services/LLMPostProcessingResult.h"
 #include "Services/LocalModelServerClient.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
-// The rewriting service: every request to a language model goes through its one HTTP session.
-// Made and used on the main thread; one shared instance lives as long as the app.
+class AgentHarnessServicing;
+class DefaultsStore;
+class RefinementGuidance;
+
+// The rewriting service, Tarvik's one gateway to language models: every HTTP request goes
+// through its one session, every agent-tool request through its agent harness.
+//
+//     const LLMPostProcessingResult result = co_await LLMPostProcessingService::shared().process(
+//         transcript, bundleIdentifier, languageCode, snapshot, false, guidance);
+//     paste(result.text); // the transcript itself whenever the rewrite failed
+//
+// Made and used on the main thread; requests suspend there without blocking it, and any
+// number may be in flight at once. One shared instance lives as long as the app.
 class LLMPostProcessingService : public QObject {
     Q_OBJECT
 
 public:
+    // The stored API key of a provider; nothing when there is none or it cannot be read in time.
+    using APIKeyProvider = std::function<QCoro::Task<std::optional<QString>>(LLMProvider)>;
+
+    // What the service works with; an empty member takes the app's own.
+    struct Collaborators {
+        DefaultsStore* defaults = nullptr; // the standard defaults store
+        HTTPSession::Transport transport; // the service's own session
+        APIKeyProvider apiKeyProvider; // the keyring's bounded read
+        std::function<bool()> accessibilityTrusted; // the desktop's accessibility switch
+        // Without one, every agent-tool request fails with harnessNotFound.
+        std::shared_ptr<AgentHarnessServicing> agentHarness;
+    };
+
     explicit LLMPostProcessingService(QObject* parent = nullptr);
+    explicit LLMPostProcessingService(Collaborators collaborators, QObject* parent = nullptr);
+    ~LLMPostProcessingService() override;
     static LLMPostProcessingService& shared();
+
+    // Rewrites one dictated transcript with the configured model and never loses it: every
+    // refusal and failure answers the transcript unchanged with the reason. Reads the rewriting
+    // configuration and the writing-context and learning settings anew on each call.
+    QCoro::Task<LLMPostProcessingResult>
+    process(QString transcript, std::optional<QString> activeApplicationBundleIdentifier,
+            std::optional<QString> transcriptionLanguageCode, std::optional<WritingContextSnapshot> context,
+            bool contextInfluencedTranscript, std::shared_ptr<const RefinementGuidance> guidance,
+            std::stop_token cancellation = {});
+
+    // One instruction, one input, one answer, for learning and the writing companion. Does not
+    // ask whether rewriting is on and adds nothing to the request. Throws LLMPostProcessingError
+    // or the transfer's own error (HTTPTransportError) unchanged; never answers the input.
+    QCoro::Task<QString> complete(QString instructions, QString input, LLMPostProcessingConfiguration configuration,
+                                  LocalLLMGenerationSettings settings, std::chrono::milliseconds timeout,
+                                  std::stop_token cancellation = {});
+
+    // The agent tool's status for the settings pages; an empty status for any other provider.
+    QCoro::Task<AgentHarnessStatus> agentHarnessStatus(LLMPostProcessingConfiguration configuration);
+    // Starts readying the configured agent tool when rewriting is on (or when asked even so);
+    // returns at once and reports nothing.
+    void prepareAgentHarness(const LLMPostProcessingConfiguration& configuration, bool evenIfDisabled);
 
     // Managing the models of a local Ollama server. Each tests the endpoint (as the caller
     // holds it, untrimmed) before anything is sent, uses the model name exactly as given, and
@@ -60,6 +117,30 @@ public:
     static QString languageName(const QString& languageCode);
 
 private:
-    HTTPSession session_;
-    LocalModelServerClient localServer_ {session_};
+    // The one dispatch under every model call: the provider family's request, sender, time-out
+    // and reading of the reply. Without settings, those of the configuration's mode.
+    QCoro::Task<CompletionOutput> generate(QString transcript, QString prompt, std::optional<QString> input,
+                                           bool inputIsStructured, LLMPostProcessingConfiguration configuration,
+                                           std::optional<QString> apiKey,
+                                           std::optional<LocalLLMGenerationSettings> settings, bool isConnectionTest,
+                                           std::optional<std::chrono::milliseconds> timeout,
+                                           std::stop_token cancellation);
+    QCoro::Task<CompletionOutput> generateWithAgent(QString prompt, QString input, bool inputIsStructured,
+                                                    LLMPostProcessingConfiguration configuration, bool allowsLookups,
+                                                    std::optional<std::chrono::milliseconds> timeout,
+                                                    std::stop_token cancellation);
+    // The checks every request makes before anything is sent (model, endpoint, connection test,
+    // key); answers the key of a provider that needs one. Throws LLMPostProcessingError.
+    QCoro::Task<std::optional<QString>> checkedRequestKey(LLMPostProcessingConfiguration configuration);
+    // The key as stored; missingAPIKey when there is none or it is blank.
+    QCoro::Task<QString> usableAPIKey(LLMProvider provider);
+    AgentHarnessServicing& agentHarness() const;
+
+    std::unique_ptr<HTTPSession> session_;
+    DefaultsStore& defaults_;
+    APIKeyProvider apiKeyProvider_;
+    std::function<bool()> accessibilityTrusted_;
+    std::shared_ptr<AgentHarnessServicing> agentHarness_;
+    LocalModelServerClient localServer_;
+    CloudProviderClient cloudServer_;
 };

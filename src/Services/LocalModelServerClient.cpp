@@ -9,7 +9,12 @@ const QByteArray jsonMediaType("application/json");
 }
 
 LocalModelServerClient::LocalModelServerClient(HTTPSession& session)
-    : session_(session)
+    : transport_(session.transport())
+{
+}
+
+LocalModelServerClient::LocalModelServerClient(HTTPSession::Transport transport)
+    : transport_(std::move(transport))
 {
 }
 
@@ -37,7 +42,7 @@ QCoro::Task<QByteArray> LocalModelServerClient::send(QString path, QByteArray me
         request.body = QByteArray::fromStdString(body.dump());
     }
 
-    const HTTPSession::Reply reply = co_await session_.send(std::move(request), std::move(cancellation));
+    const HTTPSession::Reply reply = co_await transport_(std::move(request), std::move(cancellation));
     if (!reply.statusCode) {
         throw Error(Error::Case::unavailable);
     }

@@ -29,6 +29,7 @@
 class LocalModelServerClient {
 public:
     explicit LocalModelServerClient(HTTPSession& session);
+    explicit LocalModelServerClient(HTTPSession::Transport transport);
 
     // `timeout` is used unchanged when given; otherwise the configuration's timeoutSeconds,
     // held between 5 and 120 s.
@@ -57,5 +58,5 @@ private:
                                  LLMPostProcessingConfiguration configuration,
                                  std::optional<std::chrono::milliseconds> timeout, std::stop_token cancellation);
 
-    HTTPSession& session_;
+    HTTPSession::Transport transport_;
 };

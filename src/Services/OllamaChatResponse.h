@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/CompletionOutput.h"
 #include "Utilities/Json.h"
 
 #include <QString>
@@ -15,6 +16,9 @@ struct OllamaChatResponse {
 
     Message message;
     std::optional<QString> doneReason; // "length" when the answer was cut off
+
+    // The content, trimmed; cut off exactly when the server stopped at the output limit.
+    CompletionOutput output() const;
 
     bool operator==(const OllamaChatResponse&) const = default;
 };
