@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Services/Learning/LanguageIdentifier.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The language of a message as style measurement counts it: the same normalised codes as
+// `StyleMeasure::normalizedLanguage`, so Bokmål and Nynorsk both come out as "no". Pure apart
+// from the identifier's own work; any thread.
+namespace StyleMeasure {
+
+// The user's preferred languages, in their order, then `adding`, each normalised, without
+// repeats and without "auto". The preferred languages come from $LANGUAGE, $LC_ALL,
+// $LC_MESSAGES and $LANG, as the spell checker reads them.
+QStringList languageHints(const std::optional<QString>& adding,
+                          const QStringList& preferred = QLocale::system().uiLanguages());
+
+// The language of the first 2,000 user-visible characters of the text, when they hold at least 4
+// words and the identifier is sure enough; nothing otherwise.
+std::optional<QString> language(const QString& text, const QStringList& hints,
+                                const LanguageIdentifier& identifier = LanguageIdentifier::standard());
+
+}
