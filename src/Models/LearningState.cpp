@@ -19,6 +19,11 @@ std::optional<Record> firstOfScope(const std::vector<Record>& records, const Lea
 
 }
 
+std::optional<StyleProfile> LearningState::profile(const LearningScope& scope) const
+{
+    return firstOfScope(profiles, scope);
+}
+
 std::optional<StyleGuide> LearningState::guide(const LearningScope& scope) const
 {
     return firstOfScope(guides, scope);

@@ -33,7 +33,8 @@ struct LearningState {
     std::vector<StyleLearningRun> runs;
     MeasuredStyle measured;
 
-    // The first guide, or run, whose scope is the same surface with the identical language text.
+    // The first profile, guide, or run, whose scope is the same surface with the identical language text.
+    std::optional<StyleProfile> profile(const LearningScope& scope) const;
     std::optional<StyleGuide> guide(const LearningScope& scope) const;
     std::optional<StyleLearningRun> run(const LearningScope& scope) const;
 

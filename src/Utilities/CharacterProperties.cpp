@@ -23,6 +23,25 @@ bool isSingleCodePoint(const QString& character)
     return character.size() == 1 || (character.size() == 2 && character.at(0).isHighSurrogate());
 }
 
+// Whether the character has the case of `property`, or is cased and left as it is by the
+// mapping to that case.
+bool hasCase(const QString& character, UProperty property, QString (QString::*mapped)() const&)
+{
+    if (character.isEmpty()) {
+        return false;
+    }
+    const bool single = isSingleCodePoint(character);
+    const auto first = static_cast<UChar32>(firstCodePoint(character));
+    if (single && u_hasBinaryProperty(first, property)) {
+        return true;
+    }
+    if ((character.*mapped)() != character) {
+        return false;
+    }
+    return (single && u_hasBinaryProperty(first, UCHAR_CASED)) || character.toLower() != character
+        || character.toUpper() != character;
+}
+
 }
 
 bool isLetter(const QString& character)
@@ -37,19 +56,12 @@ bool isNumber(const QString& character)
 
 bool isUppercase(const QString& character)
 {
-    if (character.isEmpty()) {
-        return false;
-    }
-    const bool single = isSingleCodePoint(character);
-    const auto first = static_cast<UChar32>(firstCodePoint(character));
-    if (single && u_isUUppercase(first)) {
-        return true;
-    }
-    if (character.toUpper() != character) {
-        return false;
-    }
-    const bool cased = (single && u_hasBinaryProperty(first, UCHAR_CASED)) || character.toLower() != character;
-    return cased;
+    return hasCase(character, UCHAR_UPPERCASE, &QString::toUpper);
+}
+
+bool isLowercase(const QString& character)
+{
+    return hasCase(character, UCHAR_LOWERCASE, &QString::toLower);
 }
 
 bool isLineBreak(QChar unit)

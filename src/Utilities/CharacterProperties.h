@@ -13,6 +13,9 @@ bool isNumber(const QString& character);
 // A single code point with the Uppercase property, or a cased character that upper-casing leaves
 // unchanged.
 bool isUppercase(const QString& character);
+// A single code point with the Lowercase property, or a cased character that lower-casing leaves
+// unchanged.
+bool isLowercase(const QString& character);
 
 // Line feed, vertical tab, form feed, carriage return, next line (U+0085), line separator and
 // paragraph separator.

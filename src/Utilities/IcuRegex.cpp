@@ -66,6 +66,26 @@ QList<QStringList> IcuRegex::allMatches(const QString& text) const
     return matches;
 }
 
+QList<IndexRange> IcuRegex::matchRanges(const QString& text) const
+{
+    QList<IndexRange> ranges;
+    const icu::UnicodeString input = toIcu(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(input, status));
+    if (U_FAILURE(status)) {
+        return ranges;
+    }
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const int32_t end = matcher->end(status);
+        if (U_FAILURE(status)) {
+            break;
+        }
+        ranges.append({start, end});
+    }
+    return ranges;
+}
+
 QString IcuRegex::replaceAll(const QString& text, const QString& replacementTemplate) const
 {
     const icu::UnicodeString input = toIcu(text);

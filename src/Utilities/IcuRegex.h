@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/IndexRange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,9 @@ public:
     // Every non-overlapping match, left to right: the whole match first, then each group in
     // order (empty for a group that took no part in the match).
     QList<QStringList> allMatches(const QString& text) const;
+
+    // Where each non-overlapping match lies, left to right, in UTF-16 units of the text.
+    QList<IndexRange> matchRanges(const QString& text) const;
 
     // Every non-overlapping match, left to right, replaced by the template ("$1" names a group,
     // a backslash quotes the next character).
