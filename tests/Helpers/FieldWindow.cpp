@@ -5,6 +5,8 @@
 //   focus FIELD                   give that field the keyboard focus
 //   text FIELD TEXT               set the field's text (\n in TEXT is a line break)
 //   select FIELD FROM LENGTH      select a range in UTF-16 units (LENGTH 0: a bare caret)
+//   name FIELD TEXT               set the field's accessible name
+//   title TEXT                    set the window's title
 //   close                         close and destroy the window, keeping the process
 // It answers each command with "ok" once done, and says "ready" when the window is shown and
 // active.
@@ -85,6 +87,10 @@ int main(int argc, char** argv)
         QWidget* target = words.size() > 1 ? field(words.at(1)) : nullptr;
         if (words.first() == QLatin1String("close")) {
             window->close();
+        } else if (words.first() == QLatin1String("title")) {
+            window->setWindowTitle(command.section(QLatin1Char(' '), 1));
+        } else if (words.first() == QLatin1String("name") && target) {
+            target->setAccessibleName(command.section(QLatin1Char(' '), 2));
         } else if (words.first() == QLatin1String("focus") && target) {
             window->activateWindow();
             target->setFocus();

@@ -6,6 +6,8 @@
 #include "Models/WritingContextSettings.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiClient.h"
+#include "Platform/X11/ActiveWindowWatcher.h"
+#include "Platform/X11/FrontApplication.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/MainThread.h"
@@ -13,6 +15,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// Settings changes within this time cause one refresh.
+constexpr std::chrono::milliseconds refreshDelay {1000};
+
+}
 
 WebAppAccessibility::WebAppAccessibility(DefaultsStore& defaults, QDBusConnection bus, QString procRoot,
                                          QObject* parent)
@@ -128,15 +138,66 @@ std::optional<WebAppAccessibility::Engine> WebAppAccessibility::engine(qint64 pr
     return found;
 }
 
-void WebAppAccessibility::prepare(std::optional<qint64> processIdentifier,
-                                  const std::optional<QString>& bundleIdentifier, std::function<void(Preparation)> done)
+void WebAppAccessibility::start()
 {
-    const auto tell = [done](Preparation preparation) {
-        if (done) {
-            MainThread::post([done, preparation] { done(preparation); });
-        }
+    if (isStarted_) {
+        return;
+    }
+    isStarted_ = true;
+    // Apps that quit need no bookkeeping: nothing is recorded for them.
+    connect(&ActiveWindowWatcher::shared(), &ActiveWindowWatcher::activeWindowChanged, this,
+            &WebAppAccessibility::prepareFrontApp);
+    connect(&defaults_, &DefaultsStore::valueChanged, this, &WebAppAccessibility::scheduleRefresh);
+    prepareFrontApp();
+}
+
+void WebAppAccessibility::prepareFrontApp()
+{
+    const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
+    prepare(front ? std::optional<qint64>(front->processIdentifier) : std::nullopt,
+            front ? front->bundleIdentifier : std::nullopt);
+}
+
+void WebAppAccessibility::scheduleRefresh()
+{
+    if (refreshPending_) {
+        return;
+    }
+    refreshPending_ = true;
+    QTimer::singleShot(refreshDelay, this, [this] {
+        refreshPending_ = false;
+        refresh();
+    });
+}
+
+void WebAppAccessibility::refresh()
+{
+    // An app newly excluded has nothing recorded to withdraw; `prepare` declines it from now on.
+    if (!readsText()) {
+        withdrawAll();
+        return;
+    }
+    prepareFrontApp();
+}
+
+void WebAppAccessibility::withdrawBeforeTermination()
+{
+    withdrawAll();
+    worker_.sync([] {});
+}
+
+void WebAppAccessibility::prepare(std::optional<qint64> processIdentifier,
+                                  const std::optional<QString>& bundleIdentifier)
+{
+    const auto tell = [this](Preparation preparation) {
+        MainThread::post([this, preparation] { emit prepared(preparation); }, this);
     };
-    if (!readsText() || !processIdentifier || *processIdentifier == QCoreApplication::applicationPid()
+    if (!readsText()) {
+        withdrawAll();
+        tell(Preparation::notAsked);
+        return;
+    }
+    if (!processIdentifier || *processIdentifier == QCoreApplication::applicationPid()
         || !mayAsk(defaults_, bundleIdentifier)) {
         tell(Preparation::notAsked);
         return;

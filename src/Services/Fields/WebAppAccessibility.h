@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class DefaultsStore;
@@ -36,6 +35,7 @@ public:
         // The switch is off, or a screen reader runs: nothing was changed.
         refused,
     };
+    Q_ENUM(Preparation)
 
     // `bus` is the session bus whose accessibility status is read; `procRoot` stands in for /proc.
     WebAppAccessibility(DefaultsStore& defaults, QDBusConnection bus = QDBusConnection::sessionBus(),
@@ -53,18 +53,34 @@ public:
     // The engine of a process by its executable and the files it maps.
     static std::optional<Engine> engine(const QString& executable, const QStringList& mappedFiles);
 
-    // Main thread. Looks at the app on the worker queue and tells `done`, on the main thread,
+    // Main thread, once: prepares the front app, and again whenever another app is activated and
+    // a second after the settings change. A second call does nothing.
+    void start();
+    // Main thread. Looks at the app on the worker queue and tells `prepared`, on the main thread,
     // what became of it.
-    void prepare(std::optional<qint64> processIdentifier, const std::optional<QString>& bundleIdentifier,
-                 std::function<void(Preparation)> done = nullptr);
+    void prepare(std::optional<qint64> processIdentifier, const std::optional<QString>& bundleIdentifier);
+    // Main thread. Nothing was ever turned on, so there is nothing to turn off; kept for the
+    // places that stop reading (the setting turned off, quitting).
+    void withdrawAll() { }
+    // While quitting: waits for a preparation under way, so nothing reads the bus afterwards.
+    void withdrawBeforeTermination();
+
+signals:
+    void prepared(Preparation preparation);
 
 private:
     std::optional<Engine> engine(qint64 processIdentifier);
+    void prepareFrontApp();
+    void scheduleRefresh();
+    void refresh();
 
     DefaultsStore& defaults_;
     QDBusConnection bus_;
     QString procRoot_;
-    SerialQueue worker_ {"no.kelmora.tarvik.web-app-accessibility"};
     // By executable path, engine-less ones included; only touched on the worker.
     QHash<QString, std::optional<Engine>> engines_;
+    bool isStarted_ = false;
+    bool refreshPending_ = false;
+    // Last, so its thread has finished before what its tasks use goes.
+    SerialQueue worker_ {"no.kelmora.tarvik.web-app-accessibility"};
 };

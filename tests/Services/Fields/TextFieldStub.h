@@ -3,7 +3,7 @@
 #include "Services/Fields/WritingField.h"
 
 // A field whose text and selection a test sets; it answers from them as an app would and counts
-// how often its text was read.
+// how often its text was read, and what it read last.
 class TextFieldStub : public WritingField {
 public:
     QString content;
@@ -13,6 +13,7 @@ public:
     // Overrides the count the content gives, as a field showing only its placeholder does.
     std::optional<std::optional<qsizetype>> reportedCount;
     mutable int textReads = 0;
+    mutable std::optional<TextRange> lastRead;
 
     bool isTextInput() const override { return true; }
     std::optional<bool> isEditable() const override { return editable; }
@@ -32,6 +33,7 @@ public:
     std::optional<QString> text(TextRange range) const override
     {
         ++textReads;
+        lastRead = range;
         if (range.location < 0 || range.length < 1 || range.end() > content.size()) {
             return std::nullopt;
         }

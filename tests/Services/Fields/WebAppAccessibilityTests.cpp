@@ -1,5 +1,6 @@
 #include "Models/WritingContextSettings.h"
 #include "Services/Fields/WebAppAccessibility.h"
+#include "Support/FieldWindowProcess.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -8,6 +9,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,10 +88,11 @@ protected:
 
     WebAppAccessibility::Preparation prepared(WebAppAccessibility& service, qint64 pid, const QString& identity)
     {
-        std::optional<WebAppAccessibility::Preparation> outcome;
-        service.prepare(pid, identity, [&](WebAppAccessibility::Preparation preparation) { outcome = preparation; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
-        return outcome.value_or(WebAppAccessibility::Preparation::notAsked);
+        QSignalSpy outcomes(&service, &WebAppAccessibility::prepared);
+        service.prepare(pid, identity);
+        EXPECT_TRUE(outcomes.wait(5000));
+        return outcomes.isEmpty() ? WebAppAccessibility::Preparation::notAsked
+                                  : outcomes.first().first().value<WebAppAccessibility::Preparation>();
     }
 
     QProcess daemon;
@@ -120,6 +123,52 @@ TEST_F(WebAppAccessibilityTest, PreparingAnElectronAppNeverWritesTheSwitch)
     defaults.setValue(QStringLiteral("readsWebAppText"), false);
     status.isEnabled = true;
     EXPECT_EQ(prepared(service, pid, identity), WebAppAccessibility::Preparation::notAsked);
+    EXPECT_EQ(status.sets, 0);
+}
+
+TEST_F(WebAppAccessibilityTest, FollowsActivationsAndSettingsWithoutEverWritingTheSwitch)
+{
+    using Preparation = WebAppAccessibility::Preparation;
+    FieldWindowProcess first;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        GTEST_SKIP() << first.failure().toStdString();
+    }
+    ASSERT_TRUE(first.failure().isEmpty()) << first.failure().toStdString();
+    WebAppAccessibility service(defaults, *bus);
+    QSignalSpy outcomes(&service, &WebAppAccessibility::prepared);
+
+    service.start();
+    service.start();
+    ASSERT_TRUE(outcomes.wait(5000));
+    QTest::qWait(200);
+    ASSERT_EQ(outcomes.size(), 1) << "a second start does nothing";
+    EXPECT_EQ(outcomes.takeFirst().first().value<Preparation>(), Preparation::notWebEngine)
+        << "the front app is the test window";
+
+    FieldWindowProcess second;
+    ASSERT_TRUE(second.failure().isEmpty()) << second.failure().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 5000)) << "another app was activated";
+    QTest::qWait(300);
+    outcomes.clear();
+
+    // Changes within a second cause one refresh, a second later.
+    for (int value = 0; value < 3; ++value) {
+        defaults.setValue(QStringLiteral("someSetting"), value);
+    }
+    QTest::qWait(500);
+    EXPECT_TRUE(outcomes.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 3000));
+    QTest::qWait(1500);
+    EXPECT_EQ(outcomes.size(), 1);
+
+    // With the switch off a refresh only withdraws, and nothing is there to withdraw.
+    outcomes.clear();
+    status.isEnabled = false;
+    defaults.setValue(QStringLiteral("someSetting"), 4);
+    QTest::qWait(1500);
+    EXPECT_TRUE(outcomes.isEmpty());
+    service.withdrawAll();
+    service.withdrawBeforeTermination();
     EXPECT_EQ(status.sets, 0);
 }
 

@@ -170,3 +170,79 @@ TEST_F(WritingContextCaptureTest, ScreenTextWithMoreWordsReplacesTheNearbyTextIn
     EXPECT_EQ(deliveries.at(1)->nearbyText, ScreenWithOneLine::line());
     EXPECT_EQ(deliveries.at(1)->beforeCursor, deliveries.at(0)->beforeCursor);
 }
+
+TEST_F(WritingContextCaptureTest, AReadOnlyAreaGivesItsShownTextAsTheTextBefore)
+{
+    show(QStringLiteral("terminal"), QStringLiteral("$ make\\nall done"), 0);
+
+    const Delivery delivery = capture(target());
+
+    ASSERT_TRUE(delivery.snapshot.has_value());
+    EXPECT_EQ(delivery.snapshot->beforeCursor, QStringLiteral("$ make\nall done"));
+    EXPECT_EQ(delivery.snapshot->afterCursor, QString());
+}
+
+TEST_F(WritingContextCaptureTest, ATerminalGivesNeitherNearbyTextNorRecipientsNorScreenText)
+{
+    // Launched from xterm's desktop entry, the window counts as a terminal.
+    TemporaryFolder entries;
+    entries.writeFile(QStringLiteral("xterm.desktop"), "[Desktop Entry]\nType=Application\nName=XTerm\n");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), entries.filePath(QStringLiteral("xterm.desktop")));
+    window.reset();
+    start(environment);
+    ASSERT_FALSE(HasFatalFailure());
+    identity = AppIdentity::shared().identifier(window->processId());
+    ASSERT_EQ(identity, QStringLiteral("xterm"));
+    ASSERT_TRUE(window->command(QStringLiteral("text area To: Ann Lee")));
+    show(QStringLiteral("terminal"), QStringLiteral("$ make\\nall done"), 0);
+    ScreenWithOneLine screen;
+    FocusedWritingContextService reading {AtSpiClient::shared(), defaults, &screen};
+
+    std::vector<std::optional<WritingContextSnapshot>> deliveries;
+    reading.capture(target(), [&](std::optional<WritingContextSnapshot> snapshot) { deliveries.push_back(snapshot); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !deliveries.empty(); }, 5000));
+    QTest::qWait(300);
+    ASSERT_EQ(deliveries.size(), 1u) << "a terminal is never filled from the screen";
+    ASSERT_TRUE(deliveries.front().has_value());
+    EXPECT_EQ(deliveries.front()->beforeCursor, QStringLiteral("$ make\nall done"));
+    EXPECT_EQ(deliveries.front()->afterCursor, QString());
+    EXPECT_EQ(deliveries.front()->nearbyText, QString());
+    EXPECT_TRUE(deliveries.front()->recipients.isEmpty());
+}
+
+TEST_F(WritingContextCaptureTest, AFieldShowingItsPlaceholderGivesNoTextUpToItsLimit)
+{
+    const struct {
+        int length;
+        bool isPlaceholderTested;
+    } cases[] {{120, true}, {121, false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.length);
+        const QString placeholder = QString(testCase.length, QLatin1Char('p'));
+        ASSERT_TRUE(window->command(QStringLiteral("name line %1").arg(placeholder)));
+        show(QStringLiteral("line"), placeholder, 5);
+
+        const WritingContextSnapshot snapshot = capture(target()).snapshot.value_or(WritingContextSnapshot {});
+
+        EXPECT_EQ(snapshot.beforeCursor, testCase.isPlaceholderTested ? QString() : placeholder.left(5));
+        EXPECT_EQ(snapshot.afterCursor, testCase.isPlaceholderTested ? QString() : placeholder.mid(5));
+    }
+}
+
+TEST_F(WritingContextCaptureTest, ALongWindowTitleKeepsItsFirstCharacters)
+{
+    QString title;
+    for (int index = 0; index < 20; ++index) {
+        title += QStringLiteral("Title%1wxyz").arg(index % 10);
+    }
+    ASSERT_EQ(title.size(), 200);
+    ASSERT_TRUE(window->command(QStringLiteral("title %1").arg(title)));
+    show(QStringLiteral("line"), QStringLiteral("plain words"), 5);
+
+    const Delivery delivery = capture(target());
+
+    ASSERT_TRUE(delivery.snapshot.has_value());
+    EXPECT_EQ(delivery.snapshot->windowTitle, title.left(160));
+}
