@@ -2,6 +2,7 @@
 
 #include "Models/LLMPostProcessingConfiguration.h"
 #include "Models/LocalLLMGenerationSettings.h"
+#include "Models/LocalLLMModel.h"
 #include "Models/WritingContextSnapshot.h"
 #include "Services/AgentHarness/AgentHarnessStatus.h"
 #include "Services/CloudProviderClient.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 class AgentHarnessServicing;
 class DefaultsStore;
@@ -70,6 +72,19 @@ public:
     QCoro::Task<QString> complete(QString instructions, QString input, LLMPostProcessingConfiguration configuration,
                                   LocalLLMGenerationSettings settings, std::chrono::milliseconds timeout,
                                   std::stop_token cancellation = {});
+
+    // The models the configuration's back-end offers, in its order, with one request at most (an
+    // agent tool is asked for its status instead). Neither the switch nor the connection test
+    // is looked at. Throws LLMPostProcessingError, HTTPTransportError, or the harness's error.
+    QCoro::Task<std::vector<LocalLLMModel>> availableModels(LLMPostProcessingConfiguration configuration);
+
+    // Sends one tiny probe to a cloud provider or agent tool and answers the seconds until an
+    // accepted reply; 0 at once for the local servers, which need no test. Stores nothing.
+    // Throws connectionVerificationFailed for a cut-off or unaccepted reply, and otherwise what
+    // the request or the harness throws, unchanged.
+    QCoro::Task<double> verifyCloudRefinementConnection(LLMPostProcessingConfiguration configuration);
+    // Whether a probe reply is the word hello, whatever its case, quotes or closing punctuation.
+    static bool isHelloProbeResponse(const QString& reply);
 
     // The agent tool's status for the settings pages; an empty status for any other provider.
     QCoro::Task<AgentHarnessStatus> agentHarnessStatus(LLMPostProcessingConfiguration configuration);
@@ -129,6 +144,8 @@ private:
                                                     LLMPostProcessingConfiguration configuration, bool allowsLookups,
                                                     std::optional<std::chrono::milliseconds> timeout,
                                                     std::stop_token cancellation);
+    // A model name unless the provider is an agent tool, and an endpoint the provider accepts.
+    static void requireModelAndEndpoint(const LLMPostProcessingConfiguration& configuration);
     // The checks every request makes before anything is sent (model, endpoint, connection test,
     // key); answers the key of a provider that needs one. Throws LLMPostProcessingError.
     QCoro::Task<std::optional<QString>> checkedRequestKey(LLMPostProcessingConfiguration configuration);

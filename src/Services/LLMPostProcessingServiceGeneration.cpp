@@ -49,8 +49,7 @@ QCoro::Task<QString> LLMPostProcessingService::complete(QString instructions, QS
     co_return output.text;
 }
 
-QCoro::Task<std::optional<QString>>
-LLMPostProcessingService::checkedRequestKey(LLMPostProcessingConfiguration configuration)
+void LLMPostProcessingService::requireModelAndEndpoint(const LLMPostProcessingConfiguration& configuration)
 {
     const LLMProvider provider = configuration.provider;
     if (!isAgentHarness(provider) && configuration.model.trimmed().isEmpty()) {
@@ -59,6 +58,13 @@ LLMPostProcessingService::checkedRequestKey(LLMPostProcessingConfiguration confi
     if (!LLMPostProcessingConfiguration::isValidEndpoint(configuration.endpoint, provider)) {
         throw Error(isAgentHarness(provider) ? Error::Case::harnessNotFound : Error::Case::unsafeEndpoint);
     }
+}
+
+QCoro::Task<std::optional<QString>>
+LLMPostProcessingService::checkedRequestKey(LLMPostProcessingConfiguration configuration)
+{
+    requireModelAndEndpoint(configuration);
+    const LLMProvider provider = configuration.provider;
     if (isCloud(provider) && !configuration.isCloudConnectionVerified) {
         throw Error(Error::Case::cloudConnectionUnverified);
     }

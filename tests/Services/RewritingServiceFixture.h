@@ -116,6 +116,15 @@ inline LLMPostProcessingConfiguration readyConfiguration(LLMProvider provider)
     return configuration;
 }
 
+// The same, off and without a passed connection test, as the settings pages have it before a test.
+inline LLMPostProcessingConfiguration untestedConfiguration(LLMProvider provider)
+{
+    auto configuration = readyConfiguration(provider);
+    configuration.isEnabled = false;
+    configuration.isCloudConnectionVerified = false;
+    return configuration;
+}
+
 // A rewriting service over a fresh defaults store, a scripted network, an agent harness and keys
 // kept in memory.
 class RewritingServiceTest : public ::testing::Test {
