@@ -1,5 +1,7 @@
 #include "Services/Knowledge/KnowledgeSupport.h"
 
+#include "Utilities/CodePointOrder.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -13,16 +15,6 @@ double fading(const QDateTime& from, const QDateTime& to)
 {
     const double age = std::max(0.0, static_cast<double>(from.msecsTo(to)) / 1000.0);
     return std::exp2(-age / halfLifeSeconds);
-}
-
-// QString's own order compares UTF-16 units, which puts characters above U+FFFF before U+E000 to
-// U+FFFF.
-bool precedesInCodePoints(const QString& left, const QString& right)
-{
-    const auto leftPoints = left.toUcs4();
-    const auto rightPoints = right.toUcs4();
-    return std::lexicographical_compare(leftPoints.cbegin(), leftPoints.cend(), rightPoints.cbegin(),
-                                        rightPoints.cend());
 }
 
 template <typename Contexts>
@@ -147,7 +139,7 @@ KnowledgeSupport::Context KnowledgeSupport::merged(const Context& first, const C
     result.people = first.people + second.people;
     QStringList apps = first.apps + second.apps;
     apps.removeDuplicates();
-    std::sort(apps.begin(), apps.end(), precedesInCodePoints);
+    std::sort(apps.begin(), apps.end(), CodePointOrder::precedes);
     result.apps = apps.mid(0, 4);
     result.first = std::min(first.first, second.first);
     result.last = latest;
@@ -227,7 +219,7 @@ QStringList KnowledgeSupport::apps() const
         if (leftScore != rightScore) {
             return leftScore > rightScore;
         }
-        return precedesInCodePoints(left, right);
+        return CodePointOrder::precedes(left, right);
     });
     return ranked;
 }
