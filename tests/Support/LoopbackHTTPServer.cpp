@@ -1,6 +1,8 @@
 #include "Support/LoopbackHTTPServer.h"
 
 #include <QEventLoop>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -88,8 +90,25 @@ LoopbackHTTPServer::LoopbackHTTPServer(const QHostAddress& address, QObject* par
     , server_(new QTcpServer(this))
     , address_(address)
 {
+    listen();
+}
+
+LoopbackHTTPServer::LoopbackHTTPServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent)
+    , address_(QHostAddress::LocalHost)
+{
+    auto* server = new QSslServer(this);
+    server->setSslConfiguration(tls);
+    server_ = server;
+    listen();
+}
+
+void LoopbackHTTPServer::listen()
+{
     connect(server_, &QTcpServer::newConnection, this, &LoopbackHTTPServer::accept);
-    server_->listen(address, 0);
+    // A TLS connection becomes pending only once its handshake is done, after newConnection.
+    connect(server_, &QTcpServer::pendingConnectionAvailable, this, &LoopbackHTTPServer::accept);
+    server_->listen(address_, 0);
 }
 
 LoopbackHTTPServer::~LoopbackHTTPServer() = default;
@@ -109,7 +128,8 @@ QString LoopbackHTTPServer::baseURL() const
     const QString host = address_.protocol() == QAbstractSocket::IPv6Protocol
         ? QStringLiteral("[%1]").arg(address_.toString())
         : address_.toString();
-    return QStringLiteral("http://%1:%2").arg(host).arg(port());
+    const bool tls = qobject_cast<QSslServer*>(server_) != nullptr;
+    return QStringLiteral("%1://%2:%3").arg(tls ? QStringLiteral("https") : QStringLiteral("http"), host).arg(port());
 }
 
 void LoopbackHTTPServer::route(const QByteArray& method, const QByteArray& path, Reply reply)
@@ -167,6 +187,10 @@ void LoopbackHTTPServer::accept()
             buffers_.erase(socket);
             socket->deleteLater();
         });
+        // Over TLS the request may have arrived with the handshake, before the connection above.
+        if (socket->bytesAvailable() > 0) {
+            readFrom(socket);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
@@ -64,11 +65,15 @@ public:
 
     // Listens on the IPv4 loopback address unless told otherwise; see isListening().
     explicit LoopbackHTTPServer(const QHostAddress& address = QHostAddress::LocalHost, QObject* parent = nullptr);
+    // The same over TLS on the IPv4 loopback address, with the configuration's certificate and
+    // key (see TestCertificateAuthority).
+    explicit LoopbackHTTPServer(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~LoopbackHTTPServer() override;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>" or "http://[::1]:<port>", without a trailing slash.
+    // "http://127.0.0.1:<port>" or "http://[::1]:<port>" ("https://…" over TLS), without a
+    // trailing slash.
     QString baseURL() const;
 
     // Answers every request with this method and path (query ignored) with the reply.
@@ -92,6 +97,8 @@ private:
     std::optional<Request> takeRequest(QByteArray& buffer, bool& malformed) const;
     Reply replyTo(const Request& request) const;
     void answer(QTcpSocket* socket, const Reply& reply);
+
+    void listen();
 
     QTcpServer* server_;
     QHostAddress address_;
