@@ -37,6 +37,10 @@ public:
     }
 };
 
+// Generous: these waits end as soon as the process answers, and a loaded test machine can take
+// seconds to start a Python interpreter.
+constexpr int processStartMilliseconds = 20000;
+
 class WebAppAccessibilityTest : public testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +50,7 @@ protected:
         }
         daemon.start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
+        ASSERT_TRUE(daemon.waitForReadyRead(processStartMilliseconds));
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
         bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("status")));
         ASSERT_TRUE(bus->isConnected());
@@ -82,7 +86,7 @@ protected:
                                   "m=mmap.mmap(f.fileno(),0,access=mmap.ACCESS_READ);print('ready',flush=True);"
                                   "sys.stdin.read()"),
                    folder.filePath(QStringLiteral("resources/app.asar"))});
-        EXPECT_TRUE(app.waitForReadyRead(5000));
+        EXPECT_TRUE(app.waitForReadyRead(processStartMilliseconds));
         return app.processId();
     }
 
@@ -90,7 +94,7 @@ protected:
     {
         QSignalSpy outcomes(&service, &WebAppAccessibility::prepared);
         service.prepare(pid, identity);
-        EXPECT_TRUE(outcomes.wait(5000));
+        EXPECT_TRUE(outcomes.wait(processStartMilliseconds));
         return outcomes.isEmpty() ? WebAppAccessibility::Preparation::notAsked
                                   : outcomes.first().first().value<WebAppAccessibility::Preparation>();
     }
