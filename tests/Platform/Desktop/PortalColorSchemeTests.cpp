@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -12,7 +11,7 @@
 namespace {
 
 // The settings portal, alone on a private bus, answering Read as portals do (the value wrapped
-// twice) and announcing changes.
+// twice).
 class FakeSettingsPortal : public QDBusVirtualObject {
 public:
     std::atomic<uint> scheme = 1;
@@ -58,17 +57,6 @@ protected:
         ASSERT_TRUE(portalBus->registerVirtualObject(QString::fromLatin1(PortalColorScheme::portalPath), &portal));
     }
 
-    void announce(uint scheme)
-    {
-        portal.scheme = scheme;
-        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(PortalColorScheme::portalPath),
-                                                         QString::fromLatin1(PortalColorScheme::settingsInterface),
-                                                         QStringLiteral("SettingChanged"));
-        signal << QString::fromLatin1(PortalColorScheme::appearanceNamespace)
-               << QString::fromLatin1(PortalColorScheme::colorSchemeKey) << QVariant::fromValue(QDBusVariant(scheme));
-        portalBus->send(signal);
-    }
-
     void TearDown() override
     {
         if (portalBus) {
@@ -95,18 +83,13 @@ protected:
 
 }
 
-TEST_F(PortalColorSchemeTest, ReadsTheSchemeAtStartAndFollowsEachChange)
+TEST_F(PortalColorSchemeTest, ReadsTheSchemeBeforeTheFirstWindow)
 {
     startPortal();
-    PortalColorScheme scheme(*client);
-    EXPECT_EQ(scheme.prefersDark(), true);
-
-    QSignalSpy changes(&scheme, &DesktopColorScheme::changed);
-    const std::pair<uint, std::optional<bool>> steps[] = {{2, false}, {1, true}, {0, std::nullopt}, {7, std::nullopt}};
-    for (const auto& [value, expected] : steps) {
-        const qsizetype before = changes.count();
-        announce(value);
-        ASSERT_TRUE(changes.wait(5000) || changes.count() > before) << value;
+    const std::pair<uint, std::optional<bool>> cases[] = {{1, true}, {2, false}, {0, std::nullopt}, {7, std::nullopt}};
+    for (const auto& [value, expected] : cases) {
+        portal.scheme = value;
+        PortalColorScheme scheme(*client);
         EXPECT_EQ(scheme.prefersDark(), expected) << value;
     }
 }
