@@ -2,6 +2,8 @@
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/Transcription/TranscriptionManager.h"
+#include "Theme/AppFonts.h"
+#include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
@@ -11,6 +13,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -66,6 +71,73 @@ QImage renderPanel(MiniRecorderView& pill, const QColor& backdrop)
     return view.grabWindow();
 }
 
+// The shared components on the content colour: a card with its text styles, the three button
+// styles (the last pressed), the spinner and a half-played waveform.
+const char* const componentsPage = R"(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        width: 560; height: 340
+        color: Theme.colors.bgContent
+        ThemedCard {
+            x: 24; y: 24; width: 512
+            padding: 24; cornerRadius: 12
+            Column {
+                width: parent.width
+                spacing: 12
+                Text { text: "Dictation"; font: Theme.typography.displaySmall; color: Theme.colors.textPrimary }
+                Text {
+                    text: "Speak in any app; the text lands where the cursor is."
+                    font: Theme.typography.bodyMedium; color: Theme.colors.textSecondary
+                }
+                Row {
+                    spacing: 10
+                    TVButtonPrimary { text: "Start" }
+                    TVButtonSecondary { text: "Settings" }
+                    TVButtonGhost { objectName: "pressedGhost"; text: "Dismiss" }
+                    Spinner {
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 18; lineWidth: 2; tint: Theme.colors.textSecondary; running: false
+                    }
+                }
+                WaveformView { width: parent.width; currentTime: 30; duration: 60 }
+            }
+        }
+    })";
+
+QImage renderComponents()
+{
+    QQuickWindow window;
+    QQmlEngine engine;
+    TarvikQml::prepare(engine);
+    QQmlComponent component(&engine);
+    component.setData(componentsPage, QUrl());
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
+    if (!page) {
+        QTextStream(stderr) << component.errorString() << '\n';
+        return {};
+    }
+    window.resize(int(page->width()), int(page->height()));
+    page->setParentItem(window.contentItem());
+    int frames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; });
+    window.show();
+    if (!waitUntil([&frames] { return frames >= 1; })) {
+        return {};
+    }
+    QQuickItem* ghost = page->findChild<QQuickItem*>(QStringLiteral("pressedGhost"));
+    const QPoint centre = ghost->mapToScene(QPointF(ghost->width() / 2, ghost->height() / 2)).toPoint();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, window.mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    const int before = frames;
+    window.update();
+    if (!waitUntil([&frames, before] { return frames > before; })) {
+        return {};
+    }
+    return window.grabWindow();
+}
+
 bool save(const QImage& image, const QString& path)
 {
     const bool saved = !image.isNull() && image.save(path);
@@ -84,8 +156,11 @@ int main(int argc, char** argv)
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery-output");
     QDir().mkpath(output);
 
+    AppFonts::registerBundledFonts();
     QTemporaryDir folder;
     DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+    Theme appearance(&defaults);
+    Theme::install(&appearance);
     auto microphone = std::make_unique<FakeAudioCaptureBackend>();
     microphone->devices = {{QStringLiteral("alsa_input.usb-headset"), QStringLiteral("Studio Headset Microphone")}};
     FakeAudioCaptureBackend& backend = *microphone;
@@ -138,6 +213,8 @@ int main(int argc, char** argv)
                              QStringLiteral("%1/RecorderPill-%2-%3.png")
                                  .arg(output, QString::fromLatin1(phase.name), QString::fromLatin1(theme).toLower()));
         }
+        allSaved &= save(renderComponents(),
+                         QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
     }
 
     MiniRecorderView pill(defaults, recorder, transcription, nullptr, nullptr);

@@ -7,7 +7,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   # Qt and friends
-  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qcoro-qt6-dev
+  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
   # the QML modules the views import at run time (WorkerScript is an undeclared need of QtQuick)
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   # libraries

@@ -23,3 +23,8 @@ std::optional<AppTheme> storedAppTheme(const DefaultsStore& defaults)
     const auto raw = defaults.stringValue(QString::fromLatin1(appThemeKey));
     return raw ? fromRaw<AppTheme>(*raw) : std::nullopt;
 }
+
+AppTheme currentAppTheme(const DefaultsStore& defaults)
+{
+    return storedAppTheme(defaults).value_or(AppTheme::system);
+}

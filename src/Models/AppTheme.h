@@ -26,3 +26,6 @@ std::optional<AppTheme> fromRaw<AppTheme>(const QString& raw);
 // The stored choice; none when nothing or no raw value is stored, so each place can apply its
 // own default.
 std::optional<AppTheme> storedAppTheme(const DefaultsStore& defaults);
+
+// The choice that applies: system when nothing or no raw value is stored.
+AppTheme currentAppTheme(const DefaultsStore& defaults);

@@ -2,6 +2,10 @@
 
 #include <QQmlEngine>
 
+// Generated with the module's type registrations; called by hand because a static library
+// drops an object file nothing refers to.
+void qml_register_types_Tarvik();
+
 namespace TarvikQml {
 
 namespace {
@@ -17,6 +21,8 @@ QUrl fileUrl(const QString& path)
 
 void prepare(QQmlEngine& engine)
 {
+    static const bool registered = (qml_register_types_Tarvik(), true);
+    Q_UNUSED(registered);
     engine.addImportPath(importPath);
 }
 

@@ -31,6 +31,7 @@ Window {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: "Tarvik needs Accessibility"
             font.bold: true
@@ -39,6 +40,7 @@ Window {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: "Without it, Tarvik copies what you dictate but cannot paste it. Turn on the desktop's accessibility support."
             font.pixelSize: 12

@@ -17,6 +17,7 @@ Rectangle {
     SystemPalette { id: system }
 
     Text {
+        textFormat: Text.PlainText
         id: label
         anchors.centerIn: parent
         text: button.text

@@ -36,7 +36,6 @@ MiniRecorderView::MiniRecorderView(DefaultsStore& defaults, AudioRecordingServic
     connect(this, &MiniRecorderView::displayPhaseChanged, this, &MiniRecorderView::measuresChanged);
     connect(this, &MiniRecorderView::expandedChanged, this, &MiniRecorderView::measuresChanged);
     connect(this, &MiniRecorderView::statusMessageChanged, this, &MiniRecorderView::measuresChanged);
-    connect(this, &MiniRecorderView::appThemeChanged, this, &MiniRecorderView::pillIsDarkChanged);
     shownPhase_ = displayPhase();
 }
 
@@ -54,8 +53,6 @@ void MiniRecorderView::handleDefaultsChange(const QString& key)
         emit languageFeedbackNameChanged();
     } else if (key == QLatin1String(LanguageCycleSettings::recentLanguagesKey)) {
         emit languageSettingsChanged();
-    } else if (key == QLatin1String(appThemeKey)) {
-        emit appThemeChanged();
     }
 }
 
@@ -181,9 +178,4 @@ QString MiniRecorderView::recentLanguagesString() const
 void MiniRecorderView::setRecentLanguagesString(const QString& codes)
 {
     defaults_.setValue(QString::fromLatin1(LanguageCycleSettings::recentLanguagesKey), codes);
-}
-
-AppTheme MiniRecorderView::appTheme() const
-{
-    return storedAppTheme(defaults_).value_or(AppTheme::system);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Models/AppTheme.h"
 #include "Models/DictationTarget.h"
 #include "Models/InterfaceSurface.h"
 #include "Models/WritingContextSnapshot.h"
@@ -11,10 +10,8 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QFont>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,7 +19,6 @@
 #include <optional>
 
 class DefaultsStore;
-class DesktopColorScheme;
 namespace PillGeometry {
 struct Measures;
 }
@@ -57,7 +53,6 @@ class MiniRecorderView : public QObject {
     Q_PROPERTY(int recordingMode READ recordingMode NOTIFY recordingModeChanged)
     Q_PROPERTY(QString transcriptionLanguage READ transcriptionLanguage NOTIFY languageSettingsChanged)
     Q_PROPERTY(QString recentLanguagesString READ recentLanguagesString NOTIFY languageSettingsChanged)
-    Q_PROPERTY(QString appThemeRaw READ appThemeRaw NOTIFY appThemeChanged)
 
     Q_PROPERTY(QString languageFeedbackName READ languageFeedbackName NOTIFY languageFeedbackNameChanged)
     Q_PROPERTY(RecorderChip languageChip READ languageChip NOTIFY languageSettingsChanged)
@@ -76,9 +71,6 @@ class MiniRecorderView : public QObject {
     Q_PROPERTY(double shadowOpacity READ shadowOpacity NOTIFY measuresChanged)
     Q_PROPERTY(double shadowRadius READ shadowRadius NOTIFY measuresChanged)
     Q_PROPERTY(double shadowOffsetY READ shadowOffsetY NOTIFY measuresChanged)
-    Q_PROPERTY(bool pillIsDark READ pillIsDark NOTIFY pillIsDarkChanged)
-    Q_PROPERTY(QFont labelFont READ labelFont CONSTANT)
-    Q_PROPERTY(QFont timeFont READ timeFont CONSTANT)
 
 public:
     // The displayed phase, never stored: `displayPhase` derives it from the state each time.
@@ -154,9 +146,6 @@ public:
     QString transcriptionLanguage() const;
     QString recentLanguagesString() const;
     void setRecentLanguagesString(const QString& codes);
-    // System when none or an unknown choice is stored.
-    AppTheme appTheme() const;
-    QString appThemeRaw() const { return toRaw(appTheme()); }
 
     // Languages.
     QStringList recentLanguageCodes() const;
@@ -204,14 +193,8 @@ public:
     double shadowOpacity() const;
     double shadowRadius() const;
     double shadowOffsetY() const;
-    // The label font, until the app's own font is registered: the system font, medium, 13.
-    QFont labelFont() const;
-    QFont timeFont() const;
-    // Measures the fitted widths; the label font's metrics unless a test gives its own.
+    // Measures the fitted widths; the pill label font's metrics unless a test gives its own.
     void setTextMeasure(PillTextMeasure measure);
-    // Follows the desktop while `appTheme` is System; without one the application palette.
-    void setDesktopColorScheme(DesktopColorScheme* scheme);
-    bool pillIsDark() const;
     // When the current recording started; set when `isListening` becomes true.
     const std::optional<QDateTime>& recordingStart() const { return recordingStart_; }
     // The elapsed time of the recording now, as the pill shows it.
@@ -233,11 +216,9 @@ signals:
     void recordingModeChanged();
     void languageSettingsChanged();
     void languageFeedbackNameChanged();
-    void appThemeChanged();
     void inputDevicesChanged();
     void modelSelectionMenuChanged();
     void measuresChanged();
-    void pillIsDarkChanged();
 
 private:
     void handleDefaultsChange(const QString& key);
@@ -261,5 +242,4 @@ private:
     RecorderPhase shownPhase_ = RecorderPhase::idle;
     std::optional<QDateTime> recordingStart_;
     PillTextMeasure textMeasure_;
-    QPointer<DesktopColorScheme> desktopColorScheme_;
 };

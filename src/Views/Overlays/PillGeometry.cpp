@@ -71,14 +71,4 @@ QString elapsedString(const std::optional<QDateTime>& start, const QDateTime& no
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool pillIsDark(AppTheme theme, bool desktopIsDark)
-{
-    switch (theme) {
-    case AppTheme::light: return false;
-    case AppTheme::dark: return true;
-    case AppTheme::system: return desktopIsDark;
-    }
-    return desktopIsDark;
-}
-
 }

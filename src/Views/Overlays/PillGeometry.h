@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Models/AppTheme.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/PillTextMeasure.h"
 
@@ -55,8 +54,5 @@ QList<QRectF> waveBars(const QList<float>& samples, const QSizeF& area);
 
 // Whole minutes and seconds since the start ("%d:%02d"); "0:00" without a start.
 QString elapsedString(const std::optional<QDateTime>& start, const QDateTime& now);
-
-// Whether the idle pill takes its near-black background.
-bool pillIsDark(AppTheme theme, bool desktopIsDark);
 
 }

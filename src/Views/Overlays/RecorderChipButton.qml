@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik
 
 // One setting chip of the pill: symbol, short text and the menu chevrons on a faint capsule.
 Item {
@@ -28,6 +29,7 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.9)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: chipButton.chip ? chipButton.chip.text : ""
             font.pixelSize: 11

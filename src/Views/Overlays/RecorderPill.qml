@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik
 
 // The recorder pill: a capsule whose size, background and content follow the view model's
 // displayed phase. Menus and the context menu are asked for through signals, so that the
@@ -9,7 +10,6 @@ Item {
     required property var view
     // The gallery turns the springs off to grab a settled picture.
     property bool animated: true
-    property color accentColor: "#5B8CFF"
 
     signal dotClicked()
     signal menuRequested(string menu, Item anchor)
@@ -27,11 +27,12 @@ Item {
     Behavior on width { enabled: pill.animated; NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
     Behavior on height { enabled: pill.animated; NumberAnimation { duration: 450; easing.type: Easing.OutCubic } }
 
-    PillShadow {
+    DropShadow {
         anchors.fill: parent
-        radius: pill.view.cornerRadius
+        anchors.margins: -reach
+        cornerRadius: pill.view.cornerRadius
         shadowOpacity: pill.view.shadowOpacity
-        shadowRadius: pill.view.shadowRadius
+        blur: pill.view.shadowRadius
         offsetY: pill.view.shadowOffsetY
     }
 
@@ -39,7 +40,7 @@ Item {
         anchors.fill: parent
         radius: pill.view.cornerRadius
         idle: pill.phase === pill.phaseIdle
-        dark: pill.view.pillIsDark
+        dark: Theme.isDark
     }
 
     Item {
@@ -79,22 +80,25 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "globe"
                     size: 16
-                    color: pill.accentColor
+                    color: Theme.colors.brandAccent
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 1
                     Text {
+                        textFormat: Text.PlainText
                         text: "LANGUAGE"
-                        font.pixelSize: 9
-                        font.bold: true
-                        font.letterSpacing: 0.8
+                        font: {
+                            const face = Theme.typography.uiBold(9)
+                            return Qt.font({family: face.family, weight: face.weight, pixelSize: face.pixelSize,
+                                            letterSpacing: 0.8})
+                        }
                         color: Qt.rgba(1, 1, 1, 0.55)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: pill.view.languageFeedbackName
-                        font.pixelSize: 14
-                        font.bold: true
+                        font: Theme.typography.uiBold(14)
                         color: "white"
                     }
                 }
@@ -107,14 +111,19 @@ Item {
             Row {
                 anchors.centerIn: parent
                 spacing: 8
+                // Drawn as on a dark surface, whatever the theme: the pill is dark in use.
                 Spinner {
                     anchors.verticalCenter: parent.verticalCenter
+                    size: 16
+                    lineWidth: 2
+                    tint: Theme.darkColors.textPrimary
                     running: pill.phase === pill.phaseWarming && pill.animated
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Loading the speech model…"
-                    font: pill.view.labelFont
+                    font: Theme.typography.pillLabel
                     color: Qt.rgba(1, 1, 1, 0.9)
                 }
             }
@@ -124,13 +133,14 @@ Item {
             shown: pill.phase === pill.phaseProcessing
             animated: pill.animated
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: Text.AlignHCenter
                 text: pill.view.statusMessage
-                font: pill.view.labelFont
+                font: Theme.typography.pillLabel
                 color: "white"
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik
 
 // A recording: the pulsing dot, the live wave, the elapsed time and, while the pointer is over
 // the pill, the mode, microphone and language chips.
@@ -32,10 +33,10 @@ Item {
             height: 22
         }
 
-        Text {
+        TabularDigitsText {
             id: time
             anchors.verticalCenter: parent.verticalCenter
-            font: recording.view.timeFont
+            font: Theme.typography.pillTime
             color: Qt.rgba(1, 1, 1, 0.6)
             text: recording.view.elapsedString()
             Timer {

@@ -35,6 +35,7 @@ Window {
         color: Qt.rgba(0.12, 0.12, 0.12, 0.95)
         border.color: Qt.rgba(1, 1, 1, 0.15)
         Text {
+            textFormat: Text.PlainText
             id: label
             anchors.centerIn: parent
             text: tip.text

@@ -1,17 +1,6 @@
-#include "Views/Overlays/DesktopColorScheme.h"
 #include "Views/Overlays/MiniRecorderViewFixture.h"
 
 #include <QSignalSpy>
-
-namespace {
-
-class FixedColorScheme : public DesktopColorScheme {
-public:
-    std::optional<bool> dark;
-    std::optional<bool> prefersDark() const override { return dark; }
-};
-
-}
 
 TEST_F(MiniRecorderViewTest, FrameFollowsPhaseHoverAndStatusText)
 {
@@ -43,24 +32,4 @@ TEST_F(MiniRecorderViewTest, RecordingStartFollowsListeningAndDrivesTheElapsedTi
     EXPECT_EQ(pill->elapsedString(), QStringLiteral("0:00"));
     pill->setIsListening(false);
     EXPECT_FALSE(pill->recordingStart().has_value());
-}
-
-TEST_F(MiniRecorderViewTest, IdleBackgroundIsDarkByThemeOrByTheDesktopWhenSystem)
-{
-    FixedColorScheme desktop;
-    pill->setDesktopColorScheme(&desktop);
-    QSignalSpy changes(pill.get(), &MiniRecorderView::pillIsDarkChanged);
-    desktop.dark = true;
-    EXPECT_TRUE(pill->pillIsDark()) << "no theme stored: the system";
-    desktop.dark = false;
-    emit desktop.changed();
-    EXPECT_FALSE(pill->pillIsDark());
-    EXPECT_EQ(changes.count(), 1);
-
-    defaults.setValue(QString::fromLatin1(appThemeKey), QStringLiteral("Dark"));
-    EXPECT_TRUE(pill->pillIsDark());
-    EXPECT_EQ(changes.count(), 2);
-    defaults.setValue(QString::fromLatin1(appThemeKey), QStringLiteral("Light"));
-    desktop.dark = true;
-    EXPECT_FALSE(pill->pillIsDark());
 }

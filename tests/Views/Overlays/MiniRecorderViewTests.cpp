@@ -77,12 +77,6 @@ TEST_F(MiniRecorderViewTest, StartsFromTheInitialStateAndReadsAbsentSettingsAsTh
     EXPECT_FALSE(pill->hasShownAccessibilityWarning());
     EXPECT_EQ(pill->transcriptionLanguage(), "auto");
     EXPECT_EQ(pill->recentLanguagesString(), "");
-    EXPECT_EQ(pill->appTheme(), AppTheme::system);
-
-    defaults.setValue(appThemeKey, QStringLiteral("Sepia"));
-    EXPECT_EQ(pill->appTheme(), AppTheme::system);
-    defaults.setValue(appThemeKey, QStringLiteral("Dark"));
-    EXPECT_EQ(pill->appTheme(), AppTheme::dark);
 }
 
 TEST_F(MiniRecorderViewTest, SettingsAreReadAtEachUseAndAChangeByAnyoneIsAnnounced)

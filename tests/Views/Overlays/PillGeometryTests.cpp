@@ -120,14 +120,6 @@ TEST(PillGeometryTest, ElapsedTimeDropsFractionsAndNeverWrapsIntoHours)
     EXPECT_EQ(PillGeometry::elapsedString(std::nullopt, start), QStringLiteral("0:00"));
 }
 
-TEST(PillGeometryTest, DarkIdlePillFollowsTheThemeOrTheDesktop)
-{
-    EXPECT_FALSE(PillGeometry::pillIsDark(AppTheme::light, true));
-    EXPECT_TRUE(PillGeometry::pillIsDark(AppTheme::dark, false));
-    EXPECT_TRUE(PillGeometry::pillIsDark(AppTheme::system, true));
-    EXPECT_FALSE(PillGeometry::pillIsDark(AppTheme::system, false));
-}
-
 TEST(ChevronShapeTest, OpenPolylineThroughTheMiddleOfTheFarEdge)
 {
     const QRectF frame(0, 0, 7, 4);

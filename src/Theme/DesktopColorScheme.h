@@ -3,8 +3,8 @@
 #include <QObject>
 #include <optional>
 
-// The desktop's light or dark preference, for views that follow the system. The application
-// wires the desktop's own setting; a view without one falls back to the application palette.
+// The desktop's light or dark preference, for windows that follow the system. The application
+// wires the desktop's own setting; without one the theme falls back to the application palette.
 class DesktopColorScheme : public QObject {
     Q_OBJECT
 

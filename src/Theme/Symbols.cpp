@@ -1,0 +1,90 @@
+#include "Theme/Symbols.h"
+
+#include "Utilities/AppLogger.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QMutex>
+#include <QPainter>
+#include <QSet>
+#include <array>
+
+namespace Symbols {
+
+namespace {
+
+struct Entry {
+    const char* name;
+    const char* file;
+};
+
+// Later views add their names here.
+constexpr std::array<Entry, 4> table {{
+    {"globe", "world.svg"},
+    {"hand.tap.fill", "hand-click.svg"},
+    {"mic.fill", "microphone-filled.svg"},
+    {"repeat.1", "repeat-once.svg"},
+}};
+
+const QString folder = QStringLiteral(":/symbols/");
+
+void logUnknownOnce(const QString& name)
+{
+    static QMutex mutex;
+    static QSet<QString> logged;
+    const QMutexLocker lock(&mutex);
+    if (!logged.contains(name)) {
+        logged.insert(name);
+        AppLogger::warning(QStringLiteral("Unknown symbol \"%1\"; drawing a placeholder").arg(name),
+                           AppLogger::category("Theme"));
+    }
+}
+
+QImage placeholder(const QSize& size, const QColor& tint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = std::max(1.0, size.width() / 8.0);
+    painter.setPen(QPen(tint, std::max(1.0, size.width() / 12.0)));
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), size).adjusted(inset, inset, -inset, -inset), inset, inset);
+    return image;
+}
+
+}
+
+std::optional<QString> filePath(const QString& name)
+{
+    for (const Entry& entry : table) {
+        if (name == QLatin1String(entry.name)) {
+            return folder + QString::fromLatin1(entry.file);
+        }
+    }
+    logUnknownOnce(name);
+    return std::nullopt;
+}
+
+QImage render(const QString& name, const QSize& size, const QColor& tint)
+{
+    const std::optional<QString> path = filePath(name);
+    QFile file(path.value_or(QString()));
+    if (!path || !file.open(QIODevice::ReadOnly)) {
+        return placeholder(size, tint);
+    }
+    QByteArray svg = file.readAll();
+    // The icons draw in currentColor; the renderer knows no inherited colour, so it is written in.
+    svg.replace("currentColor", tint.name(QColor::HexRgb).toLatin1());
+    if (tint.alpha() < 255) {
+        svg.replace("<svg", QStringLiteral("<svg opacity=\"%1\"").arg(tint.alphaF()).toLatin1());
+    }
+    // Drawn by the SVG image-format plugin, which renders at the scaled size.
+    QBuffer buffer(&svg);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(size);
+    const QImage image = reader.read();
+    return image.isNull() ? placeholder(size, tint) : image;
+}
+
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import Tarvik
+
+// What the three button styles share: a label in a rounded fill, sized by the label and its
+// margins. The styles set the look; none has a hover or disabled look of its own.
+Item {
+    id: button
+
+    property string text
+    property font font
+    property color foreground
+    property color background: "transparent"
+    property color pressedBackground: background
+    property real pressedOpacity: 1
+    property real horizontalPadding
+    property real verticalPadding
+    property real radius
+    readonly property bool pressed: tap.pressed
+
+    signal clicked()
+
+    implicitWidth: label.implicitWidth + 2 * horizontalPadding
+    implicitHeight: label.implicitHeight + 2 * verticalPadding
+    opacity: pressed ? pressedOpacity : 1
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: button.clicked()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: button.radius
+        color: button.pressed ? button.pressedBackground : button.background
+    }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: button.text
+        textFormat: Text.PlainText
+        font: button.font
+        color: button.foreground
+    }
+    TapHandler {
+        id: tap
+        onTapped: button.clicked()
+    }
+}
