@@ -10,8 +10,9 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
   # the QML modules the views import at run time (WorkerScript is an undeclared need of QtQuick)
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
   # libraries
-  nlohmann-json3-dev libicu-dev libssl-dev
+  nlohmann-json3-dev libicu-dev libssl-dev libarchive-dev
   # language identification
   libcld2-dev
   # the keyring: QtKeychain loads libsecret at run time without depending on it

@@ -2,8 +2,12 @@
 
 #include "Models/AppVersion.h"
 #include "Models/SystemVersion.h"
+#include "Services/FolderExchange.h"
+#include "Services/RelaunchScript.h"
 #include "Services/UpdateServiceAddress.h"
+#include "Services/UpdateSignature.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
@@ -22,6 +26,19 @@ struct UpdateServiceOptions {
     SystemVersion systemVersion = SystemVersion::running();
     // Trusted beside the system's certificate authorities; TLS is always verified.
     QList<QSslCertificate> extraCertificateAuthorities;
+
+    // Installing: where this copy runs from, the key releases are signed with, how the new copy
+    // takes this one's place, and how the app hands over to it.
+    QString executablePath = QCoreApplication::applicationFilePath();
+    QByteArray updatePublicKey = UpdateSignature::configuredPublicKey();
+    std::function<QString(const QString& newFolder, const QString& oldFolder)> exchangeFolders =
+        &FolderExchange::exchange;
+    std::function<void(const QString& executable, const QString& oldCopy)> relaunch = [](const QString& executable,
+                                                                                         const QString& oldCopy) {
+        RelaunchScript::start(QCoreApplication::applicationPid(), executable, oldCopy);
+    };
+    // The app's normal deferred quit, which flushes every store first.
+    std::function<void()> quit = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
 };
 
 // Knows whether a newer Tarvik is on offer: fetches the update manifest when asked, publishes a
@@ -30,6 +47,11 @@ struct UpdateServiceOptions {
 class UpdateService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isCheckingForUpdates READ isCheckingForUpdates NOTIFY isCheckingForUpdatesChanged)
+    Q_PROPERTY(bool isInstalling READ isInstalling NOTIFY installStateChanged)
+    Q_PROPERTY(double installProgress READ installProgress NOTIFY installStateChanged)
+    Q_PROPERTY(QString installPhase READ installPhase NOTIFY installStateChanged)
+    Q_PROPERTY(QString installStatus READ installStatus NOTIFY installStateChanged)
+    Q_PROPERTY(QString installError READ installError NOTIFY installStateChanged)
 
 public:
     // Registers "autoUpdate" = true as a default; writes nothing.
@@ -48,6 +70,12 @@ public:
     const std::optional<AppVersion>& availableUpdate() const { return availableUpdate_; }
     bool isCheckingForUpdates() const { return isCheckingForUpdates_; }
     const std::optional<QDateTime>& lastCheckDate() const { return lastCheckDate_; }
+    bool isInstalling() const { return isInstalling_; }
+    double installProgress() const { return installProgress_; }
+    QString installPhase() const { return installPhase_; }
+    QString installStatus() const { return installStatus_; }
+    // Empty while there is no error.
+    QString installError() const { return installError_.value_or(QString()); }
 
     // One check. A silent one (at launch) does not offer the skipped version; one the user asked
     // for does. A failure is logged and changes nothing else; a call while a check runs returns
@@ -61,14 +89,25 @@ public:
     void skipVersion(const QString& version);
     void markReminderShown();
 
+    // Downloads the release, proves it is the maker's (digest, signature, a safe listing, its
+    // id), puts it in place of this install in one step, then starts it and quits. A failure
+    // leaves this install as it was and removes what was downloaded or unpacked. A call while
+    // an installation runs does nothing.
+    QCoro::Task<> installUpdate(AppVersion update);
+
+    // The SHA-256 of a file as 64 lower-case hexadecimal digits, read in 1 MiB chunks.
+    static QString sha256(const QString& path);
+
 signals:
     void availableUpdateChanged();
     void isCheckingForUpdatesChanged();
     void lastCheckDateChanged();
     // Every newer release a check may offer, for the app to show the update window.
     void showUpdateWindowPublisher(const AppVersion& version);
+    void installStateChanged();
 
 private:
+    // The one HTTP client of update checks and downloads.
     static QNetworkAccessManager& manifestSession();
     static QCoro::Task<AppVersion> fetchOffer(QUrl website, SystemVersion systemVersion,
                                               QList<QSslCertificate> extraCertificateAuthorities);
@@ -81,10 +120,18 @@ private:
     void loadLastCheckDate();
     void setAvailableUpdate(std::optional<AppVersion> update);
     void setCheckingForUpdates(bool checking);
+    QCoro::Task<> install(const AppVersion& update);
+    void setInstallStep(const QString& phase, const QString& status, double target);
+    void failInstallation(const QString& message);
 
     DefaultsStore& defaults_;
     UpdateServiceOptions options_;
     std::optional<AppVersion> availableUpdate_;
     bool isCheckingForUpdates_ = false;
     std::optional<QDateTime> lastCheckDate_;
+    bool isInstalling_ = false;
+    double installProgress_ = 0;
+    QString installPhase_;
+    QString installStatus_;
+    std::optional<QString> installError_;
 };
