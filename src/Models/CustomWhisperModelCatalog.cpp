@@ -3,6 +3,7 @@
 #include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/FileStyleByteCount.h"
+#include "Utilities/PlainFolderName.h"
 #include "Utilities/PrivateJSONFile.h"
 
 #include <QLocale>
@@ -18,48 +19,10 @@ namespace {
 constexpr qint64 minimumSizeMB = 50;
 constexpr qint64 bytesPerMB = 1'000'000;
 
-// A letter, digit or combining mark of any script, or one of "-", "_" and ".".
-bool isNameCharacter(char32_t character)
-{
-    if (character == U'-' || character == U'_' || character == U'.') {
-        return true;
-    }
-    switch (QChar::category(character)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing: return true;
-    default: return false;
-    }
-}
-
-// One folder name made of name characters. A leading "." is refused because ".", ".." and hidden
-// names would let downloads and deletions reach outside the models folder or hide a model.
-bool isSafeFolderName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) {
-        return false;
-    }
-    const auto codePoints = name.toUcs4();
-    return std::all_of(codePoints.cbegin(), codePoints.cend(), isNameCharacter);
-}
-
 bool isValidRepository(const QString& repository)
 {
     const QStringList pieces = repository.split(QLatin1Char('/'));
-    return pieces.size() == 2 && isSafeFolderName(pieces[0]) && isSafeFolderName(pieces[1]);
-}
-
-bool isValidVariant(const QString& variant)
-{
-    return !variant.contains(QStringLiteral("..")) && isSafeFolderName(variant);
+    return pieces.size() == 2 && PlainFolderName::isPlain(pieces[0]) && PlainFolderName::isPlain(pieces[1]);
 }
 
 bool isValidSize(qint64 expectedSizeMB)
@@ -78,7 +41,7 @@ struct StoredList {
 // can never name a folder outside the models folder.
 bool hasSafeNames(const CustomWhisperModel& record)
 {
-    if (isValidRepository(record.repository) && isValidVariant(record.variant)) {
+    if (isValidRepository(record.repository) && PlainFolderName::isPlain(record.variant)) {
         return true;
     }
     AppLogger::warning(
@@ -208,7 +171,7 @@ void add(const QString& name, const QString& repository, const QString& variant,
     if (!isValidRepository(trimmedRepository)) {
         throw ValidationError(Case::invalidRepository);
     }
-    if (!isValidVariant(trimmedVariant)) {
+    if (!PlainFolderName::isPlain(trimmedVariant)) {
         throw ValidationError(Case::invalidVariant);
     }
     if (!isValidSize(expectedSizeMB)) {

@@ -5,6 +5,7 @@
 #include "Services/DictionaryService.h"
 #include "Services/Transcription/SpeechToTextEngine.h"
 #include "Services/Transcription/TranscriptionLearning.h"
+#include "Services/Transcription/WhisperService.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/SmartTrailingPunctuation.h"
 
@@ -49,8 +50,8 @@ TranscriptionManager::TranscriptionManager(SpeechToTextEngine* whisper, SpeechTo
 
 TranscriptionManager& TranscriptionManager::shared()
 {
-    // The engines join as they are built; until then loads of their kind fail plainly.
-    static auto* manager = new TranscriptionManager(nullptr, nullptr, AppEnvironment::defaults());
+    // The Parakeet engine joins when it is built; until then loads of its kind fail plainly.
+    static auto* manager = new TranscriptionManager(&WhisperService::shared(), nullptr, AppEnvironment::defaults());
     return *manager;
 }
 
