@@ -12,6 +12,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   # libraries
   nlohmann-json3-dev libicu-dev libssl-dev
+  # the spell checker and the English and Norwegian dictionaries the learning tests ask
+  libenchant-2-dev hunspell-en-us hunspell-no
   # the keyring: QtKeychain loads libsecret at run time without depending on it
   qtkeychain-qt6-dev libsecret-1-0
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev

@@ -3,6 +3,7 @@
 #include "Models/AIModel.h"
 #include "Models/LearningSettings.h"
 #include "Services/DictionaryService.h"
+#include "Services/Learning/LearningStore.h"
 #include "Services/Transcription/SpeechToTextEngine.h"
 #include "Services/Transcription/TranscriptionLearning.h"
 #include "Utilities/AppEnvironment.h"
@@ -50,7 +51,8 @@ TranscriptionManager::TranscriptionManager(SpeechToTextEngine* whisper, SpeechTo
 TranscriptionManager& TranscriptionManager::shared()
 {
     // The engines join as they are built; until then loads of their kind fail plainly.
-    static auto* manager = new TranscriptionManager(nullptr, nullptr, AppEnvironment::defaults());
+    static auto* manager =
+        new TranscriptionManager(nullptr, nullptr, AppEnvironment::defaults(), &LearningStore::shared());
     return *manager;
 }
 
