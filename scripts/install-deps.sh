@@ -15,6 +15,8 @@ packages=(
   nlohmann-json3-dev libicu-dev libssl-dev libarchive-dev
   # language identification
   libcld2-dev
+  # the spell checker and the English and Norwegian dictionaries the learning tests ask
+  libenchant-2-dev hunspell-en-us hunspell-no
   # the keyring: QtKeychain loads libsecret at run time without depending on it
   qtkeychain-qt6-dev libsecret-1-0
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev

@@ -1,4 +1,5 @@
 #include "Services/Learning/LearningPolicy.h"
+#include "Utilities/NewestKept.h"
 #include "Utilities/TextMetrics.h"
 
 #include <QSet>
@@ -128,21 +129,9 @@ void addExample(const DictationRecord& record, const QString& finalText, const L
         return;
     }
     state.examples.emplace_back(record.scope, record.historyID, dictated, finished, now);
-
-    auto& examples = state.examples;
-    qsizetype ofScope = std::count_if(examples.begin(), examples.end(),
-                                      [&](const StyleExample& example) { return example.scope == record.scope; });
-    for (auto example = examples.begin(); ofScope > examplesPerScope && example != examples.end();) {
-        if (example->scope == record.scope) {
-            example = examples.erase(example);
-            --ofScope;
-        } else {
-            ++example;
-        }
-    }
-    if (qsizetype(examples.size()) > exampleLimit) {
-        examples.erase(examples.begin(), examples.end() - exampleLimit);
-    }
+    keepNewest(
+        state.examples, [&](const StyleExample& example) { return example.scope == record.scope; }, examplesPerScope,
+        exampleLimit);
 }
 
 }

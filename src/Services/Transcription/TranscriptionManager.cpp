@@ -3,6 +3,7 @@
 #include "Models/AIModel.h"
 #include "Models/LearningSettings.h"
 #include "Services/DictionaryService.h"
+#include "Services/Learning/LearningStore.h"
 #include "Services/Transcription/SpeechToTextEngine.h"
 #include "Services/Transcription/TranscriptionLearning.h"
 #include "Services/Transcription/WhisperService.h"
@@ -51,7 +52,8 @@ TranscriptionManager::TranscriptionManager(SpeechToTextEngine* whisper, SpeechTo
 TranscriptionManager& TranscriptionManager::shared()
 {
     // The Parakeet engine joins when it is built; until then loads of its kind fail plainly.
-    static auto* manager = new TranscriptionManager(&WhisperService::shared(), nullptr, AppEnvironment::defaults());
+    static auto* manager = new TranscriptionManager(&WhisperService::shared(), nullptr, AppEnvironment::defaults(),
+                                                    &LearningStore::shared());
     return *manager;
 }
 

@@ -1,0 +1,12 @@
+#include "Utilities/PreferredLanguages.h"
+
+#include <QLocale>
+
+namespace PreferredLanguages {
+
+QStringList names()
+{
+    return QLocale::system().uiLanguages();
+}
+
+}
