@@ -4,6 +4,7 @@
 #include "Models/LearningSettings.h"
 #include "Models/WritingContextSettings.h"
 #include "Services/Learning/LearningPolicy.h"
+#include "Services/Learning/MeasuredStyleMeasuring.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/Learning/SpellingDictionary.h"
 #include "Services/RewritingConfigurationStore.h"
@@ -57,7 +58,7 @@ LearningStore& LearningStore::shared()
 {
     static auto* store =
         new LearningStore(defaultFileURL(), PromptHistoryStore::shared(), QDateTime::currentDateTimeUtc(),
-                          defaultContextConsent(), SpellingDictionary::contains);
+                          defaultContextConsent(), SpellingDictionary::contains, &MeasuredStyleMeasuring::shared());
     return *store;
 }
 

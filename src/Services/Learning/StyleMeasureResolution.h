@@ -4,10 +4,10 @@
 #include "Models/LevelTrial.h"
 #include "Models/MeasuredStyle.h"
 #include "Models/MeasuredTrait.h"
+#include "Models/ResolvedTrait.h"
 #include "Models/StyleContext.h"
 #include "Models/TraitCounts.h"
 #include "Services/Knowledge/StylePerson.h"
-#include "Services/Learning/ResolvedTrait.h"
 
 #include <QDateTime>
 #include <QHash>

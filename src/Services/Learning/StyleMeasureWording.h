@@ -4,8 +4,8 @@
 #include "Models/MeasuredLevel.h"
 #include "Models/MeasuredStyle.h"
 #include "Models/MeasuredTrait.h"
+#include "Models/ResolvedTrait.h"
 #include "Services/Knowledge/StylePerson.h"
-#include "Services/Learning/ResolvedTrait.h"
 
 #include <QDateTime>
 #include <QString>
