@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Services/Learning/LanguageIdentifier.h"
+#include "Utilities/PreferredLanguages.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,10 +13,9 @@
 namespace StyleMeasure {
 
 // The user's preferred languages, in their order, then `adding`, each normalised, without
-// repeats and without "auto". The preferred languages come from $LANGUAGE, $LC_ALL,
-// $LC_MESSAGES and $LANG, as the spell checker reads them.
+// repeats and without "auto". The preferred languages are the ones the spell checker follows.
 QStringList languageHints(const std::optional<QString>& adding,
-                          const QStringList& preferred = QLocale::system().uiLanguages());
+                          const QStringList& preferred = PreferredLanguages::names());
 
 // The language of the first 2,000 user-visible characters of the text, when they hold at least 4
 // words and the identifier is sure enough; nothing otherwise.
