@@ -1,10 +1,9 @@
 #include "Platform/Desktop/PortalColorScheme.h"
+#include "Support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -36,13 +35,11 @@ class PortalColorSchemeTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+        if (!PrivateSessionBus::isAvailable()) {
             GTEST_SKIP() << "needs dbus-daemon";
         }
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        address = bus.start();
+        ASSERT_FALSE(address.isEmpty());
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("client")));
         ASSERT_TRUE(client->isConnected());
     }
@@ -67,13 +64,9 @@ protected:
         portalThread.wait();
         client.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished(5000);
-        }
     }
 
-    QProcess daemon;
+    PrivateSessionBus bus;
     QString address;
     std::unique_ptr<QDBusConnection> client;
     std::unique_ptr<QDBusConnection> portalBus;

@@ -1,6 +1,8 @@
 #include "Models/WritingContextSettings.h"
 #include "Services/Fields/WebAppAccessibility.h"
 #include "Support/FieldWindowProcess.h"
+#include "Support/HelperProcess.h"
+#include "Support/PrivateSessionBus.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -10,7 +12,6 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,13 +46,11 @@ class WebAppAccessibilityTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+        if (!PrivateSessionBus::isAvailable()) {
             GTEST_SKIP() << "needs dbus-daemon";
         }
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(daemon.waitForReadyRead(processStartMilliseconds));
-        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        const QString address = daemon.start();
+        ASSERT_FALSE(address.isEmpty());
         bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("status")));
         ASSERT_TRUE(bus->isConnected());
         ASSERT_TRUE(bus->registerService(QStringLiteral("org.a11y.Bus")));
@@ -69,12 +68,7 @@ protected:
             bus->unregisterObject(QStringLiteral("/org/a11y/bus"));
             QDBusConnection::disconnectFromBus(QStringLiteral("status"));
         }
-        for (QProcess* process : {&app, &daemon}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
+        stopProcess(app);
     }
 
     // A process that maps an Electron app archive, as Electron apps do.
@@ -99,7 +93,7 @@ protected:
                                   : outcomes.first().first().value<WebAppAccessibility::Preparation>();
     }
 
-    QProcess daemon;
+    PrivateSessionBus daemon;
     QProcess app;
     std::unique_ptr<QDBusConnection> bus;
     FakeStatusService status;
