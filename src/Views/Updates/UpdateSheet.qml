@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarvik
 
 // The content of the "Software Update" window. Everything it shows and does comes from its
 // model; the window closes when the model asks.
@@ -8,20 +9,11 @@ Rectangle {
     id: sheet
 
     required property var model
-    // Set by the window: the desktop's preference and the app's icon.
-    property bool dark: false
+    // The app's appearance unless the window sets a look of its own; the app's icon.
+    property bool dark: Theme.isDark
     property url iconSource
 
-    // The few palette colours and text sizes the sheet draws with, until the shared theme lands.
-    readonly property QtObject colors: QtObject {
-        readonly property color bgApp: sheet.dark ? "#101211" : "#F1F2EF"
-        readonly property color bgContent: sheet.dark ? "#141715" : "#F8F9F6"
-        readonly property color bgCard: sheet.dark ? "#1B1F1C" : "#FFFFFF"
-        readonly property color textPrimary: sheet.dark ? "#F1F2EF" : "#1B211D"
-        readonly property color textSecondary: sheet.dark ? "#B6BBB5" : "#58615A"
-        readonly property color accentPrimary: sheet.dark ? "#FFFFFF" : "#1A1A1A"
-        readonly property color accentError: "#B77570"
-    }
+    readonly property QtObject colors: dark ? Theme.darkColors : Theme.lightColors
 
     width: 600
     implicitHeight: column.implicitHeight
