@@ -265,8 +265,14 @@ TEST(AgentHarnessProcessRunner, ChildGetsOnlyItsPipesTheGivenEnvironmentTheFolde
     ::close(stray);
 
     const QString proc = QStringLiteral("/proc/%1/").arg(child.pid);
-    EXPECT_EQ(QDir(proc + QStringLiteral("fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
-              (QStringList {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+    // The new program opens files of its own for a moment while it starts (its locale); a
+    // descriptor handed down by the app would stay.
+    const auto openDescriptors = [&] {
+        return QDir(proc + QStringLiteral("fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    };
+    const QStringList standardDescriptors {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptors() == standardDescriptors; }, 5000))
+        << openDescriptors().join(QLatin1Char(' ')).toStdString();
 
     // The kernel may show an empty environment for a moment while the new image is set up.
     QByteArray environmentBytes;
