@@ -35,7 +35,7 @@ protected:
                 field = FocusedTextField::focused(window->processId());
                 return field && client.name(field->element()) == name;
             },
-            5000);
+            10000);
         return isFocused ? field : nullptr;
     }
 

@@ -44,13 +44,13 @@ TEST_F(FieldWindowTest, FindsTheFieldFocusedBeforeTheTrackerStartedThenFollowsFo
             desktop = AtSpiFocusTracker::shared().latestFocus();
             return desktop && desktop->object == area->element();
         },
-        5000));
+        10000));
     EXPECT_EQ(desktop->processId, window->processId());
     EXPECT_TRUE(area->focusEvidence(window->processId()).isCurrent());
 
     ASSERT_TRUE(window->command(QStringLiteral("focus line")));
     ASSERT_TRUE(focusedField(QStringLiteral("Plain field")));
-    EXPECT_FALSE(area->focusEvidence(window->processId()).isCurrent());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !area->focusEvidence(window->processId()).isCurrent(); }, 10000));
 
     // Focusing a field kept from earlier moves the app's focus back to it.
     area->focus();

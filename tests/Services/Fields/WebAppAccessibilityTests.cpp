@@ -146,8 +146,13 @@ TEST_F(WebAppAccessibilityTest, FollowsActivationsAndSettingsWithoutEverWritingT
     FieldWindowProcess second;
     ASSERT_TRUE(second.failure().isEmpty()) << second.failure().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 5000)) << "another app was activated";
-    QTest::qWait(300);
-    outcomes.clear();
+    // A new window can be activated more than once as it maps and takes focus; the timing checks
+    // below need those activations to be over.
+    for (int settling = 0; settling < 10 && !outcomes.isEmpty(); ++settling) {
+        outcomes.clear();
+        QTest::qWait(800);
+    }
+    ASSERT_TRUE(outcomes.isEmpty()) << "the activations never settled";
 
     // Changes within a second cause one refresh, a second later.
     for (int value = 0; value < 3; ++value) {
