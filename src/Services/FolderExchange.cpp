@@ -22,34 +22,35 @@ int renameExchange(const QByteArray& from, const QByteArray& to)
 #endif
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-}
-
-QString FolderExchange::exchange(const QString& newFolder, const QString& oldFolder)
+int FolderExchange::exchangeReportingCode(const QString& newFolder, const QString& oldFolder)
 {
     const QByteArray from = QFile::encodeName(newFolder);
     const QByteArray to = QFile::encodeName(oldFolder);
     if (renameExchange(from, to) == 0) {
-        return {};
+        return 0;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return systemError(errno);
+        return errno;
     }
     const QByteArray aside = to + ".old-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     if (std::rename(to.constData(), aside.constData()) != 0) {
-        return systemError(errno);
+        return errno;
     }
     if (std::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
         std::rename(aside.constData(), to.constData());
-        return systemError(error);
+        return error;
     }
     if (std::rename(aside.constData(), from.constData()) != 0) {
-        return systemError(errno);
+        return errno;
     }
-    return {};
+    return 0;
+}
+
+QString FolderExchange::exchange(const QString& newFolder, const QString& oldFolder)
+{
+    const int error = exchangeReportingCode(newFolder, oldFolder);
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }

@@ -8,6 +8,9 @@
 // old folder lies at the new one's former path. Both must be on the same file system.
 namespace FolderExchange {
 
+// 0 on success, else the errno of the step that failed.
+int exchangeReportingCode(const QString& newFolder, const QString& oldFolder);
+
 // Empty on success, else the system's description of what failed.
 QString exchange(const QString& newFolder, const QString& oldFolder);
 
