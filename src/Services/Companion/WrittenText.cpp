@@ -84,8 +84,10 @@ QString WrittenText::added(const QString& old, const QString& current)
     }
 
     QStringList passages;
+    const std::vector<qsizetype> characterEnds =
+        ranges.empty() ? std::vector<qsizetype>() : TextMetrics::graphemeEnds(current);
     for (const auto& range : ranges) {
-        const auto [start, end] = expandToWords(range, current);
+        const auto [start, end] = expandToWords(range, current, characterEnds);
         const QString passage = current.mid(start, end - start).trimmed();
         if (!passage.isEmpty() && !passages.contains(passage)) {
             passages.append(passage);
@@ -122,7 +124,8 @@ std::optional<std::pair<qsizetype, qsizetype>> WrittenText::resynchronize(const 
     return std::nullopt;
 }
 
-std::pair<qsizetype, qsizetype> WrittenText::expandToWords(std::pair<qsizetype, qsizetype> range, const QString& text)
+std::pair<qsizetype, qsizetype> WrittenText::expandToWords(std::pair<qsizetype, qsizetype> range, const QString& text,
+                                                           const std::vector<qsizetype>& characterEnds)
 {
     auto [start, end] = range;
     while (start > 0 && start < text.size() && isWordUnit(text, start - 1) && isWordUnit(text, start)) {
@@ -131,10 +134,9 @@ std::pair<qsizetype, qsizetype> WrittenText::expandToWords(std::pair<qsizetype, 
     while (end < text.size() && end > 0 && isWordUnit(text, end) && isWordUnit(text, end - 1)) {
         ++end;
     }
-    const std::vector<qsizetype> ends = TextMetrics::graphemeEnds(text);
     // The character boundaries at or before the start and at or after the end.
-    const auto after = std::upper_bound(ends.begin(), ends.end(), start);
-    start = after == ends.begin() ? 0 : *std::prev(after);
-    end = *std::lower_bound(ends.begin(), ends.end(), end);
+    const auto after = std::upper_bound(characterEnds.begin(), characterEnds.end(), start);
+    start = after == characterEnds.begin() ? 0 : *std::prev(after);
+    end = *std::lower_bound(characterEnds.begin(), characterEnds.end(), end);
     return {start, end};
 }

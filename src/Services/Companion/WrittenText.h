@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // Measures and comparisons of text the user wrote. Positions are UTF-16 units; the length limit
 // of a result counts characters as the user sees them.
@@ -33,6 +34,7 @@ private:
     // newStart: (position in old, position in new).
     static std::optional<std::pair<qsizetype, qsizetype>> resynchronize(const QString& old, qsizetype oldStart,
                                                                         const QString& current, qsizetype newStart);
-    // The range [start, end) grown to whole words and whole characters.
-    static std::pair<qsizetype, qsizetype> expandToWords(std::pair<qsizetype, qsizetype> range, const QString& text);
+    // The range [start, end) grown to whole words and to the character ends given (the text's).
+    static std::pair<qsizetype, qsizetype> expandToWords(std::pair<qsizetype, qsizetype> range, const QString& text,
+                                                         const std::vector<qsizetype>& characterEnds);
 };
