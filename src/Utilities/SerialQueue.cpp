@@ -96,7 +96,9 @@ void SerialQueue::runLoop()
                 if (delayed_.empty()) {
                     wake_.wait(lock);
                 } else {
-                    wake_.wait_until(lock, delayed_.begin()->first);
+                    // A copy: the timer may be dropped while the worker waits for it.
+                    const std::chrono::steady_clock::time_point due = delayed_.begin()->first;
+                    wake_.wait_until(lock, due);
                 }
             }
             if (tasks_.empty()) {

@@ -118,3 +118,19 @@ TEST(SerialQueueTest, DiscardingDropsWhatHasNotStartedAndLetsTheRunningTaskFinis
 
     EXPECT_EQ(order.ran(), (std::vector<int> {1, 2}));
 }
+
+TEST(SerialQueueTest, DroppingTheTimerTheQueueWaitsForLeavesItWorking)
+{
+    SerialQueue queue("no.kelmora.tarvik.test-discard");
+    RunOrder order(queue);
+    queue.asyncAfter(1h, order.task(9));
+    queue.sync([] {});
+
+    queue.discardPending();
+    queue.sync(order.task(1));
+    std::promise<void> finished;
+    queue.asyncAfter(1ms, [&] { finished.set_value(); });
+
+    EXPECT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(order.ran(), (std::vector<int> {1}));
+}
