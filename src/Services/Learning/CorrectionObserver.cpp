@@ -6,6 +6,7 @@
 #include "Platform/AtSpi/AtSpiClient.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Services/Fields/WritingFields.h"
+#include "Services/Learning/CorrectionHandOn.h"
 #include "Services/Learning/InputActivity.h"
 #include "Services/Learning/LearningAnalyzer.h"
 #include "Utilities/AppEnvironment.h"
@@ -61,6 +62,12 @@ CorrectionObserver::~CorrectionObserver()
     QObject::disconnect(historyRemovalObserver_);
     // Joining the queue then waits for the task under way at most.
     worker_.discardPending();
+}
+
+CorrectionObserver& CorrectionObserver::shared()
+{
+    static CorrectionObserver observer(CorrectionHandOn::deliver, CorrectionHandOn::report);
+    return observer;
 }
 
 void CorrectionObserver::begin(const DictationRecord& record, qint64 processIdentifier)
