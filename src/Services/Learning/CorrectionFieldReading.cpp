@@ -1,9 +1,11 @@
 #include "Services/Learning/CorrectionFieldReading.h"
 
+#include "Models/WritingContextSettings.h"
 #include "Platform/AtSpi/AtSpiClient.h"
 #include "Services/Fields/TextGrid.h"
 #include "Services/Fields/WritingField.h"
-#include "Services/Learning/CorrectionSpan.h"
+#include "Services/Learning/CorrectionSession.h"
+#include "Utilities/AppLogger.h"
 
 namespace {
 
@@ -148,6 +150,43 @@ bool occupiesSamePlace(const QRectF& first, const QRectF& second)
     }
     const auto area = [](const QRectF& rectangle) { return rectangle.width() * rectangle.height(); };
     return area(overlap) >= overlapShare * std::min(area(first), area(second));
+}
+
+bool takesOver(const WritingField& field, CorrectionSession& session, const PlaceReader& placeOf)
+{
+    if (!session.place || !field.isTextInput() || !session.mayFollow(field) || session.spans.empty()) {
+        return false;
+    }
+    const std::optional<CorrectionPlace> place = placeOf(field);
+    if (!place || place->role != session.place->role || place->window != session.place->window
+        || !occupiesSamePlace(place->frame, session.place->frame)) {
+        return false;
+    }
+    CorrectionSpan& oldest = *session.spans.front();
+    bool isRecognized = false;
+    if (oldest.readsScreen) {
+        const std::optional<FieldScreen> shown = screen(field, oldest);
+        isRecognized = shown && oldest.tracker.recognizes(shown->screen);
+    } else {
+        const std::optional<TextRange> window = oldest.tracker.followWindow(field.characterCount());
+        isRecognized = window && oldest.tracker.recognizes(field.text(*window), window->location);
+    }
+    if (isRecognized) {
+        AppLogger::info(QStringLiteral("Following a dictation into the field that replaced its own"),
+                        AppLogger::category("Learning"));
+    }
+    return isRecognized;
+}
+
+bool isExcluded(const CorrectionSession& session, const DefaultsStore& defaults)
+{
+    std::optional<QString> bundleIdentifier;
+    if (session.pending && session.pending->record.bundleIdentifier) {
+        bundleIdentifier = session.pending->record.bundleIdentifier;
+    } else if (!session.spans.empty()) {
+        bundleIdentifier = session.spans.front()->record.bundleIdentifier;
+    }
+    return WritingContextSettings::load(defaults).excludes(bundleIdentifier);
 }
 
 }

@@ -4,10 +4,13 @@
 #include "Services/Learning/CorrectionPlace.h"
 
 #include <QRectF>
+#include <functional>
 #include <optional>
 
 class AtSpiClient;
+class DefaultsStore;
 class WritingField;
+struct CorrectionSession;
 struct CorrectionSpan;
 
 // What stands between a followed span and the field it lives in: finding the paste, reading a
@@ -35,5 +38,13 @@ std::optional<QString> finalText(CorrectionSpan& span, const WritingField* field
 std::optional<CorrectionPlace> place(const WritingField& field, AtSpiClient& client);
 // Symmetric: sizes alike and overlapping by at least half the smaller area.
 bool occupiesSamePlace(const QRectF& first, const QRectF& second);
+
+using PlaceReader = std::function<std::optional<CorrectionPlace>(const WritingField&)>;
+// Whether following moves to a newly focused field, as when a web app re-creates its editor: the
+// new field stands where the followed one was remembered, with the same role in the same window,
+// and holds the session's oldest span. The old field is not asked: it is usually gone.
+bool takesOver(const WritingField& field, CorrectionSession& session, const PlaceReader& placeOf);
+// The user excluded the session's app from having its surroundings read; asked afresh each time.
+bool isExcluded(const CorrectionSession& session, const DefaultsStore& defaults);
 
 }

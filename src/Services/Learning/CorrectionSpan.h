@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/DictationFollowing.h"
 #include "Models/DictationRecord.h"
 #include "Services/Learning/CorrectionTracker.h"
 
@@ -22,6 +23,15 @@ struct CorrectionSpan {
     std::optional<qsizetype> screenStart;
 
     CorrectionSpan(DictationRecord record, QDateTime started);
+
+    // Settles a kind of field that was not confirmed yet, once, when the field is first seen: a
+    // terminal is read through its screen from then on, and chat and single-line fields send by
+    // clearing. A span never stops reading a screen it reads.
+    void resolveSurface(InterfaceSurface surface);
+    // Why following ended when a reading lost the span with this final text: an emptied field was
+    // sent, a span with nothing kept was removed, anything else was changed beyond recognition. A
+    // screen whose span is gone but kept a text was sent.
+    DictationFollowing endingReason(std::optional<qsizetype> count, const std::optional<QString>& finalText) const;
 
     // In these kinds of field emptying the field counts as sending it.
     static bool clearingSends(InterfaceSurface surface);

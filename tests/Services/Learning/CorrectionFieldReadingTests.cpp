@@ -1,7 +1,12 @@
+#include "Models/WritingContextSettings.h"
 #include "Services/Fields/TextFieldStub.h"
 #include "Services/Learning/CorrectionFieldReading.h"
+#include "Services/Learning/CorrectionSession.h"
 #include "Services/Learning/CorrectionSpan.h"
 #include "Support/FieldWindowFixture.h"
+#include "Support/LogCapture.h"
+#include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +209,99 @@ TEST(CorrectionFieldReadingTest, SamePlaceNeedsLikeWidthsAndHalfTheSmallerArea)
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(CorrectionFieldReading::occupiesSamePlace(testCase.first, testCase.second), testCase.isSame);
         EXPECT_EQ(CorrectionFieldReading::occupiesSamePlace(testCase.second, testCase.first), testCase.isSame);
+    }
+}
+
+TEST(CorrectionFieldReadingTest, OnlyAFieldAtTheRememberedPlaceHoldingTheSpanTakesOver)
+{
+    const AtSpiObject window {QStringLiteral(":1.5"), QStringLiteral("/window")};
+    const CorrectionPlace remembered {window, QRectF(10, 10, 400, 80), QStringLiteral("AXTextArea")};
+    const struct {
+        const char* name;
+        bool remembersPlace;
+        QString text;
+        bool isProtected;
+        std::optional<CorrectionPlace> place;
+        bool takesOver;
+    } cases[] {
+        {"same place, span held", true, tenWords, false, remembered, true},
+        {"slightly moved and widened", true, QStringLiteral("x ") + tenWords, false,
+         CorrectionPlace {window, QRectF(12, 14, 480, 80), QStringLiteral("AXTextArea")}, true},
+        {"nothing remembered", false, tenWords, false, remembered, false},
+        {"another role", true, tenWords, false,
+         CorrectionPlace {window, remembered.frame, QStringLiteral("AXTextField")}, false},
+        {"another window", true, tenWords, false,
+         CorrectionPlace {AtSpiObject {QStringLiteral(":1.5"), QStringLiteral("/other")}, remembered.frame,
+                          remembered.role},
+         false},
+        {"elsewhere in the window", true, tenWords, false,
+         CorrectionPlace {window, QRectF(10, 300, 400, 80), remembered.role}, false},
+        {"no place of its own", true, tenWords, false, std::nullopt, false},
+        {"span not in it", true, QStringLiteral("an entirely different text"), false, remembered, false},
+        {"a password field", true, tenWords, true, remembered, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        CorrectionSession session(42);
+        auto span = std::make_shared<CorrectionSpan>(spanOf(tenWords));
+        ASSERT_TRUE(span->tracker.anchorPaste(tenWords, 0, tenWords.size()));
+        session.spans.push_back(span);
+        if (testCase.remembersPlace) {
+            session.place = remembered;
+        }
+        TextFieldStub field;
+        field.content = testCase.text;
+        field.protectedContent = testCase.isProtected;
+        LogCapture log;
+
+        const bool takesOver =
+            CorrectionFieldReading::takesOver(field, session, [&](const WritingField&) { return testCase.place; });
+
+        EXPECT_EQ(takesOver, testCase.takesOver);
+        EXPECT_EQ(log.contains(QStringLiteral("ℹ️ Following a dictation into the field that replaced its own")),
+                  testCase.takesOver);
+    }
+}
+
+TEST(CorrectionFieldReadingTest, TheAppOfThePendingOrOldestSpanIsAskedAboutExclusion)
+{
+    TemporaryFolder folder;
+    DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+    WritingContextSettings settings;
+    settings.excludedBundleIdentifiers = {QStringLiteral("Org.Example.Chat")};
+    settings.save(defaults);
+    const auto spanFrom = [](std::optional<QString> bundleIdentifier) {
+        DictationRecord record;
+        record.pasted = tenWords;
+        record.bundleIdentifier = std::move(bundleIdentifier);
+        return std::make_shared<CorrectionSpan>(record, QDateTime::currentDateTimeUtc());
+    };
+    const std::optional<QString> chat = QStringLiteral("org.example.chat");
+    const std::optional<QString> editor = QStringLiteral("org.example.editor");
+    const struct {
+        const char* name;
+        std::optional<std::optional<QString>> pending;
+        std::optional<std::optional<QString>> oldest;
+        bool isExcluded;
+    } cases[] {
+        {"pending, excluded in another case", chat, std::nullopt, true},
+        {"pending names an allowed app", editor, chat, false},
+        {"pending without an app, oldest excluded", std::optional<QString>(), chat, true},
+        {"oldest only, allowed", std::nullopt, editor, false},
+        {"no app on record", std::optional<QString>(), std::optional<QString>(), false},
+        {"no spans at all", std::nullopt, std::nullopt, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        CorrectionSession session(42);
+        if (testCase.pending) {
+            session.pending = spanFrom(*testCase.pending);
+        }
+        if (testCase.oldest) {
+            session.spans.push_back(spanFrom(*testCase.oldest));
+            session.spans.push_back(spanFrom(editor));
+        }
+        EXPECT_EQ(CorrectionFieldReading::isExcluded(session, defaults), testCase.isExcluded);
     }
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Models/DictationFollowing.h"
+#include "Models/DictationRecord.h"
+#include "Models/LearningObservation.h"
+
+#include <QString>
+
+class DefaultsStore;
+class HistoryService;
+class LearningStore;
+
+// Style learning, asked to look for a due run a while after a dictation was followed.
+class StyleCheckScheduling {
+public:
+    virtual ~StyleCheckScheduling() = default;
+    // Replaces a check scheduled earlier.
+    virtual void scheduleCheck(double seconds) = 0;
+};
+
+// Knowledge learning, which takes every followed dictation with the text the user kept.
+class DictationKnowledgeIntake {
+public:
+    virtual ~DictationKnowledgeIntake() = default;
+    virtual void dictated(const DictationRecord& record, const QString& finalText) = 0;
+};
+
+// Where the lessons of a followed dictation go, on the main thread, and only while learning from
+// edits is on (asked afresh each time): the learning store, the dictation's history entry, style
+// learning and knowledge learning. Style and knowledge learning wire themselves in when they are
+// made; until then they are skipped.
+class CorrectionHandOn {
+public:
+    CorrectionHandOn(DefaultsStore& defaults, LearningStore& store, HistoryService& history);
+
+    static CorrectionHandOn& shared();
+    // The default functions of the shared correction observer.
+    static void deliver(const DictationRecord& record, const QString& finalText,
+                        const LearningObservation& observation);
+    static void report(const DictationRecord& record, DictationFollowing reason);
+
+    void deliverLessons(const DictationRecord& record, const QString& finalText,
+                        const LearningObservation& observation) const;
+    void reportFollowing(const DictationRecord& record, DictationFollowing reason) const;
+
+    StyleCheckScheduling* styleLearning = nullptr;
+    DictationKnowledgeIntake* knowledgeLearning = nullptr;
+
+private:
+    DefaultsStore& defaults_;
+    LearningStore& store_;
+    HistoryService& history_;
+};
