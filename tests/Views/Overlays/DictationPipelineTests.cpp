@@ -1,6 +1,7 @@
 #include "MiniRecorderViewFixture.h"
 #include "Models/DictationRecord.h"
 #include "Models/LearningSettings.h"
+#include "Models/WritingContextSettings.h"
 #include "Platform/Audio/WavFileWriter.h"
 #include "Services/HistoryService.h"
 #include "Services/Learning/LearningStore.h"
@@ -197,4 +198,32 @@ TEST_F(DictationPipelineTest, AfterEscapeTheDictationIsStoredButNeverCommitted)
     EXPECT_TRUE(transport.sent.empty());
     ASSERT_EQ(history.items().size(), 1);
     EXPECT_EQ(history.items()[0].transcript, "see you at ten");
+}
+
+TEST_F(DictationPipelineTest, WritingContextGoesToTheEngineAndLearningOffMakesNoRecord)
+{
+    whisper.transcript = {QStringLiteral("see you at ten"), {}};
+    WritingContextSettings contextSettings;
+    contextSettings.isEnabled = true;
+    contextSettings.save(defaults);
+    auto learningSettings = LearningSettings::load(defaults);
+    learningSettings.choice = false;
+    learningSettings.save(defaults);
+    handled->targetApplicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    WritingContextSnapshot context;
+    context.beforeCursor = QStringLiteral("Dear Kari,");
+    handled->writingContext = context;
+
+    run();
+
+    EXPECT_EQ(statuses,
+              QStringList({"Loading the speech model\u2026", "Transcribing...",
+                           "Transcribing with writing context\u2026", "Rewriting with writing context locally\u2026"}));
+    ASSERT_EQ(whisper.recognitions.size(), 1u);
+    EXPECT_EQ(whisper.recognitions[0].context, context);
+    EXPECT_TRUE(whisper.recognitions[0].vocabulary.isEmpty());
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_FALSE(commits[0].record);
+    EXPECT_EQ(history.items().size(), 1);
+    EXPECT_FALSE(handled->writingContext);
 }
