@@ -50,12 +50,18 @@ void DictationFieldReading::start(const DictationTarget& target)
     readAgain(target, learningOn, contextAsked);
 }
 
+bool DictationFieldReading::contextMayReach(const LLMPostProcessingConfiguration& configuration,
+                                            DefaultsStore& defaults)
+{
+    return !configuration.isEnabled || !isCloud(configuration.provider)
+        || WritingContextSettings::load(defaults).allowsCloudContext(configuration);
+}
+
 bool DictationFieldReading::wantsContext() const
 {
     const auto configuration = LLMPostProcessingConfiguration::load(defaults_);
     const auto writingContext = WritingContextSettings::load(defaults_);
-    const bool cloudAllowed = !configuration.isEnabled || !isCloud(configuration.provider)
-        || writingContext.allowsCloudContext(configuration);
+    const bool cloudAllowed = contextMayReach(configuration, defaults_);
     const bool forDictation = (AIModel::engineKind(pill_.selectedModel(), defaults_) == TranscriptionEngineKind::whisper
                                || configuration.isEnabled)
         && cloudAllowed;

@@ -48,6 +48,10 @@ public:
     // context when the dictation or learning may use it and the app allows it, and the re-reads.
     void start(const DictationTarget& target);
 
+    // Whether writing context may go where the configuration sends text: nowhere when rewriting is
+    // off, to a local model, or to a cloud provider the user granted context to.
+    static bool contextMayReach(const LLMPostProcessingConfiguration& configuration, DefaultsStore& defaults);
+
     void detectSurface(const DictationTarget& target);
     void captureContext(const DictationTarget& target);
     void readAgain(const DictationTarget& target, bool surface, bool context);

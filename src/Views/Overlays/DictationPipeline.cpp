@@ -16,6 +16,7 @@
 #include "Services/Learning/LearningStore.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppLogger.h"
+#include "Views/Overlays/DictationFieldReading.h"
 #include "Views/Overlays/DictationKnowledge.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RewriteFingerprinting.h"
@@ -133,12 +134,10 @@ QCoro::Task<> DictationPipeline::processRecording(QString path)
     const std::optional<QString> bundleIdentifier = pill_.targetApplicationBundleIdentifier;
     const bool contextAllowed = trusted && WritingContextSettings::load(defaults_).allows(bundleIdentifier);
     const bool isWhisper = AIModel::engineKind(selectedModel, defaults_) == TranscriptionEngineKind::whisper;
-    const auto cloudPasses = [this](const LLMPostProcessingConfiguration& configuration) {
-        return !configuration.isEnabled || !isCloud(configuration.provider)
-            || WritingContextSettings::load(defaults_).allowsCloudContext(configuration);
-    };
     std::optional<WritingContextSnapshot> engineContext;
-    if (contextAllowed && (!isWhisper || cloudPasses(LLMPostProcessingConfiguration::load(defaults_)))) {
+    if (contextAllowed
+        && (!isWhisper
+            || DictationFieldReading::contextMayReach(LLMPostProcessingConfiguration::load(defaults_), defaults_))) {
         engineContext = pill_.writingContext;
     }
     const bool influencedTranscript = engineContext && isWhisper;
@@ -189,7 +188,9 @@ QCoro::Task<> DictationPipeline::processRecording(QString path)
         const auto configuration = LLMPostProcessingConfiguration::load(defaults_);
         const std::optional<WritingContextSnapshot> rewriteContext =
             contextAllowed ? pill_.writingContext : std::nullopt;
-        const bool contextReachesModel = rewriteContext && cloudPasses(configuration);
+        const bool contextReachesModel = rewriteContext
+            && (!isCloud(configuration.provider)
+                || WritingContextSettings::load(defaults_).allowsCloudContext(configuration));
         pill_.setStatusMessage(rewritingMessage(configuration, contextReachesModel));
 
         std::shared_ptr<RefinementGuidance> guidance;
