@@ -24,7 +24,7 @@
 
 class AgentHarnessServicing;
 class DefaultsStore;
-class RefinementGuidance;
+struct RefinementGuidance;
 
 // The rewriting service, Tarvik's one gateway to language models: every HTTP request goes
 // through its one session, every agent-tool request through its agent harness.

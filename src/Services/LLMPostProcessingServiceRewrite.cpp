@@ -111,13 +111,13 @@ LLMPostProcessingService::process(QString transcript, std::optional<QString> act
     if (guidance) {
         const bool knowledgeAllowed = !cloud || LearningSettings::load(defaults_).allowsKnowledge(configuration);
         if (knowledgeAllowed) {
-            request.notesUsed = guidance->knowledgeIDs();
+            request.notesUsed = guidance->knowledgeIDs;
         }
         section = guidance->promptSection(local, knowledgeAllowed);
-        if (local && guidance->hasExamples() && !fits(transcript, prompt(base, section))) {
+        if (local && !guidance->examples.empty() && !fits(transcript, prompt(base, section))) {
             section = guidance->promptSection(false, knowledgeAllowed);
         }
-        if (local && knowledgeAllowed && guidance->hasKnowledge() && !fits(transcript, prompt(base, section))) {
+        if (local && knowledgeAllowed && !guidance->knowledge.isEmpty() && !fits(transcript, prompt(base, section))) {
             section = guidance->promptSection(false, false);
             request.notesUsed.clear();
         }

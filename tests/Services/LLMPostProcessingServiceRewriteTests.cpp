@@ -22,30 +22,6 @@ const QString referenceInstruction = QStringLiteral(
     "facts, sentences, or numbers to the result. If a correction is uncertain, retain the dictated wording. Return "
     "only the edited dictation.");
 
-// Learned guidance with a fixed section text per pair of flags.
-class StubGuidance : public RefinementGuidance {
-public:
-    StubGuidance(QString style, QString knowledge, QString examples, std::vector<QUuid> ids)
-        : style_(std::move(style))
-        , knowledge_(std::move(knowledge))
-        , examples_(std::move(examples))
-        , ids_(std::move(ids))
-    {
-    }
-
-    bool hasExamples() const override { return !examples_.isEmpty(); }
-    bool hasKnowledge() const override { return !knowledge_.isEmpty(); }
-    std::vector<QUuid> knowledgeIDs() const override { return ids_; }
-    QString promptSection(bool includeExamples, bool includeKnowledge) const override
-    {
-        return style_ + (includeKnowledge ? knowledge_ : QString()) + (includeExamples ? examples_ : QString());
-    }
-
-private:
-    QString style_, knowledge_, examples_;
-    std::vector<QUuid> ids_;
-};
-
 const QUuid noteID = QUuid::fromString(QStringLiteral("{8d5a6a8e-9d0a-4f4e-bb2a-3c6f2b7e0a11}"));
 
 WritingContextSnapshot contextAround(qsizetype beforeLength = 40)
@@ -358,26 +334,34 @@ TEST_F(RewriteTest, ALocalReferenceShrinksByTwoThirdsUntilItFitsThenDrops)
 
 TEST_F(RewriteTest, GuidanceIsTrimmedForLocalModelsAndKnowledgeNeedsAGrantInTheCloud)
 {
-    const auto guidance = std::make_shared<StubGuidance>(QStringLiteral("[style]"), QString(1200, 'k'),
-                                                         QString(1200, 'e'), std::vector {noteID});
+    auto guidance = std::make_shared<RefinementGuidance>();
+    guidance->guide = QStringList {QStringLiteral("Keep it short.")};
+    guidance->knowledge = QStringList {QStringLiteral("Kari leads the team.")};
+    guidance->knowledgeIDs = {noteID};
+    guidance->knowledgeSection = [](const QStringList&) { return QString(1200, 'k'); };
+    guidance->examples = {StyleExample(LearningScope(InterfaceSurface::general, QStringLiteral("en")), std::nullopt,
+                                       QString(600, 'e'), QString(600, 'f'), QDateTime::currentDateTimeUtc())};
     const QString base = QStringLiteral("Tidy the dictation.");
+    const auto withSection = [&](bool examples, bool knowledge) {
+        return base + "\n\n" + guidance->promptSection(examples, knowledge);
+    };
     store(readyConfiguration(LLMProvider::ollama));
 
     // Everything fits: examples and knowledge both go.
     auto result = awaitTask(rewrite(std::nullopt, guidance));
-    EXPECT_EQ(sentInstruction(), base + "\n\n[style]" + QString(1200, 'k') + QString(1200, 'e'));
+    EXPECT_EQ(sentInstruction(), withSection(true, true));
     EXPECT_EQ(result.knowledgeUsed, std::vector {noteID});
 
     // Fits only without the examples: the notes still count.
     transport.sent.clear();
     result = awaitTask(rewrite(std::nullopt, guidance, false, QString(1000, 'a')));
-    EXPECT_EQ(sentInstruction(), base + "\n\n[style]" + QString(1200, 'k'));
+    EXPECT_EQ(sentInstruction(), withSection(false, true));
     EXPECT_EQ(result.knowledgeUsed, std::vector {noteID});
 
     // Fits only with the style notes alone.
     transport.sent.clear();
     result = awaitTask(rewrite(std::nullopt, guidance, false, QString(2000, 'a')));
-    EXPECT_EQ(sentInstruction(), base + "\n\n[style]");
+    EXPECT_EQ(sentInstruction(), withSection(false, false));
     EXPECT_TRUE(result.knowledgeUsed.empty());
 
     // Not even that: the base instruction alone, with nothing learned.
@@ -390,7 +374,7 @@ TEST_F(RewriteTest, GuidanceIsTrimmedForLocalModelsAndKnowledgeNeedsAGrantInTheC
     store(cloud);
     transport.sent.clear();
     result = awaitTask(rewrite(std::nullopt, guidance));
-    EXPECT_EQ(sentInstruction(), base + "\n\n[style]");
+    EXPECT_EQ(sentInstruction(), withSection(false, false));
     EXPECT_TRUE(result.knowledgeUsed.empty());
 
     auto learning = LearningSettings::load(defaults);
@@ -398,7 +382,7 @@ TEST_F(RewriteTest, GuidanceIsTrimmedForLocalModelsAndKnowledgeNeedsAGrantInTheC
     learning.save(defaults);
     transport.sent.clear();
     result = awaitTask(rewrite(std::nullopt, guidance));
-    EXPECT_EQ(sentInstruction(), base + "\n\n[style]" + QString(1200, 'k'));
+    EXPECT_EQ(sentInstruction(), withSection(false, true));
     EXPECT_EQ(result.knowledgeUsed, std::vector {noteID});
 }
 

@@ -5,9 +5,13 @@
 #include "Models/LearningSamples.h"
 #include "Models/LearningScope.h"
 #include "Models/LearningState.h"
+#include "Models/MeasuredTrait.h"
+#include "Models/ResolvedTrait.h"
 #include "Services/Knowledge/StylePerson.h"
 #include "Services/Learning/LearnedCorrector.h"
 #include "Services/Learning/LearnedStyle.h"
+#include "Services/Learning/MeasuredMessage.h"
+#include "Services/Learning/RefinementGuidance.h"
 #include "Services/Transcription/TranscriptionLearning.h"
 #include "Utilities/IcuRegex.h"
 
@@ -18,12 +22,17 @@
 #include <QTimer>
 #include <QUuid>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 class DebouncedJSONWriter;
+class DictionaryService;
 class PromptHistoryStore;
 class StyleMeasuring;
+struct KnowledgeEntry;
+struct PromptRevision;
 
 // The one owner of everything learned from the user's edits: the learning document
 // ("Learning/learning.json" of the data folder) and the kept samples beside it ("samples.json").
@@ -86,6 +95,59 @@ public:
     Corrected correct(const QString& transcript, const QString& language) override;
     qsizetype cachedExpressionCount() const { return expressions_.size(); }
 
+    // Learned items of the kind and status, most recently seen first.
+    std::vector<LearnedItem> items(LearnedItemKind kind, LearnedItemStatus status) const;
+    qsizetype exampleCount(const LearningScope& scope) const;
+    // Retires the item for good. A correction the user removed takes its learned spelling along,
+    // unless another live correction still writes it.
+    void remove(const QUuid& id, const QString& reason, const QDateTime& now);
+    // Deletes the item outright.
+    void forget(const QUuid& id);
+    // Turns a correction into a whole-word rule of the dictionary (the shared one when none is
+    // given), unless its heard text is already a trigger there, and retires it.
+    void makeRule(const QUuid& id, DictionaryService* dictionary, const QDateTime& now);
+
+    // The scope's learned part of a rewrite prompt, with the examples most like the dictation
+    // among those not taken from the excluded samples. Knowledge and measured style are the
+    // caller's to add.
+    RefinementGuidance guidance(const LearningScope& scope, const std::optional<QString>& dictation,
+                                const std::vector<LearningSample>& excluding);
+
+    // The scope's learned style as shown and kept in the prompt history: guide notes, then
+    // profile notes, as "- " lines.
+    QString styleText(const LearningScope& scope) const;
+    // Every scope with a profile, guide, run or kept sample, in that order of discovery.
+    std::vector<LearningScope> styleScopes() const;
+    // Replaces the scope's guide; empty notes leave it without one.
+    void setGuide(const QStringList& notes, const std::optional<StyleGuideCheck>& check, const LearningScope& scope,
+                  const QDateTime& now);
+    // Keeps the run as the only one of its scope.
+    void recordRun(const StyleLearningRun& run);
+    // Forgets the scope's profile, examples, guide, run, samples and measured counts.
+    void forgetStyle(const LearningScope& scope, const QDateTime& now);
+    // Brings back the profile and guide of a learned-style revision; other revisions change nothing.
+    void restoreStyle(const PromptRevision& revision, const QDateTime& now);
+
+    // Counts one finished message into the measured style.
+    void measure(const MeasuredMessage& message);
+    void forgetAllMeasured();
+    // Forgets the levels of a person whose note was removed, by its identifier or any of its names.
+    void forgetMeasured(const KnowledgeEntry& person);
+    // Moves one person's level onto another's when their notes merge.
+    void mergeMeasured(const QUuid& person, const QUuid& into);
+    // Forgets one level, or one habit of it in every language.
+    void forgetMeasured(const StyleContext& context, const std::optional<MeasuredTrait>& trait);
+
+    struct MeasuredStyleLine {
+        std::map<MeasuredTrait, ResolvedTrait> traits;
+        std::optional<QString> line;
+    };
+    // The measured habits in effect for the place and person, and the sentence that tells them.
+    // Without a language, the text's language when it can be told. Nothing without style measurement.
+    MeasuredStyleLine measuredStyle(InterfaceSurface surface, const std::optional<StylePerson>& person,
+                                    const std::optional<QString>& text, const std::optional<QString>& language,
+                                    const std::set<MeasuredTrait>& omitting, const QDateTime& now) const;
+
     // The full stop and capital the scope's (and person's) settled habits ask for.
     LearnedStyle::Styled applyStyle(const QString& text, const LearningScope& scope,
                                     const std::optional<StylePerson>& person, const QDateTime& now) const;
@@ -123,6 +185,10 @@ private:
     void saveSamples();
 
     bool isWordSwap(const CorrectionCandidate& candidate, const QString& language) const;
+    // Keeps the scope's new style text in the prompt history when it differs from `before`.
+    void recordStyleChange(const LearningScope& scope, const QString& before, const QDateTime& now);
+    // Takes the scope's counts out of its kind of field's level and out of all writing.
+    static void forgetMeasuredStyle(MeasuredStyle& measured, const LearningScope& scope, const QDateTime& now);
     void addSample(const DictationRecord& record, const QString& finalText, const LearningObservation& observation,
                    const QDateTime& now);
     bool removeExpiredContext(const QDateTime& now);

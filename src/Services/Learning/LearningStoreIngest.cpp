@@ -22,10 +22,12 @@ LearningObservation LearningStore::ingest(const DictationRecord& record, const Q
 
     addSample(record, finalText, filtered, now);
 
+    const QString styleBefore = styleText(record.scope);
     LearningState changed = state_;
     LearningPolicy::ingest(filtered, record, finalText, changed, now);
     if (changed != state_) {
         setState(std::move(changed));
+        recordStyleChange(record.scope, styleBefore, now);
         save();
     }
     return filtered;

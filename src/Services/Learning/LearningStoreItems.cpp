@@ -1,3 +1,5 @@
+#include "Models/RetiredReason.h"
+#include "Services/DictionaryService.h"
 #include "Services/Learning/LearningPolicy.h"
 #include "Services/Learning/LearningStore.h"
 #include "Utilities/CodePointOrder.h"
@@ -62,4 +64,79 @@ QList<HintTerm> LearningStore::hintTerms(const QString& language, const QDateTim
         terms.append({choice.item->id, choice.item->written});
     }
     return terms;
+}
+
+std::vector<LearnedItem> LearningStore::items(LearnedItemKind kind, LearnedItemStatus status) const
+{
+    std::vector<LearnedItem> matching;
+    std::copy_if(state_.items.begin(), state_.items.end(), std::back_inserter(matching),
+                 [&](const LearnedItem& item) { return item.kind == kind && item.status == status; });
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const LearnedItem& left, const LearnedItem& right) { return left.lastSeen > right.lastSeen; });
+    return matching;
+}
+
+qsizetype LearningStore::exampleCount(const LearningScope& scope) const
+{
+    return std::count_if(state_.examples.begin(), state_.examples.end(),
+                         [&](const StyleExample& example) { return example.scope == scope; });
+}
+
+void LearningStore::remove(const QUuid& id, const QString& reason, const QDateTime& now)
+{
+    const auto found =
+        std::find_if(state_.items.begin(), state_.items.end(), [&](const LearnedItem& item) { return item.id == id; });
+    if (found == state_.items.end()) {
+        return;
+    }
+    const LearnedItem removed = *found;
+    const bool othersWriteIt = std::any_of(state_.items.begin(), state_.items.end(), [&](const LearnedItem& item) {
+        return item.id != id && item.kind == LearnedItemKind::correction && item.status != LearnedItemStatus::retired
+            && item.written == removed.written && item.language == removed.language;
+    });
+    // The spelling the user rejected goes with the correction, unless another correction still
+    // writes it.
+    const bool spellingGoes = removed.kind == LearnedItemKind::correction
+        && reason == sentence(RetiredReason::removedByUser) && !othersWriteIt;
+    LearningState changed = state_;
+    for (LearnedItem& item : changed.items) {
+        const bool itsSpelling = spellingGoes && item.kind == LearnedItemKind::term && item.written == removed.written
+            && item.language == removed.language;
+        if (item.id == id || itsSpelling) {
+            item.removedByUser = true;
+            item.status = LearnedItemStatus::retired;
+            item.retiredReason = reason;
+            item.updatedAt = now;
+        }
+    }
+    setState(std::move(changed));
+    save();
+}
+
+void LearningStore::forget(const QUuid& id)
+{
+    LearningState changed = state_;
+    if (std::erase_if(changed.items, [&](const LearnedItem& item) { return item.id == id; }) == 0) {
+        return;
+    }
+    setState(std::move(changed));
+    save();
+}
+
+void LearningStore::makeRule(const QUuid& id, DictionaryService* dictionary, const QDateTime& now)
+{
+    const auto found =
+        std::find_if(state_.items.begin(), state_.items.end(), [&](const LearnedItem& item) { return item.id == id; });
+    if (found == state_.items.end() || found->kind == LearnedItemKind::term) {
+        return;
+    }
+    DictionaryService& rules = dictionary ? *dictionary : DictionaryService::shared();
+    const QString heard = found->heard;
+    const bool known = std::any_of(rules.entries().begin(), rules.entries().end(), [&](const DictionaryEntry& entry) {
+        return entry.trimmedTrigger().compare(heard, Qt::CaseInsensitive) == 0;
+    });
+    if (!known) {
+        rules.addEntry(heard, found->written, true);
+    }
+    remove(id, sentence(RetiredReason::madeDictionaryRule), now);
 }

@@ -1,5 +1,5 @@
+#include "FakeStyleMeasuring.h"
 #include "Services/Learning/LearnedStyle.h"
-#include "Services/Learning/StyleMeasuring.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -32,43 +32,6 @@ TraitEstimate estimate(double present, double absent)
     value.absent = absent;
     return value;
 }
-
-// Resolves the habits it was given for any place, and notes what it was asked.
-class FakeStyleMeasuring : public StyleMeasuring {
-public:
-    QStringList languageHints(const std::optional<QString>& language) const override
-    {
-        return {"en", language.value_or("auto")};
-    }
-
-    std::optional<QString> language(const QString&, const QStringList& hints) const override
-    {
-        hintsSeen = hints;
-        return detected;
-    }
-
-    std::optional<ResolvedTrait> resolve(MeasuredTrait trait, const QString& language, InterfaceSurface surface,
-                                         const std::optional<StylePerson>& person, const MeasuredStyle&,
-                                         const QDateTime& at) const override
-    {
-        resolvedFor = {language, surface, person ? person->key : QString(), at};
-        const auto found = resolved.find(trait);
-        return found == resolved.end() ? std::nullopt : std::optional<ResolvedTrait>(found->second);
-    }
-
-    struct Query {
-        QString language;
-        InterfaceSurface surface;
-        QString person;
-        QDateTime at;
-        bool operator==(const Query&) const = default;
-    };
-
-    std::optional<QString> detected;
-    std::map<MeasuredTrait, ResolvedTrait> resolved;
-    mutable QStringList hintsSeen;
-    mutable Query resolvedFor;
-};
 
 ResolvedTrait resolvedTrait(MeasuredTrait trait, const QString& value, double evidence, double probability)
 {
