@@ -202,6 +202,23 @@ TEST_F(ModelDownloadsTest, AFailedRetryEndsTheDownloadWithoutAnotherOne)
     EXPECT_EQ(service.downloadProgress().value(variant, -1), 0.0);
 }
 
+TEST_F(ModelDownloadsTest, CancellingDuringThePauseBeforeTheRetryEndsTheDownload)
+{
+    served.insert(modelPath, whisperModel(2'000'000));
+    folder.writeFile(modelFolder + "/ggml-old.bin", "old");
+    folder.writeFile(modelFolder + "/ggml-older.bin", "older");
+
+    service.downloadModel(variant);
+    ASSERT_EQ(service.downloadError().value(variant), "Cleaning duplicates...");
+    service.cancelDownload(variant);
+    QTest::qWait(ModelDownloadService::retryPauseMilliseconds + 500);
+
+    EXPECT_TRUE(files.requests().empty());
+    EXPECT_FALSE(service.downloadError().contains(variant));
+    EXPECT_EQ(service.downloadProgress().value(variant, -1), 0.0);
+    EXPECT_FALSE(service.isDownloading(variant));
+}
+
 TEST_F(ModelDownloadsTest, ANameThatWouldLeaveTheModelsFolderIsRefused)
 {
     service.downloadModel("../escape");
