@@ -85,6 +85,15 @@ LoopbackHTTPServer::Reply LoopbackHTTPServer::Reply::dropConnection()
     return reply;
 }
 
+LoopbackHTTPServer::Reply LoopbackHTTPServer::Reply::truncated(int status, QByteArray body, qint64 announcedLength,
+                                                               bool closes)
+{
+    Reply reply = raw(status, std::move(body), "application/octet-stream");
+    reply.announcedLength = announcedLength;
+    reply.closesAfterBody = closes;
+    return reply;
+}
+
 LoopbackHTTPServer::LoopbackHTTPServer(const QHostAddress& address, QObject* parent)
     : QObject(parent)
     , server_(new QTcpServer(this))
@@ -271,14 +280,20 @@ void LoopbackHTTPServer::answer(QTcpSocket* socket, const Reply& reply)
     for (const auto& [name, value] : reply.headers) {
         bytes += name + ": " + value + "\r\n";
     }
-    bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
+    bytes += "Content-Length: " + QByteArray::number(reply.announcedLength.value_or(reply.body.size())) + "\r\n\r\n"
+        + reply.body;
     const bool drops = reply.dropsConnection;
+    const bool closes = reply.closesAfterBody;
     // The socket is the context: a reply for a connection the client already closed is dropped.
-    QTimer::singleShot(*reply.delay, socket, [socket, bytes, drops] {
+    QTimer::singleShot(*reply.delay, socket, [socket, bytes, drops, closes] {
         if (drops) {
             socket->disconnectFromHost();
             return;
         }
         socket->write(bytes);
+        if (closes) {
+            // Sends what is written first.
+            socket->disconnectFromHost();
+        }
     });
 }

@@ -53,12 +53,18 @@ public:
         std::optional<std::chrono::milliseconds> delay = std::chrono::milliseconds(0);
         // Close the connection instead of answering.
         bool dropsConnection = false;
+        // The Content-Length sent instead of the body's own; a larger one makes a transfer that
+        // stops short, after which the connection is closed or, for a stall, held open.
+        std::optional<qint64> announcedLength;
+        bool closesAfterBody = false;
 
         static Reply json(int status, const Json::json& body);
         static Reply raw(int status, QByteArray body, QByteArray contentType = "application/json");
         static Reply redirect(int status, const QByteArray& location);
         static Reply never();
         static Reply dropConnection();
+        // The first bytes of a body announced whole: cut off when `closes`, else stalled.
+        static Reply truncated(int status, QByteArray body, qint64 announcedLength, bool closes);
     };
 
     using Handler = std::function<Reply(const Request&)>;

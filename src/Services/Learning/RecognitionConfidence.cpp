@@ -45,6 +45,19 @@ QSet<QString> uncertainWords(const std::vector<RecognitionPiece>& pieces, double
     return unsure;
 }
 
+std::vector<RecognitionPiece> parakeetPieces(const std::vector<std::pair<QString, float>>& tokens)
+{
+    const QChar wordStart(0x2581);
+    std::vector<RecognitionPiece> pieces;
+    for (const auto& [token, confidence] : tokens) {
+        QString text = token;
+        text.remove(wordStart);
+        pieces.push_back({text, token.startsWith(wordStart) || token.startsWith(QLatin1Char(' ')),
+                          std::clamp(static_cast<double>(confidence), 0.0, 1.0)});
+    }
+    return pieces;
+}
+
 std::optional<QString> vocabularyPrompt(const QStringList& terms)
 {
     QStringList kept;

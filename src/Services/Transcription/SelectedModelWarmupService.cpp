@@ -1,5 +1,6 @@
 #include "Services/Transcription/SelectedModelWarmupService.h"
 
+#include "Services/ModelDownloadService.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/AppLogger.h"
@@ -24,10 +25,10 @@ SelectedModelWarmupService::SelectedModelWarmupService(DefaultsStore& defaults,
 
 SelectedModelWarmupService& SelectedModelWarmupService::shared()
 {
-    // The on-disk check joins with the download service; until then nothing counts as downloaded.
-    static auto* service = new SelectedModelWarmupService(AppEnvironment::defaults(), {}, [](QString variant) {
-        return TranscriptionManager::shared().loadModel(std::move(variant));
-    });
+    static auto* service = new SelectedModelWarmupService(
+        AppEnvironment::defaults(),
+        [](const QString& variant) { return ModelDownloadService::shared().isModelDownloaded(variant); },
+        [](QString variant) { return TranscriptionManager::shared().loadModel(std::move(variant)); });
     return *service;
 }
 

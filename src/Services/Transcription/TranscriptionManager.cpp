@@ -4,6 +4,7 @@
 #include "Models/LearningSettings.h"
 #include "Services/DictionaryService.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/Transcription/ParakeetEngine.h"
 #include "Services/Transcription/SpeechToTextEngine.h"
 #include "Services/Transcription/TranscriptionLearning.h"
 #include "Services/Transcription/WhisperService.h"
@@ -51,9 +52,8 @@ TranscriptionManager::TranscriptionManager(SpeechToTextEngine* whisper, SpeechTo
 
 TranscriptionManager& TranscriptionManager::shared()
 {
-    // The Parakeet engine joins when it is built; until then loads of its kind fail plainly.
-    static auto* manager = new TranscriptionManager(&WhisperService::shared(), nullptr, AppEnvironment::defaults(),
-                                                    &LearningStore::shared());
+    static auto* manager = new TranscriptionManager(&WhisperService::shared(), &ParakeetEngine::shared(),
+                                                    AppEnvironment::defaults(), &LearningStore::shared());
     return *manager;
 }
 

@@ -61,6 +61,20 @@ TEST(RecognitionConfidence, KeepsTheFirstFortyUnsureWords)
     EXPECT_EQ(uncertainWords(pieces, 0.45), firstForty);
 }
 
+TEST(RecognitionConfidence, ParakeetTokensBecomePiecesAtTheirWordStartMarks)
+{
+    const QString mark(QChar(0x2581));
+    const auto unsure = [](const std::vector<std::pair<QString, float>>& tokens) {
+        return uncertainWords(RecognitionConfidence::parakeetPieces(tokens), 0.5);
+    };
+    EXPECT_EQ(unsure({{mark + "Hel", 0.9f}, {"lo", 0.4f}}), QSet<QString>({"hello"}));
+    EXPECT_TRUE(unsure({{mark + "Hello", 0.6f}}).isEmpty());
+    EXPECT_TRUE(unsure({}).isEmpty());
+
+    const auto pieces = RecognitionConfidence::parakeetPieces({{mark + "a" + mark, 1.3f}, {" b", -0.2f}, {"c", 0.5f}});
+    EXPECT_EQ(pieces, (std::vector<RecognitionPiece> {word("a", 1.0), word(" b", 0.0), continuation("c", 0.5)}));
+}
+
 TEST(RecognitionConfidence, VocabularyPromptListsTheTrimmedTerms)
 {
     EXPECT_EQ(vocabularyPrompt({" Kubernetes ", "", "Oslo"}), QStringLiteral("Kubernetes, Oslo."));
