@@ -2,6 +2,7 @@
 
 #include "Models/LLMProvider.h"
 #include "Models/LocalLLMModel.h"
+#include "Services/AgentHarness/AgentHarnessACPLaunch.h"
 #include "Services/AgentHarness/AgentHarnessCapabilities.h"
 #include "Services/AgentHarness/AgentHarnessInvocation.h"
 #include "Services/AgentHarness/AgentHarnessOutputFormat.h"
@@ -9,6 +10,7 @@
 #include "Services/LLMPostProcessingError.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -58,6 +60,18 @@ std::optional<QString> fileAccessWarning(LLMProvider provider, std::optional<boo
 // backslash escapes but nothing expanded. Nothing when a quote is left open or an escape
 // pending; an empty or blank text gives no arguments.
 std::optional<QStringList> splitArguments(const QString& text);
+
+// Running a tool as a protocol server.
+
+// The tool kinds allowed when web lookups are on.
+extern const QSet<QString> lookupToolKinds;
+// How to start the tool as a protocol server; none when it is not to run as one, and then it
+// runs once per request.
+std::optional<AgentHarnessACPLaunch> acpLaunch(LLMProvider provider, const AgentHarnessCapabilities& capabilities,
+                                               bool lookups);
+// Advice to update a tool whose version cannot stay ready; none when it can or for other tools.
+std::optional<QString> updateNotice(LLMProvider provider, const AgentHarnessCapabilities& capabilities,
+                                    const QString& executable);
 
 // What comes back from a tool.
 
