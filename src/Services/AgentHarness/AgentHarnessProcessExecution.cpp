@@ -1,5 +1,7 @@
 #include "Services/AgentHarness/AgentHarnessProcessExecution.h"
 
+#include "Services/AgentHarness/AgentHarnessChildExit.h"
+#include "Services/AgentHarness/AgentHarnessPipe.h"
 #include "Services/AgentHarness/AgentHarnessProcessError.h"
 #include "Utilities/CancellationError.h"
 #include "Utilities/MainThread.h"
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,14 +31,6 @@ constexpr AgentHarnessProcessExecution::Seconds exitPollInterval = 1s;
 // How long after the child's exit a descendant may keep its output pipes open.
 constexpr AgentHarnessProcessExecution::Seconds streamGrace = 1s;
 constexpr std::chrono::milliseconds killDelay = 2s;
-
-void setNonBlocking(int descriptor)
-{
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags != -1) {
-        ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
-    }
-}
 
 int timerInterval(AgentHarnessProcessExecution::Seconds duration)
 {
@@ -138,7 +131,7 @@ AgentHarnessProcessResult AgentHarnessProcessExecution::OutcomeAwaiter::await_re
 
 AgentHarnessProcessExecution::Source AgentHarnessProcessExecution::makeReadSource(int descriptor, Stream stream)
 {
-    setNonBlocking(descriptor);
+    AgentHarnessPipe::setNonBlocking(descriptor);
     auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &context_);
     QObject::connect(notifier, &QSocketNotifier::activated, &context_, [this, stream] { readAvailable(stream); });
     return {descriptor, notifier};
@@ -150,7 +143,7 @@ void AgentHarnessProcessExecution::startInput(QByteArray bytes, int descriptor)
         ::close(descriptor);
         return;
     }
-    setNonBlocking(descriptor);
+    AgentHarnessPipe::setNonBlocking(descriptor);
     pendingInput_ = std::move(bytes);
     inputSource_ = {descriptor, new QSocketNotifier(descriptor, QSocketNotifier::Write, &context_)};
     QObject::connect(inputSource_.notifier, &QSocketNotifier::activated, &context_, [this] { writePendingInput(); });
@@ -183,19 +176,14 @@ void AgentHarnessProcessExecution::readAvailable(Stream stream)
     Source& source = stream == Stream::output ? outputSource_ : diagnosticsSource_;
     // One read per wake-up: the notifier fires again while data waits, and the loop gets to run
     // timers in between, even for a child that writes without end.
-    ssize_t count;
-    do {
-        count = ::read(source.descriptor, readBuffer_.get(), readBufferSize);
-    } while (count == -1 && errno == EINTR);
-
-    if (count > 0) {
-        const QByteArray bytes(readBuffer_.get(), count);
+    const auto chunk = AgentHarnessPipe::readOnce(source.descriptor, readBuffer_.get(), readBufferSize);
+    if (chunk && !chunk->isEmpty()) {
         if (stream == Stream::output) {
-            receiveOutput(bytes);
+            receiveOutput(*chunk);
         } else {
-            receiveDiagnostics(bytes);
+            receiveDiagnostics(*chunk);
         }
-    } else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+    } else if (!chunk) {
         closeStream(stream);
     }
 }
@@ -262,16 +250,12 @@ void AgentHarnessProcessExecution::checkForExit()
     if (exitStatus_) {
         return;
     }
-    siginfo_t info {};
-    int answer;
-    do {
-        answer = ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
-    } while (answer == -1 && errno == EINTR);
-    if (answer == 0 && info.si_pid == 0) {
+    const auto exit = AgentHarnessChildExit::peek(pid_);
+    if (exit.state == AgentHarnessChildExit::State::running) {
         return;
     }
-    if (answer == 0) {
-        exitStatus_ = exitStatus(info);
+    if (exit.state == AgentHarnessChildExit::State::exited) {
+        exitStatus_ = exitStatus(exit.info);
     } else {
         // Someone else reaped the child: its id may already name another process.
         exitStatus_ = -1;

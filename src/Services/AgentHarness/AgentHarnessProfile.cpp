@@ -20,6 +20,18 @@ bool supportsLookups(LLMProvider provider)
     }
 }
 
+bool narrowsToLookups(LLMProvider provider, const AgentHarnessCapabilities& capabilities)
+{
+    switch (provider) {
+    case LLMProvider::claudeCode:
+        return capabilities.supports(QStringLiteral("--tools"))
+            && capabilities.supports(QStringLiteral("--allowedTools"));
+    case LLMProvider::factoryDroid: return capabilities.supports(QStringLiteral("--only-tools"));
+    case LLMProvider::openAICodex: return capabilities.supports(QStringLiteral("--config"));
+    default: return false;
+    }
+}
+
 QStringList executableNames(LLMProvider provider)
 {
     switch (provider) {
