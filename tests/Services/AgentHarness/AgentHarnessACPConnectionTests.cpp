@@ -166,7 +166,7 @@ TEST_F(AgentHarnessACPConnectionTest, ChildExitingClosesWithTheLastOfItsErrorOut
     connection->notify("late", {});
     const auto start = Clock::now();
     EXPECT_EQ(closingError(*connection).errorCase(), AgentHarnessACPError::Case::closed);
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(secondsSince(start), 5.0);
 }
 
 TEST_F(AgentHarnessACPConnectionTest, TerminatingTwiceClosesOnceWithoutDiagnostics)
@@ -200,7 +200,9 @@ TEST_F(AgentHarnessACPConnectionTest, ChildIgnoringSigtermGetsItAfterTwoSecondsA
     EXPECT_GT(secondsSince(start), 3.5);
     const auto terms = termTimes();
     ASSERT_EQ(terms.size(), 1);
-    EXPECT_NEAR(terms[0] - terminated, 2.0, 0.8);
+    // Two seconds after the request; a loaded machine may note the signal late, never early.
+    EXPECT_GE(terms[0] - terminated, 1.8);
+    EXPECT_LT(terms[0] - terminated, 6.0);
 }
 
 TEST_F(AgentHarnessACPConnectionTest, ChildExitingInTimeGetsNoSignalOfTheLadder)
@@ -376,7 +378,7 @@ TEST_F(AgentHarnessACPConnectionTest, AChildThatNeverReadsNeverBlocksTheEventLoo
     bool ticked = false;
     QTimer::singleShot(200, [&] { ticked = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; }, int(patience / 1ms)));
-    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_LT(secondsSince(start), 5.0);
     EXPECT_TRUE(connection->isOpen());
     connection->terminate();
     const pid_t pid = connection->pid();

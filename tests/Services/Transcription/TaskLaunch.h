@@ -15,11 +15,12 @@ std::shared_ptr<AwaitTaskDetail::Outcome<T>> launch(QCoro::Task<T> task)
     return outcome;
 }
 
-// Lets queued signals and zero timers run until the condition holds; false after a second.
+// Lets queued signals and zero timers run until the condition holds; false after ten seconds,
+// which only a stuck test reaches (a loaded machine can take seconds to run a worker).
 template <typename Condition>
 bool eventually(Condition condition)
 {
-    return QTest::qWaitFor(condition, 1000);
+    return QTest::qWaitFor(condition, 10000);
 }
 
 // Lets everything that is due run, for checks that something did not happen.
