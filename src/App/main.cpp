@@ -1,4 +1,5 @@
 #include "Constants/BuildConfig.h"
+#include "Services/Input/SystemInputActivity.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(*app);
+
+    // Registered up front, so every service that asks for the input activity finds it.
+    SystemInputActivity::shared();
 
     // Nothing to run yet: the app starts and quits cleanly.
     QMetaObject::invokeMethod(app.get(), &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,0 +1,90 @@
+#include "Platform/X11/X11InputMonitors.h"
+
+#include "Platform/X11/ActiveWindowWatcher.h"
+#include "Platform/X11/FrontApplication.h"
+#include "Platform/X11/X11ClientWindows.h"
+#include "Platform/X11/X11RawInputReader.h"
+#include "Services/Input/SystemInputActivity.h"
+#include "Support/FakeInput.h"
+#include "Support/FieldWindowFixture.h"
+
+#include <QWindow>
+
+namespace {
+
+// The real watch on the test display, typing into the test window in a process of its own.
+class InputActivityDesktopTest : public FieldWindowFixture {
+protected:
+    void SetUp() override
+    {
+        FieldWindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return FrontApplication::shared().processIdentifier() == window->processId(); }, 10000));
+        ASSERT_TRUE(X11RawInputReader::shared().isWatching());
+        std::optional<bool> reported;
+        activity.start([&](bool isWatched) { reported = isWatched; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reported.has_value(); }, 10000));
+        ASSERT_EQ(reported, true);
+    }
+
+    bool revisionBecomes(quint64 revision)
+    {
+        return QTest::qWaitFor([&] { return activity.currentRevision() == revision; }, 10000);
+    }
+
+    FakeInput input;
+    SystemInputActivity activity {std::make_unique<X11InputMonitors>(
+        X11RawInputReader::shared(), ActiveWindowWatcher::shared(),
+        [] { return FrontApplication::shared().processIdentifier(); }, [] { return true; })};
+};
+
+}
+
+TEST_F(InputActivityDesktopTest, KeysWheelAndActivationOfAnotherAppEachCountOnce)
+{
+    input.tap("AC01");
+    ASSERT_TRUE(revisionBecomes(1));
+    const InputActivity::Latest afterKey = activity.latest();
+    EXPECT_TRUE(afterKey.key.isValid());
+    EXPECT_FALSE(afterKey.mouse.isValid());
+
+    input.click(4);
+    ASSERT_TRUE(revisionBecomes(2));
+    const InputActivity::Latest afterWheel = activity.latest();
+    EXPECT_EQ(afterWheel.key, afterKey.key);
+    EXPECT_TRUE(afterWheel.mouse.isValid());
+
+    FieldWindowProcess second;
+    ASSERT_TRUE(second.failure().isEmpty()) << second.failure().toStdString();
+    ASSERT_TRUE(revisionBecomes(3));
+    EXPECT_EQ(activity.latest().key, afterWheel.key);
+    EXPECT_EQ(activity.latest().mouse, afterWheel.mouse);
+}
+
+TEST_F(InputActivityDesktopTest, ModifiersAloneAndTypingInTarvikCountNothing)
+{
+    input.tap("LFSH");
+    input.tap("RALT");
+    // A counted key behind them shows they were seen and passed over.
+    input.tap("AC01");
+    ASSERT_TRUE(revisionBecomes(1));
+
+    QWindow own;
+    own.show();
+    own.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &own; }, 10000));
+    int keysSeen = 0;
+    QObject::connect(&X11RawInputReader::shared(), &RawInputSource::rawInput, &own,
+                     [&](const RawInputEvent& event) { keysSeen += event.kind == RawInputEvent::Kind::keyPress; });
+    input.tap("AC01");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keysSeen == 1; }, 10000));
+    own.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == nullptr; }, 10000));
+    input.tap("AC02");
+    ASSERT_TRUE(revisionBecomes(2)) << activity.currentRevision();
+    QTest::qWait(200);
+    EXPECT_EQ(activity.currentRevision(), 2u);
+}
