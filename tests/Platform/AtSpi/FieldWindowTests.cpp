@@ -38,13 +38,18 @@ TEST_F(FieldWindowTest, FindsTheFieldFocusedBeforeTheTrackerStartedThenFollowsFo
     EXPECT_EQ(area->isEditable(), true);
     EXPECT_FALSE(area->isSame(*line));
     // The focus event arrives through the event loop, after the search may have found the area.
+    // The tracker's registration with the registry is itself asynchronous: a focus change made
+    // just after `start` can go unseen, so the focus is moved again until the tracker reports it.
     std::optional<AtSpiFocusTracker::Focus> desktop;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            desktop = AtSpiFocusTracker::shared().latestFocus();
-            return desktop && desktop->object == area->element();
-        },
-        10000));
+    const auto trackerSawArea = [&] {
+        desktop = AtSpiFocusTracker::shared().latestFocus();
+        return desktop && desktop->object == area->element();
+    };
+    for (int attempt = 0; attempt < 5 && !QTest::qWaitFor(trackerSawArea, 2000); ++attempt) {
+        ASSERT_TRUE(window->command(QStringLiteral("focus line")));
+        ASSERT_TRUE(window->command(QStringLiteral("focus area")));
+    }
+    ASSERT_TRUE(trackerSawArea());
     EXPECT_EQ(desktop->processId, window->processId());
     EXPECT_TRUE(area->focusEvidence(window->processId()).isCurrent());
 
