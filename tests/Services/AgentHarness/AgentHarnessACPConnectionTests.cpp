@@ -371,14 +371,13 @@ TEST_F(AgentHarnessACPConnectionTest, AChildThatNeverReadsNeverBlocksTheEventLoo
 {
     const auto connection = launch("[{\"noRead\":true}]");
     const AgentHarnessJSON large = QString(1024 * 1024, QLatin1Char('z'));
-    const auto start = Clock::now();
+    // Far more than a pipe holds: a write that waited for the child would never return.
     for (int count = 0; count < 8; ++count) {
         connection->notify("big", large);
     }
     bool ticked = false;
     QTimer::singleShot(200, [&] { ticked = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; }, int(patience / 1ms)));
-    EXPECT_LT(secondsSince(start), 5.0);
     EXPECT_TRUE(connection->isOpen());
     connection->terminate();
     const pid_t pid = connection->pid();

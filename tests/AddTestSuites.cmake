@@ -1,0 +1,33 @@
+# Run after a test program is built (cmake -P): lists its suites and writes the file through
+# which ctest adds one test per suite, each running that suite's tests in one process.
+#   PROGRAM        the test program
+#   OUTPUT         the file to write
+#   PREFIX         put before each suite's name, and its label
+#   SERIAL_SUITES  suites that take turns on the display, as a filter: "A.*:B.*"
+#   TIMEOUT        seconds one suite may run
+cmake_minimum_required(VERSION 3.25)
+set(ENV{QT_QPA_PLATFORM} offscreen)
+execute_process(COMMAND "${PROGRAM}" --gtest_list_tests OUTPUT_VARIABLE listing ERROR_VARIABLE errors
+  RESULT_VARIABLE result TIMEOUT 120)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "Listing the tests of ${PROGRAM} failed (${result}):\n${listing}\n${errors}")
+endif()
+string(REPLACE ".*" "" serial "${SERIAL_SUITES}")
+string(REPLACE ":" ";" serial "${serial}")
+set(content "")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Suites stand at the start of a line ("Suite." or "Prefix/Suite.  # TypeParam…"), tests indented.
+  if(NOT line MATCHES "^([A-Za-z0-9_/]+)\\.( .*)?$")
+    continue()
+  endif()
+  set(suite "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^.*/" "" bare "${suite}")
+  set(properties "LABELS ${PREFIX} TIMEOUT ${TIMEOUT}")
+  if(bare IN_LIST serial)
+    string(APPEND properties " RESOURCE_LOCK display-input")
+  endif()
+  string(APPEND content "add_test([=[${PREFIX}/${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n"
+    "set_tests_properties([=[${PREFIX}/${suite}]=] PROPERTIES ${properties})\n")
+endforeach()
+file(WRITE "${OUTPUT}" "${content}")
