@@ -55,11 +55,15 @@ xcb_atom_t stampAtom(xcb_connection_t* connection)
 
 bool ApplicationEventTime::refresh()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11) {
+    // The offscreen platform may offer the X11 interface too, without a connection of its own.
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return false;
     }
-    xcb_connection_t* connection = x11->connection();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) {
+        return false;
+    }
     // A window of Qt's own, never shown: Qt reads the time of every property change on its windows.
     static QWindow* const stampWindow = [] {
         auto* window = new QWindow;
