@@ -1,36 +1,60 @@
 #include "Controllers/MiniRecorderWindowController.h"
 
+#include "App/WritingDraftCompanion.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/AccessibilityPermissionRequester.h"
 #include "Controllers/RecorderPanelPlacement.h"
+#include "Controllers/RecorderPill.h"
+#include "Models/ActiveApplicationContext.h"
 #include "Models/DictationRecord.h"
 #include "Models/LanguageCycleSettings.h"
 #include "Services/AudioRecordingService.h"
+#include "Services/Learning/CorrectionHandOn.h"
 #include "Utilities/AppEnvironment.h"
+#include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/StandardOutput.h"
+#include "Views/Overlays/PillRecordingControl.h"
 #include "Views/Overlays/RecorderPanelWindow.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
+#include <chrono>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
+
+namespace {
+
+const char* const noPermissionWarning = "Accessibility is disabled. Copied transcription; auto-paste is unavailable.";
+const char* const targetNotRestoredWarning = "Could not restore the dictation target. Text remains on the clipboard.";
+const char* const pasteNotDoneWarning = "Target focus changed before auto-paste. Text remains on the clipboard.";
+const char* const fieldNotFocusedWarning =
+    "The field dictation started in could not get focus again. Text remains on the clipboard.";
+
+bool isForTerminal(const std::optional<DictationRecord>& record)
+{
+    return record && record->scope.surface == InterfaceSurface::terminal;
+}
+
+}
 
 MiniRecorderWindowController::MiniRecorderWindowController(QObject* parent)
-    : MiniRecorderWindowController(
-        AppEnvironment::defaults(), AudioRecordingService::shared(),
-        [](MiniRecorderView::CommitHandler onCommit, MiniRecorderView::CancelHandler onCancel) {
-            return std::make_unique<MiniRecorderView>(std::move(onCommit), std::move(onCancel));
-        },
-        parent)
+    : MiniRecorderWindowController(AppEnvironment::defaults(), AudioRecordingService::shared(), &makeRecorderPill,
+                                   DictationDesktop::standard(), parent)
 {
 }
 
 MiniRecorderWindowController::MiniRecorderWindowController(DefaultsStore& defaults,
                                                            AudioRecordingService& audioRecorder, PillFactory makePill,
-                                                           QObject* parent)
+                                                           DictationDesktop desktop, QObject* parent)
     : QObject(parent)
     , defaults_(defaults)
     , audioRecorder_(audioRecorder)
     , makePill_(std::move(makePill))
+    , desktop_(std::move(desktop))
 {
     languageFeedbackEndTask_.setSingleShot(true);
     // A coarse timer may fire a little early, and the notice must stay its full time.
@@ -42,6 +66,13 @@ MiniRecorderWindowController::MiniRecorderWindowController(DefaultsStore& defaul
             return;
         }
         emit AppSignals::shared().recordingLanguageFeedbackEnded();
+        returnToIdle();
+    });
+    refinementFallbackEndTask_.setSingleShot(true);
+    refinementFallbackEndTask_.setTimerType(Qt::PreciseTimer);
+    refinementFallbackEndTask_.setInterval(refinementFallbackMilliseconds);
+    connect(&refinementFallbackEndTask_, &QTimer::timeout, this, [this] {
+        emit AppSignals::shared().recordingRefinementFallbackEnded();
         returnToIdle();
     });
 }
@@ -63,6 +94,11 @@ void MiniRecorderWindowController::setAccessibilityPermissionRequester(Accessibi
     accessibilityPermission_ = requester;
 }
 
+void MiniRecorderWindowController::setWritingCompanion(WritingDraftCompanion* companion)
+{
+    companion_ = companion;
+}
+
 bool MiniRecorderWindowController::ensurePanel()
 {
     if (!panel_) {
@@ -74,19 +110,31 @@ bool MiniRecorderWindowController::ensurePanel()
 void MiniRecorderWindowController::setupPanel()
 {
     const QPointer<MiniRecorderWindowController> self(this);
-    // The commit itself is the dictation half of the controller; until it is wired a finished
-    // dictation ends the session like a cancelled one.
-    auto finish = [self] {
-        if (self) {
-            self->returnToIdle();
-        }
-    };
     pill_ = makePill_(
-        [finish](const QString&, const std::optional<QString>&, const std::optional<DictationRecord>&) { finish(); },
-        finish);
+        [self](const QString& text, const std::optional<QString>& refinementFallbackMessage,
+               const std::optional<DictationRecord>& record) {
+            if (self) {
+                self->handleCommit(text, refinementFallbackMessage, record);
+            }
+        },
+        [self] {
+            if (self) {
+                self->returnToIdle();
+            }
+        });
     auto panel = std::make_unique<RecorderPanelWindow>(*pill_);
     if (!panel->isReady()) {
         return;
+    }
+    // The pill watches Escape and readies the speech model only while it is on screen.
+    if (auto* control = pill_->findChild<PillRecordingControl*>()) {
+        connect(panel->window(), &QWindow::visibleChanged, control, [control](bool isVisible) {
+            if (isVisible) {
+                control->appeared();
+            } else {
+                control->disappeared();
+            }
+        });
     }
     connect(panel.get(), &RecorderPanelWindow::accessibilityTurnOnRequested, this, [this] {
         if (accessibilityPermission_) {
@@ -176,10 +224,252 @@ void MiniRecorderWindowController::showLanguageChangeFeedback()
     languageFeedbackEndTask_.start();
 }
 
+void MiniRecorderWindowController::startRecording()
+{
+    const std::optional<DictationDesktop::App> front = desktop_.frontApp();
+    const std::optional<qint32> processIdentifier =
+        front ? std::optional<qint32>(qint32(front->processIdentifier)) : std::nullopt;
+    if (!dictationSession_.begin(front ? front->bundleIdentifier : std::nullopt, processIdentifier)) {
+        return;
+    }
+    lastActiveApp_ = front;
+    dictationField_.reset();
+    if (front) {
+        // Runs while the user speaks; the commit waits for it.
+        auto field = std::make_shared<DictationDesktop::FieldPointer>();
+        QFuture<void> finished = QtConcurrent::run([capture = desktop_.captureField, process = front->processIdentifier,
+                                                    field] { *field = capture(process); });
+        dictationField_ = FieldCapture {std::move(finished), std::move(field)};
+    }
+    ActiveApplicationContext::record(front ? front->bundleIdentifier : std::nullopt,
+                                     front ? desktop_.applicationName(front->processIdentifier) : std::nullopt,
+                                     defaults_);
+    tellDictationStarted();
+    languageFeedbackEndTask_.stop();
+    refinementFallbackEndTask_.stop();
+    emit AppSignals::shared().recordingLanguageFeedbackEnded();
+
+    if (!ensurePanel()) {
+        dictationSession_.end();
+        tellDictationEnded();
+        return;
+    }
+    positionPanel();
+    panel_->setIgnoresMouseEvents(false);
+    if (!panel_->isVisible()) {
+        StandardOutput::writeLine(QStringLiteral("Showing Mini Recorder Panel"));
+        panel_->orderFrontRegardless();
+    }
+    if (const std::optional<DictationTarget> target = dictationSession_.target()) {
+        emit AppSignals::shared().recordingStartRequested(target);
+    }
+}
+
+void MiniRecorderWindowController::stopRecording()
+{
+    emit AppSignals::shared().recordingStopRequested();
+}
+
+void MiniRecorderWindowController::cancelRecording()
+{
+    emit AppSignals::shared().recordingCancelRequested();
+}
+
+void MiniRecorderWindowController::tellDictationStarted()
+{
+    desktop_.correctionDictationStarted();
+    if (StyleCheckScheduling* style = desktop_.styleLearning()) {
+        style->dictationStarted();
+    }
+    if (companion_) {
+        companion_->dictationStarted();
+    }
+    if (DictationKnowledgeIntake* knowledge = desktop_.knowledgeLearning()) {
+        knowledge->dictationStarted();
+    }
+}
+
+void MiniRecorderWindowController::tellDictationEnded()
+{
+    if (StyleCheckScheduling* style = desktop_.styleLearning()) {
+        style->dictationEnded();
+    }
+    desktop_.correctionDictationEnded();
+    if (companion_) {
+        companion_->dictationEnded();
+    }
+    if (DictationKnowledgeIntake* knowledge = desktop_.knowledgeLearning()) {
+        knowledge->dictationEnded();
+    }
+}
+
+void MiniRecorderWindowController::handleCommit(const QString& text,
+                                                const std::optional<QString>& refinementFallbackMessage,
+                                                const std::optional<DictationRecord>& record)
+{
+    const std::optional<qint64> processIdentifier =
+        lastActiveApp_ ? std::optional(lastActiveApp_->processIdentifier) : std::nullopt;
+    commit(text, refinementFallbackMessage, record, processIdentifier, dictationField_);
+}
+
+void MiniRecorderWindowController::reportUnfollowed(const char* warning)
+{
+    if (warning) {
+        AppLogger::warning(QString::fromUtf8(warning), AppLogger::permissions());
+    }
+    desktop_.deliveredUnfollowed();
+}
+
+QCoro::Task<> MiniRecorderWindowController::commit(QString text, std::optional<QString> refinementFallbackMessage,
+                                                   std::optional<DictationRecord> record,
+                                                   std::optional<qint64> processIdentifier,
+                                                   std::optional<FieldCapture> capture)
+{
+    const QPointer<MiniRecorderWindowController> self(this);
+    // First, so that no route can lose the text.
+    desktop_.copy(text);
+    if (!desktop_.isTrusted()) {
+        reportUnfollowed(noPermissionWarning);
+        desktop_.requestAccessibilityPermission(false);
+        finishCommit(refinementFallbackMessage, false);
+        co_return;
+    }
+    DictationDesktop::FieldPointer field;
+    if (capture) {
+        co_await capture->finished;
+        if (!self) {
+            co_return;
+        }
+        field = *capture->field;
+    }
+    bool keptFocus = false;
+    if (field) {
+        const std::optional<DictationDesktop::App> front = desktop_.frontApp();
+        if (front && front->processIdentifier == field->processIdentifier()) {
+            // Named, not a temporary of the co_await: GCC 12 may destroy such a temporary twice.
+            QFuture<bool> focusTest = QtConcurrent::run([field] { return field->hasFocus(); });
+            keptFocus = co_await focusTest;
+            if (!self) {
+                co_return;
+            }
+        }
+    }
+    if (field && !keptFocus) {
+        // The user moved on: write into the field the dictation started in, where it is.
+        QFuture<WritingInsertionResult> insertion =
+            QtConcurrent::run([field, text] { return field->attemptInsertion(text); });
+        const WritingInsertionResult result = co_await insertion;
+        if (!self) {
+            co_return;
+        }
+        switch (result) {
+        case WritingInsertionResult::inserted:
+            if (record) {
+                desktop_.follow(*record, field->processIdentifier());
+            } else {
+                reportUnfollowed(nullptr);
+            }
+            finishCommit(refinementFallbackMessage, true);
+            co_return;
+        case WritingInsertionResult::submitted:
+        case WritingInsertionResult::uncertain:
+            reportUnfollowed(nullptr);
+            finishCommit(refinementFallbackMessage, false);
+            co_return;
+        case WritingInsertionResult::notAttempted: break;
+        }
+        bool isBack = co_await focusCapturedTargetApplication();
+        if (self && isBack) {
+            QFuture<bool> refocus = QtConcurrent::run([field] { return field->focus(); });
+            isBack = co_await refocus;
+        }
+        if (!self) {
+            co_return;
+        }
+        if (!isBack) {
+            reportUnfollowed(fieldNotFocusedWarning);
+            finishCommit(refinementFallbackMessage, false);
+            co_return;
+        }
+    }
+    co_await pasteIntoTarget(std::move(refinementFallbackMessage), std::move(record), processIdentifier);
+}
+
+QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(std::optional<QString> refinementFallbackMessage,
+                                                            std::optional<DictationRecord> record,
+                                                            std::optional<qint64> processIdentifier)
+{
+    const QPointer<MiniRecorderWindowController> self(this);
+    const bool isBack = co_await focusCapturedTargetApplication();
+    if (!self) {
+        co_return;
+    }
+    if (!isBack) {
+        reportUnfollowed(targetNotRestoredWarning);
+        finishCommit(refinementFallbackMessage, false);
+        co_return;
+    }
+    const std::optional<QString>& target = dictationSession_.targetApplicationBundleIdentifier();
+    const std::optional<DictationDesktop::App> front = desktop_.frontApp();
+    const bool pasted = target && front && front->bundleIdentifier == target && desktop_.paste(isForTerminal(record));
+    if (!pasted) {
+        reportUnfollowed(pasteNotDoneWarning);
+    } else if (record && processIdentifier) {
+        desktop_.follow(*record, *processIdentifier);
+    } else {
+        reportUnfollowed(nullptr);
+    }
+    finishCommit(refinementFallbackMessage, pasted);
+}
+
+QCoro::Task<bool> MiniRecorderWindowController::focusCapturedTargetApplication()
+{
+    const std::optional<QString> target = dictationSession_.targetApplicationBundleIdentifier();
+    if (!lastActiveApp_ || !target) {
+        co_return false;
+    }
+    const QPointer<MiniRecorderWindowController> self(this);
+    QFuture<bool> activation =
+        QtConcurrent::run([activate = desktop_.activate, app = *lastActiveApp_] { return activate(app); });
+    co_await activation;
+    for (int check = 0; check < targetChecks; ++check) {
+        if (!self) {
+            co_return false;
+        }
+        const std::optional<DictationDesktop::App> front = desktop_.frontApp();
+        if (front && front->bundleIdentifier == target) {
+            co_return true;
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(targetCheckMilliseconds));
+    }
+    co_return false;
+}
+
+void MiniRecorderWindowController::finishCommit(const std::optional<QString>& refinementFallbackMessage,
+                                                bool rawTranscriptWasPasted)
+{
+    if (!refinementFallbackMessage || !panel_) {
+        returnToIdle();
+        return;
+    }
+    panel_->setIgnoresMouseEvents(true);
+    panel_->orderFrontRegardless();
+    emit AppSignals::shared().recordingRefinementFallback(
+        *refinementFallbackMessage + QLatin1Char(' ')
+        + (rawTranscriptWasPasted ? QStringLiteral("Raw transcript pasted.")
+                                  : QStringLiteral("Raw transcript copied to the clipboard.")));
+    // The session stays active until the notice ends, so no new dictation starts under it.
+    refinementFallbackEndTask_.start();
+}
+
 void MiniRecorderWindowController::returnToIdle()
 {
     dictationSession_.end();
+    // A capture still running is let go; nothing waits for it any more.
+    dictationField_.reset();
+    tellDictationEnded();
     languageFeedbackEndTask_.stop();
+    refinementFallbackEndTask_.stop();
     if (!panel_) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Models/InterfaceSurface.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/X11/ApplicationEventTime.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/XTestKeyboard.h"
 #include "Utilities/AppEnvironment.h"
@@ -73,6 +74,7 @@ ClipboardService& ClipboardService::shared()
 
 void ClipboardService::copy(const QString& text)
 {
+    ApplicationEventTime::refresh();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear(QClipboard::Clipboard);
     clipboard->setText(text, QClipboard::Clipboard);
@@ -95,6 +97,7 @@ bool ClipboardService::paste(bool forTerminal)
     if (keystroke == PasteKeystroke::shiftInsert) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard->supportsSelection()) {
+            ApplicationEventTime::refresh();
             clipboard->setText(clipboard->text(QClipboard::Clipboard), QClipboard::Selection);
         }
     }

@@ -48,6 +48,8 @@ public:
     {
         requests_ << (explains ? QStringLiteral("draft") : QStringLiteral("quiet draft"));
     }
+    void dictationStarted() override { }
+    void dictationEnded() override { }
 
     bool suggestionsOn = true;
 

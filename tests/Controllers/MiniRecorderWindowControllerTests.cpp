@@ -1,6 +1,7 @@
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/RecorderPanelPlacement.h"
+#include "FakeDictationDesktop.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/Transcription/TranscriptionManager.h"
@@ -35,7 +36,8 @@ protected:
             [this](MiniRecorderView::CommitHandler onCommit, MiniRecorderView::CancelHandler onCancel) {
                 return std::make_unique<MiniRecorderView>(defaults, *recorder, transcription, std::move(onCommit),
                                                           std::move(onCancel));
-            });
+            },
+            fakeDesktop.desktop());
     }
 
     void alwaysShow(bool always)
@@ -55,6 +57,7 @@ protected:
 
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath("defaults.json")};
+    FakeDictationDesktop fakeDesktop;
     TranscriptionManager transcription {nullptr, nullptr, defaults};
     FakeAudioCaptureBackend* microphone = nullptr;
     std::unique_ptr<AudioRecordingService> recorder;

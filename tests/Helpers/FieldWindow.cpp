@@ -7,10 +7,12 @@
 //   select FIELD FROM LENGTH      select a range in UTF-16 units (LENGTH 0: a bare caret)
 //   name FIELD TEXT               set the field's accessible name
 //   title TEXT                    set the window's title
+//   copy TEXT                     put TEXT on the clipboard, owned by this window's process
 //   close                         close and destroy the window, keeping the process
 // It answers each command with "ok" once done, and says "ready" when the window is shown and
 // active.
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,6 +91,8 @@ int main(int argc, char** argv)
             window->close();
         } else if (words.first() == QLatin1String("title")) {
             window->setWindowTitle(command.section(QLatin1Char(' '), 1));
+        } else if (words.first() == QLatin1String("copy")) {
+            QApplication::clipboard()->setText(command.section(QLatin1Char(' '), 1));
         } else if (words.first() == QLatin1String("name") && target) {
             target->setAccessibleName(command.section(QLatin1Char(' '), 2));
         } else if (words.first() == QLatin1String("focus") && target) {

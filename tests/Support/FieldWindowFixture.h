@@ -2,8 +2,12 @@
 
 #include "Platform/AtSpi/AtSpiClient.h"
 #include "Platform/AtSpi/FocusedTextField.h"
+#include "Platform/X11/FrontApplication.h"
+#include "Platform/X11/X11ClientWindows.h"
 #include "Support/FieldWindowProcess.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,6 +41,47 @@ protected:
             },
             10000);
         return isFocused ? field : nullptr;
+    }
+
+    // The field's whole text once it reads `expected`; what it read last otherwise, which says
+    // more than a timeout.
+    QString awaitText(const FocusedTextField& field, const QString& expected)
+    {
+        QString text;
+        [[maybe_unused]] const bool hasArrived = QTest::qWaitFor(
+            [&] {
+                text = client.value(field.element()).value_or(QString());
+                return text == expected;
+            },
+            10000);
+        return text;
+    }
+
+    // The window manager names a window of the process active.
+    static bool becomesFront(qint64 processId)
+    {
+        return QTest::qWaitFor([&] { return FrontApplication::shared().processIdentifier() == processId; }, 10000);
+    }
+
+    // xterm running cat into the file `received`, without canonical input so that cat passes text
+    // on before its line ends. The terminal's windows once it shows one and cat runs; none when
+    // it never does.
+    static std::vector<std::uint32_t> startXtermCat(QProcess& terminal, const QString& xterm, const QString& received)
+    {
+        terminal.start(xterm,
+                       {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("stty -icanon; exec cat > '%1'").arg(received)});
+        std::vector<std::uint32_t> windows;
+        if (!terminal.waitForStarted(5000)) {
+            return windows;
+        }
+        [[maybe_unused]] const bool isShown = QTest::qWaitFor(
+            [&] {
+                windows = X11ClientWindows::shared().windows(terminal.processId());
+                return !windows.empty() && QFile::exists(received);
+            },
+            10000);
+        return QFile::exists(received) ? windows : std::vector<std::uint32_t>();
     }
 
     AtSpiClient& client = AtSpiClient::shared();

@@ -33,13 +33,24 @@ bool HelperProcess::command(const QString& line, int milliseconds)
     return waitForLine("ok", milliseconds);
 }
 
-bool HelperProcess::waitForLine(const QByteArray& expected, int milliseconds)
+std::optional<QStringList> HelperProcess::query(const QString& line, int milliseconds)
+{
+    process_.write(line.toUtf8() + '\n');
+    QStringList answer;
+    return waitForLine("ok", milliseconds, &answer) ? std::optional(answer) : std::nullopt;
+}
+
+bool HelperProcess::waitForLine(const QByteArray& expected, int milliseconds, QStringList* before)
 {
     const QDeadlineTimer deadline(milliseconds);
     while (!deadline.hasExpired()) {
         while (process_.canReadLine()) {
-            if (process_.readLine().trimmed() == expected) {
+            const QByteArray line = process_.readLine().trimmed();
+            if (line == expected) {
                 return true;
+            }
+            if (before) {
+                before->append(QString::fromUtf8(line));
             }
         }
         if (process_.state() == QProcess::NotRunning) {

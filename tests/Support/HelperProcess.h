@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // Stops a child process: asked first, then killed.
 void stopProcess(QProcess& process);
@@ -22,9 +24,11 @@ public:
     void stop() { stopProcess(process_); }
     // Sends one command and waits for its "ok".
     bool command(const QString& line, int milliseconds = 5000);
+    // Sends one command and answers the lines it says before its "ok"; none without an "ok".
+    std::optional<QStringList> query(const QString& line, int milliseconds = 5000);
 
 private:
-    bool waitForLine(const QByteArray& expected, int milliseconds);
+    bool waitForLine(const QByteArray& expected, int milliseconds, QStringList* before = nullptr);
 
     QProcess process_;
 };

@@ -23,9 +23,10 @@ std::optional<qint64> FrontApplication::processIdentifier()
 
 std::optional<FrontApplication::App> FrontApplication::current()
 {
-    const std::optional<qint64> process = processIdentifier();
+    const std::optional<std::uint32_t> window = windows_.activeWindow();
+    const std::optional<qint64> process = window ? windows_.processId(*window) : std::nullopt;
     if (!process) {
         return std::nullopt;
     }
-    return App {*process, identity_.identifier(*process)};
+    return App {*process, identity_.identifier(*process), *window};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class AppIdentity;
@@ -13,6 +14,8 @@ public:
     struct App {
         qint64 processIdentifier = 0;
         std::optional<QString> bundleIdentifier;
+        // The active window itself.
+        std::uint32_t window = 0;
     };
 
     FrontApplication(X11ClientWindows& windows, AppIdentity& identity);

@@ -3,6 +3,7 @@
 #include "Utilities/AppLogger.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -73,13 +74,20 @@ std::optional<QByteArray> X11ClientWindows::property(std::uint32_t window, std::
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
 }
 
-std::vector<std::uint32_t> X11ClientWindows::candidates()
+std::vector<std::uint32_t> X11ClientWindows::windowList(const char* propertyName)
 {
     std::vector<std::uint32_t> windows;
-    if (const std::optional<QByteArray> list = property(root_, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
-        list && !list->isEmpty()) {
+    if (const std::optional<QByteArray> list = property(root_, atom(propertyName), XCB_ATOM_WINDOW); list) {
         windows.resize(std::size_t(list->size()) / sizeof(std::uint32_t));
         std::memcpy(windows.data(), list->constData(), windows.size() * sizeof(std::uint32_t));
+    }
+    return windows;
+}
+
+std::vector<std::uint32_t> X11ClientWindows::candidates()
+{
+    std::vector<std::uint32_t> windows = windowList("_NET_CLIENT_LIST");
+    if (!windows.empty()) {
         return windows;
     }
     const XcbReply<xcb_query_tree_reply_t> tree(
@@ -126,6 +134,33 @@ std::optional<std::uint32_t> X11ClientWindows::activeWindow()
     }
     const std::optional<std::uint32_t> window = cardinal(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
     return window && *window != XCB_WINDOW_NONE ? window : std::nullopt;
+}
+
+std::optional<std::uint32_t> X11ClientWindows::topmostWindow(qint64 processId)
+{
+    QMutexLocker lock(&mutex_);
+    if (!connection()) {
+        return std::nullopt;
+    }
+    // Bottom to top.
+    const std::vector<std::uint32_t> stacking = windowList("_NET_CLIENT_LIST_STACKING");
+    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) {
+        if (const std::optional<std::uint32_t> owner = cardinal(*window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+            owner && qint64(*owner) == processId) {
+            return *window;
+        }
+    }
+    return std::nullopt;
+}
+
+bool X11ClientWindows::isListed(std::uint32_t window)
+{
+    QMutexLocker lock(&mutex_);
+    if (!connection()) {
+        return false;
+    }
+    const std::vector<std::uint32_t> listed = windowList("_NET_CLIENT_LIST_STACKING");
+    return std::find(listed.begin(), listed.end(), window) != listed.end();
 }
 
 std::optional<qint64> X11ClientWindows::processId(std::uint32_t window)

@@ -30,6 +30,11 @@ public:
     std::optional<QString> windowClass(std::uint32_t window);
     // The title, _NET_WM_NAME or else WM_NAME.
     std::optional<QString> title(std::uint32_t window);
+    // The process's window nearest the top of the window manager's stacking order
+    // (_NET_CLIENT_LIST_STACKING); nothing when it has none there.
+    std::optional<std::uint32_t> topmostWindow(qint64 processId);
+    // Whether the window manager still lists the window.
+    bool isListed(std::uint32_t window);
     // Asks the window manager to raise and focus the window, the way a pager does.
     bool activate(std::uint32_t window);
 
@@ -37,6 +42,7 @@ private:
     xcb_connection_t* connection();
     std::uint32_t atom(const char* name);
     std::vector<std::uint32_t> candidates();
+    std::vector<std::uint32_t> windowList(const char* propertyName);
     std::optional<QByteArray> property(std::uint32_t window, std::uint32_t name, std::uint32_t type);
     std::optional<std::uint32_t> cardinal(std::uint32_t window, const char* name, std::uint32_t type);
     std::uint32_t serverTime();

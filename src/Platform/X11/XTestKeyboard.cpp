@@ -82,6 +82,7 @@ bool XTestKeyboard::pressChord(const std::vector<xkb_keysym_t>& keysyms)
         }
         codes.push_back(code);
     }
+    releaseHeldModifiers();
     for (const std::uint8_t code : codes) {
         fakeInput(XCB_KEY_PRESS, code);
     }
@@ -89,6 +90,28 @@ bool XTestKeyboard::pressChord(const std::vector<xkb_keysym_t>& keysyms)
         fakeInput(XCB_KEY_RELEASE, *code);
     }
     return true;
+}
+
+void XTestKeyboard::releaseHeldModifiers()
+{
+    xcb_connection_t* connection = handles_->connection.get();
+    const XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+    const XcbReply<xcb_query_keymap_reply_t> pressed(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+    if (!mapping || !pressed) {
+        return;
+    }
+    const xcb_keycode_t* modifierKeys = xcb_get_modifier_mapping_keycodes(mapping.get());
+    const int count = xcb_get_modifier_mapping_keycodes_length(mapping.get());
+    for (int index = 0; index < count; ++index) {
+        const xcb_keycode_t code = modifierKeys[index];
+        // Not put back afterwards: the user may let go meanwhile, and a key pressed again by us
+        // would then stay down.
+        if (code != 0 && (pressed->keys[code / 8] >> (code % 8)) & 1) {
+            fakeInput(XCB_KEY_RELEASE, code);
+        }
+    }
 }
 
 void XTestKeyboard::fakeInput(std::uint8_t type, std::uint8_t detail)

@@ -20,7 +20,9 @@ public:
     std::uint8_t keycode(const QString& keyName) const;
     std::uint8_t keycode(xkb_keysym_t keysym) const;
     // Presses the keys in order and releases them in reverse, as one chord; false, with nothing
-    // sent, when the display or one of the keys is missing.
+    // sent, when the display or one of the keys is missing. Modifier keys the user still holds
+    // are released first: the server merges synthetic keys with physical ones, so a held Alt
+    // would turn Ctrl+V into Ctrl+Alt+V.
     bool pressChord(const std::vector<xkb_keysym_t>& keysyms);
 
 protected:
@@ -28,6 +30,8 @@ protected:
     void fakeInput(std::uint8_t type, std::uint8_t detail);
 
 private:
+    void releaseHeldModifiers();
+
     struct Handles;
     std::unique_ptr<Handles> handles_;
 };

@@ -10,19 +10,25 @@ class DefaultsStore;
 class HistoryService;
 class LearningStore;
 
-// Style learning, asked to look for a due run a while after a dictation was followed.
+// Style learning, asked to look for a due run a while after a dictation was followed; it holds
+// its runs back while a dictation is in progress.
 class StyleCheckScheduling {
 public:
     virtual ~StyleCheckScheduling() = default;
     // Replaces a check scheduled earlier.
     virtual void scheduleCheck(double seconds) = 0;
+    virtual void dictationStarted() = 0;
+    virtual void dictationEnded() = 0;
 };
 
-// Knowledge learning, which takes every followed dictation with the text the user kept.
+// Knowledge learning, which takes every followed dictation with the text the user kept, and holds
+// its runs back while a dictation is in progress.
 class DictationKnowledgeIntake {
 public:
     virtual ~DictationKnowledgeIntake() = default;
     virtual void dictated(const DictationRecord& record, const QString& finalText) = 0;
+    virtual void dictationStarted() = 0;
+    virtual void dictationEnded() = 0;
 };
 
 // Where the lessons of a followed dictation go, on the main thread, and only while learning from

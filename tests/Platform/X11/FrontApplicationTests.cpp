@@ -6,13 +6,7 @@
 
 namespace {
 
-class FrontApplicationTest : public FieldWindowFixture {
-protected:
-    bool becomesFront(qint64 processId)
-    {
-        return QTest::qWaitFor([&] { return FrontApplication::shared().processIdentifier() == processId; }, 5000);
-    }
-};
+class FrontApplicationTest : public FieldWindowFixture { };
 
 }
 

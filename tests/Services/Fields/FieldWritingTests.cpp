@@ -33,20 +33,6 @@ protected:
         ASSERT_TRUE(paster.start(QStringLiteral(TARVIK_PASTE_HELPER), environment)) << "the paste helper did not start";
     }
 
-    // The field's whole text once it reads `expected`; what it read last otherwise.
-    QString awaitText(const FocusedTextField& field, const QString& expected)
-    {
-        QString text;
-        // The caller compares what was read last, which says more than a timeout.
-        [[maybe_unused]] const bool hasArrived = QTest::qWaitFor(
-            [&] {
-                text = client.value(field.element()).value_or(QString());
-                return text == expected;
-            },
-            5000);
-        return text;
-    }
-
     std::optional<InterfaceSurface> detected()
     {
         std::optional<std::optional<InterfaceSurface>> answer;
@@ -167,20 +153,10 @@ TEST_F(FieldWritingTest, ATerminalPasteLandsInXtermThroughShiftInsert)
     TemporaryFolder folder;
     const QString received = folder.filePath(QStringLiteral("received.txt"));
     QProcess terminal;
-    terminal.start(
-        xterm,
-        {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("cat > '%1'").arg(received)});
     const auto stopTerminal = qScopeGuard([&] { stopProcess(terminal); });
-    ASSERT_TRUE(terminal.waitForStarted(5000));
+    const std::vector<std::uint32_t> terminalWindows = startXtermCat(terminal, xterm, received);
+    ASSERT_FALSE(terminalWindows.empty()) << "xterm did not open its window and start cat";
     X11ClientWindows& windows = X11ClientWindows::shared();
-    std::vector<std::uint32_t> terminalWindows;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            terminalWindows = windows.windows(terminal.processId());
-            return !terminalWindows.empty() && QFile::exists(received);
-        },
-        10000))
-        << "xterm did not open its window and start cat";
     startPasteHelper();
 
     // The first keys may reach the window before the window manager has given it the focus, so

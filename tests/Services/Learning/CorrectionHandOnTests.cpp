@@ -15,12 +15,16 @@ namespace {
 class StyleChecks : public StyleCheckScheduling {
 public:
     void scheduleCheck(double seconds) override { delays.push_back(seconds); }
+    void dictationStarted() override { }
+    void dictationEnded() override { }
     std::vector<double> delays;
 };
 
 class KnowledgeIntake : public DictationKnowledgeIntake {
 public:
     void dictated(const DictationRecord&, const QString& finalText) override { texts.append(finalText); }
+    void dictationStarted() override { }
+    void dictationEnded() override { }
     QStringList texts;
 };
 

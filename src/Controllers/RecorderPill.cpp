@@ -1,0 +1,39 @@
+#include "Controllers/RecorderPill.h"
+
+#include "Constants/AppSignals.h"
+#include "Platform/X11/X11RawInputReader.h"
+#include "Services/ModelDownloadService.h"
+#include "Utilities/AppEnvironment.h"
+#include "Views/Overlays/DictationPipeline.h"
+#include "Views/Overlays/PillRecordingControl.h"
+#include "Views/Overlays/SpeechModelAvailability.h"
+
+namespace {
+
+// Asked at each start, so the download service is made only once a dictation needs it.
+class DownloadedSpeechModels : public SpeechModelAvailability {
+public:
+    bool isModelDownloaded(const QString& variant) const override
+    {
+        return ModelDownloadService::shared().isModelDownloaded(variant);
+    }
+};
+
+}
+
+std::unique_ptr<MiniRecorderView> makeRecorderPill(MiniRecorderView::CommitHandler onCommit,
+                                                   MiniRecorderView::CancelHandler onCancel)
+{
+    static const DownloadedSpeechModels downloadedModels;
+    auto pill = std::make_unique<MiniRecorderView>(std::move(onCommit), std::move(onCancel));
+    DefaultsStore& defaults = AppEnvironment::defaults();
+    auto pipeline = std::make_shared<DictationPipeline>(*pill, defaults, DictationPipeline::Collaborators {});
+    PillRecordingControl::Collaborators collaborators;
+    collaborators.models = &downloadedModels;
+    auto* control = new PillRecordingControl(
+        *pill, defaults, &X11RawInputReader::shared(),
+        [pipeline](QString recordingPath) { return pipeline->processRecording(std::move(recordingPath)); },
+        std::move(collaborators), pill.get());
+    control->connectRequests(AppSignals::shared());
+    return pill;
+}

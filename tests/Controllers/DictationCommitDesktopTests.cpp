@@ -1,0 +1,127 @@
+#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/X11/FrontApplication.h"
+#include "Platform/X11/X11ClientWindows.h"
+#include "Support/FieldWindowFixture.h"
+#include "Support/TemporaryFolder.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+namespace {
+
+const QString otherContent = QStringLiteral("other content");
+
+// Dictations committed by the controller in a process of its own into the real test window and
+// into xterm, on a display with a window manager and AT-SPI. The clipboard holds another app's
+// text before each commit.
+class DictationCommitDesktopTest : public FieldWindowFixture {
+protected:
+    void SetUp() override
+    {
+        start();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(AccessibilityStatus::setEnabled(true));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        ASSERT_TRUE(host.start(QStringLiteral(TARVIK_DICTATION_COMMIT_HOST), environment))
+            << "the dictation host did not start";
+    }
+
+    // Starts a dictation for the app in front; the target's process, or none.
+    std::optional<qint64> startDictation()
+    {
+        const std::optional<QStringList> answer = host.query(QStringLiteral("start"));
+        const QStringList targets = answer ? answer->filter(QStringLiteral("target ")) : QStringList();
+        if (targets.isEmpty()) {
+            return std::nullopt;
+        }
+        bool isNumber = false;
+        const qint64 process = targets.first().section(QLatin1Char(' '), 1).toLongLong(&isNumber);
+        return isNumber ? std::optional(process) : std::nullopt;
+    }
+
+    // How correction following was told about the commit: "followed PID" or "unfollowed".
+    QString commitDictation(const QString& text)
+    {
+        const std::optional<QStringList> answer = host.query(QStringLiteral("commit ") + text, 10000);
+        if (!answer) {
+            return QStringLiteral("no answer");
+        }
+        const QStringList outcome = answer->filter(QRegularExpression(QStringLiteral("^(followed|unfollowed)")));
+        return outcome.isEmpty() ? QStringLiteral("none") : outcome.join(QLatin1Char(';'));
+    }
+
+    HelperProcess host;
+};
+
+}
+
+TEST_F(DictationCommitDesktopTest, FieldThatLostTheFocusGetsTheTextDirectly)
+{
+    const FieldPointer line = focusedField(QStringLiteral("Plain field"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(becomesFront(window->processId()));
+    ASSERT_EQ(startDictation(), window->processId());
+
+    FieldWindowProcess other;
+    ASSERT_TRUE(other.failure().isEmpty()) << other.failure().toStdString();
+    ASSERT_TRUE(becomesFront(other.processId()));
+    ASSERT_TRUE(other.command(QStringLiteral("copy ") + otherContent));
+
+    EXPECT_EQ(commitDictation(QStringLiteral("Inserted where it started.")),
+              QStringLiteral("followed %1").arg(window->processId()));
+    EXPECT_EQ(awaitText(*line, QStringLiteral("Inserted where it started.")),
+              QStringLiteral("Inserted where it started."));
+    EXPECT_EQ(FrontApplication::shared().processIdentifier(), other.processId()) << "the other app stays in front";
+}
+
+TEST_F(DictationCommitDesktopTest, FieldThatKeptTheFocusGetsThePaste)
+{
+    const FieldPointer line = focusedField(QStringLiteral("Plain field"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(becomesFront(window->processId()));
+    ASSERT_TRUE(window->command(QStringLiteral("copy ") + otherContent));
+    ASSERT_EQ(startDictation(), window->processId());
+
+    EXPECT_EQ(commitDictation(QStringLiteral("Pasted — into the field ✓")),
+              QStringLiteral("followed %1").arg(window->processId()));
+    EXPECT_EQ(awaitText(*line, QStringLiteral("Pasted — into the field ✓")),
+              QStringLiteral("Pasted — into the field ✓"));
+}
+
+TEST_F(DictationCommitDesktopTest, TerminalCoveredByAnotherWindowIsBroughtBackAndPasted)
+{
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    if (xterm.isEmpty()) {
+        GTEST_SKIP() << "xterm is not installed (scripts/install-deps.sh installs it)";
+    }
+    TemporaryFolder folder;
+    const QString received = folder.filePath(QStringLiteral("received.txt"));
+    QProcess terminal;
+    const auto stopTerminal = qScopeGuard([&] { stopProcess(terminal); });
+    const std::vector<std::uint32_t> terminalWindows = startXtermCat(terminal, xterm, received);
+    ASSERT_FALSE(terminalWindows.empty()) << "xterm did not open its window and start cat";
+    ASSERT_TRUE(X11ClientWindows::shared().activate(terminalWindows.front()));
+    ASSERT_TRUE(becomesFront(terminal.processId()));
+    ASSERT_EQ(startDictation(), terminal.processId());
+
+    FieldWindowProcess other;
+    ASSERT_TRUE(other.failure().isEmpty()) << other.failure().toStdString();
+    ASSERT_TRUE(becomesFront(other.processId()));
+    ASSERT_TRUE(other.command(QStringLiteral("copy ") + otherContent));
+
+    EXPECT_EQ(commitDictation(QStringLiteral("Typed into cat ✓")),
+              QStringLiteral("followed %1").arg(terminal.processId()));
+    QString arrived;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile file(received);
+            arrived = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            return arrived == QStringLiteral("Typed into cat ✓");
+        },
+        10000))
+        << "cat received: " << arrived.toStdString();
+}

@@ -1,0 +1,81 @@
+// The recorder window controller on the real desktop, in a process of its own that owns the
+// clipboard while the target app pastes, as Tarvik does. Correction following is only reported.
+// Steered through standard input, one command a line:
+//   start         begin a dictation for the app in front; says "target PID" (or "target none"),
+//                 or "refused" while one is in progress
+//   commit TEXT   commit TEXT as the pill does and wait until the dictation is back to idle; says
+//                 "followed PID" or "unfollowed"
+// Each command is answered with "ok". It says "ready" when it runs.
+#include "Controllers/MiniRecorderWindowController.h"
+#include "Models/DictationRecord.h"
+#include "Services/AudioRecordingService.h"
+#include "Services/FakeAudioCaptureBackend.h"
+#include "Services/Transcription/TranscriptionManager.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "HelperCommands.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QTemporaryDir folder;
+    DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+    AudioRecordingService recorder(std::make_unique<FakeAudioCaptureBackend>(), defaults, folder.path());
+    TranscriptionManager transcription(nullptr, nullptr, defaults);
+
+    DictationDesktop desktop = DictationDesktop::standard();
+    desktop.follow = [](const DictationRecord&, qint64 processIdentifier) {
+        say(QStringLiteral("followed %1").arg(processIdentifier).toUtf8().constData());
+    };
+    desktop.deliveredUnfollowed = [] { say("unfollowed"); };
+    desktop.correctionDictationStarted = [] {};
+    desktop.correctionDictationEnded = [] {};
+    desktop.styleLearning = [] { return nullptr; };
+    desktop.knowledgeLearning = [] { return nullptr; };
+    MiniRecorderWindowController controller(
+        defaults, recorder,
+        [&](MiniRecorderView::CommitHandler onCommit, MiniRecorderView::CancelHandler onCancel) {
+            return std::make_unique<MiniRecorderView>(defaults, recorder, transcription, std::move(onCommit),
+                                                      std::move(onCancel));
+        },
+        std::move(desktop));
+
+    QTimer idle;
+    idle.setInterval(20);
+    QObject::connect(&idle, &QTimer::timeout, [&] {
+        if (!controller.dictationSession().isActive()) {
+            idle.stop();
+            say("ok");
+        }
+    });
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    readCommands(input, [&](const QString& command) {
+        const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        if (verb == QLatin1String("start")) {
+            if (controller.dictationSession().isActive()) {
+                say("refused");
+            } else {
+                controller.startRecording();
+                const std::optional<qint32> target = controller.dictationSession().targetProcessIdentifier();
+                say(target ? QStringLiteral("target %1").arg(*target).toUtf8().constData() : "target none");
+            }
+            say("ok");
+        } else if (verb == QLatin1String("commit")) {
+            DictationRecord record;
+            record.pasted = command.section(QLatin1Char(' '), 1);
+            controller.pill()->onCommit()(record.pasted, std::nullopt, record);
+            idle.start();
+        } else {
+            say("unknown");
+        }
+    });
+    say("ready");
+    return QApplication::exec();
+}
