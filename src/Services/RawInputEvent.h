@@ -15,6 +15,10 @@ struct RawInputEvent {
     // The key is in the keyboard's modifier map (Shift, Control, Alt, Super, AltGr, Caps Lock,
     // Num Lock); false for buttons and motion.
     bool isModifier = false;
+    // The core modifier state (Shift 0x1, Lock 0x2, Control 0x4, Mod1 0x8 … Mod5 0x80) of the
+    // modifier keys held when a key was pressed or released, the key itself not counted; 0 for
+    // buttons and motion.
+    std::uint16_t modifiers = 0;
     // The server's time of the event, in milliseconds.
     std::uint32_t serverTime = 0;
     // When the event was read, on the monotonic clock; windows and double taps are measured on this.

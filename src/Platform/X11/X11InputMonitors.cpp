@@ -4,6 +4,7 @@
 #include "Platform/X11/ActiveWindowWatcher.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/X11RawInputReader.h"
+#include "Services/Input/SwallowedKeys.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -115,10 +116,12 @@ void X11InputMonitors::handle(const RawInputEvent& event)
 {
     switch (event.kind) {
     case RawInputEvent::Kind::keyPress:
-        if (!event.isModifier && !isTypedIntoTarvik(event.stamp)) {
+        if (!event.isModifier && !SwallowedKeys::shared().notePress(event.detail, event.modifiers)
+            && !isTypedIntoTarvik(event.stamp)) {
             handlers_.key();
         }
         return;
+    case RawInputEvent::Kind::keyRelease: SwallowedKeys::shared().noteRelease(event.detail); return;
     case RawInputEvent::Kind::buttonPress:
         if (event.detail == leftButton) {
             isButtonOneHeld_ = true;
@@ -137,6 +140,5 @@ void X11InputMonitors::handle(const RawInputEvent& event)
             handlers_.click();
         }
         return;
-    case RawInputEvent::Kind::keyRelease: return;
     }
 }

@@ -13,8 +13,9 @@ struct RawInputEvent;
 
 // Watches the whole X session for the input activity through the one raw-input reader, whose
 // root-window selection already holds keys, buttons and motion, and the active-window watcher.
-// Modifier-only presses are no typing; keys while a Tarvik window has focus and presses over one
-// are Tarvik's own. Synthetic XTest input counts like any other, Tarvik's own paste too.
+// Modifier-only presses are no typing, nor are combinations Tarvik grabs and swallows (see
+// SwallowedKeys); keys while a Tarvik window has focus and presses over one are Tarvik's own.
+// Synthetic XTest input counts like any other, Tarvik's own paste too.
 class X11InputMonitors : public InputMonitors {
 public:
     using ProcessOfActiveWindow = std::function<std::optional<qint64>()>;

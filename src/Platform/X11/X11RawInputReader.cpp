@@ -170,15 +170,17 @@ void X11RawInputReader::reloadKeyboardMaps()
 {
     XkbKeymap keymap(xkb_x11_keymap_new_from_device(xkbContext_.get(), connection_.get(), keyboardDeviceId_,
                                                     XKB_KEYMAP_COMPILE_NO_FLAGS));
-    QSet<std::uint32_t> modifiers;
+    QHash<std::uint32_t, std::uint16_t> modifiers;
     const XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
         xcb_get_modifier_mapping_reply(connection_.get(), xcb_get_modifier_mapping(connection_.get()), nullptr));
-    if (mapping) {
+    if (mapping && mapping->keycodes_per_modifier > 0) {
+        // Eight rows, one per modifier bit, of `keycodes_per_modifier` keys each.
         const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(mapping.get());
         const int count = xcb_get_modifier_mapping_keycodes_length(mapping.get());
         for (int index = 0; index < count; ++index) {
             if (keycodes[index] != 0) {
-                modifiers.insert(keycodes[index]);
+                modifiers[keycodes[index]] |=
+                    static_cast<std::uint16_t>(1u << (index / mapping->keycodes_per_modifier));
             }
         }
     }
@@ -204,6 +206,25 @@ void X11RawInputReader::readEvents()
             AppLogger::warning(QStringLiteral("Raw input stopped: the X connection was lost"), AppLogger::hotkeys());
             break;
         }
+    }
+}
+
+void X11RawInputReader::noteModifiers(RawInputEvent& input)
+{
+    const std::lock_guard lock(keyboardMapsMutex_);
+    input.isModifier = modifierKeycodes_.contains(input.detail);
+    for (const std::uint32_t held : std::as_const(heldModifierKeycodes_)) {
+        if (held != input.detail) {
+            input.modifiers |= modifierKeycodes_.value(held);
+        }
+    }
+    if (!input.isModifier) {
+        return;
+    }
+    if (input.kind == RawInputEvent::Kind::keyPress) {
+        heldModifierKeycodes_.insert(input.detail);
+    } else {
+        heldModifierKeycodes_.remove(input.detail);
     }
 }
 
@@ -233,8 +254,7 @@ void X11RawInputReader::handleEvent(const xcb_generic_event_t* event)
     input.serverTime = raw->time;
     input.detail = input.kind == RawInputEvent::Kind::motion ? 0 : raw->detail;
     if (input.isKey()) {
-        const std::lock_guard lock(keyboardMapsMutex_);
-        input.isModifier = modifierKeycodes_.contains(input.detail);
+        noteModifiers(input);
     }
     // Dropped with the reader: its destructor joins this thread before the object goes away.
     MainThread::post([this, input] { emit rawInput(input); }, this);

@@ -3,6 +3,7 @@
 #include "Platform/X11/XcbHandles.h"
 #include "Services/RawInputSource.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <atomic>
@@ -39,6 +40,7 @@ private:
     void reloadKeyboardMaps();
     void readEvents();
     void handleEvent(const xcb_generic_event_t* event);
+    void noteModifiers(RawInputEvent& input);
 
     XcbConnection connection_;
     XkbContext xkbContext_;
@@ -49,7 +51,10 @@ private:
 
     mutable std::mutex keyboardMapsMutex_;
     XkbKeymap keymap_;
-    QSet<std::uint32_t> modifierKeycodes_;
+    // Each modifier key's bit in the core modifier state.
+    QHash<std::uint32_t, std::uint16_t> modifierKeycodes_;
+    // Reader thread only: the modifier keys down now.
+    QSet<std::uint32_t> heldModifierKeycodes_;
 
     int wakeDescriptor_ = -1;
     std::atomic<bool> isStopping_ {false};

@@ -4,7 +4,15 @@
 #include "Utilities/MainThread.h"
 #include "Utilities/SerialQueue.h"
 
+#include <QTimer>
+
 namespace {
+
+using namespace std::chrono_literals;
+
+// How long a paste waits for a grabbed key to come up before it gives up, and how often it looks.
+constexpr auto swallowedKeyWait = 500ms;
+constexpr auto swallowedKeyPoll = 10ms;
 
 void deliver(WritingPaste::Completion completion, WritingInsertionResult result)
 {
@@ -73,7 +81,24 @@ void WritingPaste::checkBeforePaste(Completion completion)
         deliver(std::move(completion), WritingInsertionResult::notAttempted);
         return;
     }
-    MainThread::post([self = shared_from_this(), completion = std::move(completion)] { self->paste(completion); });
+    MainThread::post([self = shared_from_this(), completion = std::move(completion)] {
+        self->pasteOnceKeysAreFree(std::chrono::steady_clock::now() + swallowedKeyWait, completion);
+    });
+}
+
+void WritingPaste::pasteOnceKeysAreFree(Deadline giveUpAt, Completion completion)
+{
+    if (!environment_.swallowedKeyHeld()) {
+        paste(std::move(completion));
+        return;
+    }
+    if (std::chrono::steady_clock::now() >= giveUpAt) {
+        deliver(std::move(completion), WritingInsertionResult::notAttempted);
+        return;
+    }
+    QTimer::singleShot(swallowedKeyPoll, [self = shared_from_this(), giveUpAt, completion = std::move(completion)] {
+        self->pasteOnceKeysAreFree(giveUpAt, completion);
+    });
 }
 
 bool WritingPaste::maySend() const

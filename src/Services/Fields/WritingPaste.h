@@ -20,8 +20,8 @@ class SerialQueue;
 //     paste->submit([](WritingInsertionResult result) { ... });   // on the main thread, once
 class WritingPaste : public std::enable_shared_from_this<WritingPaste> {
 public:
-    // How the paste sees the system; `mayPost`, `copy` and `post` are called on the main thread
-    // only, the rest from the queue too.
+    // How the paste sees the system; `mayPost`, `copy`, `post` and `swallowedKeyHeld` are called
+    // on the main thread only, the rest from the queue too.
     struct Environment {
         std::function<std::optional<qint64>()> frontmost;
         std::function<WritingFieldPointer(qint64 pid)> focused;
@@ -31,6 +31,12 @@ public:
         std::function<bool(qint64 pid)> mayPost;
         std::function<bool(const QString&)> copy;
         std::function<bool()> post;
+        // A key Tarvik grabs is down: a paste now would reach the grab, not the field.
+        std::function<bool()> swallowedKeyHeld;
+
+        // Bound to the desktop: the front app, its focused field, the input activity, the
+        // clipboard, and the companion's permission (none until the rewriting settings give it).
+        static Environment live();
     };
     using Completion = std::function<void(WritingInsertionResult)>;
 
@@ -52,6 +58,7 @@ private:
     using Deadline = std::chrono::steady_clock::time_point;
 
     void checkBeforePaste(Completion completion);
+    void pasteOnceKeysAreFree(Deadline giveUpAt, Completion completion);
     void paste(Completion completion);
     void verify(Deadline deadline, Completion completion);
     bool isFront() const;

@@ -50,12 +50,12 @@ void SystemInputActivity::install()
         .key =
             [self] {
                 if (self)
-                    self->noteKey(QDateTime::currentDateTimeUtc());
+                    self->noteKey();
             },
         .click =
             [self] {
                 if (self)
-                    self->noteClick(QDateTime::currentDateTimeUtc());
+                    self->noteClick();
             },
     });
     if (!hasMonitors_) {
@@ -98,17 +98,17 @@ bool SystemInputActivity::cannotWatch() const
     return hasFailed_;
 }
 
-void SystemInputActivity::noteKey(const QDateTime& at)
+void SystemInputActivity::noteKey()
 {
     const std::lock_guard guard(lock_);
-    lastKey_ = at;
+    lastKey_ = QDateTime::currentDateTimeUtc();
     ++revision_;
 }
 
-void SystemInputActivity::noteClick(const QDateTime& at)
+void SystemInputActivity::noteClick()
 {
     const std::lock_guard guard(lock_);
-    lastClick_ = at;
+    lastClick_ = QDateTime::currentDateTimeUtc();
     ++revision_;
 }
 

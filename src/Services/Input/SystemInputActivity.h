@@ -26,11 +26,13 @@ public:
     bool isAvailable() const override;
     // Installing the monitors was tried and the desktop did not give both.
     bool cannotWatch() const;
+    // Main thread. A key Tarvik grabbed and then passed on to the app in front counts as typed
+    // there; the grab's owner tells it here, since the watch left it out as swallowed.
+    void noteKey();
 
 private:
     void install();
-    void noteKey(const QDateTime& at);
-    void noteClick(const QDateTime& at);
+    void noteClick();
     void noteActivation();
 
     std::unique_ptr<InputMonitors> monitors_;

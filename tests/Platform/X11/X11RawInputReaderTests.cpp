@@ -30,7 +30,7 @@ struct Seen {
 
 }
 
-TEST_F(X11RawInputReaderTest, KeysArriveInOrderWithTheirKeycodeModifierFlagAndStamps)
+TEST_F(X11RawInputReaderTest, KeysArriveInOrderWithTheirKeycodeModifierFlagHeldModifiersAndStamps)
 {
     std::vector<RawInputEvent> events;
     QObject::connect(&reader, &RawInputSource::rawInput, [&](const RawInputEvent& event) {
@@ -66,6 +66,11 @@ TEST_F(X11RawInputReaderTest, KeysArriveInOrderWithTheirKeycodeModifierFlagAndSt
             EXPECT_GE(events[index].stamp, events[index - 1].stamp);
         }
     }
+    // Right Alt's bit, whichever the keymap gives it, is held for the letter only.
+    EXPECT_EQ(events[0].modifiers, 0);
+    EXPECT_NE(events[1].modifiers, 0);
+    EXPECT_EQ(events[2].modifiers, events[1].modifiers);
+    EXPECT_EQ(events[3].modifiers, 0);
 }
 
 TEST_F(X11RawInputReaderTest, EverySubscriberSeesTheSameClick)

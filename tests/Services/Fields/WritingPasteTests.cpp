@@ -80,6 +80,7 @@ public:
                     pastedAt = std::chrono::steady_clock::now().time_since_epoch().count();
                     return true;
                 },
+            .swallowedKeyHeld = [this] { return swallowedKeyHeld.load(); },
         };
     }
 
@@ -112,6 +113,7 @@ public:
     std::atomic<quint64> revision = 7;
     std::atomic<bool> watchesInput = true;
     std::atomic<bool> mayPost = true;
+    std::atomic<bool> swallowedKeyHeld = false;
     std::chrono::milliseconds showsAfter = 0ms;
     // When the paste went out, on the steady clock; 0 before.
     std::atomic<std::chrono::steady_clock::rep> pastedAt = 0;
@@ -169,6 +171,24 @@ TEST_F(WritingPasteTest, EveryFailureBeforeThePasteLeavesTheFieldAlone)
         EXPECT_EQ(posts, 0);
     }
     EXPECT_EQ(resultOf(makePaste(QString())), WritingInsertionResult::notAttempted);
+}
+
+TEST_F(WritingPasteTest, AGrabbedKeyHeldDelaysThePasteUntilReleasedAndHalfASecondAtMost)
+{
+    swallowedKeyHeld = true;
+    std::optional<WritingInsertionResult> result;
+    makePaste(QStringLiteral("😀 you"))->submit([&](WritingInsertionResult given) { result = given; });
+    QTest::qWait(200);
+    EXPECT_EQ(posts, 0);
+    swallowedKeyHeld = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    EXPECT_EQ(result, WritingInsertionResult::inserted);
+    EXPECT_EQ(posts, 1);
+
+    swallowedKeyHeld = true;
+    EXPECT_EQ(resultOf(makePaste(QStringLiteral("again"))), WritingInsertionResult::notAttempted);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(copied, QStringLiteral("😀 you"));
 }
 
 TEST_F(WritingPasteTest, RacingSubmitsPasteOnce)

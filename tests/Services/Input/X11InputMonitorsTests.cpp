@@ -4,9 +4,11 @@
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
+#include "Services/Input/SwallowedKeys.h"
 #include "Services/Input/SystemInputActivity.h"
 #include "Support/FakeInput.h"
 #include "Support/FieldWindowFixture.h"
+#include "Support/KeyGrab.h"
 
 #include <QWindow>
 
@@ -87,4 +89,39 @@ TEST_F(InputActivityDesktopTest, ModifiersAloneAndTypingInTarvikCountNothing)
     ASSERT_TRUE(revisionBecomes(2)) << activity.currentRevision();
     QTest::qWait(200);
     EXPECT_EQ(activity.currentRevision(), 2u);
+}
+
+TEST_F(InputActivityDesktopTest, AGrabbedKeyCountsOnlyWhenItsOwnerPassesItOn)
+{
+    const std::uint8_t tab = input.keycode(QStringLiteral("TAB"));
+    const KeyGrab grab(tab);
+    ASSERT_TRUE(grab.failure().isEmpty()) << grab.failure().toStdString();
+    const SwallowedKeys::Combination grabbed {.keycode = tab, .modifiers = 0};
+    SwallowedKeys::shared().add(grabbed);
+    input.key(QStringLiteral("TAB"), true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return SwallowedKeys::shared().isHeld(); }, 10000));
+    input.key(QStringLiteral("TAB"), false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SwallowedKeys::shared().isHeld(); }, 10000));
+    SwallowedKeys::shared().remove(grabbed);
+    EXPECT_EQ(activity.currentRevision(), 0u);
+
+    activity.noteKey();
+    EXPECT_EQ(activity.currentRevision(), 1u);
+}
+
+TEST_F(InputActivityDesktopTest, StartingAgainInstallsNothingMoreAndKeysStillReachOtherWatchers)
+{
+    std::optional<bool> reported;
+    activity.start([&](bool isWatched) { reported = isWatched; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.has_value(); }, 10000));
+    EXPECT_EQ(reported, true);
+    int keysSeen = 0;
+    QObject context;
+    QObject::connect(&X11RawInputReader::shared(), &RawInputSource::rawInput, &context,
+                     [&](const RawInputEvent& event) { keysSeen += event.kind == RawInputEvent::Kind::keyPress; });
+    input.tap(QStringLiteral("AC01"));
+    ASSERT_TRUE(revisionBecomes(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keysSeen == 1; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(activity.currentRevision(), 1u);
 }
