@@ -20,7 +20,9 @@ packages=(
   # the keyring: QtKeychain loads libsecret at run time without depending on it
   qtkeychain-qt6-dev libsecret-1-0
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-xtest0-dev libxkbcommon-x11-dev
+  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-xtest0-dev libxcb-composite0-dev libxkbcommon-x11-dev
+  # text recognition of screen captures, with its English language pack
+  libtesseract-dev tesseract-ocr-eng
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
@@ -28,6 +30,8 @@ packages=(
   at-spi2-core openbox
   # a real terminal to paste into
   xterm
+  # the font the screen-text tests draw their lines in
+  fonts-dejavu-core
 )
 
 missing=()

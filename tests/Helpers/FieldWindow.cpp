@@ -125,18 +125,11 @@ int main(int argc, char** argv)
             say("unknown");
             return;
         }
-        // Answered after the events the change caused have gone out.
-        QTimer::singleShot(50, [] { say("ok"); });
+        sayDone();
     });
 
     QTimer readiness;
-    QObject::connect(&readiness, &QTimer::timeout, [&] {
-        if (window->isActiveWindow() && line->hasFocus()) {
-            readiness.stop();
-            say("ready");
-        }
-    });
-    readiness.start(20);
+    sayReadyOnce(readiness, [&] { return window->isActiveWindow() && line->hasFocus(); });
     const QPointer<QWidget> shown(window);
     const int status = QApplication::exec();
     delete shown.data();

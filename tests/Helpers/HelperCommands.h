@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -27,4 +28,22 @@ inline void readCommands(QSocketNotifier& input, std::function<void(const QStrin
         }
         handle(QString::fromStdString(raw));
     });
+}
+
+// Answers a command once the requests and events it caused have gone out.
+inline void sayDone()
+{
+    QTimer::singleShot(50, [] { say("ok"); });
+}
+
+// Says "ready" once `isReady` holds, asking every 20 ms.
+inline void sayReadyOnce(QTimer& checks, std::function<bool()> isReady)
+{
+    QObject::connect(&checks, &QTimer::timeout, [&checks, isReady = std::move(isReady)] {
+        if (isReady()) {
+            checks.stop();
+            say("ready");
+        }
+    });
+    checks.start(20);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/HelperProcess.h"
+#include "Support/WindowManagerProcess.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,7 +24,7 @@ public:
     bool command(const QString& line);
 
 private:
-    std::unique_ptr<QProcess> windowManager_;
+    WindowManagerProcess windowManager_;
     HelperProcess window_;
     QString failure_;
 };

@@ -1,5 +1,6 @@
 #include "Platform/X11/X11ClientWindows.h"
 
+#include "Platform/X11/X11Properties.h"
 #include "Utilities/AppLogger.h"
 
 #include <QByteArray>
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr std::uint32_t anyType = XCB_GET_PROPERTY_TYPE_ANY;
-// Long enough for any title, class or id.
-constexpr std::uint32_t maximumPropertyWords = 1024;
 
 }
 
@@ -55,33 +54,19 @@ std::uint32_t X11ClientWindows::atom(const char* name)
     if (const auto known = atoms_.constFind(name); known != atoms_.constEnd()) {
         return *known;
     }
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection_.get(), xcb_intern_atom(connection_.get(), 0, std::uint16_t(std::strlen(name)), name), nullptr));
-    const std::uint32_t value = reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
+    const std::uint32_t value = X11Properties::atom(connection_.get(), name);
     atoms_.insert(name, value);
     return value;
 }
 
 std::optional<QByteArray> X11ClientWindows::property(std::uint32_t window, std::uint32_t name, std::uint32_t type)
 {
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_.get(), xcb_get_property(connection_.get(), 0, window, name, type, 0, maximumPropertyWords),
-        nullptr));
-    if (!reply || reply->type == XCB_ATOM_NONE) {
-        return std::nullopt;
-    }
-    const int length = xcb_get_property_value_length(reply.get());
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+    return X11Properties::value(connection_.get(), window, name, type);
 }
 
 std::vector<std::uint32_t> X11ClientWindows::windowList(const char* propertyName)
 {
-    std::vector<std::uint32_t> windows;
-    if (const std::optional<QByteArray> list = property(root_, atom(propertyName), XCB_ATOM_WINDOW); list) {
-        windows.resize(std::size_t(list->size()) / sizeof(std::uint32_t));
-        std::memcpy(windows.data(), list->constData(), windows.size() * sizeof(std::uint32_t));
-    }
-    return windows;
+    return X11Properties::words(connection_.get(), root_, atom(propertyName), XCB_ATOM_WINDOW);
 }
 
 std::vector<std::uint32_t> X11ClientWindows::candidates()

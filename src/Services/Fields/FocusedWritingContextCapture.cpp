@@ -9,7 +9,6 @@
 #include "Platform/X11/AppIdentity.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Services/Companion/WritingSuggestions.h"
-#include "Services/Companion/WrittenText.h"
 #include "Services/Fields/AccessibilityTree.h"
 #include "Services/Fields/FocusedWritingContextService.h"
 #include "Services/Fields/NearbyText.h"
@@ -30,8 +29,6 @@ constexpr qsizetype afterLimit = 2000;
 constexpr qsizetype titleLimit = 160;
 // Only a field this short can be showing nothing but its placeholder.
 constexpr qsizetype placeholderCountLimit = 120;
-// Nearby text this long already says enough; the screen is not read for it.
-constexpr qsizetype screenFillMaximumWords = 19;
 
 bool hasTime(FocusedWritingContextService::Deadline deadline)
 {
@@ -94,16 +91,8 @@ void FocusedWritingContextService::readForCapture(qint64 processIdentifier, cons
 std::optional<QString> FocusedWritingContextService::screenReplacement(const Reading& reading, qint64 processIdentifier)
 {
     const QString& nearby = reading.snapshot.nearbyText;
-    QString candidate = nearby;
-    if (screenText_ && screenText_->isAllowed() && WrittenText::wordCount(nearby) <= screenFillMaximumWords) {
-        const std::vector<ScreenText::Line> lines = screenText_->lines(processIdentifier, false);
-        if (!lines.empty()) {
-            const QString described = screenText_->describe(lines, reading.fieldFrame);
-            if (WrittenText::wordCount(described) > WrittenText::wordCount(nearby)) {
-                candidate = TextMetrics::lastGraphemes(described, nearbyLimit);
-            }
-        }
-    }
+    const QString candidate =
+        screenText_ ? screenText_->fillingIn(nearby, processIdentifier, reading.fieldFrame, false) : nearby;
     const QString cleaned = clean(candidate, nearbyLimit);
     return cleaned == nearby ? std::nullopt : std::optional<QString>(cleaned);
 }

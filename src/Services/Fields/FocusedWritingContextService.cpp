@@ -6,6 +6,7 @@
 #include "Services/Fields/AccessibilityTree.h"
 #include "Services/Fields/NearbyText.h"
 #include "Services/Fields/RecipientReader.h"
+#include "Services/Fields/ScreenText.h"
 #include "Services/Fields/TextGrid.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/TextMetrics.h"
@@ -38,7 +39,8 @@ FocusedWritingContextService::FocusedWritingContextService(AtSpiClient& client, 
 
 FocusedWritingContextService& FocusedWritingContextService::shared()
 {
-    static FocusedWritingContextService service(AtSpiClient::shared(), AppEnvironment::defaults());
+    static FocusedWritingContextService service(AtSpiClient::shared(), AppEnvironment::defaults(),
+                                                &ScreenText::shared());
     return service;
 }
 

@@ -1,8 +1,11 @@
 #include "Models/WritingContextSettings.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/X11/AppIdentity.h"
+#include "Platform/X11/X11WindowCapture.h"
 #include "Services/Fields/FocusedWritingContextService.h"
 #include "Services/Fields/ScreenText.h"
+#include "Services/Fields/ScreenTextSwitch.h"
+#include "Services/Fields/TextRecognizer.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -12,21 +15,15 @@
 
 namespace {
 
-// Screen reading stands in for a reader that recognises one long line in the window.
-class ScreenWithOneLine : public ScreenText {
+// Recognition stands in for one long line at the window's top edge, above every field.
+class OneLineRecognizer : public TextRecognizer {
 public:
     static QString line() { return QStringLiteral("one two three four five six seven eight nine ten eleven twelve"); }
 
-    bool isAllowed() const override { return true; }
-    std::vector<Line> lines(qint64, bool fresh) override
+    std::optional<std::vector<Recognized>> recognize(const QImage&, const QStringList&) override
     {
-        EXPECT_FALSE(fresh);
-        return {Line {line(), QRectF(0, 0, 300, 20)}};
-    }
-    QString describe(const std::vector<Line>& lines, const std::optional<QRectF>& excluding) const override
-    {
-        EXPECT_TRUE(excluding.has_value()) << "the field's frame is left out";
-        return lines.empty() ? QString() : QStringLiteral("  ") + lines.front().text + QStringLiteral("\n");
+        return std::vector<Recognized> {
+            {QStringLiteral("  ") + line() + QStringLiteral("\n"), QRect(0, 0, 300, 6), 0.9}};
     }
 };
 
@@ -101,6 +98,9 @@ protected:
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath("defaults.json")};
     FocusedWritingContextService service {AtSpiClient::shared(), defaults};
+    X11WindowCapture windowCapture;
+    OneLineRecognizer recognizer;
+    ScreenText screen {windowCapture, recognizer, defaults, [] { return std::nullopt; }};
     std::optional<QString> identity;
 };
 
@@ -157,7 +157,7 @@ TEST_F(WritingContextCaptureTest, RefusesPasswordFieldsAndAppsItMayNotRead)
 
 TEST_F(WritingContextCaptureTest, ScreenTextWithMoreWordsReplacesTheNearbyTextInASecondDelivery)
 {
-    ScreenWithOneLine screen;
+    defaults.setValue(ScreenTextSwitch::settingKey, true);
     FocusedWritingContextService reading {AtSpiClient::shared(), defaults, &screen};
     show(QStringLiteral("line"), QStringLiteral("short"), 5);
 
@@ -167,7 +167,7 @@ TEST_F(WritingContextCaptureTest, ScreenTextWithMoreWordsReplacesTheNearbyTextIn
     ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries.size() == 2; }, 5000));
     ASSERT_TRUE(deliveries.at(0).has_value());
     ASSERT_TRUE(deliveries.at(1).has_value());
-    EXPECT_EQ(deliveries.at(1)->nearbyText, ScreenWithOneLine::line());
+    EXPECT_EQ(deliveries.at(1)->nearbyText, OneLineRecognizer::line());
     EXPECT_EQ(deliveries.at(1)->beforeCursor, deliveries.at(0)->beforeCursor);
 }
 
@@ -196,7 +196,7 @@ TEST_F(WritingContextCaptureTest, ATerminalGivesNeitherNearbyTextNorRecipientsNo
     ASSERT_EQ(identity, QStringLiteral("xterm"));
     ASSERT_TRUE(window->command(QStringLiteral("text area To: Ann Lee")));
     show(QStringLiteral("terminal"), QStringLiteral("$ make\\nall done"), 0);
-    ScreenWithOneLine screen;
+    defaults.setValue(ScreenTextSwitch::settingKey, true);
     FocusedWritingContextService reading {AtSpiClient::shared(), defaults, &screen};
 
     std::vector<std::optional<WritingContextSnapshot>> deliveries;
