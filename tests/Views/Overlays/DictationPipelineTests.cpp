@@ -4,11 +4,13 @@
 #include "Models/WritingContextSettings.h"
 #include "Platform/Audio/WavFileWriter.h"
 #include "Services/HistoryService.h"
+#include "Services/Knowledge/KnowledgeNotes.h"
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/RewritingServiceFixture.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Views/Overlays/DictationPipeline.h"
+#include "Views/Overlays/IndexedDictationKnowledge.h"
 
 #include <QTest>
 
@@ -53,7 +55,6 @@ protected:
         rewritingParts.agentHarness = std::make_shared<FakeAgentHarness>();
         rewriting = std::make_unique<LLMPostProcessingService>(rewritingParts);
 
-        DictationPipeline::Collaborators parts;
         parts.learning = &learning;
         parts.rewriting = rewriting.get();
         parts.history = &history;
@@ -81,6 +82,7 @@ protected:
     std::unique_ptr<LLMPostProcessingService> rewriting;
     HistoryService history {defaults, folder.filePath("History")};
     std::unique_ptr<MiniRecorderView> handled;
+    DictationPipeline::Collaborators parts;
     std::unique_ptr<DictationPipeline> pipeline;
     QString recording;
     QStringList statuses;
@@ -226,4 +228,28 @@ TEST_F(DictationPipelineTest, WritingContextGoesToTheEngineAndLearningOffMakesNo
     EXPECT_FALSE(commits[0].record);
     EXPECT_EQ(history.items().size(), 1);
     EXPECT_FALSE(handled->writingContext);
+}
+
+TEST_F(DictationPipelineTest, KnowledgeNotesReachTheRewritePromptAndTheirUseIsCounted)
+{
+    whisper.transcript = {QStringLiteral("ask kari nordmann about it"), {}};
+    RewritingConfigurationStore::store(defaults)->save(readyConfiguration(LLMProvider::ollama));
+    answerEveryChat(transport, QStringLiteral("Ask Kari Nordmann about it."));
+    KnowledgeEntry kari = KnowledgeNotes::note(KnowledgeKind::person, "Kari Nordmann");
+    kari.text = "Runs the design team.";
+    std::vector<std::vector<QUuid>> counted;
+    const IndexedDictationKnowledge knowledge(
+        [&] { return KnowledgeIndex({kari}); },
+        [&](const std::vector<QUuid>& ids, const QDateTime&) { counted.push_back(ids); });
+    parts.knowledge = &knowledge;
+    pipeline = std::make_unique<DictationPipeline>(*handled, defaults, parts);
+
+    run();
+
+    ASSERT_EQ(commits.size(), 1);
+    EXPECT_EQ(commits[0].text, "Ask Kari Nordmann about it.");
+    const QString body = QString::fromUtf8(transport.sent.back().body.value_or(QByteArray()));
+    EXPECT_TRUE(body.contains("What Tarvik knows about this writer")) << body.toStdString();
+    EXPECT_TRUE(body.contains("- Kari Nordmann (person): Runs the design team.")) << body.toStdString();
+    EXPECT_EQ(counted, std::vector<std::vector<QUuid>>({{kari.id}}));
 }
