@@ -14,6 +14,7 @@
 #include "Services/HistoryService.h"
 #include "Services/LLMPostProcessingService.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/Learning/StyleGuideEvaluation.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppLogger.h"
 #include "Views/Overlays/DictationFieldReading.h"
@@ -59,6 +60,16 @@ QString modelName(const QString& variant, const DefaultsStore& defaults)
     return variant;
 }
 
+class StyleGuideFingerprinting final : public RewriteFingerprinting {
+public:
+    QString fingerprint(const LLMPostProcessingConfiguration& configuration,
+                        const std::optional<QString>& bundleIdentifier, const QString& language,
+                        const RefinementGuidance* guidance) const override
+    {
+        return StyleGuideLearning::fingerprint(configuration, bundleIdentifier, language, guidance);
+    }
+};
+
 DictationPipeline::Collaborators withDefaults(DictationPipeline::Collaborators collaborators)
 {
     if (!collaborators.learning) {
@@ -77,6 +88,10 @@ DictationPipeline::Collaborators withDefaults(DictationPipeline::Collaborators c
         collaborators.applicationName = [](qint64 processIdentifier) {
             return AppIdentity::shared().name(processIdentifier);
         };
+    }
+    if (!collaborators.fingerprinting) {
+        static const StyleGuideFingerprinting styleGuideFingerprinting;
+        collaborators.fingerprinting = &styleGuideFingerprinting;
     }
     return collaborators;
 }

@@ -34,7 +34,7 @@ public:
         std::function<std::optional<QString>(qint64 processIdentifier)> applicationName;
         // None: no person and no knowledge lines.
         const DictationKnowledge* knowledge = nullptr;
-        // None: no fingerprint.
+        // Style learning's fingerprint of the rewriting setup when none is given.
         const RewriteFingerprinting* fingerprinting = nullptr;
     };
 

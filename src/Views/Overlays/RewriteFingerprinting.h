@@ -7,7 +7,7 @@
 #include <optional>
 
 // The fingerprint of the rewriting setup that produced a rewrite, which style learning compares
-// later. Until style learning is wired there is none, and a record carries no fingerprint.
+// later with the setup of its own run.
 class RewriteFingerprinting {
 public:
     virtual ~RewriteFingerprinting() = default;

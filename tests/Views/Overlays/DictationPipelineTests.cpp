@@ -7,6 +7,7 @@
 #include "Services/Knowledge/KnowledgeNotes.h"
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
+#include "Services/Learning/StyleGuideEvaluation.h"
 #include "Services/RewritingServiceFixture.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Views/Overlays/DictationPipeline.h"
@@ -181,6 +182,24 @@ TEST_F(DictationPipelineTest, AFailedRewriteKeepsTheTranscript)
     EXPECT_FALSE(commits[0].record->refined);
     EXPECT_FALSE(commits[0].record->refinementAttempted);
     EXPECT_EQ(history.items().size(), 1);
+}
+
+TEST_F(DictationPipelineTest, ARewriteCarriesTheFingerprintOfItsSetup)
+{
+    whisper.transcript = {QStringLiteral("see you at ten"), {}};
+    RewritingConfigurationStore::store(defaults)->save(readyConfiguration(LLMProvider::ollama));
+    answerEveryChat(transport, QStringLiteral("See you at 10."));
+    handled->targetApplicationBundleIdentifier = QStringLiteral("org.gnome.TextEditor");
+    handled->sessionTranscriptionLanguage = QStringLiteral(" EN ");
+
+    run();
+
+    ASSERT_EQ(commits.size(), 1);
+    ASSERT_TRUE(commits[0].record);
+    EXPECT_EQ(commits[0].record->refined, "See you at 10.");
+    EXPECT_EQ(commits[0].record->refinementFingerprint,
+              StyleGuideLearning::fingerprint(LLMPostProcessingConfiguration::load(defaults),
+                                              QStringLiteral("org.gnome.TextEditor"), QStringLiteral("en"), nullptr));
 }
 
 TEST_F(DictationPipelineTest, AfterEscapeTheDictationIsStoredButNeverCommitted)
