@@ -38,6 +38,11 @@ esac
 exit 9
 )";
 
+bool allToolsReaped()
+{
+    return QTest::qWaitFor([] { return AgentHarnessProcessRunner::shared().activeProcessGroups().empty(); }, 10000);
+}
+
 struct ProbeSetup {
     TemporaryFolder folder;
     QString tool;
@@ -64,6 +69,9 @@ struct ProbeSetup {
         probe = std::make_unique<AgentHarnessToolProbe>(*environment, runTimeout);
     }
 
+    // Runs a probe stopped may still be ending; none may outlast the test.
+    ~ProbeSetup() { EXPECT_TRUE(allToolsReaped()); }
+
     AgentHarnessCapabilities run(LLMProvider provider = LLMProvider::claudeCode, const QString& executable = {})
     {
         return awaitTask(probe->probe(provider, executable.isEmpty() ? tool : executable), 60s);
@@ -87,11 +95,6 @@ LLMPostProcessingError::Case failureOf(const std::function<void()>& call)
         return error.errorCase();
     }
     return LLMPostProcessingError::Case::requestFailed;
-}
-
-bool allToolsReaped()
-{
-    return QTest::qWaitFor([] { return AgentHarnessProcessRunner::shared().activeProcessGroups().empty(); }, 10000);
 }
 
 // One caller of the cache, seen from the event loop.
