@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,3 +17,6 @@ struct AgentHarnessACPLaunch {
 
     bool operator==(const AgentHarnessACPLaunch&) const = default;
 };
+
+// Over every field, so launches can key the pool's servers.
+size_t qHash(const AgentHarnessACPLaunch& launch, size_t seed = 0);

@@ -44,6 +44,34 @@ QStringList executableNames(LLMProvider provider)
     }
 }
 
+std::optional<QStringList> helpArguments(LLMProvider provider)
+{
+    switch (provider) {
+    case LLMProvider::claudeCode:
+    case LLMProvider::githubCopilot:
+    case LLMProvider::geminiCLI: return QStringList {QStringLiteral("--help")};
+    case LLMProvider::factoryDroid:
+    case LLMProvider::openAICodex: return QStringList {QStringLiteral("exec"), QStringLiteral("--help")};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<QStringList> modelHelpArguments(LLMProvider provider)
+{
+    if (provider != LLMProvider::githubCopilot) {
+        return std::nullopt;
+    }
+    return QStringList {QStringLiteral("help"), QStringLiteral("config")};
+}
+
+std::optional<QStringList> toolServerArguments(LLMProvider provider)
+{
+    if (provider != LLMProvider::openAICodex) {
+        return std::nullopt;
+    }
+    return QStringList {QStringLiteral("mcp"), QStringLiteral("list"), QStringLiteral("--json")};
+}
+
 std::optional<QString> signInCommand(LLMProvider provider)
 {
     const QStringList names = executableNames(provider);

@@ -48,6 +48,12 @@ AgentHarnessInvocation invocation(LLMProvider provider, const AgentHarnessCapabi
 
 // The file names a tool is looked for under; none for the custom command and other providers.
 QStringList executableNames(LLMProvider provider);
+
+// What a probe runs a tool with: its help, where the tool is probed at all (the custom command
+// and other providers never are); the help that lists its models; the list of its tool servers.
+std::optional<QStringList> helpArguments(LLMProvider provider);
+std::optional<QStringList> modelHelpArguments(LLMProvider provider);
+std::optional<QStringList> toolServerArguments(LLMProvider provider);
 // The command the user runs once in a terminal to sign in; none without an executable name.
 std::optional<QString> signInCommand(LLMProvider provider);
 // How to install a tool and sign in to it; for any other provider, how to choose the command.

@@ -1,7 +1,6 @@
 #include "Services/AgentHarness/AgentHarnessProfile.h"
 #include "Utilities/IcuRegex.h"
-
-#include <QFileInfo>
+#include "Utilities/ResolvedPath.h"
 
 namespace AgentHarnessProfile {
 
@@ -83,8 +82,7 @@ std::optional<QString> updateNotice(LLMProvider provider, const AgentHarnessCapa
         return QStringLiteral("This version of Factory Droid starts again for every dictation. Update it to keep it "
                               "ready between dictations and rewrite faster.");
     case LLMProvider::githubCopilot: {
-        const QString resolved = QFileInfo(executable).canonicalFilePath();
-        const QString installedFrom = resolved.isEmpty() ? executable : resolved;
+        const QString installedFrom = resolvingSymlinks(executable);
         const bool fromHomebrew =
             installedFrom.contains(QLatin1String("/Cellar/")) || installedFrom.contains(QLatin1String("/Caskroom/"));
         const QString command = fromHomebrew ? QStringLiteral("brew upgrade copilot-cli")
