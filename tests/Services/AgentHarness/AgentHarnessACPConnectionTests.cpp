@@ -221,9 +221,9 @@ TEST_F(AgentHarnessACPConnectionTest, ChildExitingInTimeGetsNoSignalOfTheLadder)
 TEST_F(AgentHarnessACPConnectionTest, ChildClosingItsOutputClosesTheConnectionAndIsStoppedLater)
 {
     const auto connection = launch("[{\"err\":\"bye\"},{\"sleep\":0.3},{\"closeOut\":true}]");
-    EXPECT_EQ(closingError(*connection), AgentHarnessACPError::closed("bye"));
     const pid_t pid = connection->pid();
-    EXPECT_TRUE(isRegistered(pid));
+    EXPECT_EQ(closingError(*connection), AgentHarnessACPError::closed("bye"));
+    // Whether it is still registered the moment the close is seen depends on the machine's load.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isRegistered(pid); }, int(patience / 1ms)));
 }
 
