@@ -1,13 +1,7 @@
-#include "Platform/X11/ActiveWindowWatcher.h"
-#include "Platform/X11/FrontApplication.h"
-#include "Platform/X11/X11InputMonitors.h"
-#include "Platform/X11/X11RawInputReader.h"
 #include "Services/Fields/WritingPaste.h"
 #include "Services/Input/SwallowedKeys.h"
-#include "Services/Input/SystemInputActivity.h"
-#include "Support/FakeInput.h"
-#include "Support/FieldWindowFixture.h"
 #include "Support/HelperProcess.h"
+#include "Support/InputActivityDesktopFixture.h"
 #include "Support/KeyGrab.h"
 #include "Utilities/SerialQueue.h"
 
@@ -16,21 +10,15 @@ namespace {
 // Accepted text pasted into the test window's line edit, which reads "Hi there" with "there"
 // selected, through the desktop's own focus, keys and input watch. The clipboard is served by a
 // paste helper on the real display, since this test program's own clipboard is offscreen.
-class WritingPasteDesktopTest : public FieldWindowFixture {
+class WritingPasteDesktopTest : public InputActivityDesktopFixture {
 protected:
     void SetUp() override
     {
-        FieldWindowFixture::SetUp();
+        InputActivityDesktopFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return FrontApplication::shared().processIdentifier() == window->processId(); }, 10000));
         InputActivity::setShared(&activity);
-        std::optional<bool> reported;
-        activity.start([&](bool isWatched) { reported = isWatched; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reported.has_value(); }, 10000));
-        ASSERT_EQ(reported, true);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         ASSERT_TRUE(paster.start(QStringLiteral(TARVIK_PASTE_HELPER), environment)) << "the paste helper did not start";
@@ -84,11 +72,7 @@ protected:
     // 0.8 s to serve the clipboard and report the change, and the timing is tested without apps.
     static constexpr std::chrono::milliseconds verificationTimeout {5000};
 
-    FakeInput input;
     SerialQueue queue {"writing-paste-desktop-test"};
-    SystemInputActivity activity {std::make_unique<X11InputMonitors>(
-        X11RawInputReader::shared(), ActiveWindowWatcher::shared(),
-        [] { return FrontApplication::shared().processIdentifier(); }, [] { return true; })};
     FieldPointer field;
     HelperProcess paster;
     QString onClipboard;

@@ -1,46 +1,19 @@
 #include "Platform/X11/X11InputMonitors.h"
 
-#include "Platform/X11/ActiveWindowWatcher.h"
-#include "Platform/X11/FrontApplication.h"
-#include "Platform/X11/X11ClientWindows.h"
-#include "Platform/X11/X11RawInputReader.h"
 #include "Services/Input/SwallowedKeys.h"
-#include "Services/Input/SystemInputActivity.h"
-#include "Support/FakeInput.h"
-#include "Support/FieldWindowFixture.h"
+#include "Support/InputActivityDesktopFixture.h"
 #include "Support/KeyGrab.h"
 
 #include <QWindow>
 
 namespace {
 
-// The real watch on the test display, typing into the test window in a process of its own.
-class InputActivityDesktopTest : public FieldWindowFixture {
+class InputActivityDesktopTest : public InputActivityDesktopFixture {
 protected:
-    void SetUp() override
-    {
-        FieldWindowFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return FrontApplication::shared().processIdentifier() == window->processId(); }, 10000));
-        ASSERT_TRUE(X11RawInputReader::shared().isWatching());
-        std::optional<bool> reported;
-        activity.start([&](bool isWatched) { reported = isWatched; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reported.has_value(); }, 10000));
-        ASSERT_EQ(reported, true);
-    }
-
     bool revisionBecomes(quint64 revision)
     {
         return QTest::qWaitFor([&] { return activity.currentRevision() == revision; }, 10000);
     }
-
-    FakeInput input;
-    SystemInputActivity activity {std::make_unique<X11InputMonitors>(
-        X11RawInputReader::shared(), ActiveWindowWatcher::shared(),
-        [] { return FrontApplication::shared().processIdentifier(); }, [] { return true; })};
 };
 
 }
