@@ -1,8 +1,16 @@
+#include "App/AppDelegate.h"
+#include "App/SingleInstance.h"
 #include "Constants/BuildConfig.h"
+#include "Models/HotkeyOption.h"
+#include "Services/Backup/PreferencesBackup.h"
 #include "Services/Input/SystemInputActivity.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsStore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QUrl>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -19,6 +27,27 @@ bool asksOnlyForInformation(int argc, char** argv)
         }
     }
     return false;
+}
+
+// "tarvik://open" is the only address Tarvik takes; anything else is refused and launches plainly.
+void refuseUnknownAddresses(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        const QUrl url(argument);
+        if (url.scheme() != QStringLiteral("tarvik") || url.host() != QStringLiteral("open")) {
+            std::fprintf(stderr, "Tarvik opens only tarvik://open; ignoring \"%s\".\n", qPrintable(argument));
+        }
+    }
+}
+
+// The steps that need the defaults store ready before any window or service reads it.
+void prepareDefaults(const QCommandLineParser& parser, const QCommandLineOption& uiTesting)
+{
+    PreferencesBackup::shared().start();
+    HotkeySettings::keepEarlierDefault(AppEnvironment::defaults());
+    if (parser.isSet(uiTesting)) {
+        AppEnvironment::defaults().setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    }
 }
 
 }
@@ -39,12 +68,36 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Dictation and writing assistant"));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption uiTesting(QStringLiteral("uitesting"), QStringLiteral("Skip the setup guide."));
+    parser.addOption(uiTesting);
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("tarvik://open brings up the main window."),
+                                 QStringLiteral("[url]"));
     parser.process(*app);
+    refuseUnknownAddresses(parser.positionalArguments());
+
+    const QString startupId = qEnvironmentVariable("DESKTOP_STARTUP_ID");
+    SingleInstance instance(QDBusConnection::sessionBus(), QString::fromLatin1(BuildConfig::appIdentifier));
+    if (!instance.claim()) {
+        if (instance.activateRunning(startupId)) {
+            return 0;
+        }
+        std::fprintf(stderr, "Tarvik could not claim its name on the session bus; running without it.\n");
+    }
+    static_cast<QApplication*>(app.get())->setQuitOnLastWindowClosed(false);
 
     // Registered up front, so every service that asks for the input activity finds it.
     SystemInputActivity::shared();
+    prepareDefaults(parser, uiTesting);
 
-    // Nothing to run yet: the app starts and quits cleanly.
-    QMetaObject::invokeMethod(app.get(), &QCoreApplication::quit, Qt::QueuedConnection);
-    return app->exec();
+    int exitCode = 0;
+    {
+        AppDelegate delegate;
+        QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openDashboard);
+        delegate.applicationDidFinishLaunching();
+        if (!parser.positionalArguments().isEmpty()) {
+            delegate.openDashboard(startupId);
+        }
+        exitCode = app->exec();
+    }
+    return exitCode;
 }

@@ -10,7 +10,6 @@ QtAudioCaptureBackend::QtAudioCaptureBackend()
 {
     captureThread_.setObjectName(QStringLiteral("no.kelmora.tarvik.audioCapture"));
     worker_->moveToThread(&captureThread_);
-    QObject::connect(&captureThread_, &QThread::finished, worker_, &QObject::deleteLater);
     captureThread_.start();
 }
 
@@ -19,6 +18,9 @@ QtAudioCaptureBackend::~QtAudioCaptureBackend()
     stopCapture();
     captureThread_.quit();
     captureThread_.wait();
+    // Deleted here rather than by a deferred delete on the thread's end: the shared backend goes
+    // after the application object, when deferred deletes no longer run.
+    delete worker_;
 }
 
 QList<AudioInputDevice> QtAudioCaptureBackend::inputDevices() const

@@ -63,14 +63,19 @@ X11RawInputReader::X11RawInputReader(const QString& displayName, QObject* parent
 
 X11RawInputReader::~X11RawInputReader()
 {
+    stop();
+    if (wakeDescriptor_ >= 0) {
+        close(wakeDescriptor_);
+    }
+}
+
+void X11RawInputReader::stop()
+{
     if (thread_.joinable()) {
         isStopping_ = true;
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = write(wakeDescriptor_, &one, sizeof one);
         thread_.join();
-    }
-    if (wakeDescriptor_ >= 0) {
-        close(wakeDescriptor_);
     }
 }
 

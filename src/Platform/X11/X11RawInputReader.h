@@ -31,6 +31,10 @@ public:
 
     static X11RawInputReader& shared();
 
+    // Ends the reading thread, for quitting: the shared reader lives on past the application
+    // object, and nothing may be handed to a main thread that has gone. Later calls do nothing.
+    void stop();
+
     bool isWatching() const { return isWatching_; }
     std::optional<std::uint32_t> keycodeForKeyName(const QString& keyName) const override;
 

@@ -1,0 +1,205 @@
+#include "App/AppDelegate.h"
+
+#include "App/DictationKeyMonitor.h"
+#include "App/RecorderWindowControl.h"
+#include "App/UpdateLaunchCheck.h"
+#include "Constants/AppSignals.h"
+#include "Controllers/MiniRecorderWindowController.h"
+#include "Controllers/UpdateWindowController.h"
+#include "Platform/X11/X11RawInputReader.h"
+#include "Services/AgentHarness/AgentHarnessProcessRunner.h"
+#include "Services/AudioRecordingService.h"
+#include "Services/Backup/PreferencesBackup.h"
+#include "Services/Companion/SuggestionTally.h"
+#include "Services/Fields/WebAppAccessibility.h"
+#include "Services/Learning/CorrectionObserver.h"
+#include "Services/Learning/LearningStore.h"
+#include "Services/Learning/PromptHistoryStore.h"
+#include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Services/UpdateService.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+const QString showMenuBarIconKey = QStringLiteral("showMenuBarIcon");
+
+bool wantsTrayIcon()
+{
+    const DefaultsStore& defaults = AppEnvironment::defaults();
+    return !defaults.contains(showMenuBarIconKey) || defaults.boolValue(showMenuBarIconKey);
+}
+
+}
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent)
+    , quitSequence_(std::make_unique<QuitSequence>(quitSteps()))
+{
+    connect(&quitSignals_, &QuitSignalNotifier::quitRequested, this, [this] { requestQuit(); });
+    connect(
+        qApp, &QCoreApplication::aboutToQuit, this, [this] { quitSequence_->terminate(); }, Qt::DirectConnection);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+QuitSequence::Steps AppDelegate::quitSteps()
+{
+    QuitSequence::Steps steps;
+    steps.finishFollowing = [](std::function<void()> completion) {
+        CorrectionObserver::shared().finishBeforeTermination(std::move(completion));
+    };
+    // The rewriting configuration is written when it is saved, so it needs no flush here.
+    steps.flushes = {
+        [] { PreferencesBackup::shared().checkpoint(true); },
+        [] { PromptHistoryStore::shared().flush(); },
+        [] { LearningStore::shared().flush(); },
+        [] { SuggestionTally::shared().flush(); },
+    };
+    steps.quit = [] { QCoreApplication::quit(); };
+    // The flushes again, for what changed since, and the reading thread stopped while the
+    // application object still exists.
+    steps.terminationSteps = {
+        [] { PreferencesBackup::shared().checkpoint(true); },
+        [] { PromptHistoryStore::shared().flush(); },
+        [] { AgentHarnessProcessRunner::shared().terminateAll(); },
+        [] { WebAppAccessibility::shared().withdrawBeforeTermination(); },
+        [] { LearningStore::shared().flush(); },
+        [] { SuggestionTally::shared().flush(); },
+        [] { X11RawInputReader::shared().stop(); },
+        [] { AppEnvironment::defaults().synchronize(); },
+    };
+    return steps;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    DefaultsStore& defaults = AppEnvironment::defaults();
+    miniRecorderController_ = std::make_unique<MiniRecorderWindowController>();
+    recorderControl_ = std::make_unique<RecorderWindowControl>(*miniRecorderController_);
+
+    WebAppAccessibility::shared().start();
+    miniRecorderController_->showIdleRecorder();
+    SelectedModelWarmupService::shared().start();
+    observeAppSignals();
+
+    keyMonitor_ = std::make_unique<DictationKeyMonitor>(X11RawInputReader::shared(), defaults,
+                                                        [] { return AudioRecordingService::shared().isRecording(); });
+    keyMonitor_->setRecorderControl(recorderControl_.get());
+    keyMonitor_->setupHotkeyMonitoring();
+    connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this,
+            [this] { keyMonitor_->setupHotkeyMonitoring(); });
+
+    UpdateService& updates = UpdateService::shared();
+    updateWindow_ = std::make_unique<UpdateWindowController>(updates, defaults);
+    connect(&updates, &UpdateService::showUpdateWindowPublisher, this, [this] { showUpdateWindow(); });
+    runLaunchUpdateCheck(updates, defaults, [this] { showUpdateWindow(); });
+
+    setUpMainWindow();
+    setUpTrayIcon();
+}
+
+void AppDelegate::observeAppSignals()
+{
+    AppSignals& appSignals = AppSignals::shared();
+    MiniRecorderWindowController* controller = miniRecorderController_.get();
+    connect(&appSignals, &AppSignals::dashboardDictationRequested, controller, [controller] {
+        if (!AudioRecordingService::shared().isRecording()) {
+            controller->startRecording();
+        }
+    });
+    connect(&appSignals, &AppSignals::recorderIdleVisibilityChanged, controller,
+            &MiniRecorderWindowController::applyIdleVisibilityPreference);
+    connect(&appSignals, &AppSignals::recorderPillPositionChanged, controller,
+            &MiniRecorderWindowController::applyPillPosition);
+    auto watchScreen = [controller](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, controller,
+                &MiniRecorderWindowController::handleScreenParametersChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watchScreen(screen);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, controller, [controller, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        controller->handleScreenParametersChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, controller,
+            &MiniRecorderWindowController::handleScreenParametersChanged);
+}
+
+void AppDelegate::showUpdateWindow()
+{
+    const std::optional<AppVersion> update = UpdateService::shared().availableUpdate();
+    if (update) {
+        updateWindow_->show(*update);
+    }
+}
+
+void AppDelegate::setUpMainWindow()
+{
+    mainWindow_ = std::make_unique<QMainWindow>();
+    mainWindow_->setObjectName(QStringLiteral("main-dashboard"));
+    mainWindow_->setWindowTitle(QStringLiteral("Tarvik"));
+    mainWindow_->resize(1200, 800);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* name = new QLabel(QStringLiteral("Tarvik"));
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    auto* quitButton = new QPushButton(QStringLiteral("Quit"));
+    connect(quitButton, &QPushButton::clicked, this, &AppDelegate::requestQuit);
+    layout->addWidget(quitButton, 0, Qt::AlignCenter);
+    mainWindow_->setCentralWidget(content);
+
+    auto* quitAction = new QAction(QStringLiteral("Quit"), mainWindow_.get());
+    quitAction->setShortcut(QKeySequence::Quit);
+    connect(quitAction, &QAction::triggered, this, &AppDelegate::requestQuit);
+    mainWindow_->addAction(quitAction);
+}
+
+void AppDelegate::setUpTrayIcon()
+{
+    if (!wantsTrayIcon() || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Nothing else on screen would let the user reach Tarvik or quit it.
+        openDashboard();
+        return;
+    }
+    trayMenu_ = std::make_unique<QMenu>();
+    connect(trayMenu_->addAction(QStringLiteral("Open Tarvik")), &QAction::triggered, this,
+            [this] { openDashboard(); });
+    connect(trayMenu_->addAction(QStringLiteral("Quit")), &QAction::triggered, this, &AppDelegate::requestQuit);
+    trayIcon_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/symbols/microphone-filled.svg")), this);
+    trayIcon_->setToolTip(QStringLiteral("Tarvik"));
+    trayIcon_->setContextMenu(trayMenu_.get());
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) {
+            openDashboard();
+        }
+    });
+    trayIcon_->show();
+}
+
+void AppDelegate::openDashboard(const QString& startupId)
+{
+    if (!mainWindow_) {
+        return;
+    }
+    // The startup id is not handed to the window system yet (Qt keeps that behind its private
+    // native interface); the activation request alone raises the window on common window managers.
+    Q_UNUSED(startupId);
+    mainWindow_->showNormal();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+    if (QWindow* window = mainWindow_->windowHandle()) {
+        window->requestActivate();
+    }
+}

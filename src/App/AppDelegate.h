@@ -1,0 +1,50 @@
+#pragma once
+
+#include "App/QuitSequence.h"
+#include "App/QuitSignalNotifier.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <memory>
+
+class DictationKeyMonitor;
+class MiniRecorderWindowController;
+class RecorderWindowControl;
+class UpdateWindowController;
+class QMenu;
+
+// Starts Tarvik's services in their order once the application object exists, owns the recorder,
+// the key watch, the main window and the tray item, and stops everything through one quit
+// sequence. Closing the main window never quits: only the tray's Quit, Ctrl+Q in the main window,
+// a termination signal or the session's end do.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // Brings the main window forward, with the startup id of the launch that asked, if any.
+    void openDashboard(const QString& startupId = QString());
+    void requestQuit() { quitSequence_->requestQuit(); }
+
+private:
+    void setUpMainWindow();
+    void setUpTrayIcon();
+    void observeAppSignals();
+    void showUpdateWindow();
+    static QuitSequence::Steps quitSteps();
+
+    std::unique_ptr<QuitSequence> quitSequence_;
+    QuitSignalNotifier quitSignals_;
+    std::unique_ptr<MiniRecorderWindowController> miniRecorderController_;
+    std::unique_ptr<RecorderWindowControl> recorderControl_;
+    std::unique_ptr<DictationKeyMonitor> keyMonitor_;
+    std::unique_ptr<UpdateWindowController> updateWindow_;
+    std::unique_ptr<QMainWindow> mainWindow_;
+    std::unique_ptr<QMenu> trayMenu_;
+    QPointer<QSystemTrayIcon> trayIcon_;
+};
