@@ -24,7 +24,9 @@ QString AppDesktopEntry::text(const QString& installFolder)
     for (QString& line : lines) {
         if (line.startsWith(QLatin1String("Exec="))) {
             line = QLatin1String("Exec=")
-                + DesktopEntryValue::exec(folder.filePath(QLatin1String(InstallFolder::executableName)));
+                + DesktopEntryValue::exec(folder.filePath(QLatin1String(InstallFolder::executableName)))
+                // The launcher puts a tarvik:// address it opens here.
+                + QLatin1String(" %u");
         } else if (line.startsWith(QLatin1String("Icon="))) {
             line = QLatin1String("Icon=")
                 + DesktopEntryValue::string(folder.filePath(QLatin1String(InstallFolder::iconName)));

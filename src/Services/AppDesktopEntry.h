@@ -12,7 +12,7 @@ inline constexpr const char* fileName = "no.kelmora.tarvik.desktop";
 // home + "/.local/share".
 QString dataHome(const QString& home);
 
-// The entry with Exec and Icon naming the install folder's executable and icon.
+// The entry with Exec and Icon naming the install folder's executable (taking an address) and icon.
 QString text(const QString& installFolder);
 
 // Writes the entry into dataHome + "/applications" in one step; false when that fails.

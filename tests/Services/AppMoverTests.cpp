@@ -103,7 +103,7 @@ TEST_F(AppMoverTest, MovesADownloadedInstallIntoLocalOptAndHandsOverToIt)
         QString::fromUtf8(readFile(".local/share/applications/no.kelmora.tarvik.desktop")).split('\n');
     ASSERT_EQ(entry.filter(QRegularExpression("^Exec=")).size(), 1);
     EXPECT_EQ(parsedDesktopEntryExec(entry.filter(QRegularExpression("^Exec=")).first().mid(5)),
-              QStringList {destination + "/bin/tarvik"});
+              (QStringList {destination + "/bin/tarvik", "%u"}));
     EXPECT_TRUE(entry.contains("Icon=" + destination + "/share/icons/no.kelmora.tarvik.svg"));
     EXPECT_TRUE(entry.contains("Type=Application"));
 
