@@ -6,6 +6,7 @@
 #include "Utilities/DefaultsFileFormat.h"
 #include "Utilities/PrivateJSONFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,12 @@ DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent)
     setAsideIfUnreadable(filePath);
     settings_ = std::make_unique<QSettings>(filePath, DefaultsFileFormat::settingsFormat());
     settings_->setFallbacksEnabled(false);
+    // The standard store lives until the process ends and is never destroyed, and the file
+    // format only writes from the event loop, which has stopped by then: a change made just
+    // before quitting would be lost without this.
+    if (const auto* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &DefaultsStore::synchronize, Qt::DirectConnection);
+    }
 }
 
 DefaultsStore::~DefaultsStore()

@@ -47,8 +47,7 @@ public:
 
     void registerDefaults(const QVariantMap& defaults);
 
-    // Writes pending changes to disk now. The standard store is never destroyed and its file only
-    // writes from the event loop, so the app calls this last as it quits.
+    // Writes pending changes to disk now.
     void synchronize();
 
 signals:
