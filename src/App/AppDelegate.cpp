@@ -6,7 +6,9 @@
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/UpdateWindowController.h"
+#include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
+#include "Platform/X11/X11StartupNotification.h"
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/PreferencesBackup.h"
@@ -193,13 +195,18 @@ void AppDelegate::openDashboard(const QString& startupId)
     if (!mainWindow_) {
         return;
     }
-    // The startup id is not handed to the window system yet (Qt keeps that behind its private
-    // native interface); the activation request alone raises the window on common window managers.
-    Q_UNUSED(startupId);
     mainWindow_->showNormal();
     mainWindow_->raise();
     mainWindow_->activateWindow();
-    if (QWindow* window = mainWindow_->windowHandle()) {
-        window->requestActivate();
+    QWindow* window = mainWindow_->windowHandle();
+    if (!window) {
+        return;
+    }
+    window->requestActivate();
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        // Asked as a pager asks: a window manager that prevents focus stealing would otherwise
+        // only flag the window, since the request that raised it came from another process.
+        X11ClientWindows::shared().activate(std::uint32_t(window->winId()));
+        X11StartupNotification::complete(startupId, *window);
     }
 }
