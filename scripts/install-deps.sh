@@ -30,6 +30,8 @@ packages=(
   at-spi2-core openbox
   # a real terminal to paste into
   xterm
+  # opening tarvik:// addresses the way a desktop does
+  xdg-utils desktop-file-utils
   # the font the screen-text tests draw their lines in
   fonts-dejavu-core
 )

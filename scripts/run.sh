@@ -7,11 +7,5 @@ source scripts/ccache-env.sh
 cmake --preset run >/dev/null
 cmake --build --preset run
 # The desktop entry lets a launcher start Tarvik and hands it tarvik://open.
-applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
-mkdir -p "$applications"
-sed "s|^Exec=.*|Exec=\"$PWD/build/run/src/tarvik\" %u|" resources/desktop/no.kelmora.tarvik.desktop \
-  >"$applications/no.kelmora.tarvik.desktop"
-if command -v update-desktop-database >/dev/null; then
-  update-desktop-database "$applications" || true
-fi
+scripts/install-desktop-entry.sh build/run/src/tarvik
 exec build/run/src/tarvik "$@"

@@ -150,10 +150,8 @@ TEST_F(AgentHarnessProcessRunnerTest, ResultHoldsTheExitStatusAndWhatTheChildWro
 TEST_F(AgentHarnessProcessRunnerTest, OutputOverTheLimitStopsAChildThatIgnoresSigtermWithSigkillTwoSecondsLater)
 {
     const ProcessRunOutcome outcome =
-        // The child waits on a pipe nobody writes instead of forking sleeps: a shell that forks just as
-        // the signal arrives can run the trap in the new child as well, and the count would be off.
-        waitForOutcome(run(QStringLiteral("trap 'echo TERM >>\"$LOG\"' TERM; mkfifo hold; exec 3<>hold; "
-                                          "head -c 4194305 /dev/zero; while :; do read line <&3; done")));
+        waitForOutcome(run(QStringLiteral("trap 'echo TERM >>\"$LOG\"' TERM; head -c 4194305 /dev/zero; "
+                                          "while :; do sleep 0.05; done")));
     QElapsedTimer sinceFailure;
     sinceFailure.start();
 

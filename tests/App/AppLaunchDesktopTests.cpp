@@ -1,0 +1,155 @@
+#include "Constants/BuildConfig.h"
+#include "Platform/X11/X11ClientWindows.h"
+#include "Support/HelperProcess.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/WindowManagerProcess.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int startMilliseconds = 30000;
+
+// Tarvik itself, started the way a desktop starts it, with a home of its own.
+class AppLaunchDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || !QDBusConnection::sessionBus().isConnected()) {
+            GTEST_SKIP() << "needs an X display and a session bus";
+        }
+        ASSERT_TRUE(windowManager.failure().isEmpty()) << windowManager.failure().toStdString();
+        environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            const QString path = folder.filePath(QString::fromLatin1(variable));
+            QDir().mkpath(path);
+            environment.insert(QString::fromLatin1(variable), path);
+        }
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    }
+
+    void TearDown() override { stopProcess(running); }
+
+    void startTarvik()
+    {
+        running.setProcessEnvironment(environment);
+        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.start(QStringLiteral(TARVIK_APP), {});
+        ASSERT_TRUE(running.waitForStarted());
+        const QString name = QString::fromLatin1(BuildConfig::appIdentifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&name] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value(); },
+            startMilliseconds))
+            << "Tarvik never took its name on the session bus";
+    }
+
+    // Tarvik's main window once the window manager lists it.
+    std::optional<std::uint32_t> mainWindow()
+    {
+        for (const std::uint32_t window : windows.windows(running.processId())) {
+            if (windows.title(window) == QStringLiteral("Tarvik") && windows.isListed(window)) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool mainWindowIsActive()
+    {
+        const std::optional<std::uint32_t> active = windows.activeWindow();
+        return active && windows.processId(*active) == running.processId()
+            && windows.title(*active) == QStringLiteral("Tarvik");
+    }
+
+    // Closes the window as its close button does, through the window manager.
+    void closeWindow(std::uint32_t window)
+    {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const char name[] = "_NET_CLOSE_WINDOW";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom->atom;
+        message.data.data32[1] = 2;
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        std::free(atom);
+        xcb_disconnect(connection);
+    }
+
+    // Runs a launch to its end; its exit code, or nothing when it did not end in time.
+    std::optional<int> launch(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, arguments);
+        if (!process.waitForFinished(startMilliseconds) || process.exitStatus() != QProcess::NormalExit) {
+            stopProcess(process);
+            return std::nullopt;
+        }
+        return process.exitCode();
+    }
+
+    void expectRaisedAfterClosing(const std::function<void()>& raise)
+    {
+        std::optional<std::uint32_t> window;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (window = mainWindow()).has_value(); }, startMilliseconds))
+            << "with no tray to hold it, the main window shows at launch";
+        closeWindow(*window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindow(); }, 10000));
+        QTest::qWait(300);
+        ASSERT_EQ(running.state(), QProcess::Running) << "closing the main window quit Tarvik";
+
+        raise();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
+    }
+
+    TemporaryFolder folder;
+    WindowManagerProcess windowManager;
+    QProcessEnvironment environment;
+    X11ClientWindows windows;
+    QProcess running;
+};
+
+TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATerminationSignalQuitsCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+    ASSERT_NO_FATAL_FAILURE(expectRaisedAfterClosing([this] {
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("test-launch_TIME0"));
+        EXPECT_EQ(launch(QStringLiteral(TARVIK_APP), {QStringLiteral("tarvik://open")}), 0);
+    }));
+
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(startMilliseconds));
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.exitCode(), 0);
+}
+
+TEST_F(AppLaunchDesktopTest, OpeningTheAddressThroughTheDesktopRaisesTheRunningWindow)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+        GTEST_SKIP() << "xdg-open is not installed";
+    }
+    ASSERT_EQ(launch(QStringLiteral(TARVIK_SCRIPTS "/install-desktop-entry.sh"), {QStringLiteral(TARVIK_APP)}), 0);
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+    ASSERT_NO_FATAL_FAILURE(expectRaisedAfterClosing(
+        [this] { EXPECT_EQ(launch(QStringLiteral("xdg-open"), {QStringLiteral("tarvik://open")}), 0); }));
+}
+
+}
