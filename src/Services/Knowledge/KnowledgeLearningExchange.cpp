@@ -1,5 +1,6 @@
 #include "Services/Knowledge/KnowledgeLearningExchange.h"
 
+#include "Utilities/HorizontalSpace.h"
 #include "Utilities/TextMetrics.h"
 
 #include <algorithm>
@@ -27,24 +28,6 @@ bool isLineBreak(QChar character)
     }
 }
 
-bool isHorizontalSpace(QChar character)
-{
-    return character == u'\t' || character.category() == QChar::Separator_Space;
-}
-
-QString trimmedHorizontally(QStringView line)
-{
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && isHorizontalSpace(line[start])) {
-        ++start;
-    }
-    while (end > start && isHorizontalSpace(line[end - 1])) {
-        --end;
-    }
-    return line.sliced(start, end - start).toString();
-}
-
 QStringList contextLines(const QString& context)
 {
     QStringList lines;
@@ -52,7 +35,7 @@ QStringList contextLines(const QString& context)
     for (qsizetype at = 0; at <= context.size(); ++at) {
         if (at == context.size() || isLineBreak(context[at])) {
             if (at > start) {
-                const QString line = trimmedHorizontally(QStringView(context).sliced(start, at - start));
+                const QString line = HorizontalSpace::trimmed(QStringView(context).sliced(start, at - start));
                 if (!line.isEmpty()) {
                     lines.append(line);
                 }

@@ -2,6 +2,7 @@
 
 #include "Services/Learning/StyleGuideRequest.h"
 #include "Utilities/CharacterProperties.h"
+#include "Utilities/HorizontalSpace.h"
 #include "Utilities/IcuRegex.h"
 #include "Utilities/TextDiff.h"
 #include "Utilities/TextMetrics.h"
@@ -18,21 +19,11 @@ constexpr qsizetype shortestBullet = 12;
 constexpr qsizetype longestBullet = 220;
 const QString fence = QStringLiteral("```");
 
-bool isSpaceOrTab(QChar character)
-{
-    return character == u'\t' || character.category() == QChar::Separator_Space;
-}
-
 QString withoutEdges(const QString& text, bool (*isEdge)(QChar))
 {
     const auto begin = std::find_if_not(text.begin(), text.end(), isEdge);
     const auto end = std::find_if_not(text.rbegin(), std::make_reverse_iterator(begin), isEdge).base();
     return QString(begin, end - begin);
-}
-
-QString trimmedOfSpacesAndTabs(const QString& text)
-{
-    return withoutEdges(text, isSpaceOrTab);
 }
 
 bool isPunctuation(QChar character)
@@ -45,7 +36,7 @@ QString unfenced(const QString& reply)
 {
     QStringList lines = reply.split(QLatin1Char('\n'));
     lines.removeFirst();
-    if (!lines.isEmpty() && trimmedOfSpacesAndTabs(lines.last()).startsWith(fence)) {
+    if (!lines.isEmpty() && HorizontalSpace::trimmed(lines.last()).startsWith(fence)) {
         lines.removeLast();
     }
     return lines.join(QLatin1Char('\n')).trimmed();
@@ -105,7 +96,7 @@ std::optional<QStringList> parse(const QString& reply, const QStringList& eviden
     QSet<QString> seen;
     bool sawBullet = false;
     for (const QString& line : lines(text)) {
-        const std::optional<QString> body = bulletBody(trimmedOfSpacesAndTabs(line));
+        const std::optional<QString> body = bulletBody(HorizontalSpace::trimmed(line));
         if (!body) {
             continue;
         }
@@ -131,7 +122,7 @@ std::optional<QString> bulletBody(const QString& line)
                                                  QStringLiteral("\u2013 ")};
     for (const QString& marker : markers) {
         if (line.startsWith(marker)) {
-            return trimmedOfSpacesAndTabs(line.mid(marker.size()));
+            return HorizontalSpace::trimmed(line.mid(marker.size()));
         }
     }
     static const std::optional<IcuRegex> numbered = IcuRegex::compile(QStringLiteral("^\\d{1,2}[.)]\\s+"));
@@ -139,7 +130,7 @@ std::optional<QString> bulletBody(const QString& line)
     if (found.isEmpty()) {
         return std::nullopt;
     }
-    return trimmedOfSpacesAndTabs(line.mid(found.first().end));
+    return HorizontalSpace::trimmed(line.mid(found.first().end));
 }
 
 QSet<QString> wordRuns(const QStringList& texts)

@@ -2,6 +2,7 @@
 
 #include "Services/Knowledge/KnowledgeIndex.h"
 #include "Utilities/CharacterProperties.h"
+#include "Utilities/HorizontalSpace.h"
 #include "Utilities/TextMetrics.h"
 
 #include <algorithm>
@@ -127,30 +128,12 @@ QStringList folded(const QStringList& literals)
     return result;
 }
 
-bool isSpaceOrTab(QChar character)
-{
-    return character == u'\t' || character.category() == QChar::Separator_Space;
-}
-
-QString trimmedOfSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isSpaceOrTab(text.at(start))) {
-        ++start;
-    }
-    while (end > start && isSpaceOrTab(text.at(end - 1))) {
-        --end;
-    }
-    return text.mid(start, end - start);
-}
-
 QStringList spaceSeparatedWords(const QString& line)
 {
     QStringList words;
     QString word;
     for (const QChar character : line) {
-        if (isSpaceOrTab(character)) {
+        if (HorizontalSpace::is(character)) {
             if (!word.isEmpty()) {
                 words.append(word);
             }
@@ -261,7 +244,7 @@ QStringList nonEmptyLines(const QString& text)
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i == text.size() || CharacterProperties::isLineBreak(text.at(i))) {
-            const QString line = trimmedOfSpacesAndTabs(text.mid(start, i - start));
+            const QString line = HorizontalSpace::trimmed(text.mid(start, i - start));
             if (!line.isEmpty()) {
                 lines.append(line);
             }
@@ -355,7 +338,7 @@ std::optional<QString> greeting(const QString& text, const std::optional<QString
         }
         candidate = firstLine.left(cutAt + 1);
     }
-    candidate = trimmedOfSpacesAndTabs(candidate);
+    candidate = HorizontalSpace::trimmed(candidate);
     const qsizetype words = whiteSpaceWords(candidate).size();
     if (candidate.endsWith(u'?') || words > mostGreetingLineWords) {
         return std::nullopt;
@@ -413,7 +396,7 @@ std::optional<QString> signOff(const QString& text, const std::optional<QString>
             return std::nullopt;
         }
     }
-    const QString candidate = trimmedOfSpacesAndTabs(lines.last());
+    const QString candidate = HorizontalSpace::trimmed(lines.last());
     if (whiteSpaceWords(candidate).size() > mostSignOffWords
         || TextMetrics::graphemeCount(candidate) > mostSignOffCharacters || candidate.endsWith(u'?')) {
         return std::nullopt;
