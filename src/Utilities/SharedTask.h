@@ -31,6 +31,12 @@ public:
     }
 
     QCoro::Task<T> value(std::stop_token stopToken = {}) const { return outcome(state_, std::move(stopToken)); }
+    // The value, or nothing when the work failed (its error is left to the other callers); a
+    // cancelled caller still leaves with CancellationError.
+    QCoro::Task<std::optional<T>> valueIfSucceeded(std::stop_token stopToken = {}) const
+    {
+        return success(state_, std::move(stopToken));
+    }
 
     bool isFinished() const { return state_->isFinished(); }
     bool hasFailed() const { return state_->error != nullptr; }
@@ -139,6 +145,12 @@ private:
         }
         // A copy: QCoro moves from an lvalue given to co_return, and the value is shared.
         co_return T(*state->result);
+    }
+
+    static QCoro::Task<std::optional<T>> success(std::shared_ptr<State> state, std::stop_token stopToken)
+    {
+        co_await Awaiter(state, std::move(stopToken));
+        co_return std::optional<T>(state->result);
     }
 
     static QCoro::Task<> drive(QCoro::Task<T> work, std::shared_ptr<State> state)

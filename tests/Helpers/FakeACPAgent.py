@@ -10,9 +10,15 @@ Usage: FakeACPAgent.py SCENARIO LOG. The scenario is a JSON list of steps run in
   {"closeOut": true}                close standard output and keep running
   {"ignoreTerm": true}              log SIGTERM instead of dying of it
   {"exit": code}
-Options before the steps, as the first element {"noRead": true}, keep standard input unread.
-Every line read and every SIGTERM caught is appended to the log, one per line. The end of standard
-input ends the agent, unless it ignores SIGTERM.
+Options before the steps, as the first element:
+  {"noRead": true}                  keep standard input unread
+  {"answers": {method: answer or [answers, used in turn, the last one repeating]}}
+      answer requests of these methods as they arrive, each on a thread of its own, with
+      {"result": value} or {"error": value}, after waiting {"sleep": seconds} and after sending
+      {"updates": [text, ...]} as agent message chunks of the request's session; {"silent": true}
+      never answers. Each "$session" text in a result becomes a new session id.
+Every line read, every answer sent ("answered METHOD") and every SIGTERM caught is appended to the
+log, one per line. The end of standard input ends the agent, unless it ignores SIGTERM.
 """
 import json
 import os
@@ -22,10 +28,66 @@ import threading
 import time
 
 scenario = json.load(open(sys.argv[1]))
+options = scenario[0] if scenario else {}
 log = open(sys.argv[2], "a", buffering=1)
 lines = []
 ended = []
 arrived = threading.Condition()
+writing = threading.Lock()
+answered = {}
+sessions = []
+
+
+def write(data):
+    with writing:
+        os.write(1, data)
+
+
+def new_sessions(value):
+    if value == "$session":
+        sessions.append(True)
+        return "session-%d" % len(sessions)
+    if isinstance(value, dict):
+        return {key: new_sessions(member) for key, member in value.items()}
+    if isinstance(value, list):
+        return [new_sessions(member) for member in value]
+    return value
+
+
+def answer(request, how, result):
+    time.sleep(how.get("sleep", 0))
+    session = (request.get("params") or {}).get("sessionId")
+    for text in how.get("updates", []):
+        update = {"sessionUpdate": "agent_message_chunk", "content": {"type": "text", "text": text}}
+        notification = {"jsonrpc": "2.0", "method": "session/update", "params": {"sessionId": session, "update": update}}
+        write((json.dumps(notification) + "\n").encode())
+    if how.get("silent"):
+        return
+    message = {"jsonrpc": "2.0", "id": request["id"]}
+    if "error" in how:
+        message["error"] = how["error"]
+    else:
+        message["result"] = result
+    with arrived:
+        log.write("answered " + request["method"] + "\n")
+    write((json.dumps(message) + "\n").encode())
+
+
+def dispatch(line):
+    try:
+        request = json.loads(line)
+    except ValueError:
+        return
+    ways = options.get("answers", {}).get(request.get("method"))
+    if ways is None or "id" not in request:
+        return
+    if isinstance(ways, list):
+        count = answered.get(request["method"], 0)
+        answered[request["method"]] = count + 1
+        ways = ways[min(count, len(ways) - 1)]
+    # Session ids follow the order of the requests, not of the answers.
+    result = new_sessions(ways.get("result"))
+    threading.Thread(target=answer, args=(request, ways, result), daemon=True).start()
 
 
 def reader():
@@ -34,6 +96,7 @@ def reader():
             lines.append(line.rstrip(b"\n"))
             log.write("read " + line.decode("utf-8", "replace"))
             arrived.notify_all()
+        dispatch(line)
     with arrived:
         log.write("eof\n")
         ended.append(True)
@@ -49,14 +112,14 @@ def on_term(signum, frame):
     log.write("TERM %.3f\n" % time.monotonic())
 
 
-if not (scenario and scenario[0].get("noRead")):
+if not options.get("noRead"):
     threading.Thread(target=reader, daemon=True).start()
 
 expected = 0
 for step in scenario:
     if "out" in step or "outHex" in step:
         data = step["out"].encode() if "out" in step else bytes.fromhex(step["outHex"])
-        os.write(1, data)
+        write(data)
     elif "err" in step:
         os.write(2, step["err"].encode() * step.get("times", 1))
     elif "sleep" in step:
@@ -68,7 +131,7 @@ for step in scenario:
     elif "reply" in step:
         message = dict(step["message"])
         message["id"] = json.loads(lines[step["reply"]])["id"]
-        os.write(1, (json.dumps(message) + "\n").encode())
+        write((json.dumps(message) + "\n").encode())
     elif step.get("closeOut"):
         os.close(1)
     elif step.get("ignoreTerm"):

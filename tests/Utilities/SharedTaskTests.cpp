@@ -59,6 +59,7 @@ TEST(SharedTask, EveryCallerGetsTheValueOfOneRun)
     EXPECT_EQ(second->value, 42);
     EXPECT_EQ(awaitTask(task.value()), 42);
     EXPECT_EQ(task.result(), 42);
+    EXPECT_EQ(awaitTask(task.valueIfSucceeded()), 42);
     EXPECT_EQ(*runs, 1);
 }
 
@@ -77,6 +78,7 @@ TEST(SharedTask, EveryCallerGetsTheFailure)
     EXPECT_TRUE(task.hasFailed());
     EXPECT_FALSE(task.result().has_value());
     EXPECT_THROW(awaitTask(task.value()), std::runtime_error);
+    EXPECT_EQ(awaitTask(task.valueIfSucceeded()), std::nullopt);
     EXPECT_EQ(*runs, 1);
 }
 

@@ -104,7 +104,7 @@ QCoro::Task<AgentHarnessACPPool::Server> AgentHarnessACPPool::server(Endpoint en
     const SharedTask<Server> start(
         startServer(endpoint, environment, clientVersion_, runner_, closeCallback(endpoint, id)));
     // Stored before anything is awaited, so that a concurrent caller waits for this start.
-    entries_.insert(endpoint, Entry {id, start, 0, nullptr});
+    entries_.insert(endpoint, Entry {id, start, std::nullopt, 0, nullptr});
 
     std::exception_ptr failure;
     try {
@@ -124,7 +124,9 @@ QCoro::Task<std::optional<AgentHarnessACPPool::Server>> AgentHarnessACPPool::reu
                                                                                             std::stop_token stopToken)
 {
     const Entry existing = *entries_.constFind(endpoint);
-    const std::optional<Server> running = co_await settled(existing.server, stopToken);
+    // A failed start leaves nothing to reuse; its error was its own callers'.
+    auto settling = existing.server.valueIfSucceeded(stopToken);
+    const std::optional<Server> running = co_await std::move(settling);
     if (running && running->connection->isOpen()) {
         co_return running;
     }
@@ -136,20 +138,6 @@ QCoro::Task<std::optional<AgentHarnessACPPool::Server>> AgentHarnessACPPool::reu
     }
     // Another caller started a new server meanwhile: that one is taken as it is.
     co_return co_await entries_.constFind(endpoint)->server.value(stopToken);
-}
-
-QCoro::Task<std::optional<AgentHarnessACPPool::Server>> AgentHarnessACPPool::settled(SharedTask<Server> server,
-                                                                                     std::stop_token stopToken)
-{
-    std::optional<Server> value;
-    try {
-        value = co_await server.value(stopToken);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (...) {
-        // A failed start leaves nothing to reuse; its error was its own callers'.
-    }
-    co_return value;
 }
 
 void AgentHarnessACPPool::retireReplacedServers(const Endpoint& endpoint)
@@ -247,12 +235,21 @@ void AgentHarnessACPPool::retire(const Endpoint& endpoint)
     if (entry.idleTimer) {
         entry.idleTimer->stop();
     }
-    shutDown(entry.server);
+    shutDown(entry.server, entry.spare);
 }
 
-QCoro::Task<> AgentHarnessACPPool::shutDown(SharedTask<Server> server)
+QCoro::Task<> AgentHarnessACPPool::shutDown(SharedTask<Server> server, std::optional<Spare> spare)
 {
-    const std::optional<Server> stopped = co_await settled(server, {});
+    // The server is about to stop, so the session opened ahead is not closed through it; only
+    // its folder goes.
+    if (spare) {
+        auto opening = spare->session.valueIfSucceeded();
+        if (const std::optional<Session> session = co_await std::move(opening)) {
+            AgentHarnessWorkspace::removeWorkspace(session->workspace);
+        }
+    }
+    auto starting = server.valueIfSucceeded();
+    const std::optional<Server> stopped = co_await std::move(starting);
     if (stopped) {
         stopped->connection->terminate();
         AgentHarnessWorkspace::removeWorkspace(stopped->workspace);

@@ -1,10 +1,5 @@
-#include "Services/AgentHarness/AgentHarnessACPError.h"
-#include "Services/AgentHarness/AgentHarnessACPPool.h"
-#include "Services/AgentHarness/FakeTool.h"
-#include "Support/AwaitTask.h"
-
-#include <QTest>
-#include <gtest/gtest.h>
+#include "Services/AgentHarness/ACPPoolFixture.h"
+#include "Services/Transcription/TaskLaunch.h"
 
 using namespace std::chrono_literals;
 
@@ -16,71 +11,23 @@ QByteArray initializing(const QByteArray& result)
     return R"([{"read":1},{"reply":0,"message":{"jsonrpc":"2.0","result":)" + result + "}}]";
 }
 
-class AgentHarnessACPPoolTest : public ::testing::Test {
-protected:
-    AgentHarnessACPPool::Endpoint endpoint(const QByteArray& scenario, const QString& name = "agent")
-    {
-        folder_.writeFile(name + ".json", scenario);
-        AgentHarnessACPLaunch launch;
-        launch.arguments = {TARVIK_FAKE_ACP_AGENT, folder_.filePath(name + ".json"), folder_.filePath(name + ".log")};
-        return {LLMProvider::githubCopilot, "/usr/bin/python3", name, launch};
-    }
-
-    QStringList agentLog(const QString& name = "agent") const { return loggedRuns(folder_.filePath(name + ".log")); }
-
-    AgentHarnessACPPool::Server start(const AgentHarnessACPPool::Endpoint& endpoint)
-    {
-        return awaitTask(pool_.server(endpoint, {{"PATH", "/usr/bin:/bin"}}), 20s);
-    }
-
-    template <typename Error>
-    std::optional<Error> startFailure(const AgentHarnessACPPool::Endpoint& endpoint)
-    {
-        try {
-            start(endpoint);
-        } catch (const Error& error) {
-            return error;
-        }
-        return std::nullopt;
-    }
-
-    // No agent may outlast the test.
-    void TearDown() override
-    {
-        for (const auto& started : started_) {
-            pool_.retire(started);
-        }
-        EXPECT_TRUE(
-            QTest::qWaitFor([] { return AgentHarnessProcessRunner::shared().activeProcessGroups().empty(); }, 10000));
-    }
-
-    TemporaryFolder folder_;
-    AgentHarnessACPPool pool_ {300ms, "9.9", AgentHarnessProcessRunner::shared()};
-    QList<AgentHarnessACPPool::Endpoint> started_;
-};
+class AgentHarnessACPPoolTest : public ACPPoolFixture { };
 
 }
 
-TEST_F(AgentHarnessACPPoolTest, TwoFirstCallersShareOneStartedServer)
+TEST_F(AgentHarnessACPPoolTest, TwoFirstRepliesShareOneStartedServer)
 {
-    const auto agent =
-        endpoint(initializing(R"({"protocolVersion":1,"agentCapabilities":{"sessionCapabilities":{"close":false}}})"));
-    started_.append(agent);
-    auto first = std::make_shared<std::optional<AgentHarnessACPPool::Server>>();
-    auto second = std::make_shared<std::optional<AgentHarnessACPPool::Server>>();
-    const auto collect = [](QCoro::Task<AgentHarnessACPPool::Server> task,
-                            std::shared_ptr<std::optional<AgentHarnessACPPool::Server>> into) -> QCoro::Task<> {
-        *into = co_await std::move(task);
-    };
-    collect(pool_.server(agent, {{"PATH", "/usr/bin:/bin"}}), first);
-    collect(pool_.server(agent, {{"PATH", "/usr/bin:/bin"}}), second);
+    const auto agent = answering();
+    const auto first = launch(replying(agent));
+    const auto second = launch(replying(agent));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->has_value() && second->has_value(); }, 20000));
-    EXPECT_EQ((*first)->connection, (*second)->connection);
-    EXPECT_TRUE((*first)->canCloseSessions);
-    EXPECT_EQ(agentLog().filter("\"initialize\"").size(), 1);
-    EXPECT_TRUE(agentLog().first().contains(R"("clientInfo":{"name":"Tarvik","version":"9.9"})"));
-    EXPECT_EQ(start(agent).connection, (*first)->connection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->finished && second->finished; }, 20000));
+    EXPECT_EQ(first->value, AgentHarnessReply {"Hello"});
+    EXPECT_EQ(second->value, AgentHarnessReply {"Hello"});
+    EXPECT_EQ(requests("initialize").size(), 1);
+    EXPECT_EQ(requests("session/new").size(), 2);
+    EXPECT_EQ(requests("initialize").first().value("clientInfo").toObject(),
+              (QJsonObject {{"name", "Tarvik"}, {"version", "9.9"}}));
 }
 
 TEST_F(AgentHarnessACPPoolTest, OnlyProtocolVersionOneIsServedAndOtherVersionsAreRemembered)
@@ -101,13 +48,10 @@ TEST_F(AgentHarnessACPPoolTest, OnlyProtocolVersionOneIsServedAndOtherVersionsAr
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const auto agent = endpoint(initializing(testCase.result), QString("agent%1").arg(index++));
-        started_.append(agent);
         if (testCase.compatible) {
             EXPECT_FALSE(start(agent).canCloseSessions);
         } else {
-            const auto failure = startFailure<AgentHarnessACPError>(agent);
-            ASSERT_TRUE(failure.has_value());
-            EXPECT_EQ(failure->errorCase(), AgentHarnessACPError::Case::incompatible);
+            EXPECT_EQ(failureOf([&] { start(agent); }), "incompatible");
         }
         EXPECT_EQ(pool_.isIncompatible(agent), !testCase.compatible);
     }
@@ -119,32 +63,33 @@ TEST_F(AgentHarnessACPPoolTest, AToolThatQuitsForItsOwnReasonIsNotMarked)
         endpoint(R"([{"read":1},{"err":"Error: not logged in. Please run /login\n"},{"exit":1}])", "sign-in");
     const auto broken = endpoint(R"([{"read":1},{"err":"unknown option --acp\n"},{"exit":2}])", "broken");
 
-    const auto signInFailure = startFailure<AgentHarnessACPError>(signIn);
-    ASSERT_TRUE(signInFailure.has_value());
-    EXPECT_EQ(signInFailure->errorCase(), AgentHarnessACPError::Case::closed);
+    EXPECT_EQ(failureOf([&] { start(signIn); }), "closed");
     EXPECT_FALSE(pool_.isIncompatible(signIn));
 
-    const auto brokenFailure = startFailure<AgentHarnessACPError>(broken);
-    ASSERT_TRUE(brokenFailure.has_value());
-    EXPECT_EQ(brokenFailure->errorCase(), AgentHarnessACPError::Case::incompatible);
+    EXPECT_EQ(failureOf([&] { start(broken); }), "incompatible");
     EXPECT_TRUE(pool_.isIncompatible(broken));
 }
 
 TEST_F(AgentHarnessACPPoolTest, AnIdleServerIsStoppedButNotWhileARequestRuns)
 {
-    const auto agent = endpoint(initializing(R"({"protocolVersion":1})"));
-    started_.append(agent);
-    const auto server = start(agent);
+    const auto agent = answering(R"({"session/prompt": {"sleep": 1, "updates": ["Hello"], "result": {}}})");
+    const auto prepared = start(agent);
+    prepare(agent);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prepared.connection->isOpen(); }, 10000));
 
-    pool_.beginRequest(agent);
-    pool_.scheduleIdleShutdown(agent);
-    QTest::qWait(600);
-    EXPECT_TRUE(server.connection->isOpen());
+    // The prompt outlasts the idle lifetime: neither the timer of the retired server nor one of
+    // its own may stop the server under it.
+    const auto retired = start(agent);
+    prepare(agent);
+    pool_.retire(agent);
+    const auto request = launch(replying(agent));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("session/prompt").size() == 1; }, 10000));
+    const auto serving = start(agent);
+    EXPECT_NE(serving.connection, retired.connection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return request->finished; }, 10000));
+    EXPECT_EQ(request->value, AgentHarnessReply {"Hello"});
 
-    pool_.endRequest(agent);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.connection->isOpen(); }, 10000));
-    const auto restarted = start(agent);
-    EXPECT_NE(restarted.connection, server.connection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !serving.connection->isOpen(); }, 10000));
 }
 
 TEST_F(AgentHarnessACPPoolTest, ANewBuildOfTheToolRetiresItsOldServer)
@@ -152,9 +97,10 @@ TEST_F(AgentHarnessACPPoolTest, ANewBuildOfTheToolRetiresItsOldServer)
     auto agent = endpoint(initializing(R"({"protocolVersion":1})"));
     auto lookups = agent;
     lookups.launch.allowedToolKinds = {"fetch"};
-    started_ << agent << lookups;
+    started_ << lookups;
     const auto plain = start(agent);
     const auto withLookups = start(lookups);
+    EXPECT_EQ(start(agent).connection, plain.connection);
 
     auto rebuilt = agent;
     rebuilt.identity = "agent rebuilt";
