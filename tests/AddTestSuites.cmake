@@ -4,6 +4,7 @@
 #   OUTPUT         the file to write
 #   PREFIX         put before each suite's name, and its label
 #   SERIAL_SUITES  suites that take turns on the display, as a filter: "A.*:B.*"
+#   NO_LEAK_CHECK_SUITES  suites run without the leak check at exit, in the same form
 #   TIMEOUT        seconds one suite may run
 cmake_minimum_required(VERSION 3.25)
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -12,8 +13,13 @@ execute_process(COMMAND "${PROGRAM}" --gtest_list_tests OUTPUT_VARIABLE listing 
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "Listing the tests of ${PROGRAM} failed (${result}):\n${listing}\n${errors}")
 endif()
-string(REPLACE ".*" "" serial "${SERIAL_SUITES}")
-string(REPLACE ":" ";" serial "${serial}")
+function(suite_names filter variable)
+  string(REPLACE ".*" "" names "${filter}")
+  string(REPLACE ":" ";" names "${names}")
+  set(${variable} "${names}" PARENT_SCOPE)
+endfunction()
+suite_names("${SERIAL_SUITES}" serial)
+suite_names("${NO_LEAK_CHECK_SUITES}" unchecked)
 set(content "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
@@ -26,6 +32,9 @@ foreach(line IN LISTS lines)
   set(properties "LABELS ${PREFIX} TIMEOUT ${TIMEOUT}")
   if(bare IN_LIST serial)
     string(APPEND properties " RESOURCE_LOCK display-input")
+  endif()
+  if(bare IN_LIST unchecked)
+    string(APPEND properties " ENVIRONMENT ASAN_OPTIONS=detect_leaks=0")
   endif()
   string(APPEND content "add_test([=[${PREFIX}/${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n"
     "set_tests_properties([=[${PREFIX}/${suite}]=] PROPERTIES ${properties})\n")

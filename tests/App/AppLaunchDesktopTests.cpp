@@ -22,12 +22,17 @@ constexpr int startMilliseconds = 30000;
 // Tarvik itself, started the way a desktop starts it, with a home of its own.
 class AppLaunchDesktopTest : public ::testing::Test {
 protected:
+    // One window manager for the suite: one started right after another stopped can find the
+    // old one's traces on the root window and leave the display unmanaged.
+    static void SetUpTestSuite() { windowManager = std::make_unique<WindowManagerProcess>(); }
+    static void TearDownTestSuite() { windowManager.reset(); }
+
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY") || !QDBusConnection::sessionBus().isConnected()) {
             GTEST_SKIP() << "needs an X display and a session bus";
         }
-        ASSERT_TRUE(windowManager.failure().isEmpty()) << windowManager.failure().toStdString();
+        ASSERT_TRUE(windowManager->failure().isEmpty()) << windowManager->failure().toStdString();
         environment = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
             const QString path = folder.filePath(QString::fromLatin1(variable));
@@ -111,6 +116,9 @@ protected:
         std::optional<std::uint32_t> window;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (window = mainWindow()).has_value(); }, startMilliseconds))
             << "with no tray to hold it, the main window shows at launch";
+        // A close request reaches only a window the window manager has taken on, which it
+        // focuses first.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
         closeWindow(*window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindow(); }, 10000));
         QTest::qWait(300);
@@ -120,8 +128,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
     }
 
+    static inline std::unique_ptr<WindowManagerProcess> windowManager;
     TemporaryFolder folder;
-    WindowManagerProcess windowManager;
     QProcessEnvironment environment;
     X11ClientWindows windows;
     QProcess running;

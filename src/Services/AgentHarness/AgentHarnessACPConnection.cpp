@@ -294,9 +294,7 @@ void AgentHarnessACPConnection::reap()
 
 void AgentHarnessACPConnection::signalGroup(int signal) const
 {
-    ::kill(-pid_, signal);
-    // Reaches the child also if it moved itself to another group.
-    ::kill(pid_, signal);
+    signalChildAndGroup(pid_, signal);
 }
 
 void AgentHarnessACPConnection::retire(QSocketNotifier*& notifier, int descriptorToClose)

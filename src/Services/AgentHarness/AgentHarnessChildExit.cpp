@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/wait.h>
+#include <unistd.h>
 
 AgentHarnessChildExit AgentHarnessChildExit::peek(pid_t pid)
 {
@@ -16,4 +17,12 @@ AgentHarnessChildExit AgentHarnessChildExit::peek(pid_t pid)
         exit.state = State::exited;
     }
     return exit;
+}
+
+void signalChildAndGroup(pid_t pid, int signal)
+{
+    ::kill(-pid, signal);
+    if (::getpgid(pid) != pid) {
+        ::kill(pid, signal);
+    }
 }

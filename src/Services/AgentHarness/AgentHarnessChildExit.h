@@ -17,3 +17,8 @@ struct AgentHarnessChildExit {
 
     static AgentHarnessChildExit peek(pid_t pid);
 };
+
+// Signals a child started as the leader of its own process group, with all of that group, and the
+// child also if it moved itself to another group; only then, since a child that catches the
+// signal would otherwise see it twice.
+void signalChildAndGroup(pid_t pid, int signal);

@@ -369,12 +369,7 @@ void AgentHarnessProcessExecution::send(int signal)
     if (!isGroupIdHeld_) {
         return;
     }
-    ::kill(-pid_, signal);
-    // Reaches the child also if it moved itself to another group; only then, since a child that
-    // catches the signal would otherwise see it twice.
-    if (::getpgid(pid_) != pid_) {
-        ::kill(pid_, signal);
-    }
+    signalChildAndGroup(pid_, signal);
 }
 
 void AgentHarnessProcessExecution::schedule(Seconds after, bool repeats, std::function<void()> action)
