@@ -74,9 +74,12 @@ TEST_F(AgentHarnessACPPoolSessionsTest, AReplyTakesTheSpareOnlyWhenItsSettingsAr
     prepare(agent, {"fast", false});
     EXPECT_EQ(reply(agent, {"fast", true}), AgentHarnessReply {"Hello"});
     EXPECT_EQ(sessionsOf("session/prompt"), QStringList {"session-2"});
+    // The spare's close runs in the background, so the two closes may come in either order.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return sessionsOf("session/close") == QStringList({"session-1", "session-2"});
+            QStringList closed = sessionsOf("session/close");
+            closed.sort();
+            return closed == QStringList({"session-1", "session-2"});
         },
         10000));
 }
