@@ -58,6 +58,14 @@ struct ShellSetup {
         };
     }
 
+    // A capture a test leaves behind holds itself until its child is reaped; waiting for that
+    // here keeps it from outliving the test program.
+    ~ShellSetup()
+    {
+        static_cast<void>(QTest::qWaitFor([this] { return runner.activeProcessGroups().empty(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+
     QStringList shellRuns() const { return loggedRuns(folder.filePath("shell.log")); }
 
     QString makeFolder(const QString& relativePath) const
