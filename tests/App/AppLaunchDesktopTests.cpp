@@ -117,10 +117,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return (window = mainWindow()).has_value(); }, startMilliseconds))
             << "with no tray to hold it, the main window shows at launch";
         // A close request reaches only a window the window manager has taken on, which it
-        // focuses first.
+        // focuses first; one that came too early is asked again.
         ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
-        closeWindow(*window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindow(); }, 10000));
+        bool isClosed = false;
+        for (int attempt = 0; attempt < 5 && !isClosed; ++attempt) {
+            closeWindow(*window);
+            isClosed = QTest::qWaitFor([&] { return !mainWindow(); }, 2000);
+        }
+        ASSERT_TRUE(isClosed);
         QTest::qWait(300);
         ASSERT_EQ(running.state(), QProcess::Running) << "closing the main window quit Tarvik";
 
