@@ -14,6 +14,7 @@
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Fields/WebAppAccessibility.h"
+#include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/CorrectionObserver.h"
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
@@ -64,6 +65,7 @@ QuitSequence::Steps AppDelegate::quitSteps()
         [] { PreferencesBackup::shared().checkpoint(true); },
         [] { PromptHistoryStore::shared().flush(); },
         [] { LearningStore::shared().flush(); },
+        [] { KnowledgeStore::shared().flush(); },
         [] { SuggestionTally::shared().flush(); },
     };
     steps.quit = [] { QCoreApplication::quit(); };
@@ -75,6 +77,7 @@ QuitSequence::Steps AppDelegate::quitSteps()
         [] { AgentHarnessProcessRunner::shared().terminateAll(); },
         [] { WebAppAccessibility::shared().withdrawBeforeTermination(); },
         [] { LearningStore::shared().flush(); },
+        [] { KnowledgeStore::shared().flush(); },
         [] { SuggestionTally::shared().flush(); },
         [] { X11RawInputReader::shared().stop(); },
         [] { AppEnvironment::defaults().synchronize(); },

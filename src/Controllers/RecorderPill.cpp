@@ -2,9 +2,11 @@
 
 #include "Constants/AppSignals.h"
 #include "Platform/X11/X11RawInputReader.h"
+#include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/ModelDownloadService.h"
 #include "Utilities/AppEnvironment.h"
 #include "Views/Overlays/DictationPipeline.h"
+#include "Views/Overlays/IndexedDictationKnowledge.h"
 #include "Views/Overlays/PillRecordingControl.h"
 #include "Views/Overlays/SpeechModelAvailability.h"
 
@@ -25,9 +27,15 @@ std::unique_ptr<MiniRecorderView> makeRecorderPill(MiniRecorderView::CommitHandl
                                                    MiniRecorderView::CancelHandler onCancel)
 {
     static const DownloadedSpeechModels downloadedModels;
+    // The knowledge store is made, and its file read, only once a dictation asks for notes.
+    static const IndexedDictationKnowledge knowledge(
+        [] { return KnowledgeStore::shared().index(); },
+        [](const std::vector<QUuid>& ids, const QDateTime& now) { KnowledgeStore::shared().recordUse(ids, now); });
     auto pill = std::make_unique<MiniRecorderView>(std::move(onCommit), std::move(onCancel));
     DefaultsStore& defaults = AppEnvironment::defaults();
-    auto pipeline = std::make_shared<DictationPipeline>(*pill, defaults, DictationPipeline::Collaborators {});
+    DictationPipeline::Collaborators pipelineCollaborators;
+    pipelineCollaborators.knowledge = &knowledge;
+    auto pipeline = std::make_shared<DictationPipeline>(*pill, defaults, std::move(pipelineCollaborators));
     PillRecordingControl::Collaborators collaborators;
     collaborators.models = &downloadedModels;
     auto* control = new PillRecordingControl(

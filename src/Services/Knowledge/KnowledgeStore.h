@@ -9,10 +9,12 @@
 #include "Services/Knowledge/WrittenMessage.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QUuid>
 #include <functional>
 #include <memory>
@@ -23,19 +25,27 @@ class DebouncedJSONWriter;
 
 // The one owner of the knowledge document while the app runs: every change of the notes goes
 // through its operations, each one step that ends with a single bookkeeping (the index rebuilt,
-// vanished people reported, one save scheduled).
+// vanished people reported, one save scheduled). The document lives in "Knowledge/knowledge.json"
+// of the data folder, written a second after the last change; a file of a newer version, or one
+// that cannot be read, is left exactly as it is and the run works in memory only.
 //
-// Main thread only.
+// Main thread only: loading, every change and the encoding of each save; only the writes run on
+// the store's queue.
 //
-//     KnowledgeStore store;
+//     auto& store = KnowledgeStore::shared();
 //     const QString summary = store.apply(update, batch, now);   // after a learning run
 //     store.remove(noteID);                                      // the user removes a note
+//     store.flush();                                             // before quitting
 class KnowledgeStore : public QObject {
     Q_OBJECT
+    Q_PROPERTY(KnowledgeBase base READ base NOTIFY baseChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
 
 public:
     // Told which person notes disappeared, in the order they had.
     using PeopleRemoved = std::function<void(const std::vector<KnowledgeEntry>& people)>;
+    // Told that a person note was merged into another, the surviving one.
+    using PeopleMerged = std::function<void(const QUuid& merged, const QUuid& into)>;
     // The writer's own name, taken out of a message's recipients before its person is chosen.
     using WriterName = std::function<std::optional<QString>()>;
 
@@ -49,9 +59,25 @@ public:
     // A store in memory that starts from the document; nothing is read or written.
     explicit KnowledgeStore(KnowledgeBase document = {}, WriterName writerName = &WritingSuggestions::writerName,
                             QObject* parent = nullptr);
+    // Loads the document from the file and takes the earlier memory file over once; without a
+    // file the store works in memory only. `now` only prunes what aged out while the app was not
+    // running; the time zone decides which probation checks fall on the same day.
+    KnowledgeStore(std::optional<QString> fileURL, std::optional<QString> legacyFileURL, const QDateTime& now,
+                   QTimeZone timeZone = QTimeZone::systemTimeZone(),
+                   WriterName writerName = &WritingSuggestions::writerName, QObject* parent = nullptr);
     ~KnowledgeStore() override;
 
+    // Made on first use, over the data folder's files; people removed or merged later are passed
+    // on to the learning store's measured style.
+    static KnowledgeStore& shared();
+    // "knowledge.json" in the folder "Knowledge" of the data folder.
+    static QString defaultFileURL();
+    // "memory.json" in the folder "Writing" of the data folder, the earlier memory file.
+    static QString legacyFileURL();
+
     const KnowledgeBase& base() const { return base_; }
+    // False for a run that found a file it must leave alone; nothing is written then.
+    bool canSave() const { return canSave_; }
     // The index over the notes as of the last bookkeeping.
     const KnowledgeIndex& index() const { return index_; }
     // Raised by every removal the user asks for; a run that started under an older generation
@@ -59,6 +85,10 @@ public:
     qint64 generation() const { return generation_; }
 
     void setPeopleRemoved(PeopleRemoved peopleRemoved) { peopleRemoved_ = std::move(peopleRemoved); }
+    void setPeopleMerged(PeopleMerged peopleMerged) { peopleMerged_ = std::move(peopleMerged); }
+
+    // The present note with the id.
+    std::optional<KnowledgeEntry> entry(const QUuid& id) const;
 
     // Applies what one learning run decided about the batch it read, numbered as the model saw
     // it, and returns the run's one-line summary, which is also kept as the document's.
@@ -67,6 +97,26 @@ public:
 
     // The user removes one note. Leaves no trace of it.
     void remove(const QUuid& id);
+    // The user forgets everything: every note and every record of runs and checks, and the
+    // earlier memory file, which would otherwise bring notes back at the next start.
+    void removeAll();
+
+    // Counts one use of each named note, however often it is named. An empty list changes and
+    // saves nothing.
+    void recordUse(const std::vector<QUuid>& ids, const QDateTime& now);
+    // Keeps a failed learning run's text as the last run's summary.
+    void recordFailure(const QString& failure, const QDateTime& now);
+    void recordMergeSweep(const QDateTime& date);
+    // Adds one with-and-without-notes check: how many samples each note helped and misled, and
+    // the verdicts it reached on notes on trial.
+    void recordCheck(const KnowledgeCheck& check, const QHash<QUuid, qint64>& helped,
+                     const QHash<QUuid, qint64>& misled,
+                     const QHash<QUuid, KnowledgeProbationCheck::Verdict>& probation, const QDateTime& now);
+    // Counts one probation check of a note on trial and settles it. True when that decided the
+    // trial; false, without counting the check, for a note not on trial.
+    bool recordProbation(const QUuid& id, KnowledgeProbationCheck::Verdict verdict, const QDateTime& now);
+    // The probation checks on the calendar day of `now`, in the store's time zone.
+    qsizetype probationChecksToday(const QDateTime& now) const;
 
     // Drops faded notes, the weakest beyond 400, disagreements older than 60 days, links to notes
     // that are gone and trials older than 30 days. Whether the notes changed. Neither saves nor
@@ -84,6 +134,8 @@ public:
 
     // Schedules a write of the document; nothing for a store without a file.
     void save();
+    // Writes a pending save at once and returns when it is on disk.
+    void flush();
 
     // Whether a change of a broad note that only one place asks for waits. `positions` are
     // usable positions of `messages`; `places` belong to the messages one to one.
@@ -105,8 +157,20 @@ public:
 signals:
     // The document changed.
     void baseChanged();
+    void canSaveChanged();
 
 private:
+    // Loads the file, quarantining one that does not decode, and takes the memory file over.
+    void load(const QString& fileURL, const std::optional<QString>& legacyFileURL);
+    // Merges the notes of the earlier memory file into the document and writes it at once; the
+    // memory file goes once the knowledge file holds its notes.
+    static void migrate(const QString& legacy, const QString& file, KnowledgeBase& document);
+    // Deletes the memory file, and its folder when nothing else is in it.
+    static void removeLegacy(const QString& legacy);
+    // Announces a change of the document that leaves the notes' list and the index as they are,
+    // and saves it.
+    void recordChanged();
+
     // The bookkeeping that ends every change of the notes. Person notes that vanished since the
     // last one are found against the index, which still holds the notes from before.
     void entriesChanged(bool notifying, const QSet<QUuid>& skipping);
@@ -116,7 +180,11 @@ private:
     KnowledgeBase base_;
     KnowledgeIndex index_;
     qint64 generation_ = 0;
+    bool canSave_ = true;
+    QTimeZone timeZone_ = QTimeZone::systemTimeZone();
     WriterName writerName_;
     PeopleRemoved peopleRemoved_;
-    std::unique_ptr<DebouncedJSONWriter> writer_; // none for a store without a file
+    PeopleMerged peopleMerged_;
+    std::optional<QString> legacyFileURL_; // kept for forgetting everything
+    std::unique_ptr<DebouncedJSONWriter> writer_; // none for a store without a file or that cannot save
 };

@@ -13,8 +13,7 @@
 #include <vector>
 
 // What a dictation asks of the knowledge base: the person a message is written to, and the notes
-// that fit it as lines for the rewrite prompt. Until the knowledge store and its guidance are
-// wired there is none: no person and no knowledge lines.
+// that fit it as lines for the rewrite prompt.
 class DictationKnowledge {
 public:
     // What to look for: the dictation and, when context reaches the model, what surrounds it.

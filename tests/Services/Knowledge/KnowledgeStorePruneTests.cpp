@@ -39,15 +39,6 @@ KnowledgeProbation trial(const QDateTime& since)
             std::nullopt};
 }
 
-std::vector<QUuid> idsOf(const std::vector<KnowledgeEntry>& notes)
-{
-    std::vector<QUuid> ids;
-    for (const KnowledgeEntry& note : notes) {
-        ids.push_back(note.id);
-    }
-    return ids;
-}
-
 }
 
 TEST(KnowledgeStorePrune, LimitsHoldToTheSecond)

@@ -50,6 +50,15 @@ inline SupportPlace place(const QString& app)
     return SupportPlace::make(std::nullopt, app, InterfaceSurface::chat);
 }
 
+inline std::vector<QUuid> idsOf(const std::vector<KnowledgeEntry>& notes)
+{
+    std::vector<QUuid> ids;
+    for (const KnowledgeEntry& note : notes) {
+        ids.push_back(note.id);
+    }
+    return ids;
+}
+
 // A store in memory over the notes; the writer has no name, so no recipient is taken for them.
 inline std::unique_ptr<KnowledgeStore> store(std::vector<KnowledgeEntry> notes)
 {
