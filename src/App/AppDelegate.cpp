@@ -11,6 +11,7 @@
 #include "Platform/X11/X11StartupNotification.h"
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
 #include "Services/AudioRecordingService.h"
+#include "Services/Backup/KnowledgeBackupService.h"
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Fields/WebAppAccessibility.h"
@@ -92,6 +93,7 @@ void AppDelegate::applicationDidFinishLaunching()
     recorderControl_ = std::make_unique<RecorderWindowControl>(*miniRecorderController_);
 
     WebAppAccessibility::shared().start();
+    KnowledgeBackupService::shared().start();
     miniRecorderController_->showIdleRecorder();
     SelectedModelWarmupService::shared().start();
     observeAppSignals();

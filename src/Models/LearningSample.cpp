@@ -1,17 +1,5 @@
 #include "Models/LearningSample.h"
 
-namespace {
-
-template <typename T>
-void setIfPresent(Json::json& j, const char* key, const std::optional<T>& value)
-{
-    if (value) {
-        j[key] = *value;
-    }
-}
-
-}
-
 void to_json(Json::json& j, const LearningSample& sample)
 {
     j = Json::json {
@@ -21,12 +9,12 @@ void to_json(Json::json& j, const LearningSample& sample)
         {"transcript", sample.transcript},
         {"finished", sample.finished},
     };
-    setIfPresent(j, "historyID", sample.historyID);
-    setIfPresent(j, "bundleIdentifier", sample.bundleIdentifier);
-    setIfPresent(j, "refined", sample.refined);
-    setIfPresent(j, "refinementFingerprint", sample.refinementFingerprint);
-    setIfPresent(j, "context", sample.context);
-    setIfPresent(j, "learnedAt", sample.learnedAt);
+    Json::setIfPresent(j, "historyID", sample.historyID);
+    Json::setIfPresent(j, "bundleIdentifier", sample.bundleIdentifier);
+    Json::setIfPresent(j, "refined", sample.refined);
+    Json::setIfPresent(j, "refinementFingerprint", sample.refinementFingerprint);
+    Json::setIfPresent(j, "context", sample.context);
+    Json::setIfPresent(j, "learnedAt", sample.learnedAt);
 }
 
 void from_json(const Json::json& j, LearningSample& sample)

@@ -189,6 +189,16 @@ std::vector<T> lossyArray(const json& object, const char* key)
     return lossyElements<T>(*found);
 }
 
+// Writes the value under the key only when there is one, so an absent optional is left out
+// rather than written as null.
+template <typename T>
+void setIfPresent(json& object, const char* key, const std::optional<T>& value)
+{
+    if (value) {
+        object[key] = *value;
+    }
+}
+
 // Nothing when the bytes are not JSON.
 std::optional<json> parse(const QByteArray& bytes);
 

@@ -1,0 +1,180 @@
+#include "Services/Backup/KnowledgeBackupService.h"
+#include "Support/AwaitTask.h"
+#include "Support/StoredDates.h"
+#include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString key = "knowledgeBackupSettings";
+const QString agreed = "git@host:me/notes.git";
+
+class KnowledgeBackupServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KnowledgeBackupSettings settings;
+        settings.isEnabled = true;
+        settings.remote = agreed;
+        settings.grantedRemote = agreed;
+        settings.lastBackup = storedDate(800000000);
+        settings.sentDigest = "abc123";
+        settings.lastError = "The repository could not be reached.";
+        settings.save(defaults);
+        makeWorkingCopy();
+        service = std::make_unique<KnowledgeBackupService>(defaults, folder.filePath("Backup"));
+        working = std::make_unique<QSignalSpy>(service.get(), &KnowledgeBackupService::isWorkingChanged);
+        changes = std::make_unique<QSignalSpy>(service.get(), &KnowledgeBackupService::settingsChanged);
+    }
+
+    void makeWorkingCopy() const { folder.writeFile("Backup/.git/HEAD", "ref: refs/heads/main\n"); }
+    bool hasWorkingCopy() const { return QFileInfo::exists(folder.filePath("Backup")); }
+
+    // Waits for every job queued so far, then tells how many of them ran, not counting the
+    // reading job that did the waiting.
+    int jobsRun()
+    {
+        EXPECT_FALSE(awaitTask(service->latestBackup()).has_value());
+        EXPECT_FALSE(service->isWorking());
+        const int count = int(working->count() / 2) - 1;
+        working->clear();
+        return count;
+    }
+
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath("defaults.json")};
+    std::unique_ptr<KnowledgeBackupService> service;
+    std::unique_ptr<QSignalSpy> working;
+    std::unique_ptr<QSignalSpy> changes;
+};
+
+QCoro::Task<> lookForNewest(KnowledgeBackupService& service, QStringList& steps)
+{
+    const std::optional<KnowledgeBackupService::Found> found = co_await service.latestBackup();
+    steps << (found ? "found a backup" : "found none");
+}
+
+}
+
+TEST_F(KnowledgeBackupServiceTest, TheSameAddressAgainChangesNothing)
+{
+    ASSERT_TRUE(service->settings().isAllowed());
+    service->setRemote("  " + agreed + "\n");
+    service->setRemote(agreed);
+
+    EXPECT_EQ(jobsRun(), 0);
+    EXPECT_EQ(changes->count(), 0);
+    EXPECT_EQ(service->settings(), KnowledgeBackupSettings::load(defaults));
+    EXPECT_TRUE(service->settings().lastBackup);
+    EXPECT_TRUE(hasWorkingCopy());
+}
+
+TEST_F(KnowledgeBackupServiceTest, ANewAddressPausesTheBackupAndRemovesTheWorkingCopy)
+{
+    service->setRemote(" https://host/me/other.git ");
+
+    KnowledgeBackupSettings expected;
+    expected.isEnabled = true;
+    expected.remote = "https://host/me/other.git";
+    expected.grantedRemote = agreed;
+    EXPECT_EQ(service->settings(), expected);
+    EXPECT_EQ(KnowledgeBackupSettings::load(defaults), expected);
+    EXPECT_EQ(changes->count(), 1);
+    EXPECT_TRUE(service->needsConsent());
+    EXPECT_FALSE(service->settings().isAllowed());
+    EXPECT_EQ(service->host(), "host");
+
+    EXPECT_EQ(jobsRun(), 1);
+    EXPECT_FALSE(hasWorkingCopy());
+}
+
+TEST_F(KnowledgeBackupServiceTest, TurningOffTwiceSavesOnceButRemovesTheWorkingCopyEachTime)
+{
+    service->disable();
+
+    KnowledgeBackupSettings expected;
+    expected.remote = agreed;
+    expected.lastBackup = storedDate(800000000);
+    EXPECT_EQ(service->settings(), expected);
+    EXPECT_EQ(KnowledgeBackupSettings::load(defaults), expected);
+    EXPECT_TRUE(service->needsConsent());
+    EXPECT_EQ(jobsRun(), 1);
+    EXPECT_FALSE(hasWorkingCopy());
+
+    // Whatever is stored now stays: the second call has nothing to save.
+    defaults.setValue(key, QByteArray("untouched"));
+    makeWorkingCopy();
+    service->disable();
+
+    EXPECT_EQ(changes->count(), 1);
+    EXPECT_EQ(defaults.dataValue(key), QByteArray("untouched"));
+    EXPECT_EQ(jobsRun(), 1);
+    EXPECT_FALSE(hasWorkingCopy());
+}
+
+TEST_F(KnowledgeBackupServiceTest, RemovesALinkedWorkingCopyAsALinkOnly)
+{
+    QDir(folder.filePath("Backup")).removeRecursively();
+    folder.writeFile("Elsewhere/keep.txt", "kept");
+    ASSERT_TRUE(QFile::link(folder.filePath("Elsewhere"), folder.filePath("Backup")));
+
+    service->disable();
+    EXPECT_EQ(jobsRun(), 1);
+
+    EXPECT_FALSE(QFileInfo(folder.filePath("Backup")).isSymLink());
+    EXPECT_EQ(folder.readFile("Elsewhere/keep.txt"), "kept");
+
+    // Nothing left to remove is no error.
+    service->disable();
+    EXPECT_EQ(jobsRun(), 1);
+}
+
+TEST_F(KnowledgeBackupServiceTest, BackingUpNowOnlyMarksTheServiceWorkingWhileItsJobRuns)
+{
+    service->backUpNow();
+    EXPECT_FALSE(service->isWorking());
+
+    EXPECT_EQ(jobsRun(), 1);
+    EXPECT_EQ(changes->count(), 0);
+    EXPECT_TRUE(hasWorkingCopy());
+}
+
+TEST_F(KnowledgeBackupServiceTest, TheNewestBackupIsLookedForOnlyAfterARunningRemoval)
+{
+    QStringList steps;
+    std::optional<QCoro::Task<>> lookingForNewest;
+    QObject::connect(service.get(), &KnowledgeBackupService::isWorkingChanged, service.get(), [&] {
+        steps << (service->isWorking() ? "job started" : hasWorkingCopy() ? "job ended" : "job ended, copy removed");
+        if (service->isWorking() && !lookingForNewest) {
+            lookingForNewest = lookForNewest(*service, steps);
+        }
+    });
+
+    service->disable();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lookingForNewest.has_value(); }, 10000));
+    awaitTask(std::move(*lookingForNewest));
+
+    EXPECT_EQ(steps,
+              (QStringList {"job started", "job ended, copy removed", "job started", "job ended, copy removed",
+                            "found none"}));
+}
+
+TEST_F(KnowledgeBackupServiceTest, AJobOfAServiceThatIsGoneDoesNotRun)
+{
+    service->disable();
+    QCoro::Task<std::optional<KnowledgeBackupService::Found>> latest = service->latestBackup();
+    working.reset();
+    changes.reset();
+    service.reset();
+
+    EXPECT_FALSE(awaitTask(std::move(latest)).has_value());
+    EXPECT_TRUE(hasWorkingCopy());
+}
