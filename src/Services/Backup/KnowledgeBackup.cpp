@@ -85,9 +85,10 @@ std::optional<QString> shortFormProblem(const QString& address)
     if (colon < 0 || address.contains(QLatin1String("://")) || isTransportHelperAddress(address)) {
         return shortFormMessage();
     }
-    const std::optional<QString> host = shortFormHost(address);
-    const bool acceptable =
-        host && !host->contains(QLatin1Char('/')) && !host->startsWith(QLatin1Char('-')) && colon + 1 < address.size();
+    // A host beginning with "-" would reach ssh as an option.
+    const std::optional<QString> hostName = shortFormHost(address);
+    const bool acceptable = hostName && !hostName->contains(QLatin1Char('/')) && !hostName->startsWith(QLatin1Char('-'))
+        && colon + 1 < address.size();
     return acceptable ? std::nullopt : std::optional(shortFormMessage());
 }
 
@@ -128,8 +129,8 @@ QString host(const QString& address)
         return url.host();
     }
     if (address.contains(QLatin1Char(':'))) {
-        if (const std::optional<QString> host = shortFormHost(address)) {
-            return *host;
+        if (const std::optional<QString> found = shortFormHost(address)) {
+            return *found;
         }
     }
     return address;

@@ -143,19 +143,19 @@ void KnowledgeBackupService::removeWorkingCopy()
     });
 }
 
-void KnowledgeBackupService::publish(const KnowledgeBackupSettings& settings)
+void KnowledgeBackupService::publish(const KnowledgeBackupSettings& changed)
 {
-    settings_ = settings;
+    settings_ = changed;
     settings_.save(defaults_);
     emit settingsChanged();
 }
 
-void KnowledgeBackupService::setWorking(bool isWorking)
+void KnowledgeBackupService::setWorking(bool working)
 {
-    if (isWorking_ == isWorking) {
+    if (isWorking_ == working) {
         return;
     }
-    isWorking_ = isWorking;
+    isWorking_ = working;
     emit isWorkingChanged();
 }
 

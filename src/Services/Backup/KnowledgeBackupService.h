@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
-#include <variant>
 
 class DefaultsStore;
 
@@ -83,8 +82,8 @@ private:
                                          QPointer<KnowledgeBackupService> service, Job job);
     static QCoro::Task<std::optional<Found>> nothingFoundAfter(SharedTask<JobDone> reading);
     void removeWorkingCopy();
-    void publish(const KnowledgeBackupSettings& settings);
-    void setWorking(bool isWorking);
+    void publish(const KnowledgeBackupSettings& changed);
+    void setWorking(bool working);
     void cancelScheduled();
 
     DefaultsStore& defaults_;
