@@ -20,16 +20,17 @@
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Services/ModelDownloadService.h"
 #include "Services/UpdateService.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
+#include "Views/AppNavigator.h"
+#include "Views/FirstModelRedirect.h"
+#include "Views/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -152,20 +153,10 @@ void AppDelegate::showUpdateWindow()
 
 void AppDelegate::setUpMainWindow()
 {
-    mainWindow_ = std::make_unique<QMainWindow>();
-    mainWindow_->setObjectName(QStringLiteral("main-dashboard"));
-    mainWindow_->setWindowTitle(QStringLiteral("Tarvik"));
-    mainWindow_->resize(1200, 800);
-
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    auto* name = new QLabel(QStringLiteral("Tarvik"));
-    name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name);
-    auto* quitButton = new QPushButton(QStringLiteral("Quit"));
-    connect(quitButton, &QPushButton::clicked, this, &AppDelegate::requestQuit);
-    layout->addWidget(quitButton, 0, Qt::AlignCenter);
-    mainWindow_->setCentralWidget(content);
+    mainWindow_ = std::make_unique<MainWindow>(AppNavigator::shared());
+    firstModelRedirect_ = std::make_unique<FirstModelRedirect>(ModelDownloadService::shared(),
+                                                               AppEnvironment::defaults(), AppNavigator::shared());
+    connect(mainWindow_.get(), &MainWindow::shown, firstModelRedirect_.get(), &FirstModelRedirect::mainViewAppeared);
 
     auto* quitAction = new QAction(QStringLiteral("Quit"), mainWindow_.get());
     quitAction->setShortcut(QKeySequence::Quit);

@@ -3,13 +3,14 @@
 #include "App/QuitSequence.h"
 #include "App/QuitSignalNotifier.h"
 
-#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <memory>
 
 class DictationKeyMonitor;
+class FirstModelRedirect;
+class MainWindow;
 class MiniRecorderWindowController;
 class RecorderWindowControl;
 class UpdateWindowController;
@@ -44,7 +45,8 @@ private:
     std::unique_ptr<RecorderWindowControl> recorderControl_;
     std::unique_ptr<DictationKeyMonitor> keyMonitor_;
     std::unique_ptr<UpdateWindowController> updateWindow_;
-    std::unique_ptr<QMainWindow> mainWindow_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<FirstModelRedirect> firstModelRedirect_;
     std::unique_ptr<QMenu> trayMenu_;
     QPointer<QSystemTrayIcon> trayIcon_;
 };

@@ -56,6 +56,9 @@ public:
     // Stops the variant's download, resets its published state and removes its files.
     void cancelDownload(const QString& variant);
 
+    // Whether the disk was scanned since the service started; until then the progress map does
+    // not yet show the models already on disk.
+    bool hasScannedDisk() const { return hasScannedDisk_; }
     // Reads the disk on every call.
     bool isModelDownloaded(const QString& variant) const;
     // Replaces the progress with 1.0 for every model found on disk.
@@ -109,6 +112,7 @@ private:
     DefaultsStore& defaults_;
     QString dataDirectory_;
     QHash<QString, double> downloadProgress_;
+    bool hasScannedDisk_ = false;
     QHash<QString, QString> downloadError_;
     QHash<QString, bool> isDownloading_;
     QHash<QString, ActiveTask> activeTasks_;

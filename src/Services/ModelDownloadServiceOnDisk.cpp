@@ -146,6 +146,7 @@ QCoro::Task<> ModelDownloadService::refreshDownloadedModels()
         downloadProgress_.insert(variant, 1.0);
         StandardOutput::writeLine(QStringLiteral("✅ Marked as downloaded: ") + variant);
     }
+    hasScannedDisk_ = true;
     emit downloadProgressChanged();
     StandardOutput::writeLine(found.isEmpty()
                                   ? QStringLiteral("❌ No models found - all will show as 'Download' buttons")

@@ -19,12 +19,30 @@ struct Entry {
     const char* file;
 };
 
-// Later views add their names here.
-constexpr std::array<Entry, 4> table {{
+// Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
+constexpr std::array<Entry, 22> table {{
+    {"AppLogo", "app-logo.svg"},
+    {"character.book.closed", "vocabulary.svg"},
+    {"character.cursor.ibeam", "cursor-text.svg"},
+    {"chart.bar", "chart-bar.svg"},
+    {"command", "command.svg"},
+    {"cpu", "cpu.svg"},
+    {"doc.text", "file-text.svg"},
+    {"gearshape", "settings.svg"},
     {"globe", "world.svg"},
+    {"hand.raised", "hand-stop.svg"},
     {"hand.tap.fill", "hand-click.svg"},
+    {"house", "home.svg"},
     {"mic.fill", "microphone-filled.svg"},
+    {"note.text", "note.svg"},
+    {"pencil.line", "pencil.svg"},
     {"repeat.1", "repeat-once.svg"},
+    {"sparkles", "sparkles.svg"},
+    {"square.and.arrow.up", "upload.svg"},
+    {"square.text.square", "article.svg"},
+    {"text.badge.star", "wand.svg"},
+    {"text.book.closed", "book.svg"},
+    {"waveform", "waveform.svg"},
 }};
 
 const QString folder = QStringLiteral(":/symbols/");

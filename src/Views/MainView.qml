@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik
+
+// The main window's frame: the sidebar, and beside it the header bar, a hairline and the page
+// the navigator selects; the setup guide opens over it as a sheet.
+Rectangle {
+    id: root
+
+    required property AppNavigator navigator
+    // The page built for each sidebar title. A title without one shows its name over an empty area.
+    property var pages: ({})
+    // What the setup-guide sheet holds; built anew each time the sheet opens. It may end the
+    // guide with a finished() signal.
+    property Component setupGuide: emptySetupGuide
+
+    readonly property string pageTitle: navigator.selection === "" ? "Home" : navigator.selection
+    property string shownPageTitle
+
+    implicitWidth: 1200
+    implicitHeight: 800
+    color: Theme.colors.bgSidebar
+
+    // Leaving a page discards it, and its view model with it, before the next one is built; the
+    // tabs and the history focus live on in the navigator.
+    function route() {
+        if (page.item && shownPageTitle === pageTitle)
+            return;
+        page.sourceComponent = undefined;
+        shownPageTitle = pageTitle;
+        page.sourceComponent = pages[pageTitle] ?? placeholderPage;
+    }
+
+    Component.onCompleted: route()
+
+    Connections {
+        target: root.navigator
+        function onSelectionChanged() {
+            root.route();
+        }
+    }
+
+    SidebarView {
+        id: sidebar
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: implicitWidth
+        selection: root.navigator.selection
+        onActivated: item => root.navigator.selection = item
+    }
+    Rectangle {
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        color: Theme.colors.bgContent
+
+        Item {
+            id: headerBar
+            width: parent.width
+            height: 52
+
+            Text {
+                objectName: "pageTitle"
+                x: 32
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width - badge.width - 74)
+                elide: Text.ElideRight
+                text: root.pageTitle
+                textFormat: Text.PlainText
+                font: Theme.typography.labelMedium
+                color: Theme.colors.textPrimary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            OnDeviceBadge {
+                id: badge
+                anchors.right: parent.right
+                anchors.rightMargin: 32
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        Rectangle {
+            id: rule
+            anchors.top: headerBar.bottom
+            width: parent.width
+            height: 1
+            color: Theme.colors.borderSubtle
+        }
+        Loader {
+            id: page
+            objectName: "page"
+            anchors.top: rule.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+        }
+    }
+
+    Component {
+        id: placeholderPage
+        Item {
+            Text {
+                anchors.centerIn: parent
+                text: root.shownPageTitle
+                textFormat: Text.PlainText
+                font: Theme.typography.displaySmall
+                color: Theme.colors.textMuted
+            }
+        }
+    }
+
+    Component {
+        id: emptySetupGuide
+        Item {
+            signal finished()
+
+            implicitWidth: 560
+            implicitHeight: 420
+            TVButtonGhost {
+                anchors.right: parent.right
+                anchors.top: parent.top
+                text: "Close"
+                onClicked: parent.finished()
+            }
+        }
+    }
+
+    // Only the guide's own controls close it, never a click beside it or a key; every way it
+    // closes clears the navigator's flag.
+    Popup {
+        id: setupGuideSheet
+        objectName: "setupGuideSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(root.width - 80, 720)
+        height: Math.min(root.height - 80, 640)
+        padding: 24
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: root.navigator.showsSetupGuide
+        onClosed: root.navigator.showsSetupGuide = false
+        background: Rectangle {
+            radius: 12
+            color: Theme.colors.bgCard
+            border.color: Theme.colors.border
+        }
+        contentItem: Loader {
+            id: setupGuideContent
+            objectName: "setupGuideContent"
+            active: root.navigator.showsSetupGuide
+            sourceComponent: root.setupGuide
+        }
+        Connections {
+            target: setupGuideContent.item
+            ignoreUnknownSignals: true
+            function onFinished() {
+                root.navigator.showsSetupGuide = false;
+            }
+        }
+    }
+}
