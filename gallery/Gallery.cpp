@@ -7,6 +7,7 @@
 #include "Utilities/DefaultsStore.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
+#include "Views/AppNavigator.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -138,6 +139,55 @@ QImage renderComponents()
     return window.grabWindow();
 }
 
+// The main window's frame over a navigator, and a tabbed page's header with its export button.
+const char* const mainViewScene = R"(
+    import QtQuick
+    import Tarvik
+    MainView { width: 1200; height: 800 })";
+
+const char* const pageTabHeaderScene = R"(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        required property AppNavigator navigator
+        width: 720; height: 150
+        color: Theme.colors.bgContent
+        PageTabHeader {
+            width: parent.width
+            title: "Knowledge"
+            tabs: PageTabs.knowledge
+            selection: navigator.knowledgeTab
+            accessory: Component { ExportButton { accessibilityLabel: "Export Knowledge to a file" } }
+        }
+    })";
+
+QImage renderScene(const char* source, AppNavigator& navigator)
+{
+    QQuickWindow window;
+    QQmlEngine engine;
+    TarvikQml::prepare(engine);
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl());
+    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}})));
+    if (!scene) {
+        QTextStream(stderr) << component.errorString() << '\n';
+        return {};
+    }
+    window.resize(int(scene->width()), int(scene->height()));
+    scene->setParentItem(window.contentItem());
+    int frames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames, &window] {
+        ++frames;
+        window.update();
+    });
+    window.show();
+    if (!waitUntil([&frames] { return frames >= 2; })) {
+        return {};
+    }
+    return window.grabWindow();
+}
+
 bool save(const QImage& image, const QString& path)
 {
     const bool saved = !image.isNull() && image.save(path);
@@ -215,6 +265,17 @@ int main(int argc, char** argv)
         }
         allSaved &= save(renderComponents(),
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
+        AppNavigator navigator(defaults);
+        const QString suffix = QString::fromLatin1(theme).toLower();
+        allSaved &= save(renderScene(mainViewScene, navigator), QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
+        navigator.showKnowledge(KnowledgeTab::style);
+        allSaved &= save(renderScene(mainViewScene, navigator),
+                         QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
+        navigator.showSetupGuide();
+        allSaved &= save(renderScene(mainViewScene, navigator),
+                         QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
+        allSaved &= save(renderScene(pageTabHeaderScene, navigator),
+                         QStringLiteral("%1/PageTabHeader-%2.png").arg(output, suffix));
     }
 
     MiniRecorderView pill(defaults, recorder, transcription, nullptr, nullptr);
