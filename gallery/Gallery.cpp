@@ -5,9 +5,9 @@
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
+#include "Views/AppNavigator.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
-#include "Views/AppNavigator.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -267,7 +267,8 @@ int main(int argc, char** argv)
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
         const QString suffix = QString::fromLatin1(theme).toLower();
-        allSaved &= save(renderScene(mainViewScene, navigator), QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
+        allSaved &=
+            save(renderScene(mainViewScene, navigator), QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::style);
         allSaved &= save(renderScene(mainViewScene, navigator),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));

@@ -43,7 +43,8 @@ void FirstModelRedirect::mainViewAppeared()
 
 void FirstModelRedirect::run()
 {
-    if (!shouldRedirect(hasAnyModelDownloaded(downloads_.downloadProgress()), defaults_.boolValue(hasShownModelPromptKey))) {
+    if (!shouldRedirect(hasAnyModelDownloaded(downloads_.downloadProgress()),
+                        defaults_.boolValue(hasShownModelPromptKey))) {
         return;
     }
     defaults_.setValue(hasShownModelPromptKey, true);

@@ -3,6 +3,8 @@
 #include "Views/AppNavigator.h"
 #include "Views/TarvikQml.h"
 
+#include <QIcon>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWidget>
 #include <QShowEvent>
@@ -19,11 +21,15 @@ MainWindow::MainWindow(AppNavigator& navigator, QWidget* parent)
 
     TarvikQml::prepare(*view_->engine());
     view_->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    view_->setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}});
-    view_->setSource(TarvikQml::fileUrl(QStringLiteral("Views/MainView.qml")));
-    for (const QQmlError& error : view_->errors()) {
-        QTextStream(stderr) << error.toString() << '\n';
+    // The widget offers no initial properties, so the view is created here and handed to it.
+    const QUrl source = TarvikQml::fileUrl(QStringLiteral("Views/MainView.qml"));
+    auto* component = new QQmlComponent(view_->engine(), source, view_);
+    QObject* mainView =
+        component->createWithInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}});
+    if (!mainView) {
+        QTextStream(stderr) << component->errorString() << '\n';
     }
+    view_->setContent(source, component, mainView);
     setCentralWidget(view_);
 }
 

@@ -26,7 +26,8 @@ std::vector<SidebarItem> items(SidebarGroup group)
 {
     switch (group) {
     case SidebarGroup::main: return {SidebarItem::home, SidebarItem::knowledge, SidebarItem::writing};
-    case SidebarGroup::dictation: return {SidebarItem::rewriting, SidebarItem::dictionary, SidebarItem::transcribeAudio};
+    case SidebarGroup::dictation:
+        return {SidebarItem::rewriting, SidebarItem::dictionary, SidebarItem::transcribeAudio};
     case SidebarGroup::activity: return {SidebarItem::history, SidebarItem::statistics};
     case SidebarGroup::app: return {SidebarItem::models, SidebarItem::settings};
     }

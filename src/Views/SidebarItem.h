@@ -22,9 +22,9 @@ enum class SidebarItem {
 };
 
 inline constexpr std::array<SidebarItem, 10> allSidebarItems {
-    SidebarItem::home,          SidebarItem::knowledge, SidebarItem::writing,    SidebarItem::rewriting,
-    SidebarItem::dictionary,    SidebarItem::transcribeAudio, SidebarItem::history, SidebarItem::statistics,
-    SidebarItem::models,        SidebarItem::settings,
+    SidebarItem::home,       SidebarItem::knowledge,       SidebarItem::writing, SidebarItem::rewriting,
+    SidebarItem::dictionary, SidebarItem::transcribeAudio, SidebarItem::history, SidebarItem::statistics,
+    SidebarItem::models,     SidebarItem::settings,
 };
 
 QString toRaw(SidebarItem item);

@@ -23,9 +23,8 @@ protected:
             {&AppNavigator::showsSetupGuideChanged, "showsSetupGuide"},
         };
         for (const auto& [signal, name] : fields) {
-            QObject::connect(&navigator, signal, &navigator, [this, name = std::string(name)] {
-                assigned.push_back(name);
-            });
+            QObject::connect(&navigator, signal, &navigator,
+                             [this, name = std::string(name)] { assigned.push_back(name); });
         }
     }
 
@@ -67,9 +66,10 @@ TEST_F(AppNavigatorTest, EachOperationSetsTheTabOrFocusBeforeTheSelection)
     // The same dictation again, on the page already shown, still sets the focus.
     navigator.showHistory(dictation);
 
-    EXPECT_EQ(assigned, (std::vector<std::string> {"selection", "knowledgeTab", "selection", "modelsTab", "selection",
-                                                    "settingsTab", "selection", "historyFocus", "selection",
-                                                    "historyFocus", "selection"}));
+    EXPECT_EQ(
+        assigned,
+        (std::vector<std::string> {"selection", "knowledgeTab", "selection", "modelsTab", "selection", "settingsTab",
+                                   "selection", "historyFocus", "selection", "historyFocus", "selection"}));
 }
 
 TEST_F(AppNavigatorTest, ShowingTheSetupGuideRecordsTheReminderDismissedBeforeOpeningAndAgainWhenOpen)

@@ -52,7 +52,8 @@ TEST(FirstModelRedirectRuleTest, RedirectsOnlyWithoutAnyCompleteModelAndBeforeTh
 {
     EXPECT_FALSE(FirstModelRedirect::hasAnyModelDownloaded({}));
     EXPECT_FALSE(FirstModelRedirect::hasAnyModelDownloaded({{QStringLiteral("tiny"), 0.99}}));
-    EXPECT_TRUE(FirstModelRedirect::hasAnyModelDownloaded({{QStringLiteral("tiny"), 0.4}, {QStringLiteral("base"), 1.0}}));
+    EXPECT_TRUE(
+        FirstModelRedirect::hasAnyModelDownloaded({{QStringLiteral("tiny"), 0.4}, {QStringLiteral("base"), 1.0}}));
     EXPECT_TRUE(FirstModelRedirect::shouldRedirect(false, false));
     EXPECT_FALSE(FirstModelRedirect::shouldRedirect(true, false));
     EXPECT_FALSE(FirstModelRedirect::shouldRedirect(false, true));

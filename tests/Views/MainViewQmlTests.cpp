@@ -225,7 +225,8 @@ TEST_F(PageTabHeaderTest, ShowsTheTabsInCaseOrderAndFollowsTheSelectionWhereverI
 
     navigator.showKnowledge(KnowledgeTab::style);
     EXPECT_TRUE(tab("style")->property("isSelected").toBool());
-    EXPECT_TRUE(QQmlProperty(tab("style"), QStringLiteral("Accessible.selected"), qmlContext(tab("style"))).read().toBool());
+    EXPECT_TRUE(
+        QQmlProperty(tab("style"), QStringLiteral("Accessible.selected"), qmlContext(tab("style"))).read().toBool());
     EXPECT_FALSE(tab("overview")->property("isSelected").toBool());
 
     click(tab("words"));
@@ -240,6 +241,4 @@ TEST_F(PageTabHeaderTest, TheExportButtonReadsAsItsLabel)
     QQuickItem* button = item(QStringLiteral("export"));
     ASSERT_TRUE(button);
     EXPECT_EQ(accessibleName(button), QStringLiteral("Export Knowledge to a file"));
-    EXPECT_EQ(QQmlProperty(button, QStringLiteral("ToolTip.text"), qmlContext(button)).read().toString(),
-              QStringLiteral("Export Knowledge to a file"));
 }

@@ -14,7 +14,8 @@ enum class KnowledgeTab {
     words,
 };
 
-inline constexpr std::array<KnowledgeTab, 4> allKnowledgeTabs {KnowledgeTab::overview, KnowledgeTab::notes, KnowledgeTab::style, KnowledgeTab::words};
+inline constexpr std::array<KnowledgeTab, 4> allKnowledgeTabs {KnowledgeTab::overview, KnowledgeTab::notes,
+                                                               KnowledgeTab::style, KnowledgeTab::words};
 
 QString toRaw(KnowledgeTab tab);
 template <>

@@ -14,7 +14,8 @@ enum class ModelsTab {
     writing,
 };
 
-inline constexpr std::array<ModelsTab, 4> allModelsTabs {ModelsTab::speech, ModelsTab::rewriting, ModelsTab::learning, ModelsTab::writing};
+inline constexpr std::array<ModelsTab, 4> allModelsTabs {ModelsTab::speech, ModelsTab::rewriting, ModelsTab::learning,
+                                                         ModelsTab::writing};
 
 QString toRaw(ModelsTab tab);
 template <>

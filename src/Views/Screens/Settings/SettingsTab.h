@@ -15,7 +15,8 @@ enum class SettingsTab {
     privacy,
 };
 
-inline constexpr std::array<SettingsTab, 4> allSettingsTabs {SettingsTab::general, SettingsTab::shortcuts, SettingsTab::language, SettingsTab::privacy};
+inline constexpr std::array<SettingsTab, 4> allSettingsTabs {SettingsTab::general, SettingsTab::shortcuts,
+                                                             SettingsTab::language, SettingsTab::privacy};
 
 QString toRaw(SettingsTab tab);
 template <>
