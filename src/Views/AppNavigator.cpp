@@ -17,38 +17,32 @@ AppNavigator& AppNavigator::shared()
 
 void AppNavigator::setSelection(std::optional<SidebarItem> item)
 {
-    selection_ = item;
-    emit selectionChanged();
+    assign(selection_, item, &AppNavigator::selectionChanged);
 }
 
 void AppNavigator::setModelsTab(ModelsTab tab)
 {
-    modelsTab_ = tab;
-    emit modelsTabChanged();
+    assign(modelsTab_, tab, &AppNavigator::modelsTabChanged);
 }
 
 void AppNavigator::setSettingsTab(SettingsTab tab)
 {
-    settingsTab_ = tab;
-    emit settingsTabChanged();
+    assign(settingsTab_, tab, &AppNavigator::settingsTabChanged);
 }
 
 void AppNavigator::setKnowledgeTab(KnowledgeTab tab)
 {
-    knowledgeTab_ = tab;
-    emit knowledgeTabChanged();
+    assign(knowledgeTab_, tab, &AppNavigator::knowledgeTabChanged);
 }
 
 void AppNavigator::setHistoryFocus(std::optional<QUuid> id)
 {
-    historyFocus_ = id;
-    emit historyFocusChanged();
+    assign(historyFocus_, id, &AppNavigator::historyFocusChanged);
 }
 
 void AppNavigator::setShowsSetupGuide(bool shows)
 {
-    showsSetupGuide_ = shows;
-    emit showsSetupGuideChanged();
+    assign(showsSetupGuide_, shows, &AppNavigator::showsSetupGuideChanged);
 }
 
 void AppNavigator::show(SidebarItem item)

@@ -78,6 +78,14 @@ signals:
     void showsSetupGuideChanged();
 
 private:
+    // Announced even when the value stays the same: a page may act on being sent there again.
+    template <typename Value>
+    void assign(Value& field, Value value, void (AppNavigator::*changed)())
+    {
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+
     DefaultsStore& defaults_;
     std::optional<SidebarItem> selection_ = SidebarItem::home;
     ModelsTab modelsTab_ = ModelsTab::speech;
