@@ -106,37 +106,61 @@ const char* const componentsPage = R"(
         }
     })";
 
+// A QML scene shown offscreen at its own size, redrawn after every frame so that canvas items,
+// which paint in the frame after their first, are drawn when it is grabbed.
+class OffscreenScene {
+public:
+    OffscreenScene(const char* source, const QVariantMap& properties = {})
+    {
+        TarvikQml::prepare(engine_);
+        QQmlComponent component(&engine_);
+        component.setData(source, QUrl());
+        root_.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
+        if (!root_) {
+            QTextStream(stderr) << component.errorString() << '\n';
+            return;
+        }
+        window_.resize(int(root_->width()), int(root_->height()));
+        root_->setParentItem(window_.contentItem());
+        QObject::connect(&window_, &QQuickWindow::frameSwapped, &window_, [this] {
+            ++frames_;
+            window_.update();
+        });
+        window_.show();
+    }
+
+    QQuickItem* root() const { return root_.get(); }
+    QQuickWindow& window() { return window_; }
+
+    // The scene after two more frames; nothing when it could not be built or drawn.
+    QImage grab()
+    {
+        const int until = frames_ + 2;
+        if (!root_ || !waitUntil([this, until] { return frames_ >= until; })) {
+            return {};
+        }
+        return window_.grabWindow();
+    }
+
+private:
+    QQuickWindow window_;
+    QQmlEngine engine_;
+    std::unique_ptr<QQuickItem> root_;
+    int frames_ = 0;
+};
+
 QImage renderComponents()
 {
-    QQuickWindow window;
-    QQmlEngine engine;
-    TarvikQml::prepare(engine);
-    QQmlComponent component(&engine);
-    component.setData(componentsPage, QUrl());
-    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
-    if (!page) {
-        QTextStream(stderr) << component.errorString() << '\n';
+    OffscreenScene scene(componentsPage);
+    if (!scene.root()) {
         return {};
     }
-    window.resize(int(page->width()), int(page->height()));
-    page->setParentItem(window.contentItem());
-    int frames = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; });
-    window.show();
-    if (!waitUntil([&frames] { return frames >= 1; })) {
-        return {};
-    }
-    QQuickItem* ghost = page->findChild<QQuickItem*>(QStringLiteral("pressedGhost"));
+    QQuickItem* ghost = scene.root()->findChild<QQuickItem*>(QStringLiteral("pressedGhost"));
     const QPoint centre = ghost->mapToScene(QPointF(ghost->width() / 2, ghost->height() / 2)).toPoint();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, window.mapToGlobal(centre), Qt::LeftButton,
+    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, scene.window().mapToGlobal(centre), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &press);
-    const int before = frames;
-    window.update();
-    if (!waitUntil([&frames, before] { return frames > before; })) {
-        return {};
-    }
-    return window.grabWindow();
+    QCoreApplication::sendEvent(&scene.window(), &press);
+    return scene.grab();
 }
 
 // The main window's frame over a navigator, and a tabbed page's header with its export button.
@@ -163,29 +187,8 @@ const char* const pageTabHeaderScene = R"(
 
 QImage renderScene(const char* source, AppNavigator& navigator)
 {
-    QQuickWindow window;
-    QQmlEngine engine;
-    TarvikQml::prepare(engine);
-    QQmlComponent component(&engine);
-    component.setData(source, QUrl());
-    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(
-        component.createWithInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}})));
-    if (!scene) {
-        QTextStream(stderr) << component.errorString() << '\n';
-        return {};
-    }
-    window.resize(int(scene->width()), int(scene->height()));
-    scene->setParentItem(window.contentItem());
-    int frames = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames, &window] {
-        ++frames;
-        window.update();
-    });
-    window.show();
-    if (!waitUntil([&frames] { return frames >= 2; })) {
-        return {};
-    }
-    return window.grabWindow();
+    OffscreenScene scene(source, {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}});
+    return scene.grab();
 }
 
 bool save(const QImage& image, const QString& path)
