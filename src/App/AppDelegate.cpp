@@ -157,11 +157,7 @@ void AppDelegate::setUpMainWindow()
     firstModelRedirect_ = std::make_unique<FirstModelRedirect>(ModelDownloadService::shared(),
                                                                AppEnvironment::defaults(), AppNavigator::shared());
     connect(mainWindow_.get(), &MainWindow::shown, firstModelRedirect_.get(), &FirstModelRedirect::mainViewAppeared);
-
-    auto* quitAction = new QAction(QStringLiteral("Quit"), mainWindow_.get());
-    quitAction->setShortcut(QKeySequence::Quit);
-    connect(quitAction, &QAction::triggered, this, &AppDelegate::requestQuit);
-    mainWindow_->addAction(quitAction);
+    connect(mainWindow_.get(), &MainWindow::quitRequested, this, &AppDelegate::requestQuit);
 }
 
 void AppDelegate::setUpTrayIcon()
@@ -193,16 +189,11 @@ void AppDelegate::openDashboard(const QString& startupId)
     }
     mainWindow_->showNormal();
     mainWindow_->raise();
-    mainWindow_->activateWindow();
-    QWindow* window = mainWindow_->windowHandle();
-    if (!window) {
-        return;
-    }
-    window->requestActivate();
+    mainWindow_->requestActivate();
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         // Asked as a pager asks: a window manager that prevents focus stealing would otherwise
         // only flag the window, since the request that raised it came from another process.
-        X11ClientWindows::shared().activate(std::uint32_t(window->winId()));
-        X11StartupNotification::complete(startupId, *window);
+        X11ClientWindows::shared().activate(std::uint32_t(mainWindow_->winId()));
+        X11StartupNotification::complete(startupId, *mainWindow_);
     }
 }

@@ -1,26 +1,23 @@
 #pragma once
 
-#include <QMainWindow>
+#include <QQuickView>
 
 class AppNavigator;
-class QQuickWidget;
 
 // The main window ("main-dashboard", 1200 by 800) showing the main view over the navigator.
-// Reports each time it is shown, for what runs when the main view comes into view.
-class MainWindow : public QMainWindow {
+// Reports each time it is shown, for what runs when the main view comes into view, and the
+// standard quit keys, which no view inside may take.
+class MainWindow : public QQuickView {
     Q_OBJECT
 
 public:
-    explicit MainWindow(AppNavigator& navigator, QWidget* parent = nullptr);
-
-    QQuickWidget* view() const { return view_; }
+    explicit MainWindow(AppNavigator& navigator);
 
 signals:
     void shown();
+    void quitRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    QQuickWidget* view_;
+    void keyPressEvent(QKeyEvent* event) override;
 };
