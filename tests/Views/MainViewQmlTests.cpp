@@ -3,6 +3,7 @@
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
+#include "Views/MainWindow.h"
 #include "Views/TarvikQml.h"
 
 #include <QPointer>
@@ -241,4 +242,32 @@ TEST_F(PageTabHeaderTest, TheExportButtonReadsAsItsLabel)
     QQuickItem* button = item(QStringLiteral("export"));
     ASSERT_TRUE(button);
     EXPECT_EQ(accessibleName(button), QStringLiteral("Export Knowledge to a file"));
+}
+
+TEST(MainWindowTest, OpensOnHomeAtItsSizeAndHandsTheQuitKeysToTheApp)
+{
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    AppNavigator navigator {defaults};
+    MainWindow window(navigator);
+    int shown = 0;
+    int quits = 0;
+    QObject::connect(&window, &MainWindow::shown, &window, [&] { ++shown; });
+    QObject::connect(&window, &MainWindow::quitRequested, &window, [&] { ++quits; });
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    ASSERT_TRUE(window.rootObject());
+    EXPECT_EQ(window.objectName(), QStringLiteral("main-dashboard"));
+    EXPECT_EQ(window.size(), QSize(1200, 800));
+    EXPECT_EQ(shown, 1);
+    const auto* title = window.rootObject()->findChild<QQuickItem*>(QStringLiteral("pageTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Home"));
+
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    window.hide();
+    window.show();
+    EXPECT_EQ(shown, 2);
 }
