@@ -29,11 +29,15 @@ void MainWindow::showEvent(QShowEvent* event)
     emit shown();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event)
+bool MainWindow::event(QEvent* event)
 {
-    if (event->matches(QKeySequence::Quit)) {
-        emit quitRequested();
-        return;
+    // Seen before the views get the key. Ctrl+Q also where the platform's standard quit key differs.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Quit) || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Q)) {
+            emit quitRequested();
+            return true;
+        }
     }
-    QQuickView::keyPressEvent(event);
+    return QQuickView::event(event);
 }

@@ -47,7 +47,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
     }
 
-    QQuickItem* item(const QString& name) const { return root->findChild<QQuickItem*>(name); }
+    // Searched through the visual tree: the rows a repeater makes are not the object children of the root.
+    QQuickItem* item(const QString& name) const { return itemNamed(root.get(), name); }
+
+    static QQuickItem* itemNamed(QQuickItem* parent, const QString& name)
+    {
+        if (parent->objectName() == name) {
+            return parent;
+        }
+        for (QQuickItem* child : parent->childItems()) {
+            if (QQuickItem* found = itemNamed(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
 
     void click(QQuickItem* target)
     {
