@@ -185,6 +185,21 @@ const char* const pageTabHeaderScene = R"(
         }
     })";
 
+// Why an export could not be saved, over the main window's colours.
+const char* const exportFailureScene = R"(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        property var navigator
+        width: 600; height: 320
+        color: Theme.colors.bgContent
+        DataExportFailureDialog {
+            message: "Tarvik could not save the export"
+            detail: "No such file or directory"
+            visible: true
+        }
+    })";
+
 QImage renderScene(const char* source, AppNavigator& navigator)
 {
     OffscreenScene scene(source, {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}});
@@ -280,6 +295,8 @@ int main(int argc, char** argv)
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(pageTabHeaderScene, navigator),
                          QStringLiteral("%1/PageTabHeader-%2.png").arg(output, suffix));
+        allSaved &= save(renderScene(exportFailureScene, navigator),
+                         QStringLiteral("%1/ExportFailureDialog-%2.png").arg(output, suffix));
     }
 
     MiniRecorderView pill(defaults, recorder, transcription, nullptr, nullptr);

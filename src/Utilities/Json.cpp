@@ -21,6 +21,35 @@ std::optional<QUuid> uuidFromText(const QString& text)
     return QUuid::fromString(text);
 }
 
+namespace {
+
+thread_local bool exportFormActive = false;
+
+}
+
+ExportForm::ExportForm()
+    : previous_(exportFormActive)
+{
+    exportFormActive = true;
+}
+
+ExportForm::~ExportForm()
+{
+    exportFormActive = previous_;
+}
+
+bool ExportForm::isActive()
+{
+    return exportFormActive;
+}
+
+QString isoDateWholeSeconds(const QDateTime& date)
+{
+    // The ISO form without milliseconds takes the seconds field as it stands, which cuts rather
+    // than rounds.
+    return date.toUTC().toString(Qt::ISODate);
+}
+
 std::optional<json> parse(const QByteArray& bytes)
 {
     json document = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);

@@ -23,6 +23,28 @@ namespace Json {
 // around it. The all-zero UUID is a UUID like any other.
 std::optional<QUuid> uuidFromText(const QString& text);
 
+// Export files write dates as ISO 8601 text and mark each key of a map keyed by text, so that the
+// export's field-name conversion can leave those keys as stored. Stored documents keep the default
+// forms: the export form holds on this thread only while an `ExportForm` lives.
+class ExportForm {
+public:
+    // Put before every key of a map keyed by text, and taken off again by the export.
+    static constexpr char mapKeyMark = '\x01';
+
+    ExportForm();
+    ~ExportForm();
+    ExportForm(const ExportForm&) = delete;
+    ExportForm& operator=(const ExportForm&) = delete;
+
+    static bool isActive();
+
+private:
+    bool previous_;
+};
+
+// ISO 8601 in UTC with whole seconds, the fraction cut off: 09:15:02.999 gives "…T09:15:02Z".
+QString isoDateWholeSeconds(const QDateTime& date);
+
 }
 
 namespace nlohmann {
@@ -56,6 +78,10 @@ struct adl_serializer<QDateTime> {
     static constexpr qint64 referenceDateMilliseconds = 978307200000;
     static void to_json(json& j, const QDateTime& value)
     {
+        if (Json::ExportForm::isActive()) {
+            j = Json::isoDateWholeSeconds(value);
+            return;
+        }
         j = static_cast<double>(value.toMSecsSinceEpoch() - referenceDateMilliseconds) / 1000.0;
     }
     // Refuses a Boolean, which the JSON library would take for a number, and a number of seconds

@@ -12,8 +12,9 @@ template <typename T>
 json stringMap(const std::map<QString, T>& map)
 {
     json object = json::object();
+    const std::string mark = ExportForm::isActive() ? std::string(1, ExportForm::mapKeyMark) : std::string();
     for (const auto& [key, value] : map) {
-        object[key.toStdString()] = value;
+        object[mark + key.toStdString()] = value;
     }
     return object;
 }
