@@ -1,5 +1,6 @@
 #include "Services/AgentHarness/AgentHarnessACP.h"
 
+#include "Services/AgentHarness/AgentHarnessACPError.h"
 #include "Services/AgentHarness/AgentHarnessProfile.h"
 
 #include <ranges>
@@ -148,6 +149,20 @@ AgentHarnessReply reply(const QString& text, const std::optional<QString>& stopR
         throw Error(Error::Case::invalidResponse);
     }
     return {cleaned};
+}
+
+LLMPostProcessingError failure(const AgentHarnessACPError& error)
+{
+    constexpr std::int64_t authenticationRequired = -32000;
+    switch (error.errorCase()) {
+    case AgentHarnessACPError::Case::closed: return AgentHarnessProfile::failure(error.diagnostics());
+    case AgentHarnessACPError::Case::remote:
+        return error.code() == authenticationRequired ? Error(Error::Case::harnessSignInRequired)
+                                                      : AgentHarnessProfile::failure(error.message());
+    case AgentHarnessACPError::Case::timedOut: return Error(Error::Case::timedOut);
+    case AgentHarnessACPError::Case::incompatible: return Error(Error::Case::harnessUnsupported);
+    }
+    return Error(Error::Case::harnessFailed);
 }
 
 }

@@ -4,12 +4,15 @@
 #include "Services/AgentHarness/AgentHarnessACPConfigOption.h"
 #include "Services/AgentHarness/AgentHarnessJSON.h"
 #include "Services/AgentHarness/AgentHarnessReply.h"
+#include "Services/LLMPostProcessingError.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+class AgentHarnessACPError;
 
 // Reading and answering protocol messages of a session; nothing is kept between calls, and
 // malformed members count as absent.
@@ -29,5 +32,9 @@ std::optional<QString> fastestReasoning(const QStringList& values);
 AgentHarnessJSON permissionOutcome(const std::optional<AgentHarnessJSON>& params, const QSet<QString>& allowedKinds);
 // The cleaned reply of a finished turn; throws for a refused or cancelled turn and an empty reply.
 AgentHarnessReply reply(const QString& text, const std::optional<QString>& stopReason);
+// The failure the user sees for a protocol failure: -32000 (authentication required) means
+// signing in, whatever its message; a closed server and any other remote error are sorted by
+// their text. incompatible is harnessUnsupported, for callers that do not fall back.
+LLMPostProcessingError failure(const AgentHarnessACPError& error);
 
 }

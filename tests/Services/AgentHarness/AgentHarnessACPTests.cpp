@@ -1,5 +1,6 @@
 #include "AgentHarnessFixtures.h"
 #include "Services/AgentHarness/AgentHarnessACP.h"
+#include "Services/AgentHarness/AgentHarnessACPError.h"
 #include "Services/AgentHarness/AgentHarnessACPReplyCollector.h"
 #include "Services/AgentHarness/AgentHarnessProfile.h"
 #include "Support/TemporaryFolder.h"
@@ -251,4 +252,26 @@ TEST(AgentHarnessACPReply, OnlyTextChunksOfTheAgentMessageCount)
     collector.receive(json(R"(["agent_message_chunk"])"));
     collector.receive(json(R"({"sessionUpdate": "agent_message_chunk", "content": {"type": "text", "text": "c"}})"));
     EXPECT_EQ(collector.reply("end_turn"), AgentHarnessReply {"c"});
+}
+
+TEST(AgentHarnessACPFailure, ProtocolFailuresBecomeTheSentencesUsersSee)
+{
+    const struct {
+        AgentHarnessACPError error;
+        Error::Case expected;
+    } cases[] = {
+        {AgentHarnessACPError::remote(-32000, "Something else entirely"), Error::Case::harnessSignInRequired},
+        {AgentHarnessACPError::remote(-32000, "Model not found"), Error::Case::harnessSignInRequired},
+        {AgentHarnessACPError::remote(-32603, "Model not found: gpt-9"), Error::Case::harnessModelUnavailable},
+        {AgentHarnessACPError::remote(-32603, "Rate limit exceeded"), Error::Case::harnessUsageLimit},
+        {AgentHarnessACPError::remote(-32603, "Internal error"), Error::Case::harnessFailed},
+        {AgentHarnessACPError::closed("Error: not logged in\n"), Error::Case::harnessSignInRequired},
+        {AgentHarnessACPError::closed("Error: quota used up"), Error::Case::harnessUsageLimit},
+        {AgentHarnessACPError::closed(""), Error::Case::harnessFailed},
+        {AgentHarnessACPError::timedOut(), Error::Case::timedOut},
+        {AgentHarnessACPError::incompatible(), Error::Case::harnessUnsupported},
+    };
+    for (const auto& [error, expected] : cases) {
+        EXPECT_EQ(failure(error).errorCase(), expected) << error.what() << " " << error.message().toStdString();
+    }
 }
