@@ -1,3 +1,4 @@
+#include "Services/AgentHarness/AgentHarnessFixtures.h"
 #include "Services/AgentHarness/AgentHarnessProfile.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,9 @@ using Format = AgentHarnessOutputFormat;
 
 namespace {
 
-// A reply, or the case of the failure it throws.
 std::variant<AgentHarnessReply, Error::Case> outcome(const QByteArray& output, Format format)
 {
-    try {
-        return parseReply(output, format);
-    } catch (const Error& error) {
-        return error.errorCase();
-    }
+    return replyOrFailure([&] { return parseReply(output, format); });
 }
 
 AgentHarnessReply reply(const char* text, bool reachedLimit = false)
