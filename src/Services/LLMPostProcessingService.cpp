@@ -1,6 +1,6 @@
 #include "Services/LLMPostProcessingService.h"
 
-#include "Services/AgentHarnessServicing.h"
+#include "Services/AgentHarness/AgentHarnessService.h"
 #include "Services/ClipboardService.h"
 #include "Services/KeychainHelper.h"
 #include "Utilities/AppEnvironment.h"
@@ -76,8 +76,14 @@ LLMPostProcessingService::~LLMPostProcessingService() = default;
 
 LLMPostProcessingService& LLMPostProcessingService::shared()
 {
-    // Kept for the life of the app, with its one HTTP session.
-    static auto* service = new LLMPostProcessingService();
+    // Kept for the life of the app, with its one HTTP session; so is the harness, which it
+    // therefore holds without owning it.
+    static auto* service = [] {
+        Collaborators collaborators;
+        collaborators.agentHarness =
+            std::shared_ptr<AgentHarnessServicing>(&AgentHarnessService::shared(), [](AgentHarnessServicing*) {});
+        return new LLMPostProcessingService(std::move(collaborators));
+    }();
     return *service;
 }
 

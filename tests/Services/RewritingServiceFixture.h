@@ -81,6 +81,8 @@ public:
         co_return AgentHarnessStatus(toolStatus);
     }
 
+    QCoro::Task<std::optional<QString>> locate(LLMProvider) override { co_return std::nullopt; }
+
     void prepare(LLMProvider provider, const QString& executablePath, const QString& model,
                  bool minimizesReasoning) override
     {

@@ -2,6 +2,7 @@
 
 #include "Services/AgentHarness/AgentHarnessACPError.h"
 #include "Services/AgentHarness/AgentHarnessACPPool.h"
+#include "Services/AgentHarness/FakeACPAgentScenario.h"
 #include "Services/AgentHarness/FakeTool.h"
 #include "Services/LLMPostProcessingError.h"
 #include "Support/AwaitTask.h"
@@ -38,22 +39,7 @@ protected:
     // answers are given (a JSON object from method to answer, as the fake agent reads them).
     Endpoint answering(const QByteArray& answers = "{}", const QString& name = "agent")
     {
-        QJsonObject merged = QJsonDocument::fromJson(R"({
-            "initialize": {"result": {"protocolVersion": 1,
-                                      "agentCapabilities": {"sessionCapabilities": {"close": {}}}}},
-            "session/new": {"result": {"sessionId": "$session"}},
-            "session/set_config_option": {"result": {}},
-            "session/set_model": {"result": {}},
-            "session/prompt": {"updates": ["Hello"], "result": {"stopReason": "end_turn"}},
-            "session/close": {"result": {}}
-        })")
-                                 .object();
-        const QJsonObject given = QJsonDocument::fromJson(answers).object();
-        EXPECT_FALSE(given.isEmpty() && answers != "{}") << "unreadable answers";
-        for (auto answer = given.begin(); answer != given.end(); ++answer) {
-            merged.insert(answer.key(), answer.value());
-        }
-        return endpoint(QJsonDocument(QJsonArray {QJsonObject {{"answers", merged}}}).toJson(), name);
+        return endpoint(willingAgentScenario(answers), name);
     }
 
     QStringList agentLog(const QString& name = "agent") const { return loggedRuns(folder_.filePath(name + ".log")); }
@@ -61,17 +47,7 @@ protected:
     // The parameters of every request of the method that the agent read, in order.
     QList<QJsonObject> requests(const QString& method, const QString& name = "agent") const
     {
-        QList<QJsonObject> found;
-        for (const QString& line : agentLog(name)) {
-            if (!line.startsWith("read ")) {
-                continue;
-            }
-            const QJsonObject message = QJsonDocument::fromJson(line.mid(5).toUtf8()).object();
-            if (message.value("method").toString() == method) {
-                found.append(message.value("params").toObject());
-            }
-        }
-        return found;
+        return fakeAgentRequests(agentLog(name), method);
     }
 
     bool answered(const QString& method, const QString& name = "agent") const
