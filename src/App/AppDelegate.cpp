@@ -83,6 +83,8 @@ QuitSequence::Steps AppDelegate::quitSteps()
         [] { SuggestionTally::shared().flush(); },
         [] { X11RawInputReader::shared().stop(); },
         [] { AppEnvironment::defaults().synchronize(); },
+        // Last, so that the tools had the steps above to obey SIGTERM.
+        [] { AgentHarnessProcessRunner::shared().killRemaining(); },
     };
     return steps;
 }

@@ -1,10 +1,13 @@
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
 
+#include "Services/AgentHarness/AgentHarnessChildExit.h"
 #include "Services/AgentHarness/AgentHarnessProcessError.h"
 #include "Services/AgentHarness/AgentHarnessProcessExecution.h"
 #include "Utilities/MainThread.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -266,5 +269,28 @@ void AgentHarnessProcessRunner::terminateAll()
 {
     for (const pid_t group : activeProcessGroups()) {
         ::kill(-group, SIGTERM);
+    }
+}
+
+void AgentHarnessProcessRunner::killRemaining(std::chrono::milliseconds grace)
+{
+    Q_ASSERT(MainThread::isCurrent());
+    if (activeProcessGroups().empty()) {
+        return;
+    }
+    // The children are reaped from the event loop, which has stopped by now: a nested one lets
+    // those that obey SIGTERM go before anything is killed.
+    QEventLoop loop;
+    QTimer::singleShot(grace, &loop, &QEventLoop::quit);
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [this, &loop] {
+        if (activeProcessGroups().empty()) {
+            loop.quit();
+        }
+    });
+    check.start(std::chrono::milliseconds(10));
+    loop.exec();
+    for (const pid_t group : activeProcessGroups()) {
+        signalChildAndGroup(group, SIGKILL);
     }
 }

@@ -343,3 +343,50 @@ TEST(AgentHarnessProcessRunner, TerminateAllSignalsEachRegisteredGroupOnce)
         }
     }
 }
+
+TEST_F(AgentHarnessProcessRunnerTest, KillRemainingWaitsForChildrenThatObeyAndKillsTheOthersGroups)
+{
+    QElapsedTimer clock;
+    clock.start();
+    runner.killRemaining(20s); // nothing registered: nothing to wait for
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    const auto start = [&](const QString& commands) {
+        auto outcome = std::make_shared<ProcessRunOutcome>();
+        settle(run(commands), outcome, clock);
+        return outcome;
+    };
+    const auto waitForLines = [&](int count) {
+        return QTest::qWaitFor([&] { return countLines(log, "ready") == count; }, 10000);
+    };
+
+    const auto obedient = start(QStringLiteral("echo ready >> \"$LOG\"; exec sleep 30"));
+    ASSERT_TRUE(waitForLines(1));
+    runner.terminateAll();
+    clock.restart();
+    runner.killRemaining(20s);
+    EXPECT_LT(clock.elapsed(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return obedient->isDone; }, 10000));
+    ASSERT_TRUE(obedient->result.has_value());
+    EXPECT_EQ(obedient->result->exitStatus, 128 + SIGTERM);
+
+    const auto stubborn =
+        start(QStringLiteral("trap '' TERM; sleep 30 & echo \"child $!\" >> \"$LOG\"; echo ready >> \"$LOG\"; wait"));
+    ASSERT_TRUE(waitForLines(2));
+    runner.terminateAll();
+    clock.restart();
+    runner.killRemaining(500ms);
+    EXPECT_GE(clock.elapsed(), 450);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stubborn->isDone; }, 10000));
+    ASSERT_TRUE(stubborn->result.has_value());
+    EXPECT_EQ(stubborn->result->exitStatus, 128 + SIGKILL);
+
+    QFile logged(log);
+    ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+    const QByteArray text = logged.readAll();
+    const qsizetype at = text.indexOf("child ");
+    ASSERT_GE(at, 0);
+    const pid_t child = text.mid(at + 6, text.indexOf('\n', at) - at - 6).toInt();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processIsGone(child); }, 10000));
+    EXPECT_TRUE(waitForExit());
+}
