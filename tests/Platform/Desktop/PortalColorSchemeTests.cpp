@@ -1,10 +1,9 @@
 #include "Platform/Desktop/PortalColorScheme.h"
-#include "Support/PrivateSessionBus.h"
+#include "Support/PrivateBusService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,43 +34,20 @@ class PortalColorSchemeTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!PrivateSessionBus::isAvailable()) {
+        if (!bus.start()) {
             GTEST_SKIP() << "needs dbus-daemon";
         }
-        address = bus.start();
-        ASSERT_FALSE(address.isEmpty());
-        client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("client")));
-        ASSERT_TRUE(client->isConnected());
     }
 
-    // The portal answers on a thread of its own: the scheme's first read blocks this one.
     void startPortal()
     {
-        portalThread.start();
-        portal.moveToThread(&portalThread);
-        portalBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("portal")));
-        ASSERT_TRUE(portalBus->registerService(QString::fromLatin1(PortalColorScheme::portalService)));
-        ASSERT_TRUE(portalBus->registerVirtualObject(QString::fromLatin1(PortalColorScheme::portalPath), &portal));
+        ASSERT_TRUE(bus.serve(QString::fromLatin1(PortalColorScheme::portalService),
+                              QString::fromLatin1(PortalColorScheme::portalPath), &portal));
     }
 
-    void TearDown() override
-    {
-        if (portalBus) {
-            portalBus->unregisterObject(QString::fromLatin1(PortalColorScheme::portalPath));
-            QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        }
-        portalThread.quit();
-        portalThread.wait();
-        client.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-    }
-
-    PrivateSessionBus bus;
-    QString address;
-    std::unique_ptr<QDBusConnection> client;
-    std::unique_ptr<QDBusConnection> portalBus;
-    QThread portalThread;
+    // Declared first, so it goes last: the portal must outlive the bus's thread.
     FakeSettingsPortal portal;
+    PrivateBusService bus;
 };
 
 }
@@ -82,13 +58,13 @@ TEST_F(PortalColorSchemeTest, ReadsTheSchemeBeforeTheFirstWindow)
     const std::pair<uint, std::optional<bool>> cases[] = {{1, true}, {2, false}, {0, std::nullopt}, {7, std::nullopt}};
     for (const auto& [value, expected] : cases) {
         portal.scheme = value;
-        PortalColorScheme scheme(*client);
+        PortalColorScheme scheme(bus.client());
         EXPECT_EQ(scheme.prefersDark(), expected) << value;
     }
 }
 
 TEST_F(PortalColorSchemeTest, WithoutAPortalTheDesktopStatesNoPreference)
 {
-    PortalColorScheme scheme(*client);
+    PortalColorScheme scheme(bus.client());
     EXPECT_EQ(scheme.prefersDark(), std::nullopt);
 }
