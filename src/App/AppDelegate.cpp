@@ -16,9 +16,11 @@
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Fields/WebAppAccessibility.h"
 #include "Services/Knowledge/KnowledgeStore.h"
+#include "Services/Learning/CorrectionHandOn.h"
 #include "Services/Learning/CorrectionObserver.h"
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
+#include "Services/Learning/StyleLearningService.h"
 #include "Services/ModelDownloadService.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Services/UpdateService.h"
@@ -36,6 +38,8 @@
 namespace {
 
 const QString showMenuBarIconKey = QStringLiteral("showMenuBarIcon");
+// The first style-learning check waits until launching has long settled.
+constexpr double launchStyleCheckSeconds = 120;
 
 bool wantsTrayIcon()
 {
@@ -94,6 +98,7 @@ void AppDelegate::applicationDidFinishLaunching()
     DefaultsStore& defaults = AppEnvironment::defaults();
     miniRecorderController_ = std::make_unique<MiniRecorderWindowController>();
     recorderControl_ = std::make_unique<RecorderWindowControl>(*miniRecorderController_);
+    startStyleLearning();
 
     WebAppAccessibility::shared().start();
     KnowledgeBackupService::shared().start();
@@ -115,6 +120,14 @@ void AppDelegate::applicationDidFinishLaunching()
 
     setUpMainWindow();
     setUpTrayIcon();
+}
+
+void AppDelegate::startStyleLearning()
+{
+    StyleLearningService& styleLearning = StyleLearningService::shared();
+    // Followed dictations and the recorder's dictation reports reach it through the hand-on.
+    CorrectionHandOn::shared().styleLearning = &styleLearning;
+    styleLearning.scheduleCheck(launchStyleCheckSeconds);
 }
 
 void AppDelegate::observeAppSignals()

@@ -35,6 +35,7 @@ public:
 private:
     void setUpMainWindow();
     void setUpTrayIcon();
+    void startStyleLearning();
     void observeAppSignals();
     void showUpdateWindow();
     static QuitSequence::Steps quitSteps();

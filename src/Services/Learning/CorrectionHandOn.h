@@ -33,8 +33,8 @@ public:
 
 // Where the lessons of a followed dictation go, on the main thread, and only while learning from
 // edits is on (asked afresh each time): the learning store, the dictation's history entry, style
-// learning and knowledge learning. Style and knowledge learning wire themselves in when they are
-// made; until then they are skipped.
+// learning and knowledge learning. The app wires style and knowledge learning in when it starts
+// them; until then they are skipped.
 class CorrectionHandOn {
 public:
     CorrectionHandOn(DefaultsStore& defaults, LearningStore& store, HistoryService& history);
