@@ -25,6 +25,11 @@ SupportPlace SupportPlace::make(const std::optional<StylePerson>& person, const 
     return place;
 }
 
+QString SupportPlace::personKey(const QUuid& note)
+{
+    return QStringLiteral("p:") + note.toString(QUuid::WithoutBraces).toUpper();
+}
+
 QString SupportPlace::phrase() const
 {
     QString where;

@@ -4,6 +4,7 @@
 #include "Services/Knowledge/StylePerson.h"
 
 #include <QString>
+#include <QUuid>
 #include <optional>
 
 // The place one message is counted under in a note's support: the person it was written to, or
@@ -23,6 +24,9 @@ struct SupportPlace {
     // whose names differ only in case, accents or width share a key.
     static SupportPlace make(const std::optional<StylePerson>& person, const std::optional<QString>& app,
                              std::optional<InterfaceSurface> surface);
+
+    // "p:" and the note's id in upper case: the key of every message to the person of a person note.
+    static QString personKey(const QUuid& note);
 
     // "to Anna in Mail", "in Mail", "in documents and email", or empty when nothing is known.
     QString phrase() const;

@@ -50,6 +50,29 @@ inline SupportPlace place(const QString& app)
     return SupportPlace::make(std::nullopt, app, InterfaceSurface::chat);
 }
 
+// Where the person of note `number` was written to, in Mail.
+inline SupportPlace personPlace(const QString& name, int number)
+{
+    return {SupportPlace::personKey(uuid(number)), std::nullopt, name, QStringLiteral("Mail"), InterfaceSurface::chat};
+}
+
+// A typed disagreement seen `count` times at the place, first and last the given days ago.
+inline KnowledgeTension tension(int number, const SupportPlace& at, double daysAgo, qint64 count = 1)
+{
+    return {uuid(number),
+            QStringLiteral("Says otherwise %1.").arg(number),
+            at.key,
+            at.person,
+            at.app,
+            at.surface,
+            daysBefore(daysAgo),
+            KnowledgeSource::typed,
+            EvidenceCause::message,
+            std::nullopt,
+            count,
+            daysBefore(daysAgo)};
+}
+
 inline std::vector<QUuid> idsOf(const std::vector<KnowledgeEntry>& notes)
 {
     std::vector<QUuid> ids;
