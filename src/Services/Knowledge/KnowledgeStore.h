@@ -2,6 +2,8 @@
 
 #include "Services/Companion/WritingSuggestions.h"
 #include "Services/Knowledge/KnowledgeBase.h"
+#include "Services/Knowledge/KnowledgeConsolidationDecision.h"
+#include "Services/Knowledge/KnowledgeConsolidationItem.h"
 #include "Services/Knowledge/KnowledgeIndex.h"
 #include "Services/Knowledge/KnowledgeLearningReply.h"
 #include "Services/Knowledge/KnowledgeProbationCheck.h"
@@ -95,6 +97,17 @@ public:
     QString apply(const KnowledgeLearning::Update& update, const std::vector<WrittenMessage>& messages,
                   const QDateTime& now);
 
+    // Carries out a review pass's decisions in order, each on the notes as the decisions before it
+    // left them, and returns the pass's summary ("1 note revised, 2 notes kept as they were.").
+    // Decisions see the disagreements the items were planned with, not later ones; a decision about
+    // a note that is gone by then is passed over. The summary is added to the document's only when
+    // a note changed more than its disagreements.
+    QString consolidate(const std::vector<KnowledgeConsolidation::Decision>& decisions,
+                        const std::vector<KnowledgeConsolidation::Item>& items, const QDateTime& now);
+    // Sets aside the disagreements review judges noise; how many notes had them. Nothing is saved
+    // when there were none.
+    qsizetype dismissNoise(const QDateTime& now);
+
     // The user removes one note. Leaves no trace of it.
     void remove(const QUuid& id);
     // The user forgets everything: every note and every record of runs and checks, and the
@@ -148,6 +161,12 @@ public:
     static QStringList merged(const QStringList& first, const QStringList& second, const QString& subject);
     // The aliases with the name-like words of a subject of two or more words added.
     static QStringList withNameParts(const KnowledgeEntry& note);
+    // The texts without repeats, the first of each kept; only identical texts are repeats.
+    static QStringList unique(const QStringList& texts);
+    // "two" to "six", otherwise the digits: "Merged three notes into one", "Merged 7 notes into one".
+    static QString spelled(qint64 count);
+    // The observation behind a disagreement, dated when it was first seen.
+    static KnowledgeEvidence evidence(const KnowledgeTension& tension);
     // "2 new notes, 1 note updated.", or "Nothing new to note."
     static QString summary(qint64 added, qint64 changed, qint64 confirmed, qint64 removed, qint64 held);
 

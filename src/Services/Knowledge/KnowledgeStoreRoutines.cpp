@@ -1,4 +1,5 @@
 #include "Services/Knowledge/EvidenceCause.h"
+#include "Services/Knowledge/KnowledgeCountedSentence.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Utilities/CharacterProperties.h"
 #include "Utilities/TextMetrics.h"
@@ -91,30 +92,37 @@ QStringList KnowledgeStore::withNameParts(const KnowledgeEntry& note)
 
 QString KnowledgeStore::summary(qint64 added, qint64 changed, qint64 confirmed, qint64 removed, qint64 held)
 {
-    struct Part {
-        qint64 count;
-        const char* one;
-        const char* many;
-    };
-    const Part parts[] = {
-        {added, "1 new note", " new notes"},
-        {changed, "1 note updated", " notes updated"},
-        {confirmed, "1 note confirmed", " notes confirmed"},
-        {removed, "1 note removed", " notes removed"},
-        {held, "1 change held back to see if it lasts", " changes held back to see if they last"},
-    };
-    QStringList phrases;
-    for (const Part& part : parts) {
-        if (part.count == 1) {
-            phrases.append(QString::fromUtf8(part.one));
-        } else if (part.count > 1) {
-            phrases.append(QString::number(part.count) + QString::fromUtf8(part.many));
+    return KnowledgeCountedSentence::sentence(
+               {
+                   {added, "1 new note", " new notes"},
+                   {changed, "1 note updated", " notes updated"},
+                   {confirmed, "1 note confirmed", " notes confirmed"},
+                   {removed, "1 note removed", " notes removed"},
+                   {held, "1 change held back to see if it lasts", " changes held back to see if they last"},
+               })
+        .value_or(QStringLiteral("Nothing new to note."));
+}
+
+QStringList KnowledgeStore::unique(const QStringList& texts)
+{
+    QStringList result;
+    for (const QString& text : texts) {
+        if (!result.contains(text)) {
+            result.append(text);
         }
     }
-    if (phrases.isEmpty()) {
-        return QStringLiteral("Nothing new to note.");
-    }
-    QString text = phrases.join(QStringLiteral(", "));
-    text[0] = text[0].toUpper();
-    return text + QLatin1Char('.');
+    return result;
+}
+
+QString KnowledgeStore::spelled(qint64 count)
+{
+    static const QStringList words = {QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four"),
+                                      QStringLiteral("five"), QStringLiteral("six")};
+    return count >= 2 && count <= 6 ? words[count - 2] : QString::number(count);
+}
+
+KnowledgeEvidence KnowledgeStore::evidence(const KnowledgeTension& tension)
+{
+    return {tension.date,      tension.source, tension.app,  tension.surface,
+            tension.historyID, tension.person, tension.cause};
 }

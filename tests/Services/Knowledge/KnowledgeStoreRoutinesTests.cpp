@@ -105,3 +105,14 @@ TEST(KnowledgeStoreRoutines, EvidenceKeepsTheEightNewestDistinctItems)
     EXPECT_EQ(full.evidence[5], typedOn(2, "Slack"));
     EXPECT_EQ(full.evidence.back(), typedOn(0.5));
 }
+
+TEST(KnowledgeStoreRoutines, UniqueAndSpelledCounts)
+{
+    EXPECT_EQ(KnowledgeStore::unique({"in Mail", "in mail", "in Mail", "to Anna", ""}),
+              (QStringList {"in Mail", "in mail", "to Anna", ""}));
+    const std::vector<std::pair<qint64, QString>> spelled = {{-2, "-2"},   {0, "0"},   {1, "1"}, {2, "two"},
+                                                             {3, "three"}, {6, "six"}, {7, "7"}, {12, "12"}};
+    for (const auto& [count, text] : spelled) {
+        EXPECT_EQ(KnowledgeStore::spelled(count), text) << count;
+    }
+}
