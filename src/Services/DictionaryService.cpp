@@ -15,33 +15,6 @@ QString key(const char* name)
     return QString::fromLatin1(name);
 }
 
-// The whole list or nothing: one element that cannot be read makes the stored value unreadable.
-std::optional<QList<DictionaryEntry>> decodeEntries(const QByteArray& data)
-{
-    const auto document = Json::parse(data);
-    if (!document || !document->is_array()) {
-        return std::nullopt;
-    }
-    QList<DictionaryEntry> entries;
-    try {
-        for (const auto& element : *document) {
-            entries.append(element.get<DictionaryEntry>());
-        }
-    } catch (const Json::json::exception&) {
-        return std::nullopt;
-    }
-    return entries;
-}
-
-QByteArray encodeEntries(const QList<DictionaryEntry>& entries)
-{
-    auto array = Json::json::array();
-    for (const DictionaryEntry& entry : entries) {
-        array.push_back(entry);
-    }
-    return Json::dump(array);
-}
-
 QList<DictionaryEntry>::iterator firstWithId(QList<DictionaryEntry>& entries, const QUuid& id)
 {
     return std::find_if(entries.begin(), entries.end(), [&](const DictionaryEntry& entry) { return entry.id == id; });
@@ -182,10 +155,42 @@ void DictionaryService::setEnabled(bool isEnabled, const QUuid& id)
     save();
 }
 
+void DictionaryService::replaceEntries(QList<DictionaryEntry> entries)
+{
+    entries_ = std::move(entries);
+    save();
+}
+
 void DictionaryService::deleteEntry(const QUuid& id)
 {
     entries_.removeIf([&](const DictionaryEntry& entry) { return entry.id == id; });
     save();
+}
+
+std::optional<QList<DictionaryEntry>> DictionaryService::decode(const QByteArray& data)
+{
+    const auto document = Json::parse(data);
+    if (!document || !document->is_array()) {
+        return std::nullopt;
+    }
+    QList<DictionaryEntry> entries;
+    try {
+        for (const auto& element : *document) {
+            entries.append(element.get<DictionaryEntry>());
+        }
+    } catch (const Json::json::exception&) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+QByteArray DictionaryService::encode(const QList<DictionaryEntry>& entries)
+{
+    auto array = Json::json::array();
+    for (const DictionaryEntry& entry : entries) {
+        array.push_back(entry);
+    }
+    return Json::dump(array);
 }
 
 QString DictionaryService::apply(const QString& text, const DefaultsStore& defaults)
@@ -197,7 +202,7 @@ QString DictionaryService::apply(const QString& text, const DefaultsStore& defau
     if (!stored) {
         return text;
     }
-    const auto entries = decodeEntries(*stored);
+    const auto entries = decode(*stored);
     if (!entries) {
         return text;
     }
@@ -225,7 +230,7 @@ void DictionaryService::migrateLegacyRulesIfNeeded()
             }
         }
         if (!rules.isEmpty()) {
-            defaults_.setValue(key(entriesKey), encodeEntries(rules));
+            defaults_.setValue(key(entriesKey), encode(rules));
         }
     }
     defaults_.setValue(key(legacyRulesMigratedKey), true);
@@ -237,7 +242,7 @@ void DictionaryService::loadEntries()
     if (!stored.isValid()) {
         return;
     }
-    auto entries = stored.typeId() == QMetaType::QByteArray ? decodeEntries(stored.toByteArray()) : std::nullopt;
+    auto entries = stored.typeId() == QMetaType::QByteArray ? decode(stored.toByteArray()) : std::nullopt;
     if (entries) {
         entries_ = std::move(*entries);
     } else {
@@ -251,6 +256,6 @@ void DictionaryService::save()
         defaults_.setValue(key(unreadableEntriesKey), *unreadableStoredEntries_);
         unreadableStoredEntries_.reset();
     }
-    defaults_.setValue(key(entriesKey), encodeEntries(entries_));
+    defaults_.setValue(key(entriesKey), encode(entries_));
     emit entriesChanged();
 }

@@ -40,6 +40,13 @@ public:
     void setEnabled(bool isEnabled, const QUuid& id);
     // Removes every rule with the id and saves, even when none matched.
     void deleteEntry(const QUuid& id);
+    // The whole list at once, as when a backup is restored; saves.
+    void replaceEntries(QList<DictionaryEntry> entries);
+
+    // The stored form of the list: a JSON array of the rules.
+    static QByteArray encode(const QList<DictionaryEntry>& entries);
+    // The whole list or nothing: one rule that cannot be read makes the list unreadable.
+    static std::optional<QList<DictionaryEntry>> decode(const QByteArray& data);
 
     // The text with the saved rules applied in list order, each to the output of the ones
     // before. Safe from any thread; keeps no state between calls.

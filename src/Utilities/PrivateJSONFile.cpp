@@ -26,7 +26,8 @@ QString systemError()
     throw WriteError(message.toStdString());
 }
 
-// Creates each missing folder on the way with 0700; folders that exist keep their permissions.
+}
+
 void makeFolders(const QString& folder)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -49,8 +50,6 @@ void makeFolders(const QString& folder)
     }
 }
 
-}
-
 Loaded<Json::json> loadDocument(const QString& path, int supportedVersion)
 {
     const QFileInfo info(path);
@@ -65,7 +64,11 @@ Loaded<Json::json> loadDocument(const QString& path, int supportedVersion)
     if (file.error() != QFileDevice::NoError) {
         return {LoadOutcome::inaccessible, std::nullopt};
     }
+    return decodeDocument(bytes, supportedVersion);
+}
 
+Loaded<Json::json> decodeDocument(const QByteArray& bytes, int supportedVersion)
+{
     auto document = Json::parse(bytes);
     if (!document) {
         return {LoadOutcome::unreadable, std::nullopt};

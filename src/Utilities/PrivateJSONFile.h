@@ -36,10 +36,12 @@ public:
 // The raw document, after the existence, readability and version checks.
 Loaded<Json::json> loadDocument(const QString& path, int supportedVersion);
 
+// The same checks for a document's bytes from elsewhere: value, newerVersion or unreadable.
+Loaded<Json::json> decodeDocument(const QByteArray& bytes, int supportedVersion);
+
 template <typename T>
-Loaded<T> load(const QString& path, int supportedVersion)
+Loaded<T> decoded(Loaded<Json::json> document)
 {
-    auto document = loadDocument(path, supportedVersion);
     if (document.outcome != LoadOutcome::value) {
         return {document.outcome, std::nullopt};
     }
@@ -48,6 +50,18 @@ Loaded<T> load(const QString& path, int supportedVersion)
     } catch (const Json::json::exception&) {
         return {LoadOutcome::unreadable, std::nullopt};
     }
+}
+
+template <typename T>
+Loaded<T> load(const QString& path, int supportedVersion)
+{
+    return decoded<T>(loadDocument(path, supportedVersion));
+}
+
+template <typename T>
+Loaded<T> decode(const QByteArray& bytes, int supportedVersion)
+{
+    return decoded<T>(decodeDocument(bytes, supportedVersion));
 }
 
 // Compact JSON with sorted keys; nothing when the value cannot be encoded.
@@ -60,6 +74,10 @@ std::optional<QByteArray> encode(const T& value)
         return std::nullopt;
     }
 }
+
+// Creates each missing folder on the way with 0700; folders that exist keep their permissions.
+// Throws WriteError.
+void makeFolders(const QString& folder);
 
 // Creates missing folders (0700), replaces the file atomically and leaves it at 0600.
 // Backup exclusion has no counterpart on Linux and is accepted for the callers' sake.

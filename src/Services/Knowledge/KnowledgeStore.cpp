@@ -85,6 +85,13 @@ void KnowledgeStore::removeAll()
     entriesChanged(true, {});
 }
 
+void KnowledgeStore::replace(KnowledgeBase document)
+{
+    base_ = std::move(document);
+    generation_ += 1;
+    entriesChanged(true, {});
+}
+
 void KnowledgeStore::save()
 {
     if (writer_) {

@@ -113,6 +113,9 @@ public:
     // The user forgets everything: every note and every record of runs and checks, and the
     // earlier memory file, which would otherwise bring notes back at the next start.
     void removeAll();
+    // The whole document at once, as when a backup is restored; runs started before throw their
+    // result away.
+    void replace(KnowledgeBase document);
 
     // Counts one use of each named note, however often it is named. An empty list changes and
     // saves nothing.

@@ -162,6 +162,14 @@ void LearningStore::reset()
     saveSamples();
 }
 
+void LearningStore::replace(LearningState state)
+{
+    ++styleGeneration_;
+    setState(std::move(state));
+    expressions_.clear();
+    save();
+}
+
 LearningStore::Corrected LearningStore::correct(const QString& transcript, const QString& language)
 {
     return LearnedCorrector::apply(transcript, state_.items, LearningScope::normalizedLanguage(language),

@@ -171,6 +171,9 @@ public:
     void flush();
     // Forgets everything learned, the learned-style revisions of the prompt history included.
     void reset();
+    // The whole learning document at once, as when a backup is restored; the samples and the
+    // prompt history stay.
+    void replace(LearningState state);
 
 signals:
     void stateChanged();
