@@ -16,6 +16,8 @@ packages=(
   nlohmann-json3-dev libicu-dev libssl-dev libarchive-dev
   # language identification
   libcld2-dev
+  # the knowledge backup runs git, which reaches ssh addresses with the ssh client
+  openssh-client
   # the spell checker and the English and Norwegian dictionaries the learning tests ask
   libenchant-2-dev hunspell-en-us hunspell-no
   # the keyring: QtKeychain loads libsecret at run time without depending on it

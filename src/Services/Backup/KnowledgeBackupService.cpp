@@ -1,6 +1,13 @@
 #include "Services/Backup/KnowledgeBackupService.h"
 
+#include "Services/Backup/KnowledgeBackupDocuments.h"
+#include "Services/Backup/KnowledgeBackupError.h"
+#include "Services/Backup/KnowledgeBackupRepository.h"
+#include "Services/DictionaryService.h"
+#include "Services/Knowledge/KnowledgeStore.h"
+#include "Services/Learning/LearningStore.h"
 #include "Utilities/AppEnvironment.h"
+#include "Utilities/AppLogger.h"
 #include "Utilities/LinkSafeRemoval.h"
 
 #include <QDir>
@@ -8,19 +15,27 @@
 
 namespace {
 
-// Nothing is written to or read from a repository yet: the jobs that will do it only mark the
-// service as working.
-QCoro::Task<> repositoryStep(KnowledgeBackupService&)
+const QLoggingCategory& logCategory()
 {
-    co_return;
+    return AppLogger::category("Backup");
+}
+
+void logFailure(const QString& doing, const KnowledgeBackupError& error)
+{
+    AppLogger::error(QStringLiteral("Knowledge backup: %1 failed: %2").arg(doing, error.sentence()),
+                     QString::fromUtf8(error.outputEnd()), logCategory());
 }
 
 }
 
-KnowledgeBackupService::KnowledgeBackupService(DefaultsStore& defaults, QString directory, QObject* parent)
+KnowledgeBackupService::KnowledgeBackupService(DefaultsStore& defaults, QString directory, Stores stores,
+                                               KnowledgeBackupGit::Options git, Clock clock, QObject* parent)
     : QObject(parent)
     , defaults_(defaults)
     , directory_(std::move(directory))
+    , stores_(stores)
+    , git_(std::move(git))
+    , clock_(std::move(clock))
     , settings_(KnowledgeBackupSettings::load(defaults))
 {
 }
@@ -28,8 +43,15 @@ KnowledgeBackupService::KnowledgeBackupService(DefaultsStore& defaults, QString 
 KnowledgeBackupService& KnowledgeBackupService::shared()
 {
     static auto* service = new KnowledgeBackupService(
-        AppEnvironment::defaults(), QDir(AppEnvironment::dataDirectory()).filePath(QStringLiteral("Backup")));
+        AppEnvironment::defaults(), QDir(AppEnvironment::dataDirectory()).filePath(QStringLiteral("Backup")),
+        {KnowledgeStore::shared(), LearningStore::shared(), DictionaryService::shared()});
     return *service;
+}
+
+KnowledgeBackupService::Clock KnowledgeBackupService::Clock::system()
+{
+    return {[] { return QDateTime::currentDateTimeUtc(); },
+            [](std::chrono::milliseconds span) { return QCoro::sleepFor(span); }};
 }
 
 const KnowledgeBackupSettings& KnowledgeBackupService::settings() const
@@ -52,9 +74,36 @@ QString KnowledgeBackupService::host() const
     return KnowledgeBackup::host(settings_.remote);
 }
 
-void KnowledgeBackupService::start() { }
+void KnowledgeBackupService::start()
+{
+    if (observers_.empty()) {
+        observers_ = {
+            connect(&stores_.knowledge, &KnowledgeStore::baseChanged, this, &KnowledgeBackupService::storesChanged),
+            connect(&stores_.learning, &LearningStore::stateChanged, this, &KnowledgeBackupService::storesChanged),
+            connect(&stores_.dictionary, &DictionaryService::entriesChanged, this,
+                    &KnowledgeBackupService::storesChanged),
+        };
+    }
+    storesChanged();
+}
 
-void KnowledgeBackupService::enable() { }
+void KnowledgeBackupService::enable()
+{
+    KnowledgeBackupSettings changed = settings_;
+    changed.isEnabled = true;
+    changed.grantedRemote = settings_.remote;
+    if (changed != settings_) {
+        publish(changed);
+    }
+    backUpNow();
+}
+
+void KnowledgeBackupService::storesChanged()
+{
+    if (settings_.isAllowed()) {
+        schedule(changeDelay);
+    }
+}
 
 void KnowledgeBackupService::setRemote(const QString& address)
 {
@@ -92,21 +141,136 @@ void KnowledgeBackupService::disable()
 void KnowledgeBackupService::backUpNow()
 {
     cancelScheduled();
-    enqueue(repositoryStep);
+    enqueue(&KnowledgeBackupService::backUp);
 }
 
 QCoro::Task<std::optional<KnowledgeBackupService::Found>> KnowledgeBackupService::latestBackup()
 {
-    enqueue(repositoryStep);
-    return nothingFoundAfter(*current_);
+    auto found = std::make_shared<std::optional<Found>>();
+    enqueue([found](KnowledgeBackupService& service) { return readNewest(service, found); });
+    return foundAfter(*current_, found);
 }
 
 // Holds the job, not the service, which may be gone by the time the job has run.
 QCoro::Task<std::optional<KnowledgeBackupService::Found>>
-KnowledgeBackupService::nothingFoundAfter(SharedTask<JobDone> reading)
+KnowledgeBackupService::foundAfter(SharedTask<JobDone> reading, std::shared_ptr<std::optional<Found>> found)
 {
     co_await reading.valueIfSucceeded();
-    co_return std::nullopt;
+    co_return std::move(*found);
+}
+
+void KnowledgeBackupService::restore(const Found& found)
+{
+    stores_.knowledge.replace(found.contents.notes);
+    stores_.learning.replace(found.contents.learning);
+    stores_.dictionary.replaceEntries(
+        QList<DictionaryEntry>(found.contents.dictionary.cbegin(), found.contents.dictionary.cend()));
+}
+
+KnowledgeBackup::Contents KnowledgeBackupService::contents() const
+{
+    const QList<DictionaryEntry>& rules = stores_.dictionary.entries();
+    return {stores_.knowledge.base(), stores_.learning.state(),
+            std::vector<DictionaryEntry>(rules.cbegin(), rules.cend())};
+}
+
+QCoro::Task<> KnowledgeBackupService::backUp(KnowledgeBackupService& service)
+{
+    if (!service.settings_.isAllowed()) {
+        co_return;
+    }
+    const std::optional<KnowledgeBackupDocuments::Files> files = KnowledgeBackupDocuments::encode(service.contents());
+    if (!files) {
+        co_return;
+    }
+    const QString digest = KnowledgeBackupDocuments::digest(*files);
+    if (service.settings_.sentDigest == digest) {
+        co_return;
+    }
+    const QString remote = service.settings_.remote;
+    const QDateTime date = service.clock_.now();
+    const KnowledgeBackupRepository repository(service.directory_, service.git_);
+    QPointer<KnowledgeBackupService> alive(&service);
+    std::optional<KnowledgeBackupError> failure;
+    try {
+        co_await repository.send(remote, *files, date);
+    } catch (const KnowledgeBackupError& error) {
+        failure = error;
+    }
+    if (alive) {
+        alive->finishRun(remote, digest, date, failure);
+    }
+}
+
+void KnowledgeBackupService::finishRun(const QString& remote, const QString& digest, const QDateTime& date,
+                                       const std::optional<KnowledgeBackupError>& failure)
+{
+    if (failure) {
+        logFailure(QStringLiteral("sending"), *failure);
+        // A copy that git could not work with is made anew next time.
+        if (failure->errorCase() == KnowledgeBackupError::Case::local) {
+            LinkSafeRemoval::remove(directory_);
+        }
+    }
+    // The user changed the address or turned the backup off while the run was under way: what it
+    // found out belongs to settings that are gone.
+    if (settings_.remote != remote || !settings_.isAllowed()) {
+        return;
+    }
+    KnowledgeBackupSettings changed = settings_;
+    if (failure) {
+        changed.lastError = failure->sentence();
+    } else {
+        changed.lastBackup = date;
+        changed.sentDigest = digest;
+        changed.lastError.reset();
+    }
+    publish(changed);
+    if (failure) {
+        schedule(retry);
+    }
+}
+
+QCoro::Task<> KnowledgeBackupService::readNewest(KnowledgeBackupService& service,
+                                                 std::shared_ptr<std::optional<Found>> found)
+{
+    const QString remote = service.settings_.remote;
+    if (KnowledgeBackup::problem(remote)) {
+        co_return;
+    }
+    const KnowledgeBackupRepository repository(service.directory_, service.git_);
+    QPointer<KnowledgeBackupService> alive(&service);
+    try {
+        if (auto newest = co_await repository.newest(remote)) {
+            *found = Found {std::move(newest->contents), newest->date};
+        }
+    } catch (const KnowledgeBackupError& error) {
+        logFailure(QStringLiteral("reading"), error);
+    }
+    // A look while the backup is off leaves nothing of the repository behind.
+    if (alive && !alive->settings_.isAllowed()) {
+        LinkSafeRemoval::remove(alive->directory_);
+    }
+}
+
+void KnowledgeBackupService::schedule(std::chrono::milliseconds after)
+{
+    cancelScheduled();
+    std::stop_source source;
+    scheduled_ = source;
+    runLater(this, source.get_token(), after);
+}
+
+QCoro::Task<> KnowledgeBackupService::runLater(QPointer<KnowledgeBackupService> service, std::stop_token stop,
+                                               std::chrono::milliseconds after)
+{
+    const auto sleep = service->clock_.sleep;
+    co_await sleep(after);
+    if (!service || stop.stop_requested()) {
+        co_return;
+    }
+    service->scheduled_.reset();
+    service->enqueue(&KnowledgeBackupService::backUp);
 }
 
 void KnowledgeBackupService::enqueue(Job job)

@@ -1,3 +1,6 @@
+#include "BackupStores.h"
+#include "FakeBackupClock.h"
+#include "Services/Backup/KnowledgeBackupError.h"
 #include "Services/Backup/KnowledgeBackupService.h"
 #include "Support/AwaitTask.h"
 #include "Support/StoredDates.h"
@@ -14,7 +17,7 @@
 
 namespace {
 
-const QString key = "knowledgeBackupSettings";
+const QString settingsKey = "knowledgeBackupSettings";
 const QString agreed = "git@host:me/notes.git";
 
 class KnowledgeBackupServiceTest : public ::testing::Test {
@@ -30,7 +33,11 @@ protected:
         settings.lastError = "The repository could not be reached.";
         settings.save(defaults);
         makeWorkingCopy();
-        service = std::make_unique<KnowledgeBackupService>(defaults, folder.filePath("Backup"));
+        KnowledgeBackupGit::Options git;
+        // No address here leads anywhere: every ssh connection fails at once.
+        git.sshCommand = "false";
+        service = std::make_unique<KnowledgeBackupService>(defaults, folder.filePath("Backup"), stores.stores(), git,
+                                                           clock.clock());
         working = std::make_unique<QSignalSpy>(service.get(), &KnowledgeBackupService::isWorkingChanged);
         changes = std::make_unique<QSignalSpy>(service.get(), &KnowledgeBackupService::settingsChanged);
     }
@@ -51,6 +58,8 @@ protected:
 
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath("defaults.json")};
+    BackupStores stores {defaults};
+    FakeBackupClock clock;
     std::unique_ptr<KnowledgeBackupService> service;
     std::unique_ptr<QSignalSpy> working;
     std::unique_ptr<QSignalSpy> changes;
@@ -110,12 +119,12 @@ TEST_F(KnowledgeBackupServiceTest, TurningOffTwiceSavesOnceButRemovesTheWorkingC
     EXPECT_FALSE(hasWorkingCopy());
 
     // Whatever is stored now stays: the second call has nothing to save.
-    defaults.setValue(key, QByteArray("untouched"));
+    defaults.setValue(settingsKey, QByteArray("untouched"));
     makeWorkingCopy();
     service->disable();
 
     EXPECT_EQ(changes->count(), 1);
-    EXPECT_EQ(defaults.dataValue(key), QByteArray("untouched"));
+    EXPECT_EQ(defaults.dataValue(settingsKey), QByteArray("untouched"));
     EXPECT_EQ(jobsRun(), 1);
     EXPECT_FALSE(hasWorkingCopy());
 }
@@ -137,14 +146,32 @@ TEST_F(KnowledgeBackupServiceTest, RemovesALinkedWorkingCopyAsALinkOnly)
     EXPECT_EQ(jobsRun(), 1);
 }
 
-TEST_F(KnowledgeBackupServiceTest, BackingUpNowOnlyMarksTheServiceWorkingWhileItsJobRuns)
+TEST_F(KnowledgeBackupServiceTest, AFailedBackupKeepsTheLastOneAndSaysWhy)
 {
     service->backUpNow();
     EXPECT_FALSE(service->isWorking());
 
     EXPECT_EQ(jobsRun(), 1);
-    EXPECT_EQ(changes->count(), 0);
-    EXPECT_TRUE(hasWorkingCopy());
+    EXPECT_EQ(changes->count(), 1);
+    EXPECT_EQ(service->settings().lastError, KnowledgeBackupError(KnowledgeBackupError::Case::unreachable).sentence());
+    EXPECT_EQ(service->settings().lastBackup, storedDate(800000000));
+    EXPECT_EQ(service->settings().sentDigest, "abc123");
+    EXPECT_EQ(KnowledgeBackupSettings::load(defaults), service->settings());
+}
+
+TEST_F(KnowledgeBackupServiceTest, EnablingAgreesToTheCurrentAddress)
+{
+    service->disable();
+    service->setRemote("git@host:me/other.git");
+    EXPECT_TRUE(service->needsConsent());
+
+    service->enable();
+
+    EXPECT_TRUE(service->settings().isEnabled);
+    EXPECT_EQ(service->settings().grantedRemote, "git@host:me/other.git");
+    EXPECT_TRUE(service->settings().isAllowed());
+    EXPECT_FALSE(service->needsConsent());
+    EXPECT_EQ(KnowledgeBackupSettings::load(defaults).grantedRemote, "git@host:me/other.git");
 }
 
 TEST_F(KnowledgeBackupServiceTest, TheNewestBackupIsLookedForOnlyAfterARunningRemoval)
