@@ -6,6 +6,7 @@
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
+#include "Views/Export/MainWindowExportDialogs.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
 #include "Views/TarvikQml.h"
@@ -20,6 +21,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -206,6 +208,24 @@ QImage renderScene(const char* source, AppNavigator& navigator)
     return scene.grab();
 }
 
+// The dialog asking where to save an export, as the app opens it.
+QImage renderExportSaveDialog()
+{
+    MainWindowExportDialogs dialogs;
+    dialogs.chooseSaveFile(QStringLiteral("Export History"), QStringLiteral("Tarvik History 2025-01-31.json"),
+                           [](std::optional<QString>) {});
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto dialog = std::ranges::find_if(
+        windows, [](QWidget* window) { return window->objectName() == QLatin1String("export-save"); });
+    if (dialog == windows.end()) {
+        return {};
+    }
+    QCoreApplication::processEvents();
+    const QImage image = (*dialog)->grab().toImage();
+    (*dialog)->close();
+    return image;
+}
+
 bool save(const QImage& image, const QString& path)
 {
     const bool saved = !image.isNull() && image.save(path);
@@ -299,6 +319,7 @@ int main(int argc, char** argv)
                          QStringLiteral("%1/ExportFailureDialog-%2.png").arg(output, suffix));
     }
 
+    allSaved &= save(renderExportSaveDialog(), output + QStringLiteral("/ExportSaveDialog.png"));
     MiniRecorderView pill(defaults, recorder, transcription, nullptr, nullptr);
     const std::unique_ptr<QMenu> menu = makeRecorderMenu(pill, pill.languageMenu());
     menu->adjustSize();

@@ -1,13 +1,13 @@
 #include "Views/Export/AppDataExport.h"
 
 #include "Services/Backup/DataExport.h"
-#include "Views/Export/QuickDataExportDialogs.h"
+#include "Views/Export/MainWindowExportDialogs.h"
 
 namespace AppDataExport {
 
 DataExport& shared()
 {
-    static QuickDataExportDialogs dialogs;
+    static MainWindowExportDialogs dialogs;
     static DataExport instance(DataExport::Sources::shared(), dialogs);
     return instance;
 }
