@@ -1,5 +1,7 @@
 #include "Services/Companion/WritingSuggestions.h"
 
+#include "Utilities/TextMetrics.h"
+
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -38,6 +40,44 @@ QString trimmingInvisibles(const QString& text)
         --end;
     }
     return text.mid(start, end - start);
+}
+
+namespace {
+
+bool isLineBreak(QChar first)
+{
+    const char16_t unit = first.unicode();
+    return (unit >= 0x000A && unit <= 0x000D) || unit == 0x0085 || unit == 0x2028 || unit == 0x2029;
+}
+
+// The text after the first of the characters, among the first `within`, that passes the test.
+std::optional<QString> afterFirst(const QStringList& characters, qsizetype within, bool (*test)(const QString&))
+{
+    const qsizetype end = std::min(within, characters.size());
+    for (qsizetype index = 0; index < end; ++index) {
+        if (test(characters[index])) {
+            return characters.mid(index + 1).join(QString());
+        }
+    }
+    return std::nullopt;
+}
+
+}
+
+QString ending(const QString& text, qsizetype limit)
+{
+    if (TextMetrics::graphemeCount(text) <= limit) {
+        return text;
+    }
+    const QStringList tail = TextMetrics::graphemes(TextMetrics::lastGraphemes(text, limit));
+    constexpr qsizetype lineBreakSearch = 300;
+    if (auto afterLine = afterFirst(tail, lineBreakSearch, [](const QString& c) { return isLineBreak(c.front()); })) {
+        return *afterLine;
+    }
+    if (auto afterSpace = afterFirst(tail, tail.size(), [](const QString& c) { return c.front().isSpace(); })) {
+        return *afterSpace;
+    }
+    return QString();
 }
 
 }
