@@ -33,16 +33,19 @@ ConstMatrixView StoredMatrix::view(Matrix& scratch) const
     if (const float* values = inPlaceValues()) {
         return {values, rows_, columns_};
     }
-    if (scratch.rows() != rows_ || scratch.columns() != columns_) {
+    // Layers of one encoder widen matrices of a few shapes in turn: the scratch only grows, so
+    // its pages are faulted in once rather than for every layer.
+    if (scratch.values().size() < rows_ * columns_) {
         scratch = Matrix(rows_, columns_);
     }
+    float* widened = scratch.values().data();
     const std::vector<float> scales = rowScales_ != nullptr ? rowScales_->toFloats() : std::vector<float> {};
     const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rows_ * columns_ >= (1 << 18))
     for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
-        const std::span<float> target = scratch.row(index);
+        const std::span<float> target(widened + index * columns_, columns_);
         if (rowScales_ != nullptr) {
             const auto* quantised = reinterpret_cast<const std::int8_t*>(values_->data.data()) + index * columns_;
             const float scale = scales[index];
@@ -53,7 +56,7 @@ ConstMatrixView StoredMatrix::view(Matrix& scratch) const
             values_->widen(index * columns_, target);
         }
     }
-    return scratch.view();
+    return {widened, rows_, columns_};
 }
 
 ResidentMatrix::ResidentMatrix(const StoredMatrix& stored)
