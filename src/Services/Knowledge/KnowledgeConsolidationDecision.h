@@ -53,4 +53,7 @@ struct Dismiss {
 // One decision of a review pass, already checked against what the pass was shown.
 using Decision = std::variant<Revise, Split, Narrow, Merge, Dismiss>;
 
+// The notes the decision is about: a merge's notes in order, else the one note.
+std::vector<QUuid> ids(const Decision& decision);
+
 }

@@ -1,9 +1,8 @@
 #include "Services/Knowledge/KnowledgeLearningReply.h"
 
-#include "Services/Knowledge/KnowledgeLearning.h"
+#include "Services/Knowledge/KnowledgeReplyReading.h"
 #include "Services/Knowledge/KnowledgeTension.h"
 #include "Utilities/Json.h"
-#include "Utilities/TextMetrics.h"
 
 #include <QSet>
 #include <algorithm>
@@ -21,44 +20,11 @@ constexpr qsizetype textLimit = 240;
 constexpr qsizetype aliasLimit = 40;
 constexpr qsizetype maximumAliases = 5;
 
-// Thrown out of a reader to drop the one element being read.
-struct Unreadable { };
-
-std::optional<QString> optionalText(const json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (!found->is_string()) {
-        throw Unreadable {};
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-// The text elements of an array; other elements are dropped one by one.
-QStringList texts(const json& array)
-{
-    QStringList result;
-    for (const json& element : array) {
-        if (element.is_string()) {
-            result.append(QString::fromStdString(element.get<std::string>()));
-        }
-    }
-    return result;
-}
-
-QStringList optionalTexts(const json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return {};
-    }
-    if (!found->is_array()) {
-        throw Unreadable {};
-    }
-    return texts(*found);
-}
+using KnowledgeReplyReading::optionalText;
+using KnowledgeReplyReading::optionalTexts;
+using KnowledgeReplyReading::readList;
+using KnowledgeReplyReading::texts;
+using KnowledgeReplyReading::Unreadable;
 
 struct NoteReading {
     std::optional<QString> id;
@@ -118,58 +84,11 @@ TensionReading readTension(const json& element)
     return {optionalText(element, "id"), optionalTexts(element, "from"), optionalText(element, "says")};
 }
 
-// The readable elements of a top-level list, or nothing when the key holds something else.
-template <typename Reading>
-std::optional<std::vector<Reading>> readList(const json& reply, const char* key, Reading (*read)(const json&))
-{
-    std::vector<Reading> readings;
-    const auto found = reply.find(key);
-    if (found == reply.end() || found->is_null()) {
-        return readings;
-    }
-    if (!found->is_array()) {
-        return std::nullopt;
-    }
-    for (const json& element : *found) {
-        try {
-            readings.push_back(read(element));
-        } catch (const Unreadable&) {
-        }
-    }
-    return readings;
-}
-
-QString clean(const QString& text)
-{
-    QString joined = text;
-    joined.replace(u'\n', u' ');
-    return joined.trimmed();
-}
-
-bool fits(const QString& text, qsizetype limit)
-{
-    return !text.isEmpty() && TextMetrics::graphemeCount(text) <= limit;
-}
-
-std::optional<json> replyObject(const QString& reply)
-{
-    const qsizetype open = reply.indexOf(u'{');
-    const qsizetype close = reply.lastIndexOf(u'}');
-    if (open < 0 || close <= open) {
-        return std::nullopt;
-    }
-    std::optional<json> object = Json::parse(reply.sliced(open, close - open + 1).toUtf8());
-    if (!object || !object->is_object()) {
-        return std::nullopt;
-    }
-    return object;
-}
-
 }
 
 std::optional<Update> parse(const QString& reply, const Prepared& prepared)
 {
-    const std::optional<json> object = replyObject(reply);
+    const std::optional<json> object = KnowledgeReplyReading::object(reply);
     if (!object) {
         return std::nullopt;
     }
@@ -211,19 +130,19 @@ std::optional<Update> parse(const QString& reply, const Prepared& prepared)
         const NoteReading& note = (*notes)[index];
         const std::optional<KnowledgeKind> kind =
             note.kind ? fromRaw<KnowledgeKind>(note.kind->toLower()) : std::nullopt;
-        const QString subject = clean(note.subject.value_or(QString()));
-        const QString text = clean(note.text.value_or(QString()));
-        if (!kind || !fits(subject, subjectLimit) || !fits(text, textLimit) || !isSafe(subject) || !isSafe(text)) {
+        const auto subject = KnowledgeReplyReading::cleaned(note.subject.value_or(QString()), subjectLimit);
+        const auto text = KnowledgeReplyReading::cleaned(note.text.value_or(QString()), textLimit);
+        if (!kind || !subject || !text) {
             continue;
         }
         QStringList aliases;
         for (const QString& alias : note.aliases) {
-            const QString cleaned = clean(alias);
-            if (aliases.size() < maximumAliases && fits(cleaned, aliasLimit) && isSafe(cleaned)) {
-                aliases.append(cleaned);
+            const auto cleaned = KnowledgeReplyReading::cleaned(alias, aliasLimit);
+            if (aliases.size() < maximumAliases && cleaned) {
+                aliases.append(*cleaned);
             }
         }
-        update.notes.push_back({noteID(note.id), *kind, subject, text, aliases, positions(note.from)});
+        update.notes.push_back({noteID(note.id), *kind, *subject, *text, aliases, positions(note.from)});
     }
 
     for (const QString& shortID : *removals) {
