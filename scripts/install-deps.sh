@@ -30,8 +30,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
   # the accessibility bus, and a window manager so test windows get focus as on a desktop
   at-spi2-core openbox
-  # a real terminal to paste into
-  xterm
+  # real terminals and an editor to paste into, and a tray for the start-up benchmark
+  xterm xfce4-terminal mousepad trayer
   # opening tarvik:// addresses the way a desktop does
   xdg-utils desktop-file-utils
   # the font the screen-text tests draw their lines in

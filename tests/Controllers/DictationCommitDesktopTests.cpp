@@ -1,7 +1,6 @@
-#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "DictationCommitDesktopFixture.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/X11ClientWindows.h"
-#include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QFile>
@@ -10,52 +9,9 @@
 
 namespace {
 
-const QString otherContent = QStringLiteral("other content");
-
-// Dictations committed by the controller in a process of its own into the real test window and
-// into xterm, on a display with a window manager and AT-SPI. The clipboard holds another app's
-// text before each commit.
-class DictationCommitDesktopTest : public FieldWindowFixture {
-protected:
-    void SetUp() override
-    {
-        start();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(AccessibilityStatus::setEnabled(true));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        ASSERT_TRUE(host.start(QStringLiteral(TARVIK_DICTATION_COMMIT_HOST), environment))
-            << "the dictation host did not start";
-    }
-
-    // Starts a dictation for the app in front; the target's process, or none.
-    std::optional<qint64> startDictation()
-    {
-        const std::optional<QStringList> answer = host.query(QStringLiteral("start"));
-        const QStringList targets = answer ? answer->filter(QStringLiteral("target ")) : QStringList();
-        if (targets.isEmpty()) {
-            return std::nullopt;
-        }
-        bool isNumber = false;
-        const qint64 process = targets.first().section(QLatin1Char(' '), 1).toLongLong(&isNumber);
-        return isNumber ? std::optional(process) : std::nullopt;
-    }
-
-    // How correction following was told about the commit: "followed PID" or "unfollowed".
-    QString commitDictation(const QString& text)
-    {
-        const std::optional<QStringList> answer = host.query(QStringLiteral("commit ") + text, 10000);
-        if (!answer) {
-            return QStringLiteral("no answer");
-        }
-        const QStringList outcome = answer->filter(QRegularExpression(QStringLiteral("^(followed|unfollowed)")));
-        return outcome.isEmpty() ? QStringLiteral("none") : outcome.join(QLatin1Char(';'));
-    }
-
-    HelperProcess host;
-};
+// Dictations committed into the real test window and into xterm. The clipboard holds another
+// app's text before each commit.
+class DictationCommitDesktopTest : public DictationCommitDesktopFixture { };
 
 }
 
@@ -102,7 +58,8 @@ TEST_F(DictationCommitDesktopTest, TerminalCoveredByAnotherWindowIsBroughtBackAn
     const QString received = folder.filePath(QStringLiteral("received.txt"));
     QProcess terminal;
     const auto stopTerminal = qScopeGuard([&] { stopProcess(terminal); });
-    const std::vector<std::uint32_t> terminalWindows = startXtermCat(terminal, xterm, received);
+    const std::vector<std::uint32_t> terminalWindows =
+        startTerminalCat(terminal, xterm, {QStringLiteral("-e")}, received);
     ASSERT_FALSE(terminalWindows.empty()) << "xterm did not open its window and start cat";
     ASSERT_TRUE(X11ClientWindows::shared().activate(terminalWindows.front()));
     ASSERT_TRUE(becomesFront(terminal.processId()));

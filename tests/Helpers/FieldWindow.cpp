@@ -8,6 +8,7 @@
 //   name FIELD TEXT               set the field's accessible name
 //   title TEXT                    set the window's title
 //   copy TEXT                     put TEXT on the clipboard, owned by this window's process
+//   clipboard                     say "clipboard TEXT", the text the clipboard holds now
 //   close                         close and destroy the window, keeping the process
 // It answers each command with "ok" once done, and says "ready" when the window is shown and
 // active.
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
             window->setWindowTitle(command.section(QLatin1Char(' '), 1));
         } else if (words.first() == QLatin1String("copy")) {
             QApplication::clipboard()->setText(command.section(QLatin1Char(' '), 1));
+        } else if (words.first() == QLatin1String("clipboard")) {
+            say((QStringLiteral("clipboard ") + QApplication::clipboard()->text()).toUtf8().constData());
         } else if (words.first() == QLatin1String("name") && target) {
             target->setAccessibleName(command.section(QLatin1Char(' '), 2));
         } else if (words.first() == QLatin1String("focus") && target) {

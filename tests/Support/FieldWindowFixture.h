@@ -63,14 +63,17 @@ protected:
         return QTest::qWaitFor([&] { return FrontApplication::shared().processIdentifier() == processId; }, 10000);
     }
 
-    // xterm running cat into the file `received`, without canonical input so that cat passes text
-    // on before its line ends. The terminal's windows once it shows one and cat runs; none when
-    // it never does.
-    static std::vector<std::uint32_t> startXtermCat(QProcess& terminal, const QString& xterm, const QString& received)
+    // A terminal running cat into the file `received`, without canonical input so that cat passes
+    // text on before its line ends; `commandOptions` end with the terminal's option that runs the
+    // command after it. The terminal's windows once it shows one and cat runs; none when it never
+    // does.
+    static std::vector<std::uint32_t> startTerminalCat(QProcess& terminal, const QString& program,
+                                                       const QStringList& commandOptions, const QString& received)
     {
-        terminal.start(xterm,
-                       {QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
-                        QStringLiteral("stty -icanon; exec cat > '%1'").arg(received)});
+        terminal.start(program,
+                       commandOptions
+                           + QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
+                                          QStringLiteral("stty -icanon; exec cat > '%1'").arg(received)});
         std::vector<std::uint32_t> windows;
         if (!terminal.waitForStarted(5000)) {
             return windows;

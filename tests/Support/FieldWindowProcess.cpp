@@ -33,3 +33,8 @@ bool FieldWindowProcess::command(const QString& line)
 {
     return window_.command(line);
 }
+
+std::optional<QStringList> FieldWindowProcess::query(const QString& line)
+{
+    return window_.query(line);
+}

@@ -22,6 +22,8 @@ public:
     qint64 processId() const;
     // Sends one command (see the helper) and waits for its answer.
     bool command(const QString& line);
+    // Sends one command and answers what the window said before its "ok"; none without one.
+    std::optional<QStringList> query(const QString& line);
 
 private:
     WindowManagerProcess windowManager_;

@@ -154,7 +154,8 @@ TEST_F(FieldWritingTest, ATerminalPasteLandsInXtermThroughShiftInsert)
     const QString received = folder.filePath(QStringLiteral("received.txt"));
     QProcess terminal;
     const auto stopTerminal = qScopeGuard([&] { stopProcess(terminal); });
-    const std::vector<std::uint32_t> terminalWindows = startXtermCat(terminal, xterm, received);
+    const std::vector<std::uint32_t> terminalWindows =
+        startTerminalCat(terminal, xterm, {QStringLiteral("-e")}, received);
     ASSERT_FALSE(terminalWindows.empty()) << "xterm did not open its window and start cat";
     X11ClientWindows& windows = X11ClientWindows::shared();
     startPasteHelper();

@@ -1,0 +1,77 @@
+#include "Support/PulseAudioPipeMicrophone.h"
+
+#include "Support/HelperProcess.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <sys/stat.h>
+
+PulseAudioPipeMicrophone::PulseAudioPipeMicrophone()
+{
+    const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    if (pulseaudio.isEmpty()) {
+        problem_ = QStringLiteral("the pulseaudio program is not installed (scripts/install-deps.sh installs it)");
+        return;
+    }
+    ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder_.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
+    server_.setProcessEnvironment(environment);
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+    server_.setStandardOutputFile(folder_.filePath(QStringLiteral("pulseaudio.log")));
+    server_.start(pulseaudio,
+                  {
+                      QStringLiteral("-n"),
+                      QStringLiteral("--daemonize=no"),
+                      QStringLiteral("--exit-idle-time=-1"),
+                      QStringLiteral("--disallow-exit"),
+                      QStringLiteral("--use-pid-file=no"),
+                      QStringLiteral("--log-target=stderr"),
+                      QStringLiteral("-L"),
+                      QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(socketPath()),
+                      QStringLiteral("-L"),
+                      QStringLiteral("module-pipe-source source_name=%1 file=%2 format=s16le rate=16000 channels=1")
+                          .arg(sourceName, pipePath()),
+                  });
+    if (!server_.waitForStarted(5000)) {
+        problem_ = QStringLiteral("pulseaudio did not start: ") + server_.errorString();
+        return;
+    }
+    if (!QTest::qWaitFor([this] { return QFile::exists(socketPath()) && QFile::exists(pipePath()); }, 10000)
+        || server_.state() != QProcess::Running) {
+        problem_ = QStringLiteral("pulseaudio did not come up: ") + log();
+    }
+}
+
+PulseAudioPipeMicrophone::~PulseAudioPipeMicrophone()
+{
+    stopProcess(listener_);
+    stopProcess(server_);
+}
+
+void PulseAudioPipeMicrophone::useInThisProcess() const
+{
+    qputenv("PULSE_SERVER", ("unix:" + socketPath()).toLocal8Bit());
+}
+
+bool PulseAudioPipeMicrophone::listenContinuously()
+{
+    const QString server = QStringLiteral("--server=unix:") + socketPath();
+    listener_.setStandardOutputFile(QProcess::nullDevice());
+    listener_.start(
+        QStringLiteral("pacat"),
+        {server, QStringLiteral("--record"), QStringLiteral("--raw"), QStringLiteral("--device=") + sourceName});
+    return listener_.waitForStarted(5000)
+        && QTest::qWaitFor(
+               [&] {
+                   QProcess outputs;
+                   outputs.start(
+                       QStringLiteral("pactl"),
+                       {server, QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+                   return outputs.waitForFinished(5000) && !outputs.readAllStandardOutput().trimmed().isEmpty();
+               },
+               10000);
+}
