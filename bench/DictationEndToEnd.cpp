@@ -1,0 +1,456 @@
+#include "App/DictationKeyMonitor.h"
+#include "App/RecorderWindowControl.h"
+#include "Constants/AppSignals.h"
+#include "Controllers/MiniRecorderWindowController.h"
+#include "EndToEnd/TimedSpeechEngine.h"
+#include "EndToEnd/TrayIconWatch.h"
+#include "EndToEnd/WavCaptureBackend.h"
+#include "Models/HotkeyOption.h"
+#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/AtSpi/AtSpiClient.h"
+#include "Platform/AtSpi/FocusedTextField.h"
+#include "Platform/Speech/NumericThreads.h"
+#include "Platform/X11/FrontApplication.h"
+#include "Platform/X11/X11ClientWindows.h"
+#include "Platform/X11/X11RawInputReader.h"
+#include "Platform/X11/XTestKeyboard.h"
+#include "Services/AudioRecordingService.h"
+#include "Services/Learning/LearningStore.h"
+#include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Services/Transcription/TranscriptionManager.h"
+#include "Services/Transcription/WhisperService.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsStore.h"
+#include "Views/Overlays/DictationPipeline.h"
+#include "Views/Overlays/PillRecordingControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <qcoro/qcorotask.h>
+#include <thread>
+#include <xcb/xproto.h>
+
+// Whole dictations as a person meets them, and the idle app's cost:
+//   scripts/with-desktop-session.sh build/bench/bench/bench_DictationEndToEnd
+//       [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N]
+// A dictation is the dictation key held through XTest while the recorder hears a WAV file, the
+// key let go, and the app's own pipeline and commit putting the text into mousepad, where it is
+// read back over AT-SPI. Each stage is timed from the key-up, over several runs after a warm-up.
+// The idle cost is Tarvik itself started beside a tray with the model selected: the time to its
+// tray icon and its resident memory after 10 s. Everything runs in a home of its own.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const QString modelVariant = QStringLiteral("openai_whisper-tiny");
+
+struct Arguments {
+    QString model = QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/whisper/micro-en-f32.bin");
+    QString wav = QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/hello-16k.wav");
+    int runs = 7;
+    int idleRuns = 3;
+    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+};
+
+bool parse(const QStringList& words, Arguments& arguments)
+{
+    for (qsizetype index = 1; index + 1 < words.size(); index += 2) {
+        const QString& name = words[index];
+        const QString& value = words[index + 1];
+        if (name == QLatin1String("--model")) {
+            arguments.model = value;
+        } else if (name == QLatin1String("--wav")) {
+            arguments.wav = value;
+        } else if (name == QLatin1String("--runs")) {
+            arguments.runs = std::max(1, value.toInt());
+        } else if (name == QLatin1String("--idle-runs")) {
+            arguments.idleRuns = std::max(1, value.toInt());
+        } else if (name == QLatin1String("--threads")) {
+            arguments.threads = std::max(1, value.toInt());
+        } else {
+            return false;
+        }
+    }
+    return words.size() % 2 == 1;
+}
+
+// The app's settings and data go to a throwaway home, never the user's.
+void useThrowawayHome(const QTemporaryDir& home)
+{
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString path = home.filePath(QString::fromLatin1(variable));
+        QDir().mkpath(path);
+        qputenv(variable, QFile::encodeName(path));
+    }
+}
+
+// The model under the catalogue name of Whisper Tiny, chosen, the WAV file as the microphone,
+// the setup guide done and right Alt as the dictation key, as for someone who dictates every day.
+bool selectModel(const QString& model)
+{
+    const QString folder =
+        AppEnvironment::dataDirectory() + QStringLiteral("/models/ggerganov/whisper.cpp/") + modelVariant;
+    QDir().mkpath(folder);
+    if (!QFile::link(QFileInfo(model).absoluteFilePath(), folder + QStringLiteral("/ggml-tiny.bin"))) {
+        return false;
+    }
+    DefaultsStore& defaults = AppEnvironment::defaults();
+    defaults.setValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), modelVariant);
+    defaults.setValue(QString::fromLatin1(AudioRecordingService::selectedDeviceKey), WavCaptureBackend::deviceId);
+    defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    defaults.setValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), toRaw(HotkeyOption::rightOption));
+    defaults.synchronize();
+    return true;
+}
+
+double milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct Spread {
+    double median, least, most;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+void printRow(const char* name, const std::vector<double>& values, const char* unit, const char* note = "")
+{
+    if (values.empty()) {
+        std::printf("  %-38s %s\n", name, "no value");
+        return;
+    }
+    const Spread s = spread(values);
+    std::printf("  %-38s %8.1f %s  [%.1f – %.1f]  %s\n", name, s.median, unit, s.least, s.most, note);
+}
+
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+std::optional<double> residentMegabytes(qint64 processId)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+    return std::nullopt;
+}
+
+// Tarvik started beside a tray, left alone for 10 s, then asked to quit.
+struct IdleFigures {
+    std::vector<double> trayMilliseconds;
+    std::vector<double> residentMegabytes;
+};
+
+void measureIdleApp(int runs, IdleFigures& figures)
+{
+    QProcess tray;
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    TrayIconWatch watch;
+    if (!trayer.isEmpty()) {
+        tray.start(trayer,
+                   {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                    QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
+                    QStringLiteral("24")});
+        [[maybe_unused]] const bool hasTray = QTest::qWaitFor([&] { return watch.hasTray(); }, 10000);
+    }
+    if (!watch.hasTray()) {
+        std::printf(
+            "No tray on the display (trayer is installed by scripts/install-deps.sh): no start-to-icon time.\n");
+    }
+    for (int run = 0; run < runs; ++run) {
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.setStandardOutputFile(QProcess::nullDevice());
+        const Clock::time_point started = Clock::now();
+        app.start(QStringLiteral(TARVIK_APP), {});
+        if (!app.waitForStarted(10000)) {
+            std::printf("Tarvik did not start: %s\n", qPrintable(app.errorString()));
+            return;
+        }
+        if (watch.hasTray() && QTest::qWaitFor([&] { return watch.showsIcon(app.processId()); }, 10000)) {
+            figures.trayMilliseconds.push_back(milliseconds(Clock::now() - started));
+        }
+        QTest::qWait(int(std::max<qint64>(0, 10000 - qint64(milliseconds(Clock::now() - started)))));
+        if (const std::optional<double> resident = residentMegabytes(app.processId())) {
+            figures.residentMegabytes.push_back(*resident);
+        }
+        stop(app);
+    }
+    stop(tray);
+}
+
+// The dictation key, held and let go as a finger does.
+class DictationKey : public XTestKeyboard {
+public:
+    void set(bool isDown) { fakeInput(isDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode(QStringLiteral("RALT"))); }
+};
+
+// When each stage of one dictation ended.
+struct Marks {
+    std::optional<Clock::time_point> keyUp, closed, cleaned, committed, delivered;
+    std::atomic<Clock::rep> readable {0};
+    QString pasted;
+
+    void reset()
+    {
+        keyUp = closed = cleaned = committed = delivered = std::nullopt;
+        readable = 0;
+        pasted.clear();
+    }
+};
+
+// Watches the field from a thread of its own, as often as it answers, for the moment its text
+// is no longer what it was.
+class FieldChangeWatch {
+public:
+    FieldChangeWatch(AtSpiObject field, QString before, Marks& marks)
+        : watcher_([this, field = std::move(field), before = std::move(before), &marks] {
+            while (isWatching_) {
+                const std::optional<QString> text = AtSpiClient::shared().value(field);
+                if (text && *text != before) {
+                    marks.readable = Clock::now().time_since_epoch().count();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        })
+    {
+    }
+    ~FieldChangeWatch()
+    {
+        isWatching_ = false;
+        watcher_.join();
+    }
+
+private:
+    std::atomic<bool> isWatching_ = true;
+    std::thread watcher_;
+};
+
+struct Stages {
+    std::vector<double> closed, modelReady, engine, cleanUp, rewrite, delivery, readable, total, outsideEngine;
+    int landed = 0;
+};
+
+// Mousepad in front with its text field focused; the field, or none.
+std::shared_ptr<const FocusedTextField> startEditor(QProcess& editor)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GNOME_ACCESSIBILITY"), QStringLiteral("1"));
+    editor.setProcessEnvironment(environment);
+    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    editor.setStandardOutputFile(QProcess::nullDevice());
+    editor.start(QStringLiteral("mousepad"), {});
+    std::optional<std::uint32_t> window;
+    if (!editor.waitForStarted(5000)
+        || !QTest::qWaitFor(
+            [&] { return (window = X11ClientWindows::shared().topmostWindow(editor.processId())).has_value(); },
+            20000)) {
+        return nullptr;
+    }
+    X11ClientWindows::shared().activate(*window);
+    std::shared_ptr<const FocusedTextField> field;
+    [[maybe_unused]] const bool isFocused = QTest::qWaitFor(
+        [&] {
+            field = FrontApplication::shared().processIdentifier() == editor.processId()
+                ? FocusedTextField::focused(editor.processId())
+                : nullptr;
+            return field && field->isEditable() == true;
+        },
+        20000);
+    return field;
+}
+
+int runDictations(const Arguments& arguments, Stages& stages)
+{
+    AccessibilityStatus::setEnabled(true);
+    QProcess windowManager;
+    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    QProcess editor;
+    const auto stopAll = qScopeGuard([&] {
+        stop(editor);
+        stop(windowManager);
+    });
+    const std::shared_ptr<const FocusedTextField> field = startEditor(editor);
+    if (!field) {
+        std::printf(
+            "Mousepad did not come up in front with its field focused (scripts/install-deps.sh installs it).\n");
+        return 1;
+    }
+
+    DefaultsStore& defaults = AppEnvironment::defaults();
+    auto speakerOwned = std::make_unique<WavCaptureBackend>(arguments.wav);
+    WavCaptureBackend* speaker = speakerOwned.get();
+    AudioRecordingService recorder(std::move(speakerOwned), defaults, AppEnvironment::dataDirectory());
+    WhisperService whisper(defaults, AppEnvironment::dataDirectory());
+    TimedSpeechEngine engine(whisper);
+    TranscriptionManager manager(&engine, nullptr, defaults, &LearningStore::shared());
+    Marks marks;
+
+    DictationDesktop desktop = DictationDesktop::standard();
+    desktop.follow = [&marks, follow = desktop.follow](const DictationRecord& record, qint64 processIdentifier) {
+        marks.delivered = Clock::now();
+        follow(record, processIdentifier);
+    };
+    desktop.deliveredUnfollowed = [&marks, unfollowed = desktop.deliveredUnfollowed] {
+        marks.delivered = Clock::now();
+        unfollowed();
+    };
+    // The app's own pill, over this recorder and manager, with each hand-over marked.
+    const auto makePill = [&](MiniRecorderView::CommitHandler onCommit, MiniRecorderView::CancelHandler onCancel) {
+        auto pill = std::make_unique<MiniRecorderView>(
+            defaults, recorder, manager,
+            [&marks, onCommit](const QString& text, const std::optional<QString>& fallback,
+                               const std::optional<DictationRecord>& record) {
+                marks.committed = Clock::now();
+                marks.pasted = text;
+                onCommit(text, fallback, record);
+            },
+            std::move(onCancel));
+        MiniRecorderView* shown = pill.get();
+        QObject::connect(shown, &MiniRecorderView::statusMessageChanged, shown, [&marks, shown] {
+            if (shown->statusMessage().startsWith(QLatin1String("Rewriting")) && !marks.cleaned) {
+                marks.cleaned = Clock::now();
+            }
+        });
+        auto pipeline = std::make_shared<DictationPipeline>(*pill, defaults, DictationPipeline::Collaborators {});
+        auto* control = new PillRecordingControl(
+            *pill, defaults, &X11RawInputReader::shared(),
+            [pipeline, &marks](QString path) {
+                marks.closed = Clock::now();
+                return pipeline->processRecording(std::move(path));
+            },
+            {}, pill.get());
+        control->connectRequests(AppSignals::shared());
+        return pill;
+    };
+    MiniRecorderWindowController controller(defaults, recorder, makePill, std::move(desktop));
+    RecorderWindowControl recorderControl(controller);
+    DictationKeyMonitor keyMonitor(X11RawInputReader::shared(), defaults, [&] { return recorder.isRecording(); });
+    keyMonitor.setRecorderControl(&recorderControl);
+    keyMonitor.setupHotkeyMonitoring();
+    QCoro::waitFor(manager.loadModel(modelVariant));
+    DictationKey key;
+
+    for (int run = 0; run <= arguments.runs; ++run) {
+        const QString before = AtSpiClient::shared().value(field->element()).value_or(QString());
+        marks.reset();
+        key.set(true);
+        const bool spoke = QTest::qWaitFor([&] { return recorder.isRecording(); }, 10000)
+            && QTest::qWaitFor([&] { return speaker->hasSpoken(); }, 60000);
+        std::optional<FieldChangeWatch> watch;
+        watch.emplace(field->element(), before, marks);
+        marks.keyUp = Clock::now();
+        key.set(false);
+        const bool ended = spoke && QTest::qWaitFor([&] { return marks.delivered && marks.readable != 0; }, 60000)
+            && QTest::qWaitFor([&] { return !controller.dictationSession().isActive(); }, 10000);
+        watch.reset();
+        if (!ended || !marks.closed || !engine.began || !engine.ended || !marks.cleaned || !marks.committed) {
+            std::printf("Run %d did not finish: %s\n", run,
+                        marks.committed ? "the text never showed in the field" : "no text was committed");
+            continue;
+        }
+        const QString after = AtSpiClient::shared().value(field->element()).value_or(QString());
+        if (run == 0) {
+            std::printf("Warm-up dictation typed \"%s\"\n", qPrintable(marks.pasted));
+            continue;
+        }
+        const Clock::time_point readable {Clock::duration(marks.readable.load())};
+        stages.landed += after == before + marks.pasted ? 1 : 0;
+        stages.closed.push_back(milliseconds(*marks.closed - *marks.keyUp));
+        stages.modelReady.push_back(milliseconds(*engine.began - *marks.closed));
+        stages.engine.push_back(milliseconds(*engine.ended - *engine.began));
+        stages.cleanUp.push_back(milliseconds(*marks.cleaned - *engine.ended));
+        stages.rewrite.push_back(milliseconds(*marks.committed - *marks.cleaned));
+        stages.delivery.push_back(milliseconds(*marks.delivered - *marks.committed));
+        stages.readable.push_back(milliseconds(readable - *marks.committed));
+        stages.total.push_back(milliseconds(readable - *marks.keyUp));
+        stages.outsideEngine.push_back(stages.total.back() - stages.engine.back() - stages.rewrite.back());
+    }
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    Arguments arguments;
+    QStringList words;
+    for (int index = 0; index < argc; ++index) {
+        words << QString::fromLocal8Bit(argv[index]);
+    }
+    if (!parse(words, arguments)) {
+        std::fprintf(stderr, "usage: %s [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N]\n",
+                     argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        std::fprintf(stderr, "Needs an X display and a session bus: run it under scripts/with-desktop-session.sh\n");
+        return 2;
+    }
+    const QTemporaryDir home;
+    useThrowawayHome(home);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    Speech::setNumericThreadCount(arguments.threads);
+    if (!selectModel(arguments.model)) {
+        std::fprintf(stderr, "Could not place the model %s\n", qPrintable(arguments.model));
+        return 1;
+    }
+
+    IdleFigures idle;
+    measureIdleApp(arguments.idleRuns, idle);
+    Stages stages;
+    const int result = runDictations(arguments, stages);
+
+    std::printf("\nDictation end to end: model %s, %s, %d threads, %d runs after a warm-up\n"
+                "Milliseconds from the key-up; median [least – most]\n",
+                qPrintable(QFileInfo(arguments.model).fileName()), qPrintable(QFileInfo(arguments.wav).fileName()),
+                arguments.threads, arguments.runs);
+    printRow("key-up to recording closed", stages.closed, "ms");
+    printRow("model ready", stages.modelReady, "ms");
+    printRow("engine", stages.engine, "ms");
+    printRow("clean-up and dictionary", stages.cleanUp, "ms");
+    printRow("rewrite (off) and history", stages.rewrite, "ms");
+    printRow("insertion or paste", stages.delivery, "ms", "until the route reported back");
+    printRow("text readable in the field", stages.readable, "ms", "from the commit");
+    printRow("key-up to text in the field", stages.total, "ms");
+    printRow("  without engine and rewrite", stages.outsideEngine, "ms", "goal < 50 ms");
+    std::printf("  landed exactly: %d of %zu\n", stages.landed, stages.total.size());
+    std::printf("\nIdle app with the model selected, %d starts\n", arguments.idleRuns);
+    printRow("start to tray icon", idle.trayMilliseconds, "ms", "goal < 1000 ms");
+    printRow("resident memory after 10 s", idle.residentMegabytes, "MB", "goal < 120 MB");
+    return result;
+}
