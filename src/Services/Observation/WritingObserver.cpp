@@ -54,6 +54,11 @@ const QSet<QString>& WritingObserver::browsers()
     return apps;
 }
 
+bool WritingObserver::follows(InterfaceSurface surface)
+{
+    return surface != InterfaceSurface::search && surface != InterfaceSurface::code;
+}
+
 bool WritingObserver::tookInsertion(const QString& text, const WritingField& field, qsizetype countBefore,
                                     const std::optional<TextRange>& selectionBefore)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/InterfaceSurface.h"
 #include "Models/TextRange.h"
 #include "Services/Fields/WritingField.h"
 
@@ -14,6 +15,10 @@ public:
     // all in lower case, so lookups lower-case the identity first. Safe to first use from any
     // thread.
     static const QSet<QString>& browsers();
+
+    // Whether fields of the kind are followed and drafted in: search boxes and code editors are
+    // not written in as prose.
+    static bool follows(InterfaceSurface surface);
 
     // Whether `text` went into the field in place of the selection it had: the selection lay
     // within the count before, the count changed by exactly the text's UTF-16 length less the

@@ -56,3 +56,11 @@ TEST(WritingObserverTest, BrowsersHoldTheMacOSIdentifiersAndTheLinuxBrowsersInLo
         EXPECT_EQ(identity, identity.toLower());
     }
 }
+
+TEST(WritingObserverTest, FollowsEveryKindOfFieldButSearchAndCode)
+{
+    for (const InterfaceSurface surface : allInterfaceSurfaces) {
+        const bool followed = surface != InterfaceSurface::search && surface != InterfaceSurface::code;
+        EXPECT_EQ(WritingObserver::follows(surface), followed) << toRaw(surface).toStdString();
+    }
+}
