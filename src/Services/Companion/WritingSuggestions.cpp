@@ -17,8 +17,13 @@ std::optional<QString> writerName()
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_gecos) {
         return std::nullopt;
     }
+    return writerNameFrom(QString::fromLocal8Bit(found->pw_gecos));
+}
+
+std::optional<QString> writerNameFrom(const QString& accountComment)
+{
     // The comment field holds the full name, then office, phone numbers and the like after commas.
-    const QString name = QString::fromLocal8Bit(found->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+    const QString name = accountComment.section(QLatin1Char(','), 0, 0).trimmed();
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
