@@ -49,12 +49,6 @@ QString trimmingInvisibles(const QString& text)
 
 namespace {
 
-bool isLineBreak(QChar first)
-{
-    const char16_t unit = first.unicode();
-    return (unit >= 0x000A && unit <= 0x000D) || unit == 0x0085 || unit == 0x2028 || unit == 0x2029;
-}
-
 // The text after the first of the characters, among the first `within`, that passes the test.
 std::optional<QString> afterFirst(const QStringList& characters, qsizetype within, bool (*test)(const QString&))
 {
@@ -76,10 +70,10 @@ QString ending(const QString& text, qsizetype limit)
     }
     const QStringList tail = TextMetrics::graphemes(TextMetrics::lastGraphemes(text, limit));
     constexpr qsizetype lineBreakSearch = 300;
-    if (auto afterLine = afterFirst(tail, lineBreakSearch, [](const QString& c) { return isLineBreak(c.front()); })) {
+    if (auto afterLine = afterFirst(tail, lineBreakSearch, isLineBreak)) {
         return *afterLine;
     }
-    if (auto afterSpace = afterFirst(tail, tail.size(), [](const QString& c) { return c.front().isSpace(); })) {
+    if (auto afterSpace = afterFirst(tail, tail.size(), isWhiteSpace)) {
         return *afterSpace;
     }
     return QString();
