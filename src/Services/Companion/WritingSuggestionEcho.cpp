@@ -25,7 +25,6 @@ const QString space = QStringLiteral(" ");
 constexpr qsizetype shortestRestatement = 8;
 constexpr qsizetype longestOneWordlessEcho = 7;
 const QString restatementPunctuation = QStringLiteral(".,!?:;");
-const QString trailingMarks = QStringLiteral(".,;:!?\u2026");
 
 Normalized normalized(const QString& text)
 {
@@ -55,11 +54,6 @@ Normalized normalized(const QString& text)
         result.ends.pop_back();
     }
     return result;
-}
-
-bool isWordCharacter(const QString& character)
-{
-    return CharacterProperties::isLetter(character) || CharacterProperties::isNumber(character);
 }
 
 // Where the end of `first` runs on as the start of `second`.
@@ -97,7 +91,8 @@ Overlap overlap(const Normalized& first, const Normalized& second)
         }
     }
     const qsizetype firstLength = first.size();
-    return {matched, matched < firstLength && isWordCharacter(first.characters[firstLength - matched - 1]),
+    return {matched,
+            matched < firstLength && WritingSuggestions::isWordCharacter(first.characters[firstLength - matched - 1]),
             matched < patternLength ? std::optional(pattern[matched]) : std::nullopt};
 }
 
@@ -110,7 +105,7 @@ bool isEcho(const QStringList& slice, bool whole, const std::optional<QString>& 
     }
     const qsizetype words = slice.join(QString()).split(space, Qt::SkipEmptyParts).size();
     if (words <= 1) {
-        return whole && slice.size() >= 2 && (!next || !isWordCharacter(*next));
+        return whole && slice.size() >= 2 && (!next || !WritingSuggestions::isWordCharacter(*next));
     }
     return whole || slice.size() > longestOneWordlessEcho;
 }
@@ -168,7 +163,7 @@ std::optional<QString> restatement(const QString& reply, const Normalized& norma
     }
     const QStringList start = normalReply.characters.mid(0, common);
     const bool punctuated = std::any_of(start.begin(), start.end(), [](const QString& character) {
-        return character.size() == 1 && restatementPunctuation.contains(character.front());
+        return WritingSuggestions::isOneOf(character, restatementPunctuation);
     });
     return punctuated && isEcho(start, false, std::nullopt) ? std::nullopt : std::optional(reply);
 }
@@ -188,8 +183,8 @@ std::optional<QString> removing(const QString& reply, const QString& before)
         return restatement(reply, normalReply, normalBefore);
     }
     // The user finished a word with a space, and the reply goes on to extend it.
-    if (endsWithWhiteSpace(before) && isWordCharacter(normalBefore.characters.back()) && shared.next
-        && isWordCharacter(*shared.next)) {
+    if (endsWithWhiteSpace(before) && WritingSuggestions::isWordCharacter(normalBefore.characters.back()) && shared.next
+        && WritingSuggestions::isWordCharacter(*shared.next)) {
         return std::nullopt;
     }
     return afterEcho(reply.mid(normalReply.ends[shared.length - 1]), before);
@@ -215,8 +210,8 @@ QString removingSuffix(const QString& reply, const QString& after)
     const QStringList afterCharacters = TextMetrics::graphemes(after);
     const auto firstVisible =
         std::find_if_not(afterCharacters.begin(), afterCharacters.end(), WritingSuggestions::isWhiteSpace);
-    if (firstVisible != afterCharacters.end() && firstVisible->size() == 1
-        && trailingMarks.contains(firstVisible->front()) && text.endsWith(*firstVisible)) {
+    if (firstVisible != afterCharacters.end() && WritingSuggestions::isTrailingMark(*firstVisible)
+        && text.endsWith(*firstVisible)) {
         text.chop(1);
     }
     return text;

@@ -42,6 +42,11 @@ bool isInvisible(const QString& character);
 // Every code point is a box-drawing or block element (U+2500 to U+259F), as terminal programs
 // draw around their input line.
 bool isFrame(const QString& character);
+// A letter or a number: what words are made of.
+bool isWordCharacter(const QString& character);
+bool isSpaceOrTab(const QString& character);
+// The character is a single UTF-16 unit found in `set`.
+bool isOneOf(const QString& character, const QString& set);
 
 // Nothing but white space, line breaks and invisibles; the empty text is blank.
 bool isBlank(const QString& text);
@@ -153,6 +158,9 @@ std::optional<QString> orderedJSON(const std::vector<std::pair<QString, std::opt
 // wrapping quotes are looked past. Throws LLMPostProcessingError: invalidResponse for a reply
 // that is empty once cleaned, rejectedOutput for one that holds a marker but is not exactly one.
 std::optional<Abstention> abstention(const QString& reply);
+
+// Punctuation a rewrite or a suggestion must not double: . , ; : ! ? and the ellipsis.
+bool isTrailingMark(const QString& character);
 
 // The model's reply as the text to offer, or nothing when nothing usable is left: reasoning,
 // fences and quotes stripped, a draft's echo of the text around the caret removed and its join

@@ -1,7 +1,6 @@
 #include "Services/Companion/WritingSuggestionEcho.h"
 #include "Services/Companion/WritingSuggestions.h"
 #include "Services/LLMPostProcessingError.h"
-#include "Utilities/CharacterProperties.h"
 #include "Utilities/TextMetrics.h"
 
 #include <algorithm>
@@ -28,16 +27,6 @@ const QString trailingMarks = QStringLiteral(".,;:!?\u2026");
 const QString sentenceEnds = QStringLiteral(".!?\u2026");
 const QString sentenceClosers = QStringLiteral(".!?\u2026\"'\u201D\u2019)]\u00BB");
 constexpr qsizetype longestSuggestion = 3500;
-
-bool isIn(const QString& character, const QString& set)
-{
-    return character.size() == 1 && set.contains(character.front());
-}
-
-bool isWordCharacter(const QString& character)
-{
-    return CharacterProperties::isLetter(character) || CharacterProperties::isNumber(character);
-}
 
 // What follows the model's reasoning, without code fences.
 QString withoutReasoningAndFences(const QString& reply)
@@ -73,11 +62,6 @@ QStringList droppingTrailingWhile(QStringList characters, bool (*test)(const QSt
         characters.removeLast();
     }
     return characters;
-}
-
-bool isSpaceOrTab(const QString& character)
-{
-    return character == QLatin1String(" ") || character == QLatin1String("\t");
 }
 
 bool isLineBreakOrSpace(const QString& character)
@@ -133,7 +117,6 @@ QString fittingRewrite(const QString& text, const QString& after, const QString&
     QStringList characters = TextMetrics::graphemes(text);
     const std::optional<QString> following = firstVisible(after, isInvisible);
     const std::optional<QString> selectionEnd = lastVisible(selected, isWhiteSpace);
-    const auto isTrailingMark = [](const QString& character) { return isIn(character, trailingMarks); };
     if (following && isTrailingMark(*following) && !(selectionEnd && isTrailingMark(*selectionEnd))) {
         while (!characters.isEmpty() && isTrailingMark(characters.back())) {
             characters.removeLast();
@@ -175,8 +158,8 @@ QString joinedWithBefore(const QString& suggestion, const QString& before, const
     const QString& first = characters.front();
     const QString spaced = QLatin1Char(' ') + suggestion;
     if (!isWordCharacter(last) || !isWordCharacter(first)) {
-        const bool opens = isWordCharacter(first) || isIn(first, openingCharacters);
-        return isIn(last, closingPunctuation) && opens ? spaced : suggestion;
+        const bool opens = isWordCharacter(first) || isOneOf(first, openingCharacters);
+        return isOneOf(last, closingPunctuation) && opens ? spaced : suggestion;
     }
     const QString left = trailingWord(beforeCharacters).join(QString());
     const QStringList rightCharacters = leadingWord(characters);
@@ -190,6 +173,11 @@ QString joinedWithBefore(const QString& suggestion, const QString& before, const
     return continuesWord(left, right, isWord) ? suggestion : spaced;
 }
 
+}
+
+bool isTrailingMark(const QString& character)
+{
+    return isOneOf(character, trailingMarks);
 }
 
 std::optional<Abstention> abstention(const QString& reply)
@@ -229,7 +217,7 @@ std::optional<QString> clean(const QString& reply, Kind kind, const QString& bef
         if (screenContinuation) {
             text = WritingSuggestionEcho::removingSuffix(text, after);
             const std::optional<QString> lastWritten = lastVisible(before, isWhiteSpace);
-            if (lastWritten && !isIn(*lastWritten, continuationStops)) {
+            if (lastWritten && !isOneOf(*lastWritten, continuationStops)) {
                 text = droppingLeadingWhile(TextMetrics::graphemes(text), isWhiteSpace).join(QString());
             }
         }
@@ -283,11 +271,11 @@ std::optional<QString> nextSentence(const QString& text)
         if (isLineBreak(characters[index])) {
             return characters.mid(0, index).join(QString());
         }
-        if (!isIn(characters[index], sentenceEnds)) {
+        if (!isOneOf(characters[index], sentenceEnds)) {
             continue;
         }
         qsizetype end = index + 1;
-        while (end < characters.size() && isIn(characters[end], sentenceClosers)) {
+        while (end < characters.size() && isOneOf(characters[end], sentenceClosers)) {
             ++end;
         }
         if (end == characters.size() || isWhiteSpace(characters[end])) {

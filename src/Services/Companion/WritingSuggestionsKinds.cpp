@@ -27,19 +27,9 @@ const QStringList inputPromptMarks {QStringLiteral("\u276F"), QStringLiteral("\u
                                     QStringLiteral("\u03BB")};
 const QStringList promptMarks = inputPromptMarks + QStringList {QStringLiteral("\u2502"), QStringLiteral("|")};
 
-bool isOneOf(const QString& character, const QString& set)
-{
-    return character.size() == 1 && set.contains(character.front());
-}
-
 bool isLineFeed(const QString& character)
 {
     return character == QLatin1String("\n");
-}
-
-bool isSpaceOrTab(const QString& character)
-{
-    return character == QLatin1String(" ") || character == QLatin1String("\t");
 }
 
 // The characters of `characters` from the first that `skipped` does not pass over.
@@ -138,6 +128,21 @@ bool isFrame(const QString& character)
     return !character.isEmpty() && std::all_of(character.begin(), character.end(), [](QChar unit) {
         return unit.unicode() >= 0x2500 && unit.unicode() <= 0x259F;
     });
+}
+
+bool isWordCharacter(const QString& character)
+{
+    return CharacterProperties::isLetter(character) || CharacterProperties::isNumber(character);
+}
+
+bool isSpaceOrTab(const QString& character)
+{
+    return character == QLatin1String(" ") || character == QLatin1String("\t");
+}
+
+bool isOneOf(const QString& character, const QString& set)
+{
+    return character.size() == 1 && set.contains(character.front());
 }
 
 bool isBlank(const QString& text)
