@@ -15,6 +15,7 @@
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Fields/WebAppAccessibility.h"
+#include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/CorrectionHandOn.h"
 #include "Services/Learning/CorrectionObserver.h"
@@ -98,7 +99,7 @@ void AppDelegate::applicationDidFinishLaunching()
     DefaultsStore& defaults = AppEnvironment::defaults();
     miniRecorderController_ = std::make_unique<MiniRecorderWindowController>();
     recorderControl_ = std::make_unique<RecorderWindowControl>(*miniRecorderController_);
-    startStyleLearning();
+    startLearning();
 
     WebAppAccessibility::shared().start();
     KnowledgeBackupService::shared().start();
@@ -122,12 +123,12 @@ void AppDelegate::applicationDidFinishLaunching()
     setUpTrayIcon();
 }
 
-void AppDelegate::startStyleLearning()
+void AppDelegate::startLearning()
 {
     StyleLearningService& styleLearning = StyleLearningService::shared();
-    // Followed dictations and the recorder's dictation reports reach it through the hand-on.
     CorrectionHandOn::shared().styleLearning = &styleLearning;
     styleLearning.scheduleCheck(launchStyleCheckSeconds);
+    CorrectionHandOn::shared().knowledgeLearning = &KnowledgeLearningService::shared();
 }
 
 void AppDelegate::observeAppSignals()

@@ -35,7 +35,8 @@ public:
 private:
     void setUpMainWindow();
     void setUpTrayIcon();
-    void startStyleLearning();
+    // Style and knowledge learning, which followed dictations and the recorder reach through the hand-on.
+    void startLearning();
     void observeAppSignals();
     void showUpdateWindow();
     static QuitSequence::Steps quitSteps();

@@ -1,38 +1,13 @@
 #include "Platform/X11/AppIdentity.h"
 
 #include "Constants/BuildConfig.h"
+#include "Platform/Desktop/DesktopEntryName.h"
 #include "Platform/X11/X11ClientWindows.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTextStream>
-
-namespace {
-
-// The Name of a desktop entry, in the file's own [Desktop Entry] group.
-std::optional<QString> desktopEntryName(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return std::nullopt;
-    }
-    QTextStream lines(&file);
-    bool inEntry = false;
-    while (!lines.atEnd()) {
-        const QString line = lines.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-        } else if (inEntry && line.startsWith(QLatin1String("Name="))) {
-            const QString name = line.mid(5).trimmed();
-            return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-        }
-    }
-    return std::nullopt;
-}
-
-}
 
 AppIdentity::AppIdentity(X11ClientWindows& windows, QString procRoot)
     : windows_(windows)
@@ -118,7 +93,7 @@ std::optional<QString> AppIdentity::name(qint64 processId)
             ? *found.launchedDesktopFile
             : QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                      QStringLiteral("applications/%1.desktop").arg(*id));
-        if (std::optional<QString> name = desktopEntryName(path)) {
+        if (std::optional<QString> name = DesktopEntryName::ofFile(path)) {
             return name;
         }
     }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The name an app shows in the applications menu: the Name of its desktop entry.
+namespace DesktopEntryName {
+
+// The Name in the file's own [Desktop Entry] group; nothing when the file cannot be read or has
+// none.
+std::optional<QString> ofFile(const QString& path);
+
+// The Name of the entry "<id>.desktop" in the "applications" folder of the first data folder that
+// has one. An id with anything but letters, digits, ".", "_" and "-" finds nothing, so text from
+// other apps never shapes a path.
+std::optional<QString>
+ofApp(const QString& id,
+      const QStringList& dataFolders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+
+}
