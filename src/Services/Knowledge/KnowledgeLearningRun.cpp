@@ -7,6 +7,7 @@
 #include "Services/Companion/WritingSuggestions.h"
 #include "Services/Knowledge/KnowledgeLearningPrompt.h"
 #include "Services/Knowledge/KnowledgeLearningReply.h"
+#include "Services/Knowledge/KnowledgeReviewAttempt.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/LLMPostProcessingError.h"
 #include "Services/LLMPostProcessingService.h"
@@ -37,17 +38,6 @@ constexpr double lowPowerRetry = 600;
 
 const QString unreachable = QStringLiteral("Could not reach the model. ");
 const QString unreadable = QStringLiteral("The model's last reply could not be read, so nothing was noted.");
-
-bool isCancellation(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 bool isBadRequest(const std::exception_ptr& failure)
 {
@@ -97,7 +87,7 @@ bool KnowledgeLearningService::runIfDue(bool force)
 {
     const QDateTime now = now_();
     expire(now);
-    if (learnTask_ || checkTask_ || consolidateTask_ || probationTask_ || isDictating_) {
+    if (hasTask() || isDictating_) {
         return false;
     }
     const State state = loadState_();
@@ -145,7 +135,12 @@ bool KnowledgeLearningService::runIfDue(bool force)
 
     Run run {std::move(batch), *prepared, *model, state, store_.generation(), queueGeneration_};
     learnTask_ = std::make_unique<std::stop_source>();
-    runTask(QPointer(this), std::move(run), learnTask_->get_token());
+    guarded(
+        QPointer(this), QStringLiteral("Knowledge learning run"),
+        [this, run = std::move(run), token = learnTask_->get_token()]() mutable {
+            return this->run(std::move(run), token);
+        },
+        [this] { afterRun(); });
     return true;
 }
 
@@ -235,21 +230,21 @@ void KnowledgeLearningService::armRun(double seconds)
     });
 }
 
-QCoro::Task<> KnowledgeLearningService::runTask(QPointer<KnowledgeLearningService> self, Run run,
-                                                std::stop_token cancellation)
+QCoro::Task<> KnowledgeLearningService::guarded(QPointer<KnowledgeLearningService> self, QString what,
+                                                std::function<QCoro::Task<>()> body, std::function<void()> closing)
 {
     if (!self) {
         co_return;
     }
     try {
-        co_await self->run(std::move(run), cancellation);
+        co_await body();
     } catch (...) {
-        // The run records its own failures; anything else is a fault, not a reason to stop learning.
-        AppLogger::error(QStringLiteral("Knowledge learning run ended unexpectedly"),
-                         describedError(std::current_exception()), AppLogger::category("Learning"));
+        // Tasks record their own failures; anything else is a fault, not a reason to stop learning.
+        AppLogger::error(what + QStringLiteral(" ended unexpectedly"), describedError(std::current_exception()),
+                         AppLogger::category("Learning"));
     }
     if (self) {
-        self->afterRun();
+        closing();
     }
 }
 
@@ -343,7 +338,21 @@ void KnowledgeLearningService::afterRun()
     learnTask_.reset();
     removedDuringRun_.clear();
     setLearning(false);
-    scheduleRun();
+    if (!consolidateIfDue(false) && !checkChangesIfDue(false)) {
+        scheduleRun();
+        scheduleCheck();
+    }
+}
+
+bool KnowledgeLearningService::hasTask() const
+{
+    return learnTask_ || checkTask_ || consolidateTask_ || probationTask_;
+}
+
+bool KnowledgeLearningService::isCurrent(const State& state, qint64 generation,
+                                         const std::stop_token& cancellation) const
+{
+    return !cancellation.stop_requested() && loadState_() == state && store_.generation() == generation;
 }
 
 QCoro::Task<KnowledgeLearningService::Refined> KnowledgeLearningService::refineWithService(LearningSample sample,

@@ -31,6 +31,14 @@ KnowledgeLearningService::Complete standardComplete()
     };
 }
 
+KnowledgeLearningService::Refine standardRefine()
+{
+    return [](LearningSample sample, RefinementGuidance guidance, std::stop_token cancellation) {
+        return KnowledgeLearningService::refineWithService(std::move(sample), std::move(guidance),
+                                                           std::move(cancellation));
+    };
+}
+
 KnowledgeLearningService::State storedState()
 {
     DefaultsStore& defaults = AppEnvironment::defaults();
@@ -84,6 +92,14 @@ KnowledgeLearningService::KnowledgeLearningService(KnowledgeStore& store, Collab
     : QObject(parent)
     , store_(store)
     , complete_(collaborators.complete ? std::move(collaborators.complete) : standardComplete())
+    , refine_(collaborators.refine ? std::move(collaborators.refine) : standardRefine())
+    , loadSamples_(collaborators.loadSamples ? std::move(collaborators.loadSamples)
+                                             : [] { return LearningStore::shared().samples().samples; })
+    , styleGuidance_(
+          collaborators.styleGuidance
+              ? std::move(collaborators.styleGuidance)
+              : [](const LearningSample&
+                       sample) { return LearningStore::shared().guidance(sample.scope, sample.transcript, {sample}); })
     , loadState_(collaborators.loadState ? std::move(collaborators.loadState) : &storedState)
     , isLowPower_(collaborators.isLowPower ? std::move(collaborators.isLowPower)
                                            : [] { return PowerProfiles().isLowPower(); })
@@ -100,10 +116,8 @@ KnowledgeLearningService::KnowledgeLearningService(KnowledgeStore& store, Collab
 
 KnowledgeLearningService::~KnowledgeLearningService()
 {
-    // The run notices at its next await and ends without touching the service.
-    if (learnTask_) {
-        learnTask_->request_stop();
-    }
+    // Each task notices at its next await and ends without touching the service.
+    cancelTasks();
 }
 
 KnowledgeLearningService& KnowledgeLearningService::shared()
@@ -196,6 +210,7 @@ void KnowledgeLearningService::dictationEnded()
     }
     isDictating_ = false;
     scheduleRun();
+    scheduleCheck();
 }
 
 void KnowledgeLearningService::settingsChanged()
@@ -208,11 +223,15 @@ void KnowledgeLearningService::settingsChanged()
     if (queue_.empty()) {
         pendingRun_.reset();
     }
+    if (checkTask_ && !canCheck(state)) {
+        checkTask_->request_stop();
+    }
     if (probationTask_ && !configuration(KnowledgeSource::typed, state)) {
         probationTask_->request_stop();
     }
     // A run in flight finds the change when it compares its settings at the end.
     scheduleRun();
+    scheduleCheck();
 }
 
 void KnowledgeLearningService::keepNewest(std::vector<WrittenMessage>& list)
@@ -238,6 +257,22 @@ void KnowledgeLearningService::publishWaitingCount()
     if (waitingCount_ != count) {
         waitingCount_ = count;
         emit waitingCountChanged();
+    }
+}
+
+void KnowledgeLearningService::setChecking(bool checking)
+{
+    if (isChecking_ != checking) {
+        isChecking_ = checking;
+        emit isCheckingChanged();
+    }
+}
+
+void KnowledgeLearningService::setConsolidating(bool consolidating)
+{
+    if (isConsolidating_ != consolidating) {
+        isConsolidating_ = consolidating;
+        emit isConsolidatingChanged();
     }
 }
 

@@ -6,8 +6,12 @@
 #include "Models/LocalLLMGenerationSettings.h"
 #include "Models/WritingCompanionSettings.h"
 #include "Models/WritingContextSettings.h"
+#include "Services/Knowledge/KnowledgeCheckingItem.h"
+#include "Services/Knowledge/KnowledgeConsolidationItem.h"
+#include "Services/Knowledge/KnowledgeConsolidationRequest.h"
 #include "Services/Knowledge/KnowledgeEntry.h"
 #include "Services/Knowledge/KnowledgeLearningRequest.h"
+#include "Services/Knowledge/KnowledgeProbationCheckItem.h"
 #include "Services/Knowledge/WrittenMessage.h"
 #include "Services/LLMPostProcessingResult.h"
 #include "Services/Learning/CorrectionHandOn.h"
@@ -41,13 +45,20 @@ class KnowledgeStore;
 //     service.dictationStarted();   // holds runs back and cancels the one in flight
 //     service.runIfDue(true);       // "learn now"
 //
-// Main thread only. Nothing is kept on disk: waiting messages are lost at quit. A run gives up the
-// thread only while the model answers; whatever changed meanwhile (a dictation, the settings, the
-// notes, the queue dropped, a history item removed) makes its answer go unused.
+// After each run the notes are reviewed: contested and near-duplicate notes consolidated, a changed
+// note on trial judged by drafts with and without the change, and now and then kept dictations
+// rewritten with and without their notes to see whether the notes help. At most one of these four
+// tasks runs at a time, and none while the user dictates.
+//
+// Main thread only. Nothing is kept on disk: waiting messages and retry times are lost at quit. A
+// task gives up the thread only while the model answers; whatever changed meanwhile (a dictation,
+// the settings, the notes, the queue dropped, a history item removed) makes its answer go unused.
 class KnowledgeLearningService : public QObject, public DictationKnowledgeIntake {
     Q_OBJECT
     Q_PROPERTY(bool isLearning READ isLearning NOTIFY isLearningChanged)
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY waitingCountChanged)
+    Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
+    Q_PROPERTY(bool isConsolidating READ isConsolidating NOTIFY isConsolidatingChanged)
 
 public:
     // The settings messages are judged and runs are made under.
@@ -72,10 +83,16 @@ public:
     using Complete =
         std::function<QCoro::Task<QString>(QString, QString, LLMPostProcessingConfiguration, LocalLLMGenerationSettings,
                                            std::chrono::milliseconds, std::stop_token)>;
+    // One rewrite of a kept sample with the given guidance.
+    using Refine = std::function<QCoro::Task<Refined>(LearningSample, RefinementGuidance, std::stop_token)>;
 
     // What the service works with; an empty member takes the app's own.
     struct Collaborators {
         Complete complete; // the rewriting service's completion
+        Refine refine; // the rewriting service's rewrite of a dictation
+        std::function<std::vector<LearningSample>()> loadSamples; // the learning store's kept samples
+        // The learning store's guidance for the sample, without knowledge lines.
+        std::function<RefinementGuidance(const LearningSample&)> styleGuidance;
         std::function<State()> loadState; // the stored settings, read at each call
         std::function<bool()> isLowPower; // the power profile, read at each call
         std::function<void(const MeasuredMessage&)> measure; // the learning store's measured style
@@ -117,16 +134,30 @@ public:
     // Drops messages older than two hours.
     void expire(const QDateTime& date);
 
+    // The review tasks, started when due and allowed; true when started. `force` skips the retry
+    // waits, power saving and, for the check, whether one is due.
+    bool consolidateIfDue(bool force);
+    bool checkChangesIfDue(bool force);
+    bool checkIfDue(bool force);
+    // Arms the with-and-without-notes check for 300 s from now when one is due, replacing the
+    // one armed before.
+    void scheduleCheck();
+
     // Why learning waits now, for the screens; nothing when it does not.
     std::optional<QString> learningPause() const;
 
     bool isLearning() const { return isLearning_; }
+    bool isChecking() const { return isChecking_; }
+    bool isConsolidating() const { return isConsolidating_; }
+    bool hasPendingCheck() const { return pendingCheck_ != nullptr; }
     int waitingCount() const { return waitingCount_; }
     bool isDictating() const { return isDictating_; }
     const std::vector<WrittenMessage>& queue() const { return queue_; }
     const std::vector<WrittenMessage>& recent() const { return recent_; }
     qint64 queueGeneration() const { return queueGeneration_; }
     bool hasPendingRun() const { return pendingRun_ != nullptr; }
+    // Whether a learning run or a review is in flight.
+    bool hasTask() const;
 
     // The admission rules: which model learns messages of a source (nothing when they may not be
     // learned now), whether a message may be learned, the message as the model may see it, and
@@ -135,6 +166,12 @@ public:
     static bool accepts(const WrittenMessage& message, const State& state);
     static WrittenMessage permitted(const WrittenMessage& message, const State& state);
     static bool measures(const WrittenMessage& message, const State& state);
+    // The model of a consolidation pass: the companion's when it learns from writing, else the
+    // one that learns dictations.
+    static std::optional<LLMPostProcessingConfiguration> consolidationConfiguration(const State& state);
+    // Whether the settings allow a with-and-without-notes check: rewriting with a model, learning
+    // on and allowed to use notes, and a cloud connection verified.
+    static bool canCheck(const State& state);
 
     // Seconds until a run is due for the messages; nothing when none is fresh.
     static std::optional<double> delayUntilDue(const std::vector<WrittenMessage>& messages, const QDateTime& now);
@@ -162,6 +199,8 @@ public:
 signals:
     void isLearningChanged();
     void waitingCountChanged();
+    void isCheckingChanged();
+    void isConsolidatingChanged();
 
 private:
     // What one run carries from its start to its end.
@@ -174,12 +213,55 @@ private:
         qint64 queued = 0;
     };
 
-    static QCoro::Task<> runTask(QPointer<KnowledgeLearningService> self, Run run, std::stop_token cancellation);
+    // What a consolidation pass carries from its start to its end.
+    struct Consolidation {
+        std::vector<KnowledgeConsolidation::Item> items;
+        KnowledgeConsolidation::Prepared prepared;
+        bool sweeps = false;
+        LLMPostProcessingConfiguration configuration;
+        State state;
+        qint64 generation = 0;
+    };
+    // What a probation check carries: the trial and its two draft requests.
+    struct Trial {
+        KnowledgeProbationCheck::Item item;
+        QString older;
+        QString newer;
+        LLMPostProcessingConfiguration configuration;
+        State state;
+        qint64 generation = 0;
+    };
+    // What a with-and-without-notes check carries.
+    struct Check {
+        std::vector<KnowledgeChecking::Item> items;
+        State state;
+        qint64 generation = 0;
+    };
+
+    // Runs a task's body while the service lives, logs an end by an unexpected error as `what`'s,
+    // then the closing steps if the service is still there.
+    static QCoro::Task<> guarded(QPointer<KnowledgeLearningService> self, QString what,
+                                 std::function<QCoro::Task<>()> body, std::function<void()> closing);
     QCoro::Task<> run(Run run, std::stop_token cancellation);
     // The reply, or the failure of the first attempt.
     QCoro::Task<QString> ask(const Run& run, std::stop_token cancellation);
     void requeue(std::vector<WrittenMessage> messages, bool counting, qint64 queued);
     void afterRun();
+    // Whether a task's answer may still be used: not stopped, and neither the settings nor the
+    // notes changed since it started.
+    bool isCurrent(const State& state, qint64 generation, const std::stop_token& cancellation) const;
+    // Whether a task goes on after a model call: only with an answer that is still current. A call
+    // that failed holds the next task of its kind back.
+    bool goesOn(bool answered, bool failed, std::optional<QDateTime>& retryAfter, const State& state, qint64 generation,
+                const std::stop_token& cancellation);
+    // Holds the next review of a kind back after a failure.
+    void holdBack(std::optional<QDateTime>& retryAfter);
+    QCoro::Task<> consolidate(Consolidation pass, std::stop_token cancellation);
+    QCoro::Task<> checkChange(Trial trial, std::stop_token cancellation);
+    QCoro::Task<> check(Check check, std::stop_token cancellation);
+    bool isCheckDue(const QDateTime& now) const;
+    void setChecking(bool checking);
+    void setConsolidating(bool consolidating);
     // The request for the batch within the model's budget; nothing when not even one message fits.
     std::optional<KnowledgeLearning::Prepared> prepare(const std::vector<WrittenMessage>& batch,
                                                        const LLMPostProcessingConfiguration& configuration,
@@ -197,6 +279,9 @@ private:
 
     KnowledgeStore& store_;
     Complete complete_;
+    Refine refine_;
+    std::function<std::vector<LearningSample>()> loadSamples_;
+    std::function<RefinementGuidance(const LearningSample&)> styleGuidance_;
     std::function<State()> loadState_;
     std::function<bool()> isLowPower_;
     std::function<void(const MeasuredMessage&)> measure_;
@@ -205,6 +290,8 @@ private:
     Scheduler& scheduler_;
 
     bool isLearning_ = false;
+    bool isChecking_ = false;
+    bool isConsolidating_ = false;
     int waitingCount_ = 0;
     bool isDictating_ = false;
     std::vector<WrittenMessage> queue_;
@@ -213,12 +300,15 @@ private:
     std::unique_ptr<std::stop_source> learnTask_;
     std::unique_ptr<Scheduler::Call> pendingRun_;
     std::unique_ptr<Scheduler::Call> recentExpiry_;
-    // The review runs and the check's timer and samples; no review starts from here yet.
+    // The review tasks, the check's timer and samples, and the times failed reviews wait for.
     std::unique_ptr<std::stop_source> checkTask_;
     std::unique_ptr<std::stop_source> consolidateTask_;
     std::unique_ptr<std::stop_source> probationTask_;
     std::unique_ptr<Scheduler::Call> pendingCheck_;
     QSet<QUuid> checkingHistoryIDs_;
+    std::optional<QDateTime> consolidateRetryAfter_;
+    std::optional<QDateTime> probationRetryAfter_;
+    std::optional<QDateTime> checkRetryAfter_;
     qint64 queueGeneration_ = 0;
     QSet<QUuid> removedDuringRun_;
 };

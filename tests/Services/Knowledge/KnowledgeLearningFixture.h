@@ -14,7 +14,8 @@
 #include <vector>
 
 // A knowledge learning service on a real knowledge store in a temporary folder, with a test
-// clock, settings the test changes at will, and a model whose answers the test gives out.
+// clock, settings the test changes at will, a model whose answers the test gives out, and rewrites
+// of kept samples that the test answers the same way or at once through `rewriter`.
 class KnowledgeLearningFixture : public testing::Test {
 protected:
     using State = KnowledgeLearningService::State;
@@ -25,6 +26,13 @@ protected:
         LLMPostProcessingConfiguration configuration;
         LocalLLMGenerationSettings settings;
         std::chrono::milliseconds timeout;
+    };
+
+    using Refined = KnowledgeLearningService::Refined;
+
+    struct Rewrite {
+        LearningSample sample;
+        RefinementGuidance guidance;
     };
 
     inline static const QString readableReply = QStringLiteral(
@@ -72,6 +80,16 @@ protected:
             completions.push_back({instructions, input, used, generation, timeout});
             return model.next(std::move(token));
         };
+        collaborators.refine = [this](LearningSample sample, RefinementGuidance guidance, std::stop_token token) {
+            return rewrite(std::move(sample), std::move(guidance), std::move(token));
+        };
+        collaborators.loadSamples = [this] { return samples; };
+        collaborators.styleGuidance = [](const LearningSample& sample) {
+            RefinementGuidance guidance;
+            guidance.surface = sample.scope.surface;
+            guidance.guide = {QStringLiteral("Keep it short.")};
+            return guidance;
+        };
         collaborators.loadState = [this] { return state; };
         collaborators.isLowPower = [this] { return lowPower; };
         collaborators.measure = [this](const MeasuredMessage& message) { measured.push_back(message); };
@@ -81,18 +99,35 @@ protected:
         service = std::make_unique<KnowledgeLearningService>(*store, std::move(collaborators));
     }
 
-    // A run still waiting for its model would outlive the test.
+    // A task still waiting for its model would outlive the test.
     void TearDown() override
     {
-        if (service && service->isLearning()) {
+        if (service && service->hasTask()) {
             service->dictationStarted();
-            EXPECT_TRUE(runEnded());
+            EXPECT_TRUE(tasksEnded());
         }
     }
 
     bool runEnded()
     {
         return QTest::qWaitFor([this] { return !service->isLearning(); }, 10000);
+    }
+
+    bool tasksEnded()
+    {
+        return QTest::qWaitFor([this] { return !service->hasTask(); }, 10000);
+    }
+
+    // The notes the guidance gives are the notes the rewrite used, unless `rewriter` says otherwise.
+    QCoro::Task<Refined> rewrite(LearningSample sample, RefinementGuidance guidance, std::stop_token token)
+    {
+        rewritten.push_back({sample, guidance});
+        if (!rewriter) {
+            const QString text = co_await rewrites.next(std::move(token));
+            co_return Refined {text, guidance.knowledgeIDs};
+        }
+        co_await rewrites.next(std::move(token), [] { return QString(); });
+        co_return rewriter(sample, guidance);
     }
 
     QDateTime secondsAgo(double seconds) const { return scheduler.now().addMSecs(-qint64(seconds * 1000)); }
@@ -133,6 +168,10 @@ protected:
     State state = localState();
     bool lowPower = false;
     ReleasedAnswers model;
+    ReleasedAnswers rewrites;
+    std::function<Refined(const LearningSample&, const RefinementGuidance&)> rewriter;
+    std::vector<Rewrite> rewritten;
+    std::vector<LearningSample> samples;
     std::vector<Completion> completions;
     std::vector<MeasuredMessage> measured;
     int forgotten = 0;
