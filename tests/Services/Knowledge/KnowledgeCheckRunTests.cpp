@@ -13,6 +13,8 @@ const QString kept = QStringLiteral("Apollo launches on Friday.");
 // Scores against `kept`: 0 for the same words, 50 for two of four words changed.
 const QString nearText = kept;
 const QString farText = QStringLiteral("Apollo leaves next Monday.");
+// More words than a score aligns.
+const QString tooLong = QStringLiteral("word ").repeated(700);
 
 // A project note named by "Apollo"; on trial with an earlier wording when `trial`.
 KnowledgeEntry apollo(int number, bool trial = false)
@@ -153,7 +155,7 @@ TEST_F(KnowledgeCheckRun, PowerSavingStopsALocalCheckOnlyAndOneSampleStartsNone)
 TEST_F(KnowledgeCheckRun, SamplesAreRewrittenWithAndWithoutTheirNotesAndTheUsedNotesScored)
 {
     keep({apollo(1), apollo(2)});
-    samples = {keptSample(1), keptSample(2), keptSample(3, QString(700, QLatin1Char('w')).replace("w", "w "))};
+    samples = {keptSample(1), keptSample(2), keptSample(3, tooLong)};
     rewriter = [](const LearningSample& sample, const RefinementGuidance& guidance) {
         // The first sample's rewrite used none of its notes; the others used the first note only.
         if (sample.id == uuid(201) || guidance.knowledgeIDs.empty()) {
@@ -193,6 +195,7 @@ TEST_F(KnowledgeCheckRun, ANoteOnTrialIsJudgedByTheTallyOfItsSamples)
         {"newer both times", farText, farText, true, 1, 0},
         {"newer once, earlier once", farText, nearText, true, 0, 0},
         {"the earlier rewrite used no notes", farText, farText, false, 0, 0},
+        {"the earlier rewrite cannot be scored", tooLong, tooLong, true, 0, 0},
     };
     for (const Case& test : cases) {
         keep({apollo(1, true)});
