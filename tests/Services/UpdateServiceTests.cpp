@@ -7,6 +7,7 @@
 #include "Support/TestCertificateAuthority.h"
 #include "Utilities/DefaultsStore.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +27,10 @@ long failedCheckLines(const LogCapture& log)
 
 class UpdateServiceTest : public ::testing::Test {
 protected:
+    // A finished request's reply is released with deleteLater; delete it before the test ends
+    // rather than leave it to whichever later event loop runs first, or to none at exit.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     std::unique_ptr<UpdateService> makeService(std::optional<QUrl> website)
     {
         UpdateServiceOptions options;

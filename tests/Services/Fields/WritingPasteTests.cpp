@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,10 +210,15 @@ TEST_F(WritingPasteTest, AcceptanceIsPreparedOnlyWhenNoInputCameBetweenItsReads)
     for (const bool inputBetween : {false, true}) {
         std::atomic<quint64> current = 3;
         std::optional<std::optional<quint64>> prepared;
+        // The queue is held until the first read has been made here, so the input lands between
+        // the two reads whatever the machine's load.
+        std::promise<void> firstReadMade;
+        queue.async([made = firstReadMade.get_future().share()] { made.wait(); });
         queue.async([&] { current += inputBetween ? 1 : 0; });
         WritingPaste::enqueueAcceptance(
             queue, [&] { return current.load(); },
             [&](std::optional<quint64> revision) { MainThread::post([&, revision] { prepared = revision; }); });
+        firstReadMade.set_value();
         ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.has_value(); }, 10000));
         EXPECT_EQ(*prepared, inputBetween ? std::nullopt : std::optional<quint64>(3));
     }
