@@ -1,5 +1,5 @@
-#include "Models/LLMPostProcessingConfiguration.h"
 #include "Models/LearningSettings.h"
+#include "Support/RewritingConfigurations.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -14,16 +14,6 @@ protected:
     TemporaryFolder folder;
     DefaultsStore store {folder.filePath("defaults.json")};
 };
-
-LLMPostProcessingConfiguration rewriting(LLMProvider provider, const QString& model, bool isEnabled = true)
-{
-    LLMPostProcessingConfiguration configuration;
-    configuration.isEnabled = isEnabled;
-    configuration.provider = provider;
-    configuration.endpoint = isAgentHarness(provider) ? QStringLiteral("/usr/bin/tool") : defaultEndpoint(provider);
-    configuration.model = model;
-    return configuration;
-}
 
 LearningSettings withChoice(std::optional<bool> choice)
 {
