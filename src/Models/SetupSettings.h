@@ -8,8 +8,6 @@
 // whether text on screen is read. Built fresh from the settings each time it is needed, changed
 // by the setup rules and stored in one step.
 struct SetupSettings {
-    static constexpr const char* readsScreenTextKey = "readsScreenText";
-
     WritingCompanionSettings companion;
     WritingContextSettings writingContext;
     LearningSettings learning;
