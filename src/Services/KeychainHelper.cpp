@@ -78,6 +78,15 @@ QCoro::Task<bool> KeychainHelper::hasCloudAPIKey(LLMProvider provider)
     }
 }
 
+QCoro::Task<bool> KeychainHelper::hasStoredCloudAPIKey(LLMProvider provider)
+{
+    try {
+        co_return co_await store_.contains(cloudProviderService_, toRaw(provider));
+    } catch (const Error&) {
+        co_return false;
+    }
+}
+
 QCoro::Task<> KeychainHelper::deleteCloudAPIKey(LLMProvider provider)
 {
     try {

@@ -40,6 +40,9 @@ public:
     QCoro::Task<QString> readCloudAPIKey(LLMProvider provider);
     // Whether a key can be read, even an empty one; false on any failure.
     QCoro::Task<bool> hasCloudAPIKey(LLMProvider provider);
+    // Whether the keyring holds an item for the provider, asked without reading or unlocking it;
+    // false on any failure.
+    QCoro::Task<bool> hasStoredCloudAPIKey(LLMProvider provider);
     // Removing a key that is not there succeeds. Throws KeychainError (unexpectedStatus).
     QCoro::Task<> deleteCloudAPIKey(LLMProvider provider);
 

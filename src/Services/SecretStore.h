@@ -24,4 +24,7 @@ public:
     // Removing an item that is not there either succeeds or throws itemNotFound; every other
     // failure throws KeychainError (unexpectedStatus).
     virtual QCoro::Task<> remove(QString service, QString account) = 0;
+    // Whether the item exists, asked without reading it, so a locked keyring is neither unlocked
+    // nor made to ask the user. Throws KeychainError (unexpectedStatus) when the store cannot say.
+    virtual QCoro::Task<bool> contains(QString service, QString account) = 0;
 };

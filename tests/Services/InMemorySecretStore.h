@@ -41,6 +41,12 @@ public:
         }
     }
 
+    QCoro::Task<bool> contains(QString service, QString account) override
+    {
+        co_await answered();
+        co_return items.contains({service, account});
+    }
+
     // Every operation from now on waits until release().
     void hold() { gate_ = std::make_shared<QTimer>(); }
     void release()

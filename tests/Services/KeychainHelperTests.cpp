@@ -85,6 +85,9 @@ TEST_F(KeychainHelperTest, TextWithoutAUTF8FormIsRefusedAndBytesWithoutOneAreUnr
     EXPECT_EQ(keychainErrorOf(keychain.readCloudAPIKey(LLMProvider::openAI)),
               KeychainError(Case::unableToConvertToString));
     EXPECT_FALSE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
+    // The item is there, whatever it holds.
+    EXPECT_TRUE(awaitTask(keychain.hasStoredCloudAPIKey(LLMProvider::openAI)));
+    EXPECT_FALSE(awaitTask(keychain.hasStoredCloudAPIKey(LLMProvider::anthropic)));
 }
 
 TEST_F(KeychainHelperTest, KeyringFailuresReachTheCaller)
@@ -96,6 +99,7 @@ TEST_F(KeychainHelperTest, KeyringFailuresReachTheCaller)
     EXPECT_EQ(keychainErrorOf(keychain.readCloudAPIKey(LLMProvider::openAI)), expected);
     EXPECT_EQ(keychainErrorOf(keychain.deleteCloudAPIKey(LLMProvider::openAI)), expected);
     EXPECT_FALSE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
+    EXPECT_FALSE(awaitTask(keychain.hasStoredCloudAPIKey(LLMProvider::openAI)));
     EXPECT_EQ(awaitTask(keychain.cloudAPIKeyForRequest(LLMProvider::openAI)), std::nullopt);
     EXPECT_EQ(store.items.at({service, "openAI"}), "sk-1");
 }

@@ -3,6 +3,13 @@
 #include "Services/KeychainError.h"
 
 #include <QCoroSignal>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QMap>
 #include <memory>
 #include <qt6keychain/keychain.h>
 
@@ -41,6 +48,14 @@ QCoro::Task<> finished(QKeychain::Job& job)
     throw KeychainError::unexpectedStatus(job.error(), job.errorString());
 }
 
+using Attributes = QMap<QString, QString>;
+
+// The attributes QtKeychain's Secret Service backend gives every item it writes.
+Attributes itemAttributes(const QString& service, const QString& account)
+{
+    return {{QStringLiteral("server"), service}, {QStringLiteral("user"), account}};
+}
+
 }
 
 QCoro::Task<QByteArray> QtKeychainSecretStore::read(QString service, QString account)
@@ -61,4 +76,22 @@ QCoro::Task<> QtKeychainSecretStore::remove(QString service, QString account)
 {
     const auto job = made<QKeychain::DeletePasswordJob>(service, account);
     co_await finished(*job);
+}
+
+QCoro::Task<bool> QtKeychainSecretStore::contains(QString service, QString account)
+{
+    [[maybe_unused]] static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(itemAttributes(service, account));
+    QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(search));
+    // A call that failed at once still reports through the signal, from the event loop.
+    co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> reply = watcher;
+    if (reply.isError()) {
+        throw KeychainError::unexpectedStatus(static_cast<int>(reply.error().type()), reply.error().message());
+    }
+    // Unlocked items, then locked ones.
+    co_return !reply.argumentAt<0>().isEmpty() || !reply.argumentAt<1>().isEmpty();
 }

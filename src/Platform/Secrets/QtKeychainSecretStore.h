@@ -11,4 +11,7 @@ public:
     QCoro::Task<QByteArray> read(QString service, QString account) override;
     QCoro::Task<> write(QString service, QString account, QByteArray data) override;
     QCoro::Task<> remove(QString service, QString account) override;
+    // A search of the Secret Service by the attributes QtKeychain stores items under; locked
+    // items count, and nothing is unlocked.
+    QCoro::Task<bool> contains(QString service, QString account) override;
 };

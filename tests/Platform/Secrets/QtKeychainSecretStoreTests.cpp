@@ -68,6 +68,9 @@ TEST_F(QtKeychainSecretStoreTest, KeysAreSavedReadCheckedAndDeletedInTheKeyring)
     EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::openAI)), key);
     EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::anthropic)), "sk-ant-1");
     EXPECT_TRUE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
+    EXPECT_TRUE(awaitTask(keychain.hasStoredCloudAPIKey(LLMProvider::openAI)));
+    EXPECT_FALSE(awaitTask(keychain.hasStoredCloudAPIKey(LLMProvider::gemini)));
+    EXPECT_FALSE(awaitTask(KeychainHelper(store, "another.service").hasStoredCloudAPIKey(LLMProvider::openAI)));
     EXPECT_EQ(awaitTask(keychain.cloudAPIKeyForRequest(LLMProvider::openAI)), key);
     // Stored by the keyring, encrypted: never in the clear in a file.
     EXPECT_FALSE(anyFileContains(session->rootPath(), key.toUtf8()));
@@ -76,6 +79,7 @@ TEST_F(QtKeychainSecretStoreTest, KeysAreSavedReadCheckedAndDeletedInTheKeyring)
     awaitTask(keychain.deleteCloudAPIKey(LLMProvider::openAI));
     EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::openAI)), Case::itemNotFound);
     EXPECT_FALSE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
+    EXPECT_FALSE(awaitTask(keychain.hasStoredCloudAPIKey(LLMProvider::openAI)));
     EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::anthropic)), "sk-ant-1");
     awaitTask(keychain.deleteCloudAPIKey(LLMProvider::anthropic));
 }
