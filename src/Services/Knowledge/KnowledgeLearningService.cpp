@@ -11,7 +11,6 @@
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/LLMPostProcessingService.h"
 #include "Services/Learning/LearningStore.h"
-#include "Utilities/AppEnvironment.h"
 #include "Utilities/TextMetrics.h"
 
 #include <algorithm>
@@ -37,13 +36,6 @@ KnowledgeLearningService::Refine standardRefine()
         return KnowledgeLearningService::refineWithService(std::move(sample), std::move(guidance),
                                                            std::move(cancellation));
     };
-}
-
-KnowledgeLearningService::State storedState()
-{
-    DefaultsStore& defaults = AppEnvironment::defaults();
-    return {WritingCompanionSettings::load(defaults), LearningSettings::load(defaults),
-            LLMPostProcessingConfiguration::load(defaults), WritingContextSettings::load(defaults)};
 }
 
 std::function<void()> standardForgetMeasured(const KnowledgeLearningService::Collaborators& collaborators)
@@ -100,7 +92,7 @@ KnowledgeLearningService::KnowledgeLearningService(KnowledgeStore& store, Collab
               ? std::move(collaborators.styleGuidance)
               : [](const LearningSample&
                        sample) { return LearningStore::shared().guidance(sample.scope, sample.transcript, {sample}); })
-    , loadState_(collaborators.loadState ? std::move(collaborators.loadState) : &storedState)
+    , loadState_(collaborators.loadState ? std::move(collaborators.loadState) : &LanguageModelSettings::current)
     , isLowPower_(collaborators.isLowPower ? std::move(collaborators.isLowPower)
                                            : [] { return PowerProfiles().isLowPower(); })
     , measure_(collaborators.measure ? collaborators.measure

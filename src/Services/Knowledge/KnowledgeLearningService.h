@@ -14,6 +14,7 @@
 #include "Services/Knowledge/KnowledgeProbationCheckItem.h"
 #include "Services/Knowledge/WrittenMessage.h"
 #include "Services/LLMPostProcessingResult.h"
+#include "Services/LanguageModelSettings.h"
 #include "Services/Learning/CorrectionHandOn.h"
 #include "Services/Learning/MeasuredMessage.h"
 #include "Services/Learning/RefinementGuidance.h"
@@ -62,14 +63,7 @@ class KnowledgeLearningService : public QObject, public DictationKnowledgeIntake
 
 public:
     // The settings messages are judged and runs are made under.
-    struct State {
-        WritingCompanionSettings companion;
-        LearningSettings learning;
-        LLMPostProcessingConfiguration rewriting;
-        WritingContextSettings writingContext;
-
-        bool operator==(const State&) const = default;
-    };
+    using State = LanguageModelSettings;
 
     // A rewritten sample and the notes the rewrite used.
     struct Refined {
@@ -93,7 +87,7 @@ public:
         std::function<std::vector<LearningSample>()> loadSamples; // the learning store's kept samples
         // The learning store's guidance for the sample, without knowledge lines.
         std::function<RefinementGuidance(const LearningSample&)> styleGuidance;
-        std::function<State()> loadState; // the stored settings, read at each call
+        std::function<State()> loadState; // the settings as the app holds them, read at each call
         std::function<bool()> isLowPower; // the power profile, read at each call
         std::function<void(const MeasuredMessage&)> measure; // the learning store's measured style
         // The learning store's; nothing when only `measure` is given.
