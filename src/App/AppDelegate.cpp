@@ -30,6 +30,7 @@
 #include "Views/AppNavigator.h"
 #include "Views/FirstModelRedirect.h"
 #include "Views/MainWindow.h"
+#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,8 +68,9 @@ QuitSequence::Steps AppDelegate::quitSteps()
     steps.finishFollowing = [](std::function<void()> completion) {
         CorrectionObserver::shared().finishBeforeTermination(std::move(completion));
     };
-    // The rewriting configuration is written when it is saved, so it needs no flush here.
     steps.flushes = {
+        // An instruction edit may still wait for its delayed save.
+        [] { RewritingSettingsModel::shared().flushSettings(); },
         [] { PreferencesBackup::shared().checkpoint(true); },
         [] { PromptHistoryStore::shared().flush(); },
         [] { LearningStore::shared().flush(); },
@@ -80,6 +82,7 @@ QuitSequence::Steps AppDelegate::quitSteps()
     // application object still exists.
     steps.terminationSteps = {
         [] { PreferencesBackup::shared().checkpoint(true); },
+        [] { RewritingSettingsModel::shared().flushSettings(); },
         [] { PromptHistoryStore::shared().flush(); },
         [] { AgentHarnessProcessRunner::shared().terminateAll(); },
         [] { WebAppAccessibility::shared().withdrawBeforeTermination(); },
@@ -97,6 +100,8 @@ QuitSequence::Steps AppDelegate::quitSteps()
 void AppDelegate::applicationDidFinishLaunching()
 {
     DefaultsStore& defaults = AppEnvironment::defaults();
+    // Made first, so the services that read the language-model settings read its records.
+    RewritingSettingsModel::shared();
     miniRecorderController_ = std::make_unique<MiniRecorderWindowController>();
     recorderControl_ = std::make_unique<RecorderWindowControl>(*miniRecorderController_);
     startLearning();
