@@ -110,17 +110,6 @@ RewritingSettingsModel::RewritingSettingsModel(Collaborators collaborators, QObj
     }
 }
 
-// Nothing is saved or cancelled here: a waiting instruction edit goes with the model.
-RewritingSettingsModel::~RewritingSettingsModel()
-{
-    if (CompanionPastePermission::shared() == this) {
-        CompanionPastePermission::setShared(nullptr);
-    }
-    if (LanguageModelSettingsSource::shared() == this) {
-        LanguageModelSettingsSource::setShared(nullptr);
-    }
-}
-
 RewritingSettingsModel& RewritingSettingsModel::shared()
 {
     static auto* model = [] {

@@ -106,7 +106,6 @@ public:
 
     explicit RewritingSettingsModel(QObject* parent = nullptr);
     explicit RewritingSettingsModel(Collaborators collaborators, QObject* parent = nullptr);
-    ~RewritingSettingsModel() override;
     // Made on first use and kept for the life of the app; it answers the paste permission and the
     // current settings from then on.
     static RewritingSettingsModel& shared();
