@@ -399,3 +399,30 @@ TEST_F(RewritingSettingsReactionsTest, TheCompanionMayPasteOnlyWhileItSuggestsAn
     EXPECT_EQ(model->currentSettings().rewriting, model->configuration());
     EXPECT_EQ(model->currentSettings().companion, model->companion());
 }
+
+TEST_F(RewritingSettingsReactionsTest, TheFirstAppearanceChecksTheConnectionOncePerRun)
+{
+    struct Case {
+        const char* name;
+        LLMPostProcessingConfiguration configuration;
+        std::vector<Task> started;
+    };
+    auto located = configured(LLMProvider::claudeCode);
+    located.endpoint = "/usr/bin/claude";
+    const std::vector<Case> cases {
+        {"local server", configured(LLMProvider::ollama), {Task::checkConnection}},
+        {"agent tool with a path", located, {Task::checkConnection}},
+        {"agent tool without one", configured(LLMProvider::geminiCLI), {Task::locateAgentHarness}},
+        {"cloud service", configured(LLMProvider::groq), {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        storeConfiguration(test.configuration);
+        makeModel();
+        started.clear();
+
+        model->refreshConnectionIfNeeded();
+        model->refreshConnectionIfNeeded();
+        EXPECT_EQ(started, test.started);
+    }
+}
