@@ -182,5 +182,8 @@ std::optional<QString> remainder(const QString& shown, const QString& typed);
 // acceptance; nothing when the suggestion holds only white space.
 std::optional<QString> nextSentence(const QString& text);
 std::optional<QString> nextParagraph(const QString& text);
+// Whether taking `part`, a beginning of `text`, would still leave something other than white space
+// to take; false when there is no part.
+bool leavesMore(const std::optional<QString>& part, const QString& text);
 
 }

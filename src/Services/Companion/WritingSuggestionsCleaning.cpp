@@ -299,4 +299,13 @@ std::optional<QString> nextParagraph(const QString& text)
     return paragraphEnd < 0 ? text : leading + rest.left(paragraphEnd);
 }
 
+bool leavesMore(const std::optional<QString>& part, const QString& text)
+{
+    if (!part) {
+        return false;
+    }
+    const QStringList rest = TextMetrics::graphemes(text).mid(TextMetrics::graphemeCount(*part));
+    return !std::ranges::all_of(rest, isWhiteSpace);
+}
+
 }
