@@ -1,4 +1,5 @@
 #include "Support/LogCapture.h"
+#include "Support/QuickItemSearch.h"
 #include "Support/TemporaryFolder.h"
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
@@ -47,21 +48,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
     }
 
-    // Searched through the visual tree: the rows a repeater makes are not the object children of the root.
     QQuickItem* item(const QString& name) const { return itemNamed(root.get(), name); }
-
-    static QQuickItem* itemNamed(QQuickItem* parent, const QString& name)
-    {
-        if (parent->objectName() == name) {
-            return parent;
-        }
-        for (QQuickItem* child : parent->childItems()) {
-            if (QQuickItem* found = itemNamed(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
 
     void click(QQuickItem* target)
     {
