@@ -9,6 +9,9 @@
 #include "Views/Export/MainWindowExportDialogs.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
+#include "Views/Overlays/ScreenDraftChoiceView.h"
+#include "Views/Overlays/ScreenDraftLayoutSample.h"
+#include "Views/Overlays/WritingSuggestionView.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -233,6 +236,64 @@ bool save(const QImage& image, const QString& path)
     return saved;
 }
 
+// One of the suggestion panel's two cards (its QML type), 480 points wide as the panel shows
+// them, on the content colour.
+QImage renderCard(const char* cardType, QObject& view)
+{
+    const QByteArray source = QStringLiteral(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property var view
+            width: 520; height: card.implicitHeight + 40
+            color: Theme.colors.bgContent
+            %1 { id: card; x: 20; y: 20; width: 480; view: scene.view }
+        })")
+                                  .arg(QString::fromLatin1(cardType))
+                                  .toUtf8();
+    OffscreenScene scene(source.constData(), {{QStringLiteral("view"), QVariant::fromValue(&view)}});
+    return scene.grab();
+}
+
+// A draft offering both parts, a rewrite, a draft from text on screen and a choice of five lines.
+bool renderSuggestionCards(const QString& output, const QString& suffix)
+{
+    using Kind = WritingSuggestions::Kind;
+    using Parts = WritingSuggestionView::Parts;
+    const QString draft = QStringLiteral(
+        "Thanks for sending the notes over so quickly. I went through them this morning and the plan for the launch "
+        "looks right to me.\n\nI will send the revised draft tonight, so we can go over it together tomorrow.");
+    const QString rewrite = QStringLiteral("Could we move Thursday\u2019s review to Friday afternoon? The figures "
+                                           "from the second quarter are not ready yet.");
+    const QString continued = QStringLiteral("and the third one is next on my list.");
+    const QString hint = QStringLiteral("Continue after \u201CI tried two of them\u201D");
+    struct Card {
+        const char* name;
+        QString text;
+        Kind kind;
+        Parts parts;
+    };
+    const Card cards[] = {
+        {"draft", draft, Kind::draft, Parts(draft, Kind::draft, true, false, std::nullopt)},
+        {"rewrite", rewrite, Kind::rewrite, Parts(rewrite, Kind::rewrite, true, false, std::nullopt)},
+        {"screenText", continued, Kind::draft, Parts(continued, Kind::draft, false, true, hint)},
+    };
+    bool allSaved = true;
+    for (const Card& card : cards) {
+        WritingSuggestionView view(card.text, card.kind, card.parts, {});
+        allSaved &=
+            save(renderCard("WritingSuggestionCard", view),
+                 QStringLiteral("%1/WritingSuggestion-%2-%3.png").arg(output, QString::fromLatin1(card.name), suffix));
+    }
+    const ScreenDraftLayout layout = stackedLayout({"Dear Anna,", "Thanks for the na\u00EFve caf\u00E9 tips.",
+                                                    "I tried two of them", "and the third is next", "on my list."});
+    ScreenDraftChoiceView choice({layout, {2, 19}}, QStringLiteral("Scribus"), {}, {});
+    allSaved &= save(renderCard("ScreenDraftChoiceCard", choice),
+                     QStringLiteral("%1/ScreenDraftChoice-fiveLines-%2.png").arg(output, suffix));
+    return allSaved;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -317,6 +378,7 @@ int main(int argc, char** argv)
                          QStringLiteral("%1/PageTabHeader-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(exportFailureScene, navigator),
                          QStringLiteral("%1/ExportFailureDialog-%2.png").arg(output, suffix));
+        allSaved &= renderSuggestionCards(output, suffix);
     }
 
     allSaved &= save(renderExportSaveDialog(), output + QStringLiteral("/ExportSaveDialog.png"));
