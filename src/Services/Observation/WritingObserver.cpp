@@ -1,5 +1,7 @@
 #include "Services/Observation/WritingObserver.h"
 
+#include "Utilities/MainThread.h"
+
 const QSet<QString>& WritingObserver::browsers()
 {
     static const QSet<QString> apps {
@@ -70,4 +72,139 @@ bool WritingObserver::tookInsertion(const QString& text, const WritingField& fie
         return false;
     }
     return text.isEmpty() || field.text(TextRange {selectionBefore->location, text.size()}) == text;
+}
+
+namespace {
+
+void onMain(std::function<void()> task)
+{
+    MainThread::post(std::move(task));
+}
+
+}
+
+WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
+    : callbacks_(std::move(callbacks))
+    , environment_(std::move(environment))
+    , worker_(queueLabel)
+{
+    WritingObservation::Outlet outlet {
+        .see = [this](const std::optional<WritingLook>& look) { onMain([see = callbacks_.see, look] { see(look); }); },
+        .finish =
+            [this](const WrittenMessage& message) {
+                onMain([finish = callbacks_.finish, message] { finish(message); });
+            },
+        .cannotRead =
+            [this](const NoDraft& noDraft) {
+                onMain([cannotRead = callbacks_.cannotRead, noDraft] { cannotRead(noDraft); });
+            },
+        .reading =
+            [this](const std::optional<QRectF>& caret, bool rewrites) {
+                onMain([reading = callbacks_.reading, caret, rewrites] { reading(caret, rewrites); });
+            },
+        .schedule = [this](double seconds) { schedule(seconds); },
+        .cancelSchedule =
+            [this] {
+                ++tickGeneration_;
+                if (armed_) {
+                    armed_->cancel();
+                    armed_.reset();
+                }
+            },
+        .watchActivation = [this](bool on) { watchActivation(on); },
+        .watchInput = environment_.watchInput,
+        .forgetScreen = environment_.forgetScreen,
+        .showedText =
+            [defaults = environment_.defaults](const QString& bundleIdentifier) {
+                if (defaults) {
+                    onMain([defaults, bundleIdentifier] {
+                        WritingObservation::rememberShownText(*defaults, bundleIdentifier);
+                    });
+                }
+            },
+    };
+    observation_ = std::make_shared<WritingObservation>(environment_.desktop, std::move(outlet),
+                                                        WritingObservation::storedShownText(environment_.defaults));
+}
+
+WritingObserver::~WritingObserver()
+{
+    QObject::disconnect(activation_);
+    worker_.discardPending();
+}
+
+void WritingObserver::schedule(double seconds)
+{
+    const quint64 generation = ++tickGeneration_;
+    if (armed_) {
+        armed_->cancel();
+    }
+    armed_ = worker_.asyncAfter(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)),
+        [this, weak = std::weak_ptr(observation_), generation] {
+            const std::shared_ptr<WritingObservation> observation = weak.lock();
+            if (observation && generation == tickGeneration_) {
+                armed_.reset();
+                observation->tick();
+            }
+        });
+}
+
+void WritingObserver::watchActivation(bool on)
+{
+    if (on && !activation_ && environment_.watchActivations) {
+        activation_ = environment_.watchActivations([this, weak = std::weak_ptr(observation_)] {
+            worker_.async([weak] {
+                if (const auto observation = weak.lock()) {
+                    observation->appActivated();
+                }
+            });
+        });
+    } else if (!on && activation_) {
+        QObject::disconnect(activation_);
+        activation_ = {};
+    }
+}
+
+void WritingObserver::update(const WritingFollowPolicy& policy)
+{
+    worker_.async([this, policy] { observation_->update(policy); });
+}
+
+void WritingObserver::dictationStarted()
+{
+    worker_.async([this] { observation_->dictationStarted(); });
+}
+
+void WritingObserver::dictationEnded()
+{
+    worker_.async([this] { observation_->dictationEnded(); });
+}
+
+void WritingObserver::discardAll()
+{
+    worker_.async([this] { observation_->discardAll(); });
+}
+
+void WritingObserver::lookNow()
+{
+    worker_.async([this] { observation_->lookNow(); });
+}
+
+void WritingObserver::pin(const QSet<QUuid>& ids)
+{
+    worker_.async([this, ids] { observation_->pin(ids); });
+}
+
+void WritingObserver::caret(qsizetype location, const QUuid& field,
+                            std::function<void(std::optional<QRectF>)> completion)
+{
+    worker_.async([this, location, field, completion = std::move(completion)] {
+        onMain([completion, caret = observation_->caret(location, field)] { completion(caret); });
+    });
+}
+
+void WritingObserver::waitForQueue()
+{
+    worker_.sync([] {});
 }

@@ -1,0 +1,93 @@
+#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/AtSpi/AtSpiClient.h"
+#include "Platform/AtSpi/FocusedTextField.h"
+#include "Platform/X11/ActiveWindowWatcher.h"
+#include "Platform/X11/AppIdentity.h"
+#include "Platform/X11/FrontApplication.h"
+#include "Services/Fields/FocusedWritingContextService.h"
+#include "Services/Fields/ScreenText.h"
+#include "Services/Fields/VisualWritingReader.h"
+#include "Services/Fields/WritingFields.h"
+#include "Services/Learning/InputActivity.h"
+#include "Services/Observation/WritingObserver.h"
+#include "Utilities/AppEnvironment.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const FocusedTextField* accessibleField(const WritingField& field)
+{
+    return dynamic_cast<const FocusedTextField*>(&field);
+}
+
+// The frame of the app's active window, as its accessible frame reports it.
+std::optional<QRectF> activeFrame(qint64 processIdentifier)
+{
+    AtSpiClient& client = AtSpiClient::shared();
+    const std::optional<AtSpiObject> application = client.application(processIdentifier);
+    if (!application) {
+        return std::nullopt;
+    }
+    for (const AtSpiObject& window : client.children(*application).value_or(std::vector<AtSpiObject> {})) {
+        if (const std::optional<AtSpiObjectFacts> facts = client.facts(window);
+            facts && facts->has(AtSpiState::active)) {
+            return client.extents(window);
+        }
+    }
+    return std::nullopt;
+}
+
+}
+
+WritingObserver::Environment WritingObserver::Environment::standard()
+{
+    WritingObservation::Desktop desktop {
+        .isTrusted = [] { return AccessibilityStatus::isTrusted(); },
+        .ownProcess = QCoreApplication::applicationPid(),
+        .frontApp = []() -> std::optional<WritingObservation::App> {
+            const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
+            if (!front) {
+                return std::nullopt;
+            }
+            return WritingObservation::App {front->processIdentifier, front->bundleIdentifier,
+                                            AppIdentity::shared().name(front->processIdentifier)};
+        },
+        .focused = [](qint64 process, bool fresh) { return WritingFields::focused(process, fresh); },
+        .windowFrame = activeFrame,
+        .fieldFrame = [](const WritingField& field) -> std::optional<QRectF> {
+            const FocusedTextField* accessible = accessibleField(field);
+            return accessible ? accessible->frame() : std::nullopt;
+        },
+        .role = [](const WritingField& field) -> std::optional<QString> {
+            const FocusedTextField* accessible = accessibleField(field);
+            return accessible ? accessible->role() : std::nullopt;
+        },
+        .screenText = [](qint64 process, const std::optional<QRectF>& excluding, bool fresh) -> std::optional<QString> {
+            const std::optional<std::vector<ScreenText::Line>> lines = ScreenText::shared().lines(process, fresh);
+            return lines ? std::optional(ScreenText::describe(*lines, excluding)) : std::nullopt;
+        },
+        .paneExcerpt = [](const WritingField& field, qsizetype cursor,
+                          std::optional<qsizetype> count) -> std::optional<TextGrid::Excerpt> {
+            const std::optional<AtSpiObject> element = field.accessibilityElement();
+            return element ? FocusedWritingContextService::shared().paneExcerpt(*element, cursor, count) : std::nullopt;
+        },
+        .now = [] { return QDateTime::currentDateTimeUtc(); },
+    };
+    return Environment {
+        .desktop = std::move(desktop),
+        .watchActivations =
+            [](std::function<void()> handler) {
+                return QObject::connect(&ActiveWindowWatcher::shared(), &ActiveWindowWatcher::activeWindowChanged,
+                                        std::move(handler));
+            },
+        .watchInput =
+            [] {
+                if (InputActivity* input = InputActivity::shared()) {
+                    input->start(nullptr);
+                }
+            },
+        .forgetScreen = [] { VisualWritingReader::shared().forget(); },
+        .defaults = &AppEnvironment::defaults(),
+    };
+}
