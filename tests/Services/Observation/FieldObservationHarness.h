@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ObservedFieldFake.h"
+#include "Services/Observation/WritingObservation.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// Field observation on a fake desktop and clock: the test sets the front app and its focused
+// field, calls the observation's operations directly and reads what it said and armed.
+struct FieldObservationHarness {
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    bool trusted = true;
+    std::optional<WritingObservation::App> front =
+        WritingObservation::App {42, QStringLiteral("org.example.Chat"), QStringLiteral("Chat")};
+    std::shared_ptr<ObservedFieldFake> field = std::make_shared<ObservedFieldFake>();
+    std::optional<QRectF> window = QRectF(100, 100, 800, 600);
+    std::optional<QString> screen;
+    std::vector<bool> freshReads;
+
+    std::vector<std::optional<WritingLook>> looks;
+    std::vector<WrittenMessage> messages;
+    std::vector<NoDraft> reasons;
+    int readings = 0;
+    std::vector<double> armed;
+    int cancels = 0;
+    QStringList shown;
+
+    WritingObservation observation {
+        WritingObservation::Desktop {
+            .isTrusted = [this] { return trusted; },
+            .ownProcess = 7,
+            .frontApp = [this] { return front; },
+            .focused =
+                [this](qint64, bool fresh) {
+                    freshReads.push_back(fresh);
+                    return WritingFieldPointer(field);
+                },
+            .windowFrame = [this](qint64) { return window; },
+            .fieldFrame = [](const WritingField&) { return std::optional<QRectF>(QRectF(120, 500, 400, 40)); },
+            .role = [](const WritingField&) { return std::optional<QString>(QStringLiteral("text")); },
+            .screenText = [this](qint64, const std::optional<QRectF>&, bool) { return screen; },
+            .paneExcerpt = [](const WritingField&, qsizetype,
+                              std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
+            .now = [this] { return now; },
+        },
+        WritingObservation::Outlet {
+            .see = [this](const std::optional<WritingLook>& look) { looks.push_back(look); },
+            .finish = [this](const WrittenMessage& message) { messages.push_back(message); },
+            .cannotRead = [this](const NoDraft& noDraft) { reasons.push_back(noDraft); },
+            .reading = [this](const std::optional<QRectF>&, bool) { ++readings; },
+            .schedule = [this](double seconds) { armed.push_back(seconds); },
+            .cancelSchedule = [this] { ++cancels; },
+            .watchActivation = [](bool) {},
+            .watchInput = [] {},
+            .forgetScreen = [] {},
+            .showedText = [this](const QString& app) { shown.append(app); },
+        },
+        {},
+    };
+
+    static WritingFollowPolicy learningAndSuggesting()
+    {
+        return WritingFollowPolicy {.learns = true, .suggests = true, .excludedApps = {}, .excludedSites = {}};
+    }
+
+    FieldObservationHarness() { observation.update(learningAndSuggesting()); }
+
+    void advance(double seconds) { now = now.addMSecs(std::llround(seconds * 1000)); }
+    // A tick after so many seconds.
+    void tickAfter(double seconds)
+    {
+        advance(seconds);
+        observation.tick();
+    }
+    double lastArmed() const { return armed.empty() ? -1 : armed.back(); }
+};
