@@ -116,6 +116,7 @@ TEST(WritingObservationFollowTest, SurroundingsOfAnEmptyFieldAreReadLessOftenWhi
 TEST(WritingObservationFollowTest, RecipientsAreReadEveryFourSecondsWhenFoundAndBackOffWhenNot)
 {
     FieldObservationHarness harness;
+    harness.field->type(QString());
     harness.tickAfter(0.6);
     std::vector<double> waits;
     for (int tick = 0; tick < 5; ++tick) {

@@ -2,6 +2,9 @@
 
 #include "../Fields/TextFieldStub.h"
 
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,4 +66,55 @@ TEST(WritingObserverTest, FollowsEveryKindOfFieldButSearchAndCode)
         const bool followed = surface != InterfaceSurface::search && surface != InterfaceSurface::code;
         EXPECT_EQ(WritingObserver::follows(surface), followed) << toRaw(surface).toStdString();
     }
+}
+
+TEST(WritingObserverTest, TicksRunOnTheQueueAndReArmingLeavesOneTickArmed)
+{
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    WritingObserver::Environment environment {
+        .desktop = WritingObservation::Desktop {
+            .isTrusted = [] { return true; },
+            .ownProcess = 7,
+            .frontApp = [ticks]() -> std::optional<WritingObservation::App> {
+                ++*ticks;
+                return std::nullopt;
+            },
+            .focused = [](qint64, bool) { return WritingFieldPointer(); },
+            .windowFrame = [](qint64) { return std::optional<QRectF>(); },
+            .fieldFrame = [](const WritingField&) { return std::optional<QRectF>(); },
+            .role = [](const WritingField&) { return std::optional<QString>(); },
+            .screenText = [](qint64, const std::optional<QRectF>&, bool) { return std::optional<QString>(); },
+            .paneExcerpt = [](const WritingField&, qsizetype,
+                              std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
+            .now = [] { return QDateTime::currentDateTimeUtc(); },
+        },
+        .watchActivations = nullptr,
+        .watchInput = nullptr,
+        .forgetScreen = nullptr,
+        .defaults = nullptr,
+    };
+    WritingObserver observer({[](const auto&) {}, [](const auto&) {}, [](const auto&) {}, [](const auto&, bool) {}},
+                             std::move(environment));
+    observer.update(WritingFollowPolicy {.learns = true, .suggests = false, .excludedApps = {}, .excludedSites = {}});
+    // Each asked look ticks at once and arms the next tick anew.
+    for (int ask = 0; ask < 5; ++ask) {
+        observer.lookNow();
+    }
+    observer.waitForQueue();
+    EXPECT_EQ(ticks->load(), 5);
+
+    // Only the last armed tick fires, 1.5 s later (no front app); the earlier ones were replaced.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ticks->load() < 6 && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(ticks->load(), 6);
+    QThread::msleep(700);
+    EXPECT_EQ(ticks->load(), 6);
+
+    observer.update(WritingFollowPolicy {});
+    observer.waitForQueue();
+    const int stopped = ticks->load();
+    QThread::msleep(1700);
+    EXPECT_EQ(ticks->load(), stopped);
 }
