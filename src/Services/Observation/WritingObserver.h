@@ -13,6 +13,7 @@
 #include <optional>
 
 class DefaultsStore;
+class ScreenText;
 
 // Follows the focused field of the front app for the writing companion: polls it on a queue of its
 // own, refuses what it must not read, hands each reading to the companion and delivers what the
@@ -44,6 +45,8 @@ public:
         // The desktop itself: the accessibility bus, the front window's owner, screen text, the
         // app's defaults and the system clock.
         static Environment standard();
+        // The same, with screen text read by `screenText`, which must outlive the observer.
+        static Environment standard(ScreenText& screenText);
     };
 
     static constexpr const char* queueLabel = "no.kelmora.tarvik.writing-observer";

@@ -11,6 +11,7 @@
 #include "Services/Learning/InputActivity.h"
 #include "Services/Observation/WritingObserver.h"
 #include "Utilities/AppEnvironment.h"
+#include "Utilities/MainThread.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,14 @@ std::optional<QRectF> activeFrame(qint64 processIdentifier)
 
 WritingObserver::Environment WritingObserver::Environment::standard()
 {
+    return standard(ScreenText::shared());
+}
+
+WritingObserver::Environment WritingObserver::Environment::standard(ScreenText& screenText)
+{
+    // Made here, on the thread that makes the observer, rather than first used on the observer's
+    // queue: the watcher reads its events on the event loop of the thread it was made on.
+    ActiveWindowWatcher& activations = ActiveWindowWatcher::shared();
     WritingObservation::Desktop desktop {
         .isTrusted = [] { return AccessibilityStatus::isTrusted(); },
         .ownProcess = QCoreApplication::applicationPid(),
@@ -63,10 +72,8 @@ WritingObserver::Environment WritingObserver::Environment::standard()
             const FocusedTextField* accessible = accessibleField(field);
             return accessible ? accessible->role() : std::nullopt;
         },
-        .screenText = [](qint64 process, const std::optional<QRectF>& excluding, bool fresh) -> std::optional<QString> {
-            const std::optional<std::vector<ScreenText::Line>> lines = ScreenText::shared().lines(process, fresh);
-            return lines ? std::optional(ScreenText::describe(*lines, excluding)) : std::nullopt;
-        },
+        .fillNearby = [&screenText](qint64 process, const QString& nearby, const std::optional<QRectF>& field,
+                                    bool fresh) { return screenText.fillingIn(nearby, process, field, fresh); },
         .paneExcerpt = [](const WritingField& field, qsizetype cursor,
                           std::optional<qsizetype> count) -> std::optional<TextGrid::Excerpt> {
             const std::optional<AtSpiObject> element = field.accessibilityElement();
@@ -77,15 +84,16 @@ WritingObserver::Environment WritingObserver::Environment::standard()
     return Environment {
         .desktop = std::move(desktop),
         .watchActivations =
-            [](std::function<void()> handler) {
-                return QObject::connect(&ActiveWindowWatcher::shared(), &ActiveWindowWatcher::activeWindowChanged,
-                                        std::move(handler));
+            [&activations](std::function<void()> handler) {
+                return QObject::connect(&activations, &ActiveWindowWatcher::activeWindowChanged, std::move(handler));
             },
         .watchInput =
             [] {
-                if (InputActivity* input = InputActivity::shared()) {
-                    input->start(nullptr);
-                }
+                MainThread::post([] {
+                    if (InputActivity* input = InputActivity::shared()) {
+                        input->start(nullptr);
+                    }
+                });
             },
         .forgetScreen = [] { VisualWritingReader::shared().forget(); },
         .defaults = &AppEnvironment::defaults(),

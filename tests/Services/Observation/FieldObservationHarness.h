@@ -16,6 +16,7 @@ struct FieldObservationHarness {
         WritingObservation::App {42, QStringLiteral("org.example.Chat"), QStringLiteral("Chat")};
     std::shared_ptr<ObservedFieldFake> field = std::make_shared<ObservedFieldFake>();
     std::optional<QRectF> window = QRectF(100, 100, 800, 600);
+    // What the screen would give in place of thin surroundings.
     std::optional<QString> screen;
     std::vector<bool> freshReads;
 
@@ -40,7 +41,8 @@ struct FieldObservationHarness {
             .windowFrame = [this](qint64) { return window; },
             .fieldFrame = [](const WritingField&) { return std::optional<QRectF>(QRectF(120, 500, 400, 40)); },
             .role = [](const WritingField&) { return std::optional<QString>(QStringLiteral("text")); },
-            .screenText = [this](qint64, const std::optional<QRectF>&, bool) { return screen; },
+            .fillNearby = [this](qint64, const QString& nearby, const std::optional<QRectF>&,
+                                 bool) { return screen.value_or(nearby); },
             .paneExcerpt = [](const WritingField&, qsizetype,
                               std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
             .now = [this] { return now; },

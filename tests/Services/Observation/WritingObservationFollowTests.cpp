@@ -113,6 +113,18 @@ TEST(WritingObservationFollowTest, SurroundingsOfAnEmptyFieldAreReadLessOftenWhi
     EXPECT_EQ(harness.observation.entries().at(0)->nearbyWait, 8);
 }
 
+TEST(WritingObservationFollowTest, AFieldEmptiedRightAfterItsSurroundingsWereReadReadsThemAgainAtOnce)
+{
+    FieldObservationHarness harness;
+    harness.field->kind = InterfaceSurface::document;
+    harness.field->type(QStringLiteral("Dear Ann"));
+    harness.tickAfter(0.6);
+    const int atBegin = harness.field->nearbyReads;
+    harness.field->type(QString());
+    harness.tickAfter(0.6);
+    EXPECT_EQ(harness.field->nearbyReads, atBegin + 1);
+}
+
 TEST(WritingObservationFollowTest, RecipientsAreReadEveryFourSecondsWhenFoundAndBackOffWhenNot)
 {
     FieldObservationHarness harness;
@@ -183,6 +195,20 @@ TEST(WritingObservationFollowTest, ALineSentInATerminalIsDeliveredWithItsSecrets
     EXPECT_EQ(message.written, QStringLiteral("please send the token [hidden] to the team"));
     EXPECT_EQ(message.context, QStringLiteral("$ export secret=[hidden]"));
     EXPECT_EQ(message.surface, InterfaceSurface::terminal);
+
+    // A suggestion taken into the next line keeps its wording only with the secret hidden.
+    const QString sent = harness.field->content;
+    const QString next = QStringLiteral("and the key is ") + token + QStringLiteral(" for now");
+    harness.field->type(sent + next);
+    harness.tickAfter(0.6);
+    const QUuid suggestion = QUuid::createUuid();
+    harness.observation.entries().at(0)->draft.took(token + QStringLiteral(" for now"), suggestion,
+                                                    QStringLiteral("and the key is "), QString());
+    harness.field->type(sent + next + QStringLiteral("\nbash: and: not found\n$ "));
+    harness.tickAfter(0.6);
+    ASSERT_EQ(harness.messages.size(), 2u);
+    EXPECT_EQ(harness.messages[1].revised, (QHash<QUuid, QString> {{suggestion, QStringLiteral("[hidden] for now")}}));
+    EXPECT_FALSE(harness.messages[1].written.contains(token));
 }
 
 TEST(WritingObservationFollowTest, AnAskedLookWithoutASelectionPutsTheCaretAtTheEndOfTheWindow)

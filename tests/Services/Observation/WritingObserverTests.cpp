@@ -83,7 +83,7 @@ TEST(WritingObserverTest, TicksRunOnTheQueueAndReArmingLeavesOneTickArmed)
             .windowFrame = [](qint64) { return std::optional<QRectF>(); },
             .fieldFrame = [](const WritingField&) { return std::optional<QRectF>(); },
             .role = [](const WritingField&) { return std::optional<QString>(); },
-            .screenText = [](qint64, const std::optional<QRectF>&, bool) { return std::optional<QString>(); },
+            .fillNearby = [](qint64, const QString& nearby, const std::optional<QRectF>&, bool) { return nearby; },
             .paneExcerpt = [](const WritingField&, qsizetype,
                               std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
             .now = [] { return QDateTime::currentDateTimeUtc(); },
