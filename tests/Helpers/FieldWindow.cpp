@@ -7,6 +7,7 @@
 //   select FIELD FROM LENGTH      select a range in UTF-16 units (LENGTH 0: a bare caret)
 //   name FIELD TEXT               set the field's accessible name
 //   title TEXT                    set the window's title
+//   font PIXELS                   show the fields' text in DejaVu Sans of that pixel size
 //   copy TEXT                     put TEXT on the clipboard, owned by this window's process
 //   clipboard                     say "clipboard TEXT", the text the clipboard holds now
 //   close                         close and destroy the window, keeping the process
@@ -92,6 +93,10 @@ int main(int argc, char** argv)
             window->close();
         } else if (words.first() == QLatin1String("title")) {
             window->setWindowTitle(command.section(QLatin1Char(' '), 1));
+        } else if (words.first() == QLatin1String("font") && words.size() == 2) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(words.at(1).toInt());
+            QApplication::setFont(font);
         } else if (words.first() == QLatin1String("copy")) {
             QApplication::clipboard()->setText(command.section(QLatin1Char(' '), 1));
         } else if (words.first() == QLatin1String("clipboard")) {

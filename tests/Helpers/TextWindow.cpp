@@ -6,6 +6,8 @@
 //   resize WIDTH HEIGHT           resize the window's own area
 //   cover X Y WIDTH HEIGHT        show a plain window outside the window manager's care, above
 //                                 everything, over that part of the screen
+//   above                         keep the window above the other windows, also when they are
+//                                 active
 // It answers each command with "ok" once done, and says "ready" when the window is shown and
 // active.
 #include <QApplication>
@@ -66,6 +68,10 @@ int main(int argc, char** argv)
             window.move(QPoint(words.at(1).toInt(), words.at(2).toInt()) - frameOffset);
         } else if (words.first() == QLatin1String("resize") && words.size() == 3) {
             window.resize(words.at(1).toInt(), words.at(2).toInt());
+        } else if (words.first() == QLatin1String("above")) {
+            // A change of the window's flags hides it.
+            window.setWindowFlag(Qt::WindowStaysOnTopHint);
+            window.show();
         } else if (words.first() == QLatin1String("cover") && words.size() == 5) {
             cover.setGeometry(words.at(1).toInt(), words.at(2).toInt(), words.at(3).toInt(), words.at(4).toInt());
             cover.show();

@@ -1,5 +1,6 @@
 #include "Support/FakeInput.h"
 
+#include <QList>
 #include <xcb/xcb.h>
 
 void FakeInput::key(const QString& keyName, bool press)
@@ -11,6 +12,16 @@ void FakeInput::tap(const QString& keyName)
 {
     key(keyName, true);
     key(keyName, false);
+}
+
+bool FakeInput::type(const QString& text)
+{
+    for (const char32_t character : text.toUcs4()) {
+        if (!pressChord({xkb_utf32_to_keysym(character)})) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FakeInput::click(std::uint8_t button)

@@ -9,5 +9,8 @@ class FakeInput : public XTestKeyboard {
 public:
     void key(const QString& keyName, bool press);
     void tap(const QString& keyName);
+    // Types each character with the key that gives it without modifiers (lower-case letters,
+    // digits, space and the like); false, stopping there, at the first character no key gives.
+    bool type(const QString& text);
     void click(std::uint8_t button);
 };
