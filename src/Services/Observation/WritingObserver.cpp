@@ -76,31 +76,42 @@ bool WritingObserver::tookInsertion(const QString& text, const WritingField& fie
 
 namespace {
 
-void onMain(std::function<void()> task)
+// Runs `call` with the callbacks on the main thread, unless the observer has gone by then.
+void onMain(const std::weak_ptr<const WritingObserver::Callbacks>& callbacks,
+            std::function<void(const WritingObserver::Callbacks&)> call)
 {
-    MainThread::post(std::move(task));
+    MainThread::post([callbacks, call = std::move(call)] {
+        if (const std::shared_ptr<const WritingObserver::Callbacks> alive = callbacks.lock()) {
+            call(*alive);
+        }
+    });
 }
 
 }
 
 WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
-    : callbacks_(std::move(callbacks))
+    : callbacks_(std::make_shared<const Callbacks>(std::move(callbacks)))
     , environment_(std::move(environment))
     , worker_(queueLabel)
 {
+    const std::weak_ptr<const Callbacks> weakCallbacks = callbacks_;
     WritingObservation::Outlet outlet {
-        .see = [this](const std::optional<WritingLook>& look) { onMain([see = callbacks_.see, look] { see(look); }); },
+        .see =
+            [weakCallbacks](const std::optional<WritingLook>& look) {
+                onMain(weakCallbacks, [look](const Callbacks& callbacks) { callbacks.see(look); });
+            },
         .finish =
-            [this](const WrittenMessage& message) {
-                onMain([finish = callbacks_.finish, message] { finish(message); });
+            [weakCallbacks](const WrittenMessage& message) {
+                onMain(weakCallbacks, [message](const Callbacks& callbacks) { callbacks.finish(message); });
             },
         .cannotRead =
-            [this](const NoDraft& noDraft) {
-                onMain([cannotRead = callbacks_.cannotRead, noDraft] { cannotRead(noDraft); });
+            [weakCallbacks](const NoDraft& noDraft) {
+                onMain(weakCallbacks, [noDraft](const Callbacks& callbacks) { callbacks.cannotRead(noDraft); });
             },
         .reading =
-            [this](const std::optional<QRectF>& caret, bool rewrites) {
-                onMain([reading = callbacks_.reading, caret, rewrites] { reading(caret, rewrites); });
+            [weakCallbacks](const std::optional<QRectF>& caret, bool rewrites) {
+                onMain(weakCallbacks,
+                       [caret, rewrites](const Callbacks& callbacks) { callbacks.reading(caret, rewrites); });
             },
         .schedule = [this](double seconds) { schedule(seconds); },
         .cancelSchedule =
@@ -117,7 +128,7 @@ WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
         .showedText =
             [defaults = environment_.defaults](const QString& bundleIdentifier) {
                 if (defaults) {
-                    onMain([defaults, bundleIdentifier] {
+                    MainThread::post([defaults, bundleIdentifier] {
                         WritingObservation::rememberShownText(*defaults, bundleIdentifier);
                     });
                 }
@@ -200,7 +211,7 @@ void WritingObserver::caret(qsizetype location, const QUuid& field,
                             std::function<void(std::optional<QRectF>)> completion)
 {
     worker_.async([this, location, field, completion = std::move(completion)] {
-        onMain([completion, caret = observation_->caret(location, field)] { completion(caret); });
+        MainThread::post([completion, caret = observation_->caret(location, field)] { completion(caret); });
     });
 }
 

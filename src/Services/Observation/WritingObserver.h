@@ -18,7 +18,8 @@ class ScreenText;
 // Follows the focused field of the front app for the writing companion: polls it on a queue of its
 // own, refuses what it must not read, hands each reading to the companion and delivers what the
 // user wrote when a field is finished. Every public call only queues its work; every callback
-// and completion runs on the main thread, in the order it was made.
+// and completion runs on the main thread, in the order it was made, and no callback runs once the
+// observer is gone.
 //
 //     WritingObserver observer({.see = …, .finish = …, .cannotRead = …, .reading = …});
 //     observer.update(policy);   // polling starts 0.6 s later while the policy is active
@@ -93,7 +94,8 @@ private:
     void schedule(double seconds);
     void watchActivation(bool on);
 
-    Callbacks callbacks_;
+    // Shared with the calls posted to the main thread, which are dropped once the observer goes.
+    std::shared_ptr<const Callbacks> callbacks_;
     Environment environment_;
     std::shared_ptr<WritingObservation> observation_;
     // Arming or cancelling a tick moves it on; a tick that fires under an older one does nothing,

@@ -1,7 +1,9 @@
 #include "Services/Observation/WritingObserver.h"
 
 #include "../Fields/TextFieldStub.h"
+#include "ObservedFieldFake.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -17,6 +19,33 @@ struct InsertionCase {
     std::optional<TextRange> selectionBefore;
     bool isTaken;
 };
+
+// A desktop whose front app is what `frontApp` answers and whose focused field is `field`.
+WritingObserver::Environment deskWith(std::function<std::optional<WritingObservation::App>()> frontApp,
+                                      WritingFieldPointer field = nullptr)
+{
+    return WritingObserver::Environment {
+        .desktop = WritingObservation::Desktop {
+            .isTrusted = [] { return true; },
+            .ownProcess = 7,
+            .frontApp = std::move(frontApp),
+            .focused = [field](qint64, bool) { return field; },
+            .windowFrame = [](qint64) { return std::optional<QRectF>(); },
+            .fieldFrame = [](const WritingField&) { return std::optional<QRectF>(); },
+            .role = [](const WritingField&) { return std::optional<QString>(); },
+            .fillNearby = [](qint64, const QString& nearby, const std::optional<QRectF>&, bool) { return nearby; },
+            .paneExcerpt = [](const WritingField&, qsizetype,
+                              std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
+            .now = [] { return QDateTime::currentDateTimeUtc(); },
+        },
+        .watchActivations = nullptr,
+        .watchInput = nullptr,
+        .forgetScreen = nullptr,
+        .defaults = nullptr,
+    };
+}
+
+const WritingFollowPolicy suggesting {.learns = true, .suggests = true, .excludedApps = {}, .excludedSites = {}};
 
 }
 
@@ -71,28 +100,10 @@ TEST(WritingObserverTest, FollowsEveryKindOfFieldButSearchAndCode)
 TEST(WritingObserverTest, TicksRunOnTheQueueAndReArmingLeavesOneTickArmed)
 {
     auto ticks = std::make_shared<std::atomic<int>>(0);
-    WritingObserver::Environment environment {
-        .desktop = WritingObservation::Desktop {
-            .isTrusted = [] { return true; },
-            .ownProcess = 7,
-            .frontApp = [ticks]() -> std::optional<WritingObservation::App> {
-                ++*ticks;
-                return std::nullopt;
-            },
-            .focused = [](qint64, bool) { return WritingFieldPointer(); },
-            .windowFrame = [](qint64) { return std::optional<QRectF>(); },
-            .fieldFrame = [](const WritingField&) { return std::optional<QRectF>(); },
-            .role = [](const WritingField&) { return std::optional<QString>(); },
-            .fillNearby = [](qint64, const QString& nearby, const std::optional<QRectF>&, bool) { return nearby; },
-            .paneExcerpt = [](const WritingField&, qsizetype,
-                              std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
-            .now = [] { return QDateTime::currentDateTimeUtc(); },
-        },
-        .watchActivations = nullptr,
-        .watchInput = nullptr,
-        .forgetScreen = nullptr,
-        .defaults = nullptr,
-    };
+    WritingObserver::Environment environment = deskWith([ticks]() -> std::optional<WritingObservation::App> {
+        ++*ticks;
+        return std::nullopt;
+    });
     WritingObserver observer({[](const auto&) {}, [](const auto&) {}, [](const auto&) {}, [](const auto&, bool) {}},
                              std::move(environment));
     observer.update(WritingFollowPolicy {.learns = true, .suggests = false, .excludedApps = {}, .excludedSites = {}});
@@ -117,4 +128,33 @@ TEST(WritingObserverTest, TicksRunOnTheQueueAndReArmingLeavesOneTickArmed)
     const int stopped = ticks->load();
     QThread::msleep(1700);
     EXPECT_EQ(ticks->load(), stopped);
+}
+
+TEST(WritingObserverTest, ReadingsPostedToTheMainThreadAreDroppedOnceTheObserverIsGone)
+{
+    const auto field = std::make_shared<ObservedFieldFake>();
+    field->type(QStringLiteral("Hello Ann"));
+    const auto app = [] { return std::optional(WritingObservation::App {42, QStringLiteral("org.example.Chat"), {}}); };
+    const auto counting = [](int& looks) {
+        return WritingObserver::Callbacks {[&looks](const auto&) { ++looks; }, [](const auto&) {}, [](const auto&) {},
+                                           [](const auto&, bool) {}};
+    };
+    const auto askedLook = [](WritingObserver& observer) {
+        observer.update(suggesting);
+        observer.lookNow();
+        observer.waitForQueue();
+    };
+
+    int keptLooks = 0;
+    WritingObserver kept(counting(keptLooks), deskWith(app, field));
+    askedLook(kept);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(keptLooks, 1);
+
+    int goneLooks = 0;
+    auto gone = std::make_unique<WritingObserver>(counting(goneLooks), deskWith(app, field));
+    askedLook(*gone);
+    gone.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(goneLooks, 0);
 }
