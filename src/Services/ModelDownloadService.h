@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <stop_token>
 
@@ -42,6 +43,13 @@ public:
     const QHash<QString, double>& downloadProgress() const { return downloadProgress_; }
     const QHash<QString, QString>& downloadError() const { return downloadError_; }
     bool isDownloading(const QString& variant) const { return isDownloading_.value(variant, false); }
+    bool isAnyDownloading() const
+    {
+        return std::any_of(isDownloading_.cbegin(), isDownloading_.cend(), [](bool running) { return running; });
+    }
+    // A download of the variant is under way. Unlike isDownloading, this stays true through the
+    // clean-up and pause before a retry, and turns false only once the download has ended.
+    bool isActive(const QString& variant) const { return activeTasks_.contains(variant); }
 
     // The setting that holds the model repository's address; files are fetched from
     // <address>/<owner>/<name>/resolve/<revision>/<file>.
