@@ -1,0 +1,175 @@
+#pragma once
+
+#include "Models/DeviceCapability.h"
+#include "Models/SetupChoices.h"
+#include "Models/SetupConsent.h"
+#include "Models/SetupDecision.h"
+#include "Models/SetupKeyGuide.h"
+#include "Models/SetupPrivacy.h"
+#include "Models/SetupStep.h"
+#include "Services/SpeechModelDownloads.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+#include <set>
+#include <vector>
+
+class DefaultsStore;
+class RewritingSettingsModel;
+
+// Every rule of one presentation of the setup guide: its steps and where the user is, what each
+// step stores, the two privacy decisions a first-time user must make, the languages dictation
+// starts with, the speech model the guide downloads for them, and what finishing or postponing
+// writes. The guide's window and pages show this state and call these operations.
+//
+// A fresh first run (never completed) proposes languages and starts downloading the speech
+// model recommended for them at once; the download and its adoption outlive the guide.
+//
+// GUI thread only. The settings model's announcements, and changes of the stored key settings
+// the key guide reads, are announced again as settingsChanged().
+class SetupGuideModel : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Mode {
+        firstRun, // the main window's whole content until finished or postponed
+        revisit, // opened again over the main view
+    };
+
+    // What the system's locale says about the user's languages.
+    struct SystemLanguages {
+        QStringList preferred; // locale identifiers, most preferred first
+        std::optional<QString> region;
+    };
+
+    // What the guide works with; an empty member takes the app's own.
+    struct Collaborators {
+        RewritingSettingsModel* settings = nullptr;
+        // Proposed on a fresh first run instead of what the system's languages suggest.
+        std::optional<QStringList> suggestedLanguages;
+        // Without them the guide never downloads, nor follows the languages with a model.
+        std::optional<SpeechModelDownloads> downloads;
+        std::function<SystemLanguages()> systemLanguages;
+        std::optional<DeviceCapability> capability;
+        // Whether any speech-model download is running, wherever it was started.
+        std::function<bool()> isAnyDownloadRunning;
+    };
+
+    // With the shared settings model, the system's languages and no downloads.
+    SetupGuideModel(Mode mode, DefaultsStore& defaults, QObject* parent = nullptr);
+    SetupGuideModel(Mode mode, DefaultsStore& defaults, Collaborators collaborators, QObject* parent = nullptr);
+
+    static SystemLanguages currentSystemLanguages();
+
+    Mode mode() const { return mode_; }
+    RewritingSettingsModel& settings() const { return settings_; }
+    DefaultsStore& defaults() const { return defaults_; }
+
+    // Published state. Setting step or choices directly changes only the value; the pages use
+    // the operations below.
+    SetupStep step() const { return step_; }
+    void setStep(SetupStep step);
+    const SetupChoices& choices() const { return choices_; }
+    void setChoices(const SetupChoices& choices);
+    const std::set<SetupStep>& visited() const { return visited_; }
+    const std::set<SetupDecision>& undecided() const { return undecided_; }
+    const QStringList& languages() const { return languages_; }
+    // The languages are a proposal not saved yet.
+    bool suggestsLanguages() const { return suggestsLanguages_; }
+    // The variant the guide downloads or adopted for the languages; none when it does not
+    // download or stopped following them.
+    const std::optional<QString>& speechDownload() const { return speechDownload_; }
+
+    // Derived.
+    std::vector<SetupStep> steps() const;
+    std::vector<SetupStep> steps(SetupStepPart part) const;
+    bool isLastStep() const;
+    bool endsDictationPart() const;
+    bool canContinue() const;
+    bool canOpen(SetupStep step) const;
+    bool isVisited(SetupStep step) const { return visited_.contains(step); }
+    bool isUndecided(SetupDecision decision) const { return undecided_.contains(decision); }
+    // The stored key settings with the guide's languages, and its writing mode once the user has
+    // reached the writing step (always in a revisit).
+    SetupKeyGuide keyGuide() const;
+    // None while a decision is open, or for the user's own combination.
+    std::optional<SetupPrivacy> privacy() const;
+    std::vector<SetupConsent> missingConsents() const;
+    // The consents the current answers use at all, granted or not.
+    std::vector<SetupConsent> neededConsents() const;
+    // The language dictation will start in.
+    QString startingLanguage() const;
+
+    // Moving; go(to) and back() commit nothing, next() commits the step it leaves.
+    void go(SetupStep to);
+    void next();
+    void back();
+
+    // Answers, each stored at once.
+    void setWritingMode(SetupChoices::WritingMode mode);
+    void setReading(SetupChoices::Reading reading);
+    void setLearning(bool fromDictation, bool fromWriting);
+    void setPrivacy(SetupPrivacy privacy);
+    void grant(const std::vector<SetupConsent>& consents);
+    void withdraw(const std::vector<SetupConsent>& consents);
+
+    // Adds a language or removes it, unless it is the only one; saves the result and follows
+    // it with the speech model.
+    void toggleLanguage(const QString& code);
+
+    // With a decision open, only moves to the privacy step. Otherwise stores the current step,
+    // marks the guide complete and leaves it.
+    void finish();
+    // Stores the current step and leaves the guide without completing it, so a later
+    // presentation still asks both decisions.
+    void finishLater();
+
+signals:
+    void stepChanged();
+    void choicesChanged();
+    void visitedChanged();
+    void undecidedChanged();
+    void languagesChanged();
+    void suggestsLanguagesChanged();
+    void speechDownloadChanged();
+    void settingsChanged();
+
+private:
+    SetupSettings currentSettings() const;
+    void store(const SetupSettings& settings);
+    void applyAnswers();
+    void commit(SetupStep step);
+    void visit(SetupStep step);
+    void decide(const std::set<SetupDecision>& decisions);
+    void leave();
+
+    void setLanguages(const QStringList& languages);
+    void setSuggestsLanguages(bool suggests);
+    void setSpeechDownload(const std::optional<QString>& variant);
+    void saveLanguages();
+
+    QString selectedModel() const;
+    void selectModel(const QString& variant);
+    QString recommendedVariant() const;
+    void startSpeechDownload();
+    static QCoro::Task<> adoptOrDownload(QPointer<SetupGuideModel> guide, SpeechModelDownloads downloads,
+                                         QString variant);
+    void followLanguages();
+
+    Mode mode_;
+    DefaultsStore& defaults_;
+    RewritingSettingsModel& settings_;
+    std::optional<SpeechModelDownloads> downloads_;
+    DeviceCapability capability_;
+    std::function<bool()> isAnyDownloadRunning_;
+
+    SetupStep step_;
+    SetupChoices choices_;
+    std::set<SetupStep> visited_;
+    std::set<SetupDecision> undecided_;
+    QStringList languages_;
+    bool suggestsLanguages_ = false;
+    std::optional<QString> speechDownload_;
+};
