@@ -1,0 +1,51 @@
+#include "Services/Companion/CompanionKnowledge.h"
+#include "Services/Companion/WritingCompanionService.h"
+#include "Services/Companion/WrittenText.h"
+#include "Services/Knowledge/KnowledgeLearningService.h"
+#include "Services/Knowledge/KnowledgeStore.h"
+#include "Services/Knowledge/StylePerson.h"
+#include "Services/Learning/LearningStore.h"
+
+namespace {
+
+class LearningKnowledge : public CompanionKnowledge {
+public:
+    void settingsChanged() override { KnowledgeLearningService::shared().settingsChanged(); }
+    void forgetEverything() override { KnowledgeLearningService::shared().forgetEverything(); }
+};
+
+// The newest style guide for the kind of field, and the measured habits toward the person written
+// to, in the language of the text before the caret when it says enough, else of the conversation.
+WritingCompanionService::Style learnedStyle(const WritingLook& look, const KnowledgeIndex& index, const QDateTime& now)
+{
+    const LearningStore& learning = LearningStore::shared();
+    WritingCompanionService::Style style;
+    const StyleGuide* newest = nullptr;
+    for (const auto& guide : learning.state().guides) {
+        if (guide.scope.surface == look.surface && (!newest || guide.updatedAt > newest->updatedAt)) {
+            newest = &guide;
+        }
+    }
+    if (newest) {
+        style.lines = newest->notes;
+    }
+    const auto person = StylePerson::main(look.recipients, WritingSuggestions::writerName(), index);
+    const QString& text = WrittenText::wordCount(look.before) >= 4 ? look.before : look.nearby;
+    style.measured = learning.measuredStyle(look.surface, person, text, std::nullopt, {}, now).line;
+    return style;
+}
+
+}
+
+WritingCompanionService& WritingCompanionService::shared()
+{
+    static LearningKnowledge knowledge;
+    static auto* service = [] {
+        Collaborators collaborators;
+        collaborators.knowledge = &knowledge;
+        collaborators.makeObserver = &CompanionFieldObserver::standard;
+        collaborators.style = &learnedStyle;
+        return new WritingCompanionService(std::move(collaborators));
+    }();
+    return *service;
+}
