@@ -4,8 +4,8 @@ namespace {
 
 class DesktopFieldObserver : public CompanionFieldObserver {
 public:
-    explicit DesktopFieldObserver(WritingObserver::Callbacks callbacks)
-        : observer_(std::move(callbacks))
+    DesktopFieldObserver(WritingObserver::Callbacks callbacks, WritingObserver::Environment environment)
+        : observer_(std::move(callbacks), std::move(environment))
     {
     }
 
@@ -27,5 +27,11 @@ private:
 
 std::unique_ptr<CompanionFieldObserver> CompanionFieldObserver::standard(WritingObserver::Callbacks callbacks)
 {
-    return std::make_unique<DesktopFieldObserver>(std::move(callbacks));
+    return standard(std::move(callbacks), WritingObserver::Environment::standard());
+}
+
+std::unique_ptr<CompanionFieldObserver> CompanionFieldObserver::standard(WritingObserver::Callbacks callbacks,
+                                                                         WritingObserver::Environment environment)
+{
+    return std::make_unique<DesktopFieldObserver>(std::move(callbacks), std::move(environment));
 }

@@ -27,6 +27,8 @@ public:
     virtual void caret(qsizetype location, const QUuid& field,
                        std::function<void(std::optional<QRectF>)> completion) = 0;
 
-    // A `WritingObserver` on the real desktop.
+    // A `WritingObserver`, by default on the real desktop.
     static std::unique_ptr<CompanionFieldObserver> standard(WritingObserver::Callbacks callbacks);
+    static std::unique_ptr<CompanionFieldObserver> standard(WritingObserver::Callbacks callbacks,
+                                                            WritingObserver::Environment environment);
 };

@@ -43,7 +43,9 @@ WritingCompanionService& WritingCompanionService::shared()
     static auto* service = [] {
         Collaborators collaborators;
         collaborators.knowledge = &knowledge;
-        collaborators.makeObserver = &CompanionFieldObserver::standard;
+        collaborators.makeObserver = [](WritingObserver::Callbacks callbacks) {
+            return CompanionFieldObserver::standard(std::move(callbacks));
+        };
         collaborators.style = &learnedStyle;
         return new WritingCompanionService(std::move(collaborators));
     }();

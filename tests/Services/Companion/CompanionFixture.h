@@ -1,0 +1,349 @@
+#pragma once
+
+#include "Services/Companion/CompanionKnowledge.h"
+#include "Services/Companion/DraftShortcutRegistrar.h"
+#include "Services/Companion/SuggestionDisplay.h"
+#include "Services/Companion/SuggestionTally.h"
+#include "Services/Companion/WritingCompanionService.h"
+#include "Services/Companion/WritingNoticeDisplay.h"
+#include "Services/Knowledge/KnowledgeStore.h"
+#include "Support/RewritingConfigurations.h"
+#include "Support/TestScheduler.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QPromise>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// Reaches the steps that only later parts of the companion call, and the outcomes they collect.
+struct WritingCompanionServicePeer {
+    static void ask(WritingCompanionService& service, const WritingLook& look, bool asked,
+                    WritingSuggestions::Kind kind = WritingSuggestions::Kind::draft)
+    {
+        service.ask(kind, look, WritingCompanionService::key(look), asked, false);
+    }
+    static void setAside(WritingCompanionService& service, const QUuid& field) { service.setAsideRequest(field); }
+    static void addOutcome(WritingCompanionService& service, const QUuid& field)
+    {
+        service.outcomes_.push_back({field, SuggestionOutcome {}});
+    }
+    static void hold(WritingCompanionService& service, WritingCompanionService::Held reply)
+    {
+        service.hold(std::move(reply));
+    }
+    static void setScreenChoice(WritingCompanionService& service, WritingCompanionService::ScreenChoice choice)
+    {
+        service.screenChoice_ = std::move(choice);
+    }
+    static bool hasScreenChoice(const WritingCompanionService& service) { return service.screenChoice_.has_value(); }
+    static const std::optional<WritingCompanionService::ScreenChoice>&
+    screenChoice(const WritingCompanionService& service)
+    {
+        return service.screenChoice_;
+    }
+};
+
+namespace CompanionTesting {
+
+class FakeDisplay : public SuggestionDisplay {
+public:
+    struct Shown {
+        QString text;
+        WritingSuggestions::Kind kind;
+        QRectF caret;
+        bool allowsPartialAcceptance;
+        bool announces;
+    };
+
+    bool isVisible() const override { return visible; }
+    bool show(const QString& text, WritingSuggestions::Kind kind, const QRectF& caret, bool allowsPartialAcceptance,
+              bool announces) override
+    {
+        if (fails) {
+            return false;
+        }
+        shows.push_back({text, kind, caret, allowsPartialAcceptance, announces});
+        visible = true;
+        showsProgress = false;
+        return true;
+    }
+    void showProgress(WritingSuggestions::Kind, const QRectF& caret) override
+    {
+        progress.push_back(caret);
+        visible = true;
+        showsProgress = true;
+    }
+    void hideProgress() override
+    {
+        if (showsProgress) {
+            visible = false;
+            showsProgress = false;
+        }
+    }
+    void hide() override
+    {
+        visible = false;
+        showsProgress = false;
+    }
+
+    bool fails = false;
+    bool visible = false;
+    bool showsProgress = false;
+    std::vector<Shown> shows;
+    std::vector<QRectF> progress;
+};
+
+class FakeNotices : public WritingNoticeDisplay {
+public:
+    void show(const NoDraft& noDraft) override { shown.push_back(noDraft); }
+    void hide() override { }
+
+    std::vector<NoDraft> shown;
+};
+
+class FakeObserver : public CompanionFieldObserver {
+public:
+    struct CaretQuestion {
+        qsizetype location;
+        QUuid field;
+        std::function<void(std::optional<QRectF>)> completion;
+    };
+
+    void update(const WritingFollowPolicy& policy) override { policies.push_back(policy); }
+    void dictationStarted() override { ++dictationStarts; }
+    void dictationEnded() override { ++dictationEnds; }
+    void discardAll() override { ++discards; }
+    void pin(const QSet<QUuid>& ids) override { pinned = ids; }
+    void caret(qsizetype location, const QUuid& field, std::function<void(std::optional<QRectF>)> completion) override
+    {
+        carets.push_back({location, field, std::move(completion)});
+    }
+
+    std::vector<WritingFollowPolicy> policies;
+    int dictationStarts = 0;
+    int dictationEnds = 0;
+    int discards = 0;
+    QSet<QUuid> pinned;
+    std::vector<CaretQuestion> carets;
+};
+
+class FakeKnowledge : public CompanionKnowledge {
+public:
+    void settingsChanged() override { ++settingsChanges; }
+    void forgetEverything() override { ++forgets; }
+
+    int settingsChanges = 0;
+    int forgets = 0;
+};
+
+class FakeShortcuts : public DraftShortcutRegistrar {
+public:
+    void onKeyDown(const QString& name, std::function<void()> handler) override
+    {
+        registered.push_back(name);
+        this->handler = std::move(handler);
+    }
+    void enable(const QString&) override { enabled = true; }
+    void disable(const QString&) override { enabled = false; }
+
+    QStringList registered;
+    std::function<void()> handler;
+    std::optional<bool> enabled;
+};
+
+// A model whose every call waits until the test answers it.
+class FakeModel {
+public:
+    struct Call {
+        QString instructions;
+        QString input;
+        LLMPostProcessingConfiguration configuration;
+        LocalLLMGenerationSettings settings;
+        std::chrono::milliseconds timeout;
+        std::stop_token token;
+        std::shared_ptr<QPromise<void>> gate;
+        std::shared_ptr<std::optional<QString>> reply;
+        std::shared_ptr<std::exception_ptr> error;
+        bool answered = false;
+    };
+
+    WritingCompanionService::Complete complete()
+    {
+        return [this](QString instructions, QString input, LLMPostProcessingConfiguration configuration,
+                      LocalLLMGenerationSettings settings, std::chrono::milliseconds timeout, std::stop_token token) {
+            Call call {instructions,
+                       input,
+                       configuration,
+                       settings,
+                       timeout,
+                       token,
+                       std::make_shared<QPromise<void>>(),
+                       std::make_shared<std::optional<QString>>(),
+                       std::make_shared<std::exception_ptr>(),
+                       false};
+            call.gate->start();
+            calls.push_back(call);
+            return wait(call.gate->future(), call.reply, call.error);
+        };
+    }
+
+    void answer(std::size_t index, const QString& text)
+    {
+        *calls.at(index).reply = text;
+        release(index);
+    }
+    void fail(std::size_t index, std::exception_ptr error)
+    {
+        *calls.at(index).error = std::move(error);
+        release(index);
+    }
+    // Lets every waiting call end, so no task outlives the test.
+    void releaseAll()
+    {
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            if (!calls[index].answered) {
+                answer(index, QString());
+            }
+        }
+    }
+
+    std::vector<Call> calls;
+
+private:
+    static QCoro::Task<QString> wait(QFuture<void> gate, std::shared_ptr<std::optional<QString>> reply,
+                                     std::shared_ptr<std::exception_ptr> error)
+    {
+        co_await gate;
+        if (*error) {
+            std::rethrow_exception(*error);
+        }
+        co_return reply->value_or(QString());
+    }
+
+    void release(std::size_t index)
+    {
+        calls[index].answered = true;
+        calls[index].gate->finish();
+        for (int turn = 0; turn < 5; ++turn) {
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+inline const QUuid fieldA {"aaaaaaaa-0000-0000-0000-000000000001"};
+inline const QUuid fieldB {"bbbbbbbb-0000-0000-0000-000000000002"};
+inline const QRectF caretA {100, 200, 2, 18};
+
+inline QString words(int count, const QString& word = QStringLiteral("word"))
+{
+    QStringList list;
+    for (int index = 0; index < count; ++index) {
+        list.append(word);
+    }
+    return list.join(QLatin1Char(' '));
+}
+
+// A chat field typed into, the caret at the end of three words, idle long enough to draft.
+inline WritingLook typed(const QString& before = QStringLiteral("Thanks for the"), const QUuid& field = fieldA)
+{
+    WritingLook look;
+    look.field = field;
+    look.bundleIdentifier = QStringLiteral("org.example.chat");
+    look.appName = QStringLiteral("Chat");
+    look.surface = InterfaceSurface::chat;
+    look.windowTitle = QStringLiteral("Anna");
+    look.before = before;
+    look.hasTyped = true;
+    look.idle = 1.1;
+    look.nearby = words(20);
+    look.caret = caretA;
+    look.location = before.size();
+    return look;
+}
+
+inline WritingCompanionService::State readyState()
+{
+    WritingCompanionService::State state;
+    state.companion.suggests = true;
+    state.companion.learnsFromWriting = true;
+    state.rewriting = rewriting(LLMProvider::ollama, QStringLiteral("llama3"));
+    return state;
+}
+
+// A cloud configuration the companion may use: verified, with its consent.
+inline WritingCompanionService::State cloudState(LLMProvider provider)
+{
+    WritingCompanionService::State state = readyState();
+    state.rewriting = rewriting(provider, QStringLiteral("model-1"));
+    state.rewriting.isCloudConnectionVerified = true;
+    state.companion.cloudGrant = WritingCompanionSettings::grant(state.rewriting);
+    return state;
+}
+
+class CompanionTest : public ::testing::Test {
+public:
+    CompanionTest() { service->settingsChanged(); }
+    ~CompanionTest() override
+    {
+        model.releaseAll();
+        service.reset();
+    }
+
+    void see(const std::optional<WritingLook>& look) { service->saw(look); }
+    void advance(double seconds) { scheduler.advance(seconds); }
+    double elapsed() const { return start.msecsTo(scheduler.now()) / 1000.0; }
+
+    std::unique_ptr<WritingCompanionService> make(bool withObserver = true)
+    {
+        WritingCompanionService::Collaborators collaborators {
+            .store = &store,
+            .tally = &tally,
+            .knowledge = &knowledge,
+            .makeObserver = {},
+            .display = &display,
+            .notices = &notices,
+            .shortcuts = &shortcuts,
+            .complete = model.complete(),
+            .style = {},
+            .loadState = [this] { return state; },
+            .now = [this] { return wall; },
+            .monotonic = [this] { return elapsed(); },
+            .scheduler = &scheduler,
+            .screenAuthorizes = [this](const std::optional<QUuid>&) { return screenAuthorized; },
+            .inputRevision = [this] { return std::optional<quint64>(revision); },
+            .writer = [] { return std::optional<QString>(); },
+            .isWord = [](const QString&) { return false; },
+        };
+        if (withObserver) {
+            collaborators.makeObserver = [this](WritingObserver::Callbacks callbacks) {
+                see_ = callbacks.see;
+                auto fake = std::make_unique<FakeObserver>();
+                observer = fake.get();
+                return fake;
+            };
+        }
+        return std::make_unique<WritingCompanionService>(std::move(collaborators));
+    }
+
+    const QDateTime start = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
+    TestScheduler scheduler {start};
+    QDateTime wall = QDateTime(QDate(2026, 6, 17), QTime(12, 0), QTimeZone::utc());
+    WritingCompanionService::State state = readyState();
+    bool screenAuthorized = true;
+    quint64 revision = 7;
+    KnowledgeStore store;
+    SuggestionTally tally {std::nullopt};
+    FakeKnowledge knowledge;
+    FakeDisplay display;
+    FakeNotices notices;
+    FakeShortcuts shortcuts;
+    FakeModel model;
+    FakeObserver* observer = nullptr;
+    std::function<void(const std::optional<WritingLook>&)> see_;
+    std::unique_ptr<WritingCompanionService> service = make();
+};
+
+}
