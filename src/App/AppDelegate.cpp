@@ -1,11 +1,13 @@
 #include "App/AppDelegate.h"
 
+#include "App/AppWritingCompanion.h"
 #include "App/DictationKeyMonitor.h"
 #include "App/RecorderWindowControl.h"
 #include "App/UpdateLaunchCheck.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/UpdateWindowController.h"
+#include "Platform/AtSpi/AtSpiFocusTracker.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
 #include "Platform/X11/X11StartupNotification.h"
@@ -14,6 +16,7 @@
 #include "Services/Backup/KnowledgeBackupService.h"
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/Companion/SuggestionTally.h"
+#include "Services/Companion/WritingCompanionService.h"
 #include "Services/Fields/WebAppAccessibility.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
@@ -105,6 +108,7 @@ void AppDelegate::applicationDidFinishLaunching()
     miniRecorderController_ = std::make_unique<MiniRecorderWindowController>();
     recorderControl_ = std::make_unique<RecorderWindowControl>(*miniRecorderController_);
     startLearning();
+    startWritingCompanion();
 
     WebAppAccessibility::shared().start();
     KnowledgeBackupService::shared().start();
@@ -115,6 +119,7 @@ void AppDelegate::applicationDidFinishLaunching()
     keyMonitor_ = std::make_unique<DictationKeyMonitor>(X11RawInputReader::shared(), defaults,
                                                         [] { return AudioRecordingService::shared().isRecording(); });
     keyMonitor_->setRecorderControl(recorderControl_.get());
+    keyMonitor_->setCompanion(writingCompanion_.get());
     keyMonitor_->setupHotkeyMonitoring();
     connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this,
             [this] { keyMonitor_->setupHotkeyMonitoring(); });
@@ -134,6 +139,20 @@ void AppDelegate::startLearning()
     CorrectionHandOn::shared().styleLearning = &styleLearning;
     styleLearning.scheduleCheck(launchStyleCheckSeconds);
     CorrectionHandOn::shared().knowledgeLearning = &KnowledgeLearningService::shared();
+}
+
+void AppDelegate::startWritingCompanion()
+{
+    // Field observation asks the focus tracker which object has the focus.
+    AtSpiFocusTracker::shared().start();
+    WritingCompanionService& companion = WritingCompanionService::shared();
+    writingCompanion_ = std::make_unique<AppWritingCompanion>(companion);
+    RewritingSettingsModel::shared().setCompanionHooks({
+        .settingsChanged = [&companion] { companion.settingsChanged(); },
+        .forgetEverything = [&companion] { companion.forgetEverything(); },
+    });
+    miniRecorderController_->setWritingCompanion(writingCompanion_.get());
+    companion.settingsChanged();
 }
 
 void AppDelegate::observeAppSignals()
@@ -192,7 +211,9 @@ void AppDelegate::setUpTrayIcon()
     connect(trayMenu_->addAction(QStringLiteral("Open Tarvik")), &QAction::triggered, this,
             [this] { openDashboard(); });
     connect(trayMenu_->addAction(QStringLiteral("Quit")), &QAction::triggered, this, &AppDelegate::requestQuit);
-    trayIcon_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/symbols/microphone-filled.svg")), this);
+    trayIcon_ = new QSystemTrayIcon(trayIconFor(WritingCompanionService::shared().isDrafting()), this);
+    connect(&WritingCompanionService::shared(), &WritingCompanionService::isDraftingChanged, trayIcon_,
+            [this] { trayIcon_->setIcon(trayIconFor(WritingCompanionService::shared().isDrafting())); });
     trayIcon_->setToolTip(QStringLiteral("Tarvik"));
     trayIcon_->setContextMenu(trayMenu_.get());
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -201,6 +222,12 @@ void AppDelegate::setUpTrayIcon()
         }
     });
     trayIcon_->show();
+}
+
+QIcon AppDelegate::trayIconFor(bool isDrafting)
+{
+    return QIcon(isDrafting ? QStringLiteral(":/symbols/pencil.svg")
+                            : QStringLiteral(":/symbols/microphone-filled.svg"));
 }
 
 void AppDelegate::openDashboard(const QString& startupId)

@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
+class AppWritingCompanion;
 class DictationKeyMonitor;
 class FirstModelRedirect;
 class MainWindow;
@@ -37,12 +38,18 @@ private:
     void setUpTrayIcon();
     // Style and knowledge learning, which followed dictations and the recorder reach through the hand-on.
     void startLearning();
+    // Field observation and the companion, told of settings, dictations and the draft key.
+    void startWritingCompanion();
     void observeAppSignals();
+    // The tray shows a pencil while a suggestion is being asked for.
+    static QIcon trayIconFor(bool isDrafting);
     void showUpdateWindow();
     static QuitSequence::Steps quitSteps();
 
     std::unique_ptr<QuitSequence> quitSequence_;
     QuitSignalNotifier quitSignals_;
+    // Before the recorder and the key watch, which hold it.
+    std::unique_ptr<AppWritingCompanion> writingCompanion_;
     std::unique_ptr<MiniRecorderWindowController> miniRecorderController_;
     std::unique_ptr<RecorderWindowControl> recorderControl_;
     std::unique_ptr<DictationKeyMonitor> keyMonitor_;
