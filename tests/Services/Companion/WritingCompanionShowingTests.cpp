@@ -1,5 +1,7 @@
 #include "CompanionFixture.h"
 
+#include "Services/Knowledge/KnowledgeBase.h"
+
 using namespace CompanionTesting;
 
 namespace {
@@ -47,6 +49,20 @@ TEST_F(WritingCompanionShowingTest, AShownSuggestionIsCountedInTheWallClocksWeek
     EXPECT_FALSE(week.asked);
     EXPECT_TRUE(display.shows.back().allowsPartialAcceptance);
     EXPECT_TRUE(display.shows.back().announces);
+}
+
+TEST_F(WritingCompanionShowingTest, TheNotesBehindAShownSuggestionAreCountedAsUsedOnTheWallClock)
+{
+    const QUuid noteID = QUuid::createUuid();
+    KnowledgeBase base;
+    base.entries = {KnowledgeEntry::make(noteID, KnowledgeKind::person, QStringLiteral("Anna"),
+                                         QStringLiteral("Anna prefers short replies"), {}, wall.addDays(-3),
+                                         std::nullopt, std::nullopt, 1, {})};
+    store.replace(base);
+    showReply(QStringLiteral("lovely dinner."), typed(QStringLiteral("Hi Anna, thanks for the")));
+    ASSERT_EQ(service->shown()->notes, std::vector<QUuid> {noteID});
+    EXPECT_EQ(store.entry(noteID)->uses, 1);
+    EXPECT_EQ(store.entry(noteID)->lastUsed, wall);
 }
 
 TEST_F(WritingCompanionShowingTest, KeysOnASuggestion)
