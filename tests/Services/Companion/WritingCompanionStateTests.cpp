@@ -200,6 +200,7 @@ TEST_F(WritingCompanionStateTest, DraftingStaysOnWhileARequestSetAsideStillRuns)
     EXPECT_TRUE(service->isDrafting()) << "the first request still runs";
     model.answer(0, QStringLiteral("whole afternoon."));
     EXPECT_FALSE(service->isDrafting());
+    EXPECT_EQ(service->held().size(), 2u) << "both replies came after the user moved on";
 }
 
 TEST_F(WritingCompanionStateTest, PinsFollowHeldRepliesAndAskedRequestsButNotTyping)
