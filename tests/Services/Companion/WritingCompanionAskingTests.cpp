@@ -183,6 +183,19 @@ TEST_F(WritingCompanionAskingTest, AnAskedReplyIsShownAtOnceWhenTheUserIsStillTh
     EXPECT_TRUE(service->held().empty());
 }
 
+TEST_F(WritingCompanionAskingTest, AReplyHeldWhileASuggestionIsOnScreenWaits)
+{
+    see(typed());
+    model.answer(0, QStringLiteral("whole afternoon."));
+    ASSERT_TRUE(service->shown());
+    const QUuid onScreen = service->shown()->id;
+    WritingCompanionServicePeer::ask(*service, typed(QStringLiteral("Dear Bo,"), fieldB), true);
+    model.answer(1, QStringLiteral("I hope you are well."));
+    EXPECT_EQ(service->held().size(), 1u);
+    ASSERT_TRUE(service->shown());
+    EXPECT_EQ(service->shown()->id, onScreen);
+}
+
 TEST_F(WritingCompanionAskingTest, HeldRepliesKeepOnePerFieldAndAtMostFour)
 {
     std::vector<QUuid> fields;
