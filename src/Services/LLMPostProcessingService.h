@@ -88,6 +88,9 @@ public:
 
     // The agent tool's status for the settings pages; an empty status for any other provider.
     QCoro::Task<AgentHarnessStatus> agentHarnessStatus(LLMPostProcessingConfiguration configuration);
+    // The full path of the tool's executable in the user's tool folders; nothing when none is
+    // found, for the custom command, or without an agent harness. Never fails.
+    QCoro::Task<std::optional<QString>> locateAgentHarness(LLMProvider provider);
     // Starts readying the configured agent tool when rewriting is on (or when asked even so);
     // returns at once and reports nothing.
     void prepareAgentHarness(const LLMPostProcessingConfiguration& configuration, bool evenIfDisabled);

@@ -184,6 +184,14 @@ LLMPostProcessingService::agentHarnessStatus(LLMPostProcessingConfiguration conf
     co_return co_await agentHarness().status(configuration.provider, configuration.endpoint);
 }
 
+QCoro::Task<std::optional<QString>> LLMPostProcessingService::locateAgentHarness(LLMProvider provider)
+{
+    if (!agentHarness_) {
+        co_return std::nullopt;
+    }
+    co_return co_await agentHarness_->locate(provider);
+}
+
 void LLMPostProcessingService::prepareAgentHarness(const LLMPostProcessingConfiguration& configuration,
                                                    bool evenIfDisabled)
 {
