@@ -11,6 +11,7 @@ packages=(
   # the QML modules the views import at run time (WorkerScript is an undeclared need of QtQuick)
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
+  qml6-module-qtquick-dialogs
   # libraries
   nlohmann-json3-dev libicu-dev libssl-dev libarchive-dev
   # language identification

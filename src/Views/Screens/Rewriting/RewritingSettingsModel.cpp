@@ -5,6 +5,7 @@
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 #include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Services/AgentHarness/AgentHarnessEnvironment.h"
 #include "Services/HistoryService.h"
 #include "Services/KeychainHelper.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
@@ -13,8 +14,13 @@
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/Learning/StyleLearningService.h"
+#include "Services/OllamaApplication.h"
 #include "Services/RewritingConfigurationStore.h"
 #include "Utilities/AppEnvironment.h"
+#include "Views/Screens/Rewriting/QuickExecutableChooser.h"
+#include "Views/Screens/Rewriting/RewritingConnectionService.h"
+
+#include <QDesktopServices>
 
 namespace {
 
@@ -54,9 +60,13 @@ RewritingSettingsModel::Collaborators withStandardServices(RewritingSettingsMode
            std::function<void()>([] { KnowledgeLearningService::shared().forgetEverything(); }));
     fillIn(services.removeHistoryLearningRecords,
            std::function<void()>([] { HistoryService::shared().removeLearningRecords(); }));
-    // The connection operations are not built yet, so nothing is started.
-    fillIn(services.startConnectionTask,
-           std::function<void(RewritingSettingsModel::ConnectionTask)>([](RewritingSettingsModel::ConnectionTask) {}));
+    fillIn(services.locateOllama, std::function<QCoro::Task<std::optional<QString>>()>([] {
+               return OllamaApplication::locate(AgentHarnessEnvironment::shared());
+           }));
+    fillIn(services.startOllama, std::function<void(const QString&)>([](const QString& executable) {
+               OllamaApplication::serve(executable);
+           }));
+    fillIn(services.openURL, std::function<void(const QUrl&)>([](const QUrl& url) { QDesktopServices::openUrl(url); }));
     return services;
 }
 
@@ -87,12 +97,22 @@ RewritingSettingsModel::RewritingSettingsModel(Collaborators collaborators, QObj
                                                        : RewritingConfigurationStore::store(defaults_))
     , promptHistory_(services_.promptHistory ? *services_.promptHistory : PromptHistoryStore::shared())
     , keychain_(services_.keychain ? *services_.keychain : KeychainHelper::shared())
+    , connection_(services_.connection ? *services_.connection : RewritingConnectionService::shared())
+    , executableChooser_(services_.executableChooser ? *services_.executableChooser : QuickExecutableChooser::shared())
     , now_(services_.now)
 {
+    if (!services_.startConnectionTask) {
+        services_.startConnectionTask = [this](ConnectionTask task) { runConnectionTask(task); };
+    }
     accessibilityGranted_ = services_.isAccessibilityTrusted();
     pendingInstructionSave_.setSingleShot(true);
     pendingInstructionSave_.setInterval(instructionSaveDelay);
     connect(&pendingInstructionSave_, &QTimer::timeout, this, &RewritingSettingsModel::flushSettings);
+    pendingInstructionSave_.setObjectName(QStringLiteral("pendingInstructionSave"));
+    pendingHarnessCheck_.setSingleShot(true);
+    pendingHarnessCheck_.setInterval(harnessCheckDelay);
+    pendingHarnessCheck_.setObjectName(QStringLiteral("pendingHarnessCheck"));
+    connect(&pendingHarnessCheck_, &QTimer::timeout, this, [this] { start(ConnectionTask::checkConnection); });
 
     const RewritingConfigurationStore::Loaded loaded = configurationStore_->load();
     configuration_ = loaded.configuration;
@@ -256,6 +276,7 @@ void RewritingSettingsModel::reloadCredentialState()
 void RewritingSettingsModel::refreshConnectionIfNeeded()
 {
     setAccessibilityGranted(services_.isAccessibilityTrusted());
+    refreshOllamaApplication();
     if (hasCheckedConnection_ || settingsAreReadOnly_) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "Models/LLMPostProcessingConfiguration.h"
 #include "Models/LearningSettings.h"
 #include "Models/LocalLLMModel.h"
+#include "Models/OllamaQuickModel.h"
 #include "Models/WritingCompanionSettings.h"
 #include "Models/WritingContextSettings.h"
 #include "Services/AgentHarness/AgentHarnessStatus.h"
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
 #include <chrono>
 #include <functional>
@@ -28,9 +30,11 @@
 #include <vector>
 
 class DefaultsStore;
+class ExecutableChooser;
 class KeychainHelper;
 class PromptHistoryStore;
 class RewritingConfigurationStore;
+class RewritingConnectionServicing;
 
 // The one controller of the language-model settings while the app runs. It holds the four
 // records (rewriting configuration, writing context, learning, writing companion) that every page
@@ -57,6 +61,8 @@ class RewritingSettingsModel : public QObject, public CompanionPastePermission, 
     Q_PROPERTY(QString apiKeyInput READ apiKeyInput WRITE setApiKeyInput NOTIFY statePublished)
     Q_PROPERTY(bool hasStoredAPIKey READ hasStoredAPIKey NOTIFY statePublished)
     Q_PROPERTY(bool settingsAreReadOnly READ settingsAreReadOnly NOTIFY statePublished)
+    Q_PROPERTY(QString connectionMessage READ connectionMessageText NOTIFY statePublished)
+    Q_PROPERTY(QString ollamaApplicationURL READ ollamaApplicationPath NOTIFY statePublished)
 
 public:
     // The work a reaction starts in a task of its own and does not wait for.
@@ -89,11 +95,20 @@ public:
         // Forgets the notes and the waiting messages, when no companion does it.
         std::function<void()> forgetKnowledge;
         std::function<void()> removeHistoryLearningRecords;
-        // Starts the task on the main thread and returns at once.
+        // Starts the task on the main thread and returns at once; without one, the model's own.
         std::function<void(ConnectionTask)> startConnectionTask;
+        RewritingConnectionServicing* connection = nullptr; // the language-model back-ends
+        ExecutableChooser* executableChooser = nullptr;
+        // The `ollama` executable, if the user has one; starting it; opening a web page.
+        std::function<QCoro::Task<std::optional<QString>>()> locateOllama;
+        std::function<void(const QString& executable)> startOllama;
+        std::function<void(const QUrl&)> openURL;
     };
 
     static constexpr std::chrono::milliseconds instructionSaveDelay {350};
+    // A typed command path is checked only once it has rested this long: each keystroke makes
+    // a path, and checking one runs whatever it names.
+    static constexpr std::chrono::milliseconds harnessCheckDelay {1000};
 
     static inline const QString saveFailedMessage =
         QStringLiteral("Tarvik could not save your rewriting settings, so the last saved ones are kept. Check that the "
@@ -126,6 +141,7 @@ public:
     const std::vector<LocalLLMModel>& availableModels() const { return availableModels_; }
     const std::optional<AgentHarnessStatus>& agentHarnessStatus() const { return agentHarnessStatus_; }
     const std::optional<QString>& connectionMessage() const { return connectionMessage_; }
+    QString connectionMessageText() const { return connectionMessage_.value_or(QString()); }
     bool isCheckingConnection() const { return isCheckingConnection_; }
     bool isVerifyingRefinement() const { return isVerifyingRefinement_; }
     bool isLocatingHarness() const { return isLocatingHarness_; }
@@ -154,6 +170,37 @@ public:
     // Called by every page that shows the rewriting state, each time it appears: reads the
     // Accessibility trust, and once per run checks a local server or finds an agent tool.
     void refreshConnectionIfNeeded();
+
+    // Connection check and cloud credentials. Each outcome is a sentence in connectionMessage;
+    // a result that arrives after its destination (or, for a test, its model or key) changed
+    // publishes nothing but the end of its busy flag.
+    QCoro::Task<> checkConnection();
+    // The only way a cloud destination or agent tool becomes verified and switched on.
+    QCoro::Task<> verifySelectedCloudModel();
+    // A local model is switched on at once; a cloud one is tested first.
+    void selectModel(const LocalLLMModel& model);
+    // The key in apiKeyInput, trimmed, into the system keyring; rewriting stays off until tested.
+    QCoro::Task<> saveCloudAPIKey();
+    QCoro::Task<> removeCloudAPIKey();
+
+    // A local Ollama server's models.
+    QCoro::Task<> refreshLoadedModels();
+    // Downloads modelToPull and makes it the rewriting model.
+    QCoro::Task<> pullModel();
+    // Also stops every setting from naming the model.
+    QCoro::Task<> deleteModel(LocalLLMModel model);
+    QCoro::Task<> unloadModel(LocalLLMModel model);
+    // Starts the Ollama server, or opens its download page when there is no `ollama` to start.
+    void openOrInstallOllama();
+    // Where `ollama` was last found on the user's PATH.
+    const std::optional<QString>& ollamaApplicationURL() const { return ollamaApplicationURL_; }
+    QString ollamaApplicationPath() const { return ollamaApplicationURL_.value_or(QString()); }
+    static const std::vector<OllamaQuickModel>& ollamaQuickModels() { return OllamaQuickModel::all(); }
+
+    // The agent tool's executable: searched for, or chosen by the user (the path is stored when
+    // the dialog is confirmed).
+    QCoro::Task<> locateAgentHarness();
+    void chooseAgentHarnessExecutable();
 
     // The two switches pages bind to.
     bool isRewritingEnabled() const { return configuration_.isEnabled; }
@@ -270,6 +317,20 @@ private:
     void discardWatchIfLearningOff();
     void tellCompanionSettingsChanged();
 
+    // Connection work.
+    QCoro::Task<> checkAgentHarness(LLMPostProcessingConfiguration configuration);
+    bool isCurrentRuntime(const LLMPostProcessingConfiguration& snapshot) const;
+    bool isCurrentCloudModel(const LLMPostProcessingConfiguration& snapshot, const QUuid& credentialRevision) const;
+    bool isCurrentOllamaEndpoint(const QString& endpoint) const;
+    QCoro::Task<> changeCredential(std::function<QCoro::Task<>()> keyringChange);
+    void runConnectionTask(ConnectionTask task);
+    void refreshOllamaApplication();
+    static QCoro::Task<> answerOllamaApplication(QPointer<RewritingSettingsModel> self,
+                                                 std::function<QCoro::Task<std::optional<QString>>()> locate);
+    void setConnectionMessage(std::optional<QString> message);
+    void setCheckingConnection(bool checking);
+    void setLocatingHarness(bool locating);
+
     bool persistConfiguration();
     void reloadCredentialState();
     void scheduleInstructionSave();
@@ -286,6 +347,8 @@ private:
     std::shared_ptr<RewritingConfigurationStore> configurationStore_;
     PromptHistoryStore& promptHistory_;
     KeychainHelper& keychain_;
+    RewritingConnectionServicing& connection_;
+    ExecutableChooser& executableChooser_;
     std::function<QDateTime()> now_;
     CompanionSettingsHooks companionHooks_;
 
@@ -305,6 +368,7 @@ private:
     bool isDeletingModel_ = false;
     QSet<QString> loadedModelIDs_;
     std::optional<QString> unloadingModelID_;
+    std::optional<QString> ollamaApplicationURL_;
     QString modelToPull_;
     QString apiKeyInput_;
     bool hasStoredAPIKey_ = false;
@@ -318,6 +382,7 @@ private:
     bool isReconciling_ = false;
     bool hasCheckedConnection_ = false;
     QTimer pendingInstructionSave_ {this};
+    QTimer pendingHarnessCheck_ {this};
     LLMPostProcessingConfiguration lastSavedConfiguration_;
     quint64 storedKeyRequest_ = 0;
 };

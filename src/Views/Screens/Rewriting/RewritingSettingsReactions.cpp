@@ -69,6 +69,7 @@ void RewritingSettingsModel::providerChanged(LLMProvider provider)
     editCompanion([](auto& next) { next.model.reset(); });
     resetLearningDestination(true);
     clearConnectionState();
+    pendingHarnessCheck_.stop();
     setApiKeyInput(QString());
     refreshStoredAPIKey(provider);
     if (isAgentHarness(provider)) {
@@ -89,7 +90,7 @@ void RewritingSettingsModel::endpointChanged()
     resetLearningDestination(false);
     clearConnectionState();
     if (isAgentHarness(configuration_.provider)) {
-        start(ConnectionTask::checkConnection);
+        pendingHarnessCheck_.start();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeldConnectionService.h"
 #include "Services/InMemorySecretStore.h"
 #include "Services/KeychainHelper.h"
 #include "Services/LanguageModelSettings.h"
@@ -7,6 +8,7 @@
 #include "Services/RewritingConfigurationStore.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
+#include "Views/Screens/Rewriting/ExecutableChooser.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 #include <QDir>
@@ -19,7 +21,10 @@
 
 // A settings model on a real configuration store, defaults store and prompt history in a
 // temporary folder, a keyring in memory, and services that only note what they were told, in
-// order, in `told`. The test arranges the stored settings, then calls makeModel().
+// order, in `told`. Its back-ends answer when the test says (`connection`), its file dialog is
+// a note of what it was asked (`chooser`), and connection tasks are noted in `started` unless
+// `runsConnectionTasks` is set before makeModel(). The test arranges the stored settings, then
+// calls makeModel().
 class RewritingSettingsFixture : public testing::Test {
 protected:
     using Model = RewritingSettingsModel;
@@ -36,6 +41,23 @@ protected:
     InMemorySecretStore secrets;
     KeychainHelper keychain {secrets, keyringService};
     std::unique_ptr<Model> model;
+    // Declared after the model: whatever it still holds fails while the model is there to hear it.
+    HeldConnectionService connection;
+
+    struct NotedChooser : ExecutableChooser {
+        void choose(const Request& request, std::function<void(const QString&)> chosen) override
+        {
+            requests.push_back(request);
+            this->chosen = std::move(chosen);
+        }
+        std::vector<Request> requests;
+        std::function<void(const QString&)> chosen; // the latest request's; the test confirms with it
+    } chooser;
+
+    bool runsConnectionTasks = false;
+    std::optional<QString> ollamaExecutable;
+    std::vector<QString> ollamaStarted;
+    std::vector<QUrl> opened;
 
     std::vector<QString> told;
     std::vector<Task> started;
@@ -77,7 +99,14 @@ protected:
         services.knowledgeSettingsChanged = noting("knowledgeSettingsChanged");
         services.forgetKnowledge = noting("forgetKnowledge");
         services.removeHistoryLearningRecords = noting("removeHistoryLearningRecords");
-        services.startConnectionTask = [this](Task task) { started.push_back(task); };
+        if (!runsConnectionTasks) {
+            services.startConnectionTask = [this](Task task) { started.push_back(task); };
+        }
+        services.connection = &connection;
+        services.executableChooser = &chooser;
+        services.locateOllama = [this]() -> QCoro::Task<std::optional<QString>> { co_return ollamaExecutable; };
+        services.startOllama = [this](const QString& executable) { ollamaStarted.push_back(executable); };
+        services.openURL = [this](const QUrl& url) { opened.push_back(url); };
         return services;
     }
 
@@ -149,7 +178,8 @@ protected:
         edit([&](auto& next) { next.defaultPrompt = text; });
     }
 
-    QTimer* pendingSave() const { return model->findChild<QTimer*>(); }
+    QTimer* pendingSave() const { return model->findChild<QTimer*>("pendingInstructionSave"); }
+    QTimer* pendingHarnessCheck() const { return model->findChild<QTimer*>("pendingHarnessCheck"); }
 
     // Makes the next saves fail: the store cannot open its previous copy.
     void blockSaving()

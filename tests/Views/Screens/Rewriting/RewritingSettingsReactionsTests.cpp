@@ -112,7 +112,7 @@ TEST_F(RewritingSettingsReactionsTest, ModelEndpointAndArgumentEditsReactByProvi
         std::function<void(LLMPostProcessingConfiguration&)> change;
         bool enabledAfter;
         bool grantsKept;
-        std::vector<Task> started;
+        bool checksTool; // once the path has rested
     };
     auto command = configured(LLMProvider::customCommand);
     command.endpoint = "/usr/local/bin/rewrite";
@@ -120,28 +120,16 @@ TEST_F(RewritingSettingsReactionsTest, ModelEndpointAndArgumentEditsReactByProvi
     auto claude = configured(LLMProvider::claudeCode);
     claude.endpoint = "/usr/bin/claude";
     const std::vector<Case> cases {
-        {"anthropic model", configured(LLMProvider::anthropic), [](auto& c) { c.model = "claude-2"; }, false, true, {}},
-        {"ollama model", configured(LLMProvider::ollama), [](auto& c) { c.model = "qwen"; }, true, true, {}},
-        {"customCommand arguments",
-         command,
-         [](auto& c) { c.harnessArguments = "--slow"; },
-         false,
-         false,
-         {Task::checkConnection}},
-        {"openAI arguments",
-         configured(LLMProvider::openAI),
-         [](auto& c) { c.harnessArguments = "-x"; },
-         true,
-         true,
-         {}},
-        {"claudeCode path", claude, [](auto& c) { c.endpoint = "/opt/claude"; }, false, false, {Task::checkConnection}},
-        {"ollama address",
-         configured(LLMProvider::ollama),
-         [](auto& c) { c.endpoint = "http://127.0.0.1:9999"; },
-         true,
-         false,
-         {}},
-        {"ollama timeout", configured(LLMProvider::ollama), [](auto& c) { c.timeoutSeconds = 60; }, true, true, {}},
+        {"anthropic model", configured(LLMProvider::anthropic), [](auto& c) { c.model = "claude-2"; }, false, true,
+         false},
+        {"ollama model", configured(LLMProvider::ollama), [](auto& c) { c.model = "qwen"; }, true, true, false},
+        {"customCommand arguments", command, [](auto& c) { c.harnessArguments = "--slow"; }, false, false, true},
+        {"openAI arguments", configured(LLMProvider::openAI), [](auto& c) { c.harnessArguments = "-x"; }, true, true,
+         false},
+        {"claudeCode path", claude, [](auto& c) { c.endpoint = "/opt/claude"; }, false, false, true},
+        {"ollama address", configured(LLMProvider::ollama), [](auto& c) { c.endpoint = "http://127.0.0.1:9999"; }, true,
+         false, false},
+        {"ollama timeout", configured(LLMProvider::ollama), [](auto& c) { c.timeoutSeconds = 60; }, true, true, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -159,7 +147,8 @@ TEST_F(RewritingSettingsReactionsTest, ModelEndpointAndArgumentEditsReactByProvi
         EXPECT_EQ(anyGrant(), test.grantsKept);
         // Only a new provider forgets the learning model.
         EXPECT_EQ(model->learning().learningModel, "learner");
-        EXPECT_EQ(started, test.started);
+        EXPECT_TRUE(started.empty());
+        EXPECT_EQ(pendingHarnessCheck()->isActive(), test.checksTool);
         EXPECT_EQ(told.back(), "companion.settingsChanged");
         if (test.grantsKept) {
             EXPECT_EQ(told.size(), test.enabledAfter ? 1u : 2u); // learning off with rewriting: discard
