@@ -16,7 +16,7 @@ TEST(OllamaApplication, IsFoundOnThePathTheLoginShellSetsUp)
     folder.writeFile("home/.profile", "PATH=\"" + folder.filePath("tools").toUtf8() + ":$PATH\"; export PATH\n");
     AgentHarnessProcessRunner runner;
     AgentHarnessEnvironment::Settings settings;
-    settings.appEnvironment = {{"PATH", "/usr/bin:/bin"}, {"SHELL", "/bin/sh"}};
+    settings.appEnvironment = {{"PATH", "/usr/bin:/bin"}, {"SHELL", "/bin/sh"}, {"HOME", folder.filePath("home")}};
     settings.databaseShell = std::nullopt;
     settings.home = folder.filePath("home");
     settings.certificateFolder = folder.filePath("none");
@@ -25,6 +25,7 @@ TEST(OllamaApplication, IsFoundOnThePathTheLoginShellSetsUp)
     EXPECT_EQ(awaitTask(OllamaApplication::locate(environment)), ollama);
 
     settings.home = folder.filePath("elsewhere");
+    settings.appEnvironment.insert("HOME", settings.home);
     QDir().mkpath(settings.home);
     AgentHarnessEnvironment without(runner, settings);
     EXPECT_EQ(awaitTask(OllamaApplication::locate(without)), std::nullopt);

@@ -1,0 +1,76 @@
+#include "Platform/Secrets/QtKeychainSecretStore.h"
+#include "PrivateKeyringSession.h"
+#include "Support/AwaitTask.h"
+#include "Support/LogCapture.h"
+#include "Views/Screens/Rewriting/RewritingSettingsFixture.h"
+
+#include <QDirIterator>
+
+namespace {
+
+// Whether any file below the folder holds the bytes.
+bool anyFileContains(const QString& folder, const QByteArray& bytes)
+{
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The settings model over the system keyring of a private, unlocked keyring session.
+class RewritingSettingsKeyringTest : public RewritingSettingsFixture {
+protected:
+    static void SetUpTestSuite() { session = new PrivateKeyringSession(); }
+    static void TearDownTestSuite()
+    {
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!session->failure().isEmpty()) {
+            GTEST_SKIP() << "no keyring to test against: " << session->failure().toStdString();
+        }
+    }
+
+    // One session for the suite: the Secret Service library keeps its first bus connection.
+    static inline PrivateKeyringSession* session = nullptr;
+    QtKeychainSecretStore systemStore;
+    KeychainHelper systemKeychain {systemStore, keyringService};
+};
+
+}
+
+TEST_F(RewritingSettingsKeyringTest, AKeySavedAndRemovedThroughTheSettingsIsNeverWrittenOrLogged)
+{
+    const QString key = QStringLiteral("sk-proj-Kelmora7Qx2WvT9");
+    LogCapture log;
+    storeConfiguration(configured(LLMProvider::openAI));
+    auto services = collaborators();
+    services.keychain = &systemKeychain;
+    model = std::make_unique<Model>(services);
+
+    model->setApiKeyInput(QStringLiteral("  ") + key + QStringLiteral("\n"));
+    awaitTask(model->saveCloudAPIKey());
+    EXPECT_EQ(model->connectionMessage(),
+              "Saved the API key in the system keyring. Test the connection to turn rewriting back on.");
+    EXPECT_TRUE(model->hasStoredAPIKey());
+    EXPECT_EQ(awaitTask(systemKeychain.readCloudAPIKey(LLMProvider::openAI)), key);
+    EXPECT_FALSE(stored().isEnabled);
+    model->flushSettings();
+
+    awaitTask(model->removeCloudAPIKey());
+    EXPECT_EQ(model->connectionMessage(), "Removed the API key. Cloud rewriting is off.");
+    EXPECT_FALSE(awaitTask(systemKeychain.hasStoredCloudAPIKey(LLMProvider::openAI)));
+
+    for (const QString& home : {session->rootPath(), folder.path()}) {
+        EXPECT_FALSE(anyFileContains(home, key.toUtf8())) << home.toStdString();
+    }
+    for (const auto& entry : log.entries()) {
+        EXPECT_FALSE(entry.text.contains(key)) << entry.text.toStdString();
+    }
+}
