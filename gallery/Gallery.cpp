@@ -1,6 +1,10 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
+#include "Services/InMemorySecretStore.h"
+#include "Services/KeychainHelper.h"
+#include "Services/Learning/PromptHistoryStore.h"
+#include "Services/RewritingConfigurationStore.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
@@ -12,6 +16,9 @@
 #include "Views/Overlays/ScreenDraftChoiceView.h"
 #include "Views/Overlays/ScreenDraftLayoutSample.h"
 #include "Views/Overlays/WritingSuggestionView.h"
+#include "Views/Screens/Rewriting/RewritingConnectionSection.h"
+#include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
+#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -294,6 +301,101 @@ bool renderSuggestionCards(const QString& output, const QString& suffix)
     return allSaved;
 }
 
+// Back-ends that answer at once: two local models, a tool with three, a quick test.
+class ImmediateConnection : public RewritingConnectionServicing {
+public:
+    QCoro::Task<std::vector<LocalLLMModel>> availableModels(LLMPostProcessingConfiguration) override
+    {
+        co_return std::vector<LocalLLMModel> {{"qwen3.5:9b", "qwen3.5:9b", {}}, {"gemma3:4b", "gemma3:4b", {}}};
+    }
+    QCoro::Task<double> verifyCloudRefinementConnection(LLMPostProcessingConfiguration) override { co_return 1.24; }
+    QCoro::Task<AgentHarnessStatus> agentHarnessStatus(LLMPostProcessingConfiguration) override
+    {
+        co_return AgentHarnessStatus {
+            "2.1.0", {{"haiku", "Haiku", {}}, {"sonnet", "Sonnet", {}}, {"opus", "Opus", {}}}, true, std::nullopt};
+    }
+    QCoro::Task<std::optional<QString>> locateAgentHarness(LLMProvider) override { co_return std::nullopt; }
+    void prepareAgentHarness(const LLMPostProcessingConfiguration&, bool) override { }
+    QCoro::Task<QSet<QString>> loadedOllamaModels(QString) override { co_return QSet<QString> {}; }
+    QCoro::Task<> pullOllamaModel(QString, QString) override { co_return; }
+    QCoro::Task<> deleteOllamaModel(QString, QString) override { co_return; }
+    QCoro::Task<> unloadOllamaModel(QString, QString) override { co_return; }
+};
+
+// The connection block for a cloud service with a stored key after a passed test, a local
+// Ollama server after a check with a model typed for download, and an agent tool that was found.
+bool renderRewritingConnection(const QString& output, const QString& suffix)
+{
+    struct Scene {
+        const char* name;
+        LLMProvider provider;
+        QString endpoint;
+        std::function<void(RewritingSettingsModel&)> enter;
+    };
+    const Scene scenes[] = {
+        {"cloud", LLMProvider::openAI, defaultEndpoint(LLMProvider::openAI),
+         [](RewritingSettingsModel& model) { model.verifySelectedCloudModel(); }},
+        {"ollama", LLMProvider::ollama, defaultEndpoint(LLMProvider::ollama),
+         [](RewritingSettingsModel& model) {
+             model.checkConnection();
+             model.setModelToPull(QStringLiteral("gemma3:4b"));
+         }},
+        {"agentTool", LLMProvider::claudeCode, QStringLiteral("/usr/local/bin/claude"),
+         [](RewritingSettingsModel& model) { model.checkConnection(); }},
+    };
+    bool allSaved = true;
+    for (const Scene& scene : scenes) {
+        QTemporaryDir folder;
+        DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+        auto store = std::make_shared<RewritingConfigurationStore>(defaults, std::nullopt, false);
+        LLMPostProcessingConfiguration configuration;
+        configuration.provider = scene.provider;
+        configuration.endpoint = scene.endpoint;
+        configuration.model = defaultModel(scene.provider);
+        store->save(configuration);
+        PromptHistoryStore history(std::nullopt);
+        InMemorySecretStore secrets;
+        secrets.items[{QStringLiteral("gallery"), QStringLiteral("openAI")}] = "sk-gallery";
+        KeychainHelper keychain(secrets, QStringLiteral("gallery"));
+        ImmediateConnection connection;
+        const auto nothing = [] {};
+
+        RewritingSettingsModel::Collaborators services;
+        services.defaults = &defaults;
+        services.configurationStore = store;
+        services.promptHistory = &history;
+        services.keychain = &keychain;
+        services.connection = &connection;
+        services.isAccessibilityTrusted = [] { return true; };
+        services.discardFollowing = nothing;
+        services.removeAllContext = nothing;
+        services.removeContext = [](const QStringList&) {};
+        services.cancelStyleLearning = nothing;
+        services.knowledgeSettingsChanged = nothing;
+        services.startConnectionTask = [](RewritingSettingsModel::ConnectionTask) {};
+        services.locateOllama = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        RewritingSettingsModel model(services);
+        QCoreApplication::processEvents();
+        scene.enter(model);
+        RewritingConnectionSection section(model);
+
+        OffscreenScene view(R"(
+            import QtQuick
+            import Tarvik
+            Rectangle {
+                id: scene
+                required property var section
+                width: 600; height: block.implicitHeight + 40
+                color: Theme.colors.bgContent
+                RewritingConnectionBlock { id: block; x: 20; y: 20; width: 560; section: scene.section }
+            })",
+                            {{QStringLiteral("section"), QVariant::fromValue<QObject*>(&section)}});
+        allSaved &= save(
+            view.grab(),
+            QStringLiteral("%1/RewritingConnection-%2-%3.png").arg(output, QString::fromLatin1(scene.name), suffix));
+    }
+    return allSaved;
+}
 }
 
 int main(int argc, char** argv)
@@ -379,6 +481,7 @@ int main(int argc, char** argv)
         allSaved &= save(renderScene(exportFailureScene, navigator),
                          QStringLiteral("%1/ExportFailureDialog-%2.png").arg(output, suffix));
         allSaved &= renderSuggestionCards(output, suffix);
+        allSaved &= renderRewritingConnection(output, suffix);
     }
 
     allSaved &= save(renderExportSaveDialog(), output + QStringLiteral("/ExportSaveDialog.png"));

@@ -8,4 +8,5 @@ FileDialog {
     fileMode: FileDialog.OpenFile
     acceptLabel: "Choose"
     onAccepted: chooser.accept(selectedFile)
+    onRejected: chooser.reject()
 }

@@ -3,8 +3,10 @@
 #include "Utilities/AppLogger.h"
 #include "Views/TarvikQml.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 QuickExecutableChooser::QuickExecutableChooser(QObject* parent)
     : QObject(parent)
@@ -13,7 +15,10 @@ QuickExecutableChooser::QuickExecutableChooser(QObject* parent)
 
 QuickExecutableChooser::~QuickExecutableChooser()
 {
-    delete dialog_;
+    if (dialog_) {
+        QMetaObject::invokeMethod(dialog_, "close");
+        delete dialog_;
+    }
 }
 
 QuickExecutableChooser& QuickExecutableChooser::shared()
@@ -34,6 +39,7 @@ void QuickExecutableChooser::choose(const Request& request, std::function<void(c
     QVariantMap properties {
         {QStringLiteral("title"), request.title},
         {QStringLiteral("chooser"), QVariant::fromValue<QObject*>(this)},
+        {QStringLiteral("parentWindow"), QVariant::fromValue<QWindow*>(hostWindow(request.title))},
     };
     if (request.startFolder) {
         properties.insert(QStringLiteral("currentFolder"), QUrl::fromLocalFile(*request.startFolder));
@@ -49,9 +55,32 @@ void QuickExecutableChooser::choose(const Request& request, std::function<void(c
     QMetaObject::invokeMethod(dialog_, "open");
 }
 
+QWindow* QuickExecutableChooser::hostWindow(const QString& title)
+{
+    if (auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
+        window && window != ownWindow_.get()) {
+        return window;
+    }
+    if (!ownWindow_) {
+        ownWindow_ = std::make_unique<QQuickWindow>();
+        ownWindow_->resize(760, 520);
+    }
+    ownWindow_->setTitle(title);
+    ownWindow_->show();
+    return ownWindow_.get();
+}
+
 void QuickExecutableChooser::accept(const QUrl& file)
 {
+    reject();
     if (chosen_ && file.isLocalFile()) {
         chosen_(file.toLocalFile());
+    }
+}
+
+void QuickExecutableChooser::reject()
+{
+    if (ownWindow_) {
+        ownWindow_->hide();
     }
 }
