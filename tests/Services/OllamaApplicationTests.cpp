@@ -29,6 +29,8 @@ TEST(OllamaApplication, IsFoundOnThePathTheLoginShellSetsUp)
     QDir().mkpath(settings.home);
     AgentHarnessEnvironment without(runner, settings);
     EXPECT_EQ(awaitTask(OllamaApplication::locate(without)), std::nullopt);
+    // The login shells are reaped after their output was read; the runner must outlive that.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runner.activeProcessGroups().empty(); }, 10000));
 }
 
 TEST(OllamaApplication, ServesInASessionOfItsOwnOrSendsTheUserToTheLinuxDownload)
