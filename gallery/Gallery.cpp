@@ -15,6 +15,9 @@
 #include "Views/Overlays/RecorderMenu.h"
 #include "Views/Overlays/ScreenDraftChoiceView.h"
 #include "Views/Overlays/ScreenDraftLayoutSample.h"
+#include "Views/Overlays/WritingNoDraftView.h"
+#include "Views/Overlays/WritingNoticeView.h"
+#include "Views/Overlays/WritingProgressView.h"
 #include "Views/Overlays/WritingSuggestionView.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
@@ -243,24 +246,55 @@ bool save(const QImage& image, const QString& path)
     return saved;
 }
 
-// One of the suggestion panel's two cards (its QML type), 480 points wide as the panel shows
-// them, on the content colour.
-QImage renderCard(const char* cardType, QObject& view)
+// One of the overlay panels' cards (its QML type) on the content colour, `width` wide as the panel
+// shows it, or at its own width when 0.
+QImage renderCard(const char* cardType, QObject& view, int width = 480)
 {
+    const QString cardWidth = width > 0 ? QStringLiteral("width: %1;").arg(width) : QString();
     const QByteArray source = QStringLiteral(R"(
         import QtQuick
         import Tarvik
         Rectangle {
             id: scene
             required property var view
-            width: 520; height: card.implicitHeight + 40
+            width: card.width + 40; height: card.implicitHeight + 40
             color: Theme.colors.bgContent
-            %1 { id: card; x: 20; y: 20; width: 480; view: scene.view }
+            %1 { id: card; x: 20; y: 20; %2 height: implicitHeight; view: scene.view }
         })")
-                                  .arg(QString::fromLatin1(cardType))
+                                  .arg(QString::fromLatin1(cardType), cardWidth)
                                   .toUtf8();
     OffscreenScene scene(source.constData(), {{QStringLiteral("view"), QVariant::fromValue(&view)}});
     return scene.grab();
+}
+
+// The progress indicator, an actionable notice and no-draft notices with and without a detail,
+// one of them wider than a notice may be.
+bool renderNotices(const QString& output, const QString& suffix)
+{
+    using Kind = WritingSuggestions::Kind;
+    bool allSaved = true;
+    WritingProgressView drafting(Kind::draft);
+    allSaved &= save(renderCard("WritingProgressCard", drafting, 0),
+                     QStringLiteral("%1/WritingProgress-draft-%2.png").arg(output, suffix));
+    WritingProgressView rewriting(Kind::rewrite);
+    allSaved &= save(renderCard("WritingProgressCard", rewriting, 0),
+                     QStringLiteral("%1/WritingProgress-rewrite-%2.png").arg(output, suffix));
+    WritingNoticeView notice(WritingNotice::accessibilityNeeded(), {});
+    allSaved &= save(renderCard("WritingNoticeCard", notice, 0),
+                     QStringLiteral("%1/WritingNotice-accessibility-%2.png").arg(output, suffix));
+    const std::pair<const char*, NoDraftReason> reasons[] = {
+        {"noField", NoDraftReason(NoDraftReason::Case::noField)},
+        {"emptySingleLine", NoDraftReason(NoDraftReason::Case::emptySingleLine)},
+        {"draftFailed",
+         NoDraftReason::draftFailed(QStringLiteral("The language model did not answer within the time allowed for a "
+                                                   "draft, so nothing was written into the field."))},
+    };
+    for (const auto& [name, reason] : reasons) {
+        WritingNoDraftView view(reason);
+        allSaved &= save(renderCard("WritingNoDraftCard", view, 0),
+                         QStringLiteral("%1/WritingNoDraft-%2-%3.png").arg(output, QString::fromLatin1(name), suffix));
+    }
+    return allSaved;
 }
 
 // A draft offering both parts, a rewrite, a draft from text on screen and a choice of five lines.
@@ -482,6 +516,7 @@ int main(int argc, char** argv)
                          QStringLiteral("%1/ExportFailureDialog-%2.png").arg(output, suffix));
         allSaved &= renderSuggestionCards(output, suffix);
         allSaved &= renderRewritingConnection(output, suffix);
+        allSaved &= renderNotices(output, suffix);
     }
 
     allSaved &= save(renderExportSaveDialog(), output + QStringLiteral("/ExportSaveDialog.png"));
