@@ -1,6 +1,7 @@
 #include "Platform/X11/XTestKeyboard.h"
 
 #include "Platform/X11/XcbHandles.h"
+#include "Services/Input/PostedKeyLedger.h"
 
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon-x11.h>
@@ -83,6 +84,7 @@ bool XTestKeyboard::pressChord(const std::vector<xkb_keysym_t>& keysyms)
         codes.push_back(code);
     }
     releaseHeldModifiers();
+    PostedKeyLedger::shared().expect({codes.begin(), codes.end()});
     for (const std::uint8_t code : codes) {
         fakeInput(XCB_KEY_PRESS, code);
     }

@@ -22,7 +22,8 @@ public:
     // Presses the keys in order and releases them in reverse, as one chord; false, with nothing
     // sent, when the display or one of the keys is missing. Modifier keys the user still holds
     // are released first: the server merges synthetic keys with physical ones, so a held Alt
-    // would turn Ctrl+V into Ctrl+Alt+V.
+    // would turn Ctrl+V into Ctrl+Alt+V. The keys are noted in PostedKeyLedger first, so a key
+    // grab passes them on.
     bool pressChord(const std::vector<xkb_keysym_t>& keysyms);
 
 protected:

@@ -1,33 +1,45 @@
 #pragma once
 
-#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Services/Companion/WritingSuggestionPanelKey.h"
 #include "Services/Companion/WritingSuggestions.h"
+#include "Services/Fields/ScreenDraftChoice.h"
 
 #include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
 
-// The floating panel beside the caret as the companion drives it: a suggestion, or a progress
-// indicator while one is asked for. Main thread only.
+// How the companion drives the floating panel beside the caret: a suggestion, a progress
+// indicator, or the screen-draft choice, with the keys that act on them. Caret rectangles are in
+// screen points with the origin at the top left of the main screen. Main thread only.
 class SuggestionDisplay {
 public:
+    using Key = WritingSuggestionPanelKey;
+    using Choose = std::function<void(const std::optional<ScreenDraftChoice>&)>;
+
     virtual ~SuggestionDisplay() = default;
 
-    // Each routed key; true when the companion used it, so the panel swallows it.
-    std::function<bool(const WritingSuggestionPanel::Key&)> onKey;
-    // A mouse press outside the app while something is shown.
-    std::function<void()> onClick;
-    // Read by the next `show` only.
-    bool usesCurrentSelection = false;
-    std::optional<QString> continuationHint;
-
+    // Asked for each routed key and each button of the panel's views; true when handled, and a
+    // handled key is kept from the app.
+    virtual void setOnKey(std::function<bool(const Key&)> onKey) = 0;
+    // A mouse button pressed outside Tarvik's windows while a suggestion or choice is up.
+    virtual void setOnClick(std::function<void()> onClick) = 0;
     virtual bool isVisible() const = 0;
-    // False when the panel cannot show it (no screen, or the keys cannot be watched).
+    // Read by the next `show`: the suggestion will be pasted wherever the app's cursor then is.
+    virtual void setUsesCurrentSelection(bool uses) = 0;
+    // Read by the next `show`: where a screen draft continues.
+    virtual void setContinuationHint(std::optional<QString> hint) = 0;
+
+    // False, with nothing shown, when there is no screen or the keys cannot be taken.
     virtual bool show(const QString& text, WritingSuggestions::Kind kind, const QRectF& caret,
                       bool allowsPartialAcceptance, bool announces) = 0;
+    // Does nothing while a suggestion or a choice is up.
     virtual void showProgress(WritingSuggestions::Kind kind, const QRectF& caret) = 0;
-    // Hides the panel only while it shows progress.
+    // Hides the panel only when it shows progress.
     virtual void hideProgress() = 0;
+    // False, with nothing shown, when there is no screen or the keys cannot be taken; again with
+    // a moved position, it replaces the choice in place.
+    virtual bool showScreenChoice(const ScreenDraftChoice& choice, const QRectF& caret,
+                                  const std::optional<QString>& appName, Choose choose) = 0;
     virtual void hide() = 0;
 };

@@ -1,56 +1,91 @@
 #pragma once
 
+#include "Services/Companion/SuggestionDisplay.h"
+#include "Services/Companion/SuggestionKeyGrab.h"
+#include "Services/Companion/WritingSuggestionPanelKey.h"
 #include "Services/Companion/WritingSuggestions.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QUuid>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
-// The floating panel beside the caret that shows a suggestion or the screen-draft choice. So far
-// only the words its views and the companion share: the keys it routes and the names of the
-// suggestion kinds.
-class WritingSuggestionPanel {
+class OverlayWindow;
+class QScreen;
+class RawInputSource;
+struct RawInputEvent;
+
+// The floating panel beside the caret that shows a suggestion, a progress indicator or the
+// screen-draft choice, in one overlay window that never takes the focus from the app the user
+// types in. It decides nothing: key presses and button clicks go to `onKey`, and a grabbed key is
+// kept from the app exactly when the companion handled it. Main thread only.
+class WritingSuggestionPanel : public QObject, public SuggestionDisplay {
+    Q_OBJECT
+
 public:
     // A key the panel routes to the companion, from the keyboard or from a button of its views.
-    class Key {
-    public:
-        enum class Case {
-            accept,
-            acceptSentence,
-            acceptParagraph,
-            dismiss,
-            returnKey, // Return or keypad Enter outside the screen choice
-            other,
-            screenPage, // draft from the page without a continuation
-            screenPosition, // move the marked place of the screen choice
-            typed, // printable text typed without Control
-        };
+    using Key = WritingSuggestionPanelKey;
+    using MakeKeyGrab = std::function<std::unique_ptr<SuggestionKeyGrab>()>;
 
-        // A case without a payload; the cases with one are made by the functions below.
-        explicit Key(Case kind);
-        // A move by this many lines and characters, each −1, 0 or +1.
-        static Key screenPosition(qsizetype line, qsizetype character);
-        static Key typed(const QString& text);
+    // The desktop's key grab and raw input unless others are given; the key grab is made at the
+    // first suggestion.
+    explicit WritingSuggestionPanel(MakeKeyGrab makeKeyGrab = {}, RawInputSource* rawInput = nullptr,
+                                    QObject* parent = nullptr);
+    ~WritingSuggestionPanel() override;
 
-        Case kind() const { return kind_; }
-        qsizetype line() const { return line_; }
-        qsizetype character() const { return character_; }
-        const QString& text() const { return text_; }
+    void setOnKey(std::function<bool(const Key&)> onKey) override;
+    void setOnClick(std::function<void()> onClick) override;
+    bool isVisible() const override { return isVisible_; }
+    void setUsesCurrentSelection(bool uses) override { usesCurrentSelection_ = uses; }
+    void setContinuationHint(std::optional<QString> hint) override { continuationHint_ = std::move(hint); }
 
-        // The panel's own keys: an auto-repeat of one reaches the app unless its first press was
-        // taken, so a Tab held since before a suggestion appeared keeps typing tabs.
-        bool isShortcut() const;
+    bool show(const QString& text, WritingSuggestions::Kind kind, const QRectF& caret, bool allowsPartialAcceptance,
+              bool announces) override;
+    void showProgress(WritingSuggestions::Kind kind, const QRectF& caret) override;
+    void hideProgress() override;
+    bool showScreenChoice(const ScreenDraftChoice& choice, const QRectF& caret, const std::optional<QString>& appName,
+                          Choose choose) override;
+    void hide() override;
 
-        bool operator==(const Key&) const = default;
-
-    private:
-        Case kind_;
-        qsizetype line_ = 0;
-        qsizetype character_ = 0;
-        QString text_;
-    };
+    // The panel's window once made; for tests and the gallery.
+    OverlayWindow* window() const { return window_.get(); }
 
     // The kind's name as the suggestion view shows it ("Draft").
     static QString title(WritingSuggestions::Kind kind);
     // The kind's name as a screen reader announces it ("Suggested draft").
     static QString spokenName(WritingSuggestions::Kind kind);
+
+private:
+    // The screen the caret is on, or the first one; none when there is no screen.
+    static QScreen* screen(const QRectF& caret);
+    std::optional<SuggestionKeyGrab::Outcome> startWatchingKeys(bool screenChoice);
+    // Puts a card over its view on screen beside the caret; a width of 0 lets the card size
+    // itself.
+    void place(const QString& card, std::unique_ptr<QObject> view, const QRectF& caret, QScreen* screen, int width);
+    void watchClicks();
+    void handleRawInput(const RawInputEvent& event);
+    void announce(const QString& text);
+    // A view's action still belongs to what is on screen.
+    bool isCurrent(const QUuid& presentation) const;
+
+    MakeKeyGrab makeKeyGrab_;
+    QPointer<RawInputSource> rawInput_;
+    std::function<bool(const Key&)> onKey_;
+    std::function<void()> onClick_;
+    bool isVisible_ = false;
+    bool usesCurrentSelection_ = false;
+    std::optional<QString> continuationHint_;
+    bool isShowingProgress_ = false;
+    bool isShowingScreenChoice_ = false;
+    // Before the window, so the card goes before its view.
+    std::unique_ptr<QObject> content_;
+    std::unique_ptr<OverlayWindow> window_;
+    std::unique_ptr<SuggestionKeyGrab> keys_;
+    bool isRouting_ = false;
+    QMetaObject::Connection clicks_;
+    QUuid presentationID_ = QUuid::createUuid();
 };

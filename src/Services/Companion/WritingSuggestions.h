@@ -3,6 +3,9 @@
 #include "Utilities/Json.h"
 
 #include <QDateTime>
+#include <QPoint>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -185,5 +188,12 @@ std::optional<QString> nextParagraph(const QString& text);
 // Whether taking `part`, a beginning of `text`, would still leave something other than white space
 // to take; false when there is no part.
 bool leavesMore(const std::optional<QString>& part, const QString& text);
+
+// Where a panel of `panelSize` beside the caret goes, in screen coordinates with y growing
+// downward: its top edge `gap` below the caret, or its bottom edge `gap` above it when it would
+// reach below the screen's usable area, and 12 to the left of the caret; kept 4 inside the left
+// and right edges and within the top and bottom ones, the top edge winning for a panel taller
+// than the area. Rounded to whole points.
+QPoint panelOrigin(const QRectF& caret, const QSizeF& panelSize, const QRectF& visibleFrame, qreal gap);
 
 }

@@ -1,8 +1,8 @@
 #include "Views/Overlays/RecorderPanelWindow.h"
 
-#include "Platform/X11/X11Compositing.h"
 #include "Utilities/AppLogger.h"
 #include "Views/Overlays/MiniRecorderView.h"
+#include "Views/Overlays/OverlayWindow.h"
 #include "Views/Overlays/RecorderMenu.h"
 #include "Views/TarvikQml.h"
 
@@ -12,22 +12,17 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QRegion>
 #include <QScreen>
 
 RecorderPanelWindow::RecorderPanelWindow(MiniRecorderView& pill, QObject* parent)
     : QObject(parent)
     , pill_(pill)
-    , view_(std::make_unique<QQuickView>())
+    , view_(std::make_unique<OverlayWindow>())
 {
-    view_->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
-                    | Qt::WindowTransparentForInput);
-    view_->setColor(Qt::transparent);
     view_->setResizeMode(QQuickView::SizeRootObjectToView);
     view_->resize(contentSize);
     view_->setMinimumSize(contentSize);
     view_->setMaximumSize(contentSize);
-    TarvikQml::prepare(*view_->engine());
     view_->setInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&pill_)}});
     view_->setSource(TarvikQml::fileUrl(QStringLiteral("Views/Overlays/RecorderPanel.qml")));
     QQuickItem* root = view_->rootObject();
@@ -60,12 +55,14 @@ QWindow* RecorderPanelWindow::window() const
     return view_.get();
 }
 
+bool RecorderPanelWindow::ignoresMouseEvents() const
+{
+    return view_->ignoresMouseEvents();
+}
+
 void RecorderPanelWindow::setIgnoresMouseEvents(bool ignores)
 {
-    if (ignoresMouseEvents_ != ignores) {
-        ignoresMouseEvents_ = ignores;
-        view_->setFlag(Qt::WindowTransparentForInput, ignores);
-    }
+    view_->setIgnoresMouseEvents(ignores);
 }
 
 bool RecorderPanelWindow::isVisible() const
@@ -75,15 +72,12 @@ bool RecorderPanelWindow::isVisible() const
 
 void RecorderPanelWindow::orderFrontRegardless()
 {
-    masksToPill_ = !x11CompositingManagerIsRunning().value_or(true);
-    updateMask();
-    view_->show();
-    view_->raise();
+    view_->orderFrontRegardless();
 }
 
 void RecorderPanelWindow::orderOut()
 {
-    view_->hide();
+    view_->orderOut();
 }
 
 QPoint RecorderPanelWindow::frameOrigin() const
@@ -112,15 +106,11 @@ void RecorderPanelWindow::updateMask()
     if (!root) {
         return;
     }
-    if (!masksToPill_) {
-        view_->setMask(QRegion());
-        return;
-    }
     const QRectF pill = root->property("pillArea").toRectF();
     const double radius = std::min(pill_.cornerRadius(), pill.height() / 2);
     QPainterPath capsule;
     capsule.addRoundedRect(pill, radius, radius);
-    view_->setMask(QRegion(capsule.toFillPolygon().toPolygon()));
+    view_->setShape(capsule);
 }
 
 void RecorderPanelWindow::showMenu(const QString& menu, const QRectF& anchor)

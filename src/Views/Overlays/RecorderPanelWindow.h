@@ -10,14 +10,13 @@
 #include <memory>
 
 class MiniRecorderView;
-class QQuickView;
+class OverlayWindow;
 class QScreen;
 class QWindow;
 
-// The small floating window that holds the recorder pill. It is override-redirect, so the
-// window manager never moves, hides or focuses it and it shows on every workspace; it never
-// takes the keyboard focus, and it is shown without activating anything. The pill's menus open
-// as popup windows of their own beside it. Main thread only.
+// The small floating window that holds the recorder pill (an OverlayWindow, cut to the pill
+// when nothing composites). The pill's menus open as popup windows of their own beside it. Main
+// thread only.
 class RecorderPanelWindow : public QObject {
     Q_OBJECT
 
@@ -32,7 +31,7 @@ public:
     QWindow* window() const;
 
     // While true, clicks and hovering pass through to what lies below.
-    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+    bool ignoresMouseEvents() const;
     void setIgnoresMouseEvents(bool ignores);
 
     bool isVisible() const;
@@ -63,10 +62,6 @@ private:
     void popUp(std::unique_ptr<QMenu> menu, const QPoint& place);
 
     MiniRecorderView& pill_;
-    std::unique_ptr<QQuickView> view_;
-    bool ignoresMouseEvents_ = true;
-    // Without a compositing manager the clear part of the window would show black, so the
-    // window is cut to the pill.
-    bool masksToPill_ = false;
+    std::unique_ptr<OverlayWindow> view_;
     QPointer<QMenu> openMenu_;
 };
