@@ -487,7 +487,11 @@ void X11SuggestionKeyGrab::handleGrabbedPress(const GrabbedPress& press)
     const std::uint16_t modifiers = withoutLocks(press.modifiers);
     if (!isGrabbed(press.keycode, modifiers) && !routing_.isHeld(press.keycode)) {
         // Any other key, met while a kept key holds the keyboard: it belongs to the app, which
-        // then also gets the kept key's release.
+        // then also gets the kept key's release. The keyboard was frozen meanwhile, so no raw
+        // press of it came.
+        if (!modifierKeycodes_.contains(press.keycode)) {
+            offerPassing(press.keycode, modifiers);
+        }
         allow(XCB_INPUT_EVENT_MODE_REPLAY_DEVICE);
         return;
     }
@@ -531,12 +535,18 @@ void X11SuggestionKeyGrab::handleGrabbedRelease(std::uint32_t keycode)
 
 void X11SuggestionKeyGrab::handleRawPress(std::uint32_t keycode)
 {
-    if (!routing_.isActive() || modifierKeycodes_.contains(keycode) || PostedKeyLedger::shared().contains(keycode)) {
+    if (modifierKeycodes_.contains(keycode) || PostedKeyLedger::shared().contains(keycode)) {
         return;
     }
-    const auto core = xkb_state_serialize_mods(state_.get(), XKB_STATE_MODS_EFFECTIVE);
-    const std::uint16_t modifiers = withoutLocks(core);
-    if (isGrabbed(keycode, modifiers)) {
+    const std::uint16_t modifiers = withoutLocks(xkb_state_serialize_mods(state_.get(), XKB_STATE_MODS_EFFECTIVE));
+    if (!isGrabbed(keycode, modifiers)) {
+        offerPassing(keycode, modifiers);
+    }
+}
+
+void X11SuggestionKeyGrab::offerPassing(std::uint32_t keycode, std::uint16_t modifiers)
+{
+    if (!routing_.isActive()) {
         return;
     }
     char text[16] = {};

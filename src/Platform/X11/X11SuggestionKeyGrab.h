@@ -72,6 +72,8 @@ private:
     void handleGrabbedPress(const GrabbedPress& press);
     void handleGrabbedRelease(std::uint32_t keycode);
     void handleRawPress(std::uint32_t keycode);
+    // Offers a key that reaches the app whatever the answer.
+    void offerPassing(std::uint32_t keycode, std::uint16_t modifiers);
     void allow(std::uint8_t mode);
     bool isGrabbed(std::uint32_t keycode, std::uint16_t modifiers) const;
     Key key(std::uint32_t keycode, std::uint8_t modifiers, const QString& text) const;
