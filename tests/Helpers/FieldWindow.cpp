@@ -7,6 +7,7 @@
 //   select FIELD FROM LENGTH      select a range in UTF-16 units (LENGTH 0: a bare caret)
 //   name FIELD TEXT               set the field's accessible name
 //   title TEXT                    set the window's title
+//   fullscreen                    show the window full-screen
 //   font PIXELS                   show the fields' text in DejaVu Sans of that pixel size
 //   copy TEXT                     put TEXT on the clipboard, owned by this window's process
 //   clipboard                     say "clipboard TEXT", the text the clipboard holds now
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
         QWidget* target = words.size() > 1 ? field(words.at(1)) : nullptr;
         if (words.first() == QLatin1String("close")) {
             window->close();
+        } else if (words.first() == QLatin1String("fullscreen")) {
+            window->showFullScreen();
         } else if (words.first() == QLatin1String("title")) {
             window->setWindowTitle(command.section(QLatin1Char(' '), 1));
         } else if (words.first() == QLatin1String("font") && words.size() == 2) {

@@ -17,9 +17,13 @@ void FakeInput::tap(const QString& keyName)
 bool FakeInput::type(const QString& text)
 {
     for (const char32_t character : text.toUcs4()) {
-        if (!pressChord({xkb_utf32_to_keysym(character)})) {
+        const std::uint8_t code = keycode(xkb_utf32_to_keysym(character));
+        if (code == 0) {
             return false;
         }
+        // Pressed as the user presses keys: not through the chord that Tarvik posts its own with.
+        fakeInput(XCB_KEY_PRESS, code);
+        fakeInput(XCB_KEY_RELEASE, code);
     }
     return true;
 }
