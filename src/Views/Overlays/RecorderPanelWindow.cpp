@@ -72,6 +72,7 @@ bool RecorderPanelWindow::isVisible() const
 
 void RecorderPanelWindow::orderFrontRegardless()
 {
+    updateMask();
     view_->orderFrontRegardless();
 }
 
