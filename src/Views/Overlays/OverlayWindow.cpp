@@ -115,6 +115,7 @@ void OverlayWindow::announce(const QString& text)
         if (!alert_) {
             return;
         }
+        alert_->setObjectName(QStringLiteral("alert"));
     }
     // Shown again, so that the same words are said again.
     alert_->setVisible(false);

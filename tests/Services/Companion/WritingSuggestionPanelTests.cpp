@@ -1,5 +1,11 @@
 #include "Services/Companion/WritingSuggestionPanel.h"
+#include "Services/RawInputSource.h"
+#include "Support/TemporaryFolder.h"
+#include "Theme/Theme.h"
+#include "Utilities/DefaultsStore.h"
+#include "Views/Overlays/OverlayWindow.h"
 
+#include <QQuickItem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +47,130 @@ TEST(WritingSuggestionPanelTest, EachKindHasATitleAndASpokenName)
         EXPECT_EQ(WritingSuggestionPanel::title(kind), title);
         EXPECT_EQ(WritingSuggestionPanel::spokenName(kind), spokenName);
     }
+}
+
+}
+
+namespace {
+
+// A key grab whose answer the test sets; it counts what the panel asks of it.
+class FakeKeyGrab : public SuggestionKeyGrab {
+public:
+    explicit FakeKeyGrab(Outcome outcome, int& stops)
+        : outcome_(outcome)
+        , stops_(stops)
+    {
+    }
+    void setOnKey(std::function<bool(const Key&)>) override { }
+    Outcome start(bool) override { return outcome_; }
+    void stop() override { ++stops_; }
+
+private:
+    Outcome outcome_;
+    int& stops_;
+};
+
+class NoRawInput : public RawInputSource {
+public:
+    std::optional<std::uint32_t> keycodeForKeyName(const QString&) const override { return std::nullopt; }
+};
+
+// The panel offscreen with a fake key grab.
+class WritingSuggestionPanelShowingTest : public testing::Test {
+protected:
+    void SetUp() override { Theme::install(&theme); }
+    void TearDown() override { Theme::install(nullptr); }
+
+    void make(SuggestionKeyGrab::Outcome outcome)
+    {
+        panel = std::make_unique<WritingSuggestionPanel>(
+            [this, outcome] { return std::make_unique<FakeKeyGrab>(outcome, stops); }, &raw);
+        panel->setOnKey([this](const Key& key) {
+            keys.push_back(key);
+            return true;
+        });
+    }
+
+    QObject* shownView() const { return panel->window()->card()->property("view").value<QObject*>(); }
+    QString announced() const
+    {
+        for (QQuickItem* item : panel->window()->contentItem()->childItems()) {
+            if (item->objectName() == QLatin1String("alert")) {
+                return item->property("text").toString();
+            }
+        }
+        return {};
+    }
+
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    Theme theme {&defaults};
+    NoRawInput raw;
+    int stops = 0;
+    std::vector<Key> keys;
+    std::unique_ptr<WritingSuggestionPanel> panel;
+    const QRectF caret {120, 140, 2, 18};
+    const QString draft = QStringLiteral("See you at noon. Bring the notes.");
+};
+
+TEST_F(WritingSuggestionPanelShowingTest, NothingIsShownWhenTheKeysCannotBeTaken)
+{
+    make(SuggestionKeyGrab::Outcome::refused);
+    EXPECT_FALSE(panel->show(draft, Kind::draft, caret, true, true));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->window());
+}
+
+TEST_F(WritingSuggestionPanelShowingTest, ProgressGivesWayToASuggestionButNotTheOtherWayRound)
+{
+    make(SuggestionKeyGrab::Outcome::granted);
+    panel->showProgress(Kind::rewrite, caret);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->window()->ignoresMouseEvents());
+    panel->hideProgress();
+    EXPECT_FALSE(panel->isVisible());
+
+    ASSERT_TRUE(panel->show(draft, Kind::draft, caret, true, false));
+    EXPECT_FALSE(panel->window()->ignoresMouseEvents());
+    QObject* suggestion = shownView();
+    panel->showProgress(Kind::draft, caret);
+    panel->hideProgress();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(shownView(), suggestion);
+    panel->hide();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(WritingSuggestionPanelShowingTest, AButtonOfAReplacedSuggestionDoesNothing)
+{
+    make(SuggestionKeyGrab::Outcome::granted);
+    ASSERT_TRUE(panel->show(draft, Kind::draft, caret, true, false));
+    QObject* first = shownView();
+    QMetaObject::invokeMethod(first, "perform", Q_ARG(int, 0));
+    EXPECT_EQ(keys, std::vector<Key> {Key(Key::Case::accept)});
+    ASSERT_TRUE(panel->show(draft, Kind::reply, caret, true, false));
+    QMetaObject::invokeMethod(first, "perform", Q_ARG(int, 0));
+    EXPECT_EQ(keys.size(), 1u);
+}
+
+TEST_F(WritingSuggestionPanelShowingTest, TheAnnouncementNamesTheKindTheTextAndTheKeysOffered)
+{
+    make(SuggestionKeyGrab::Outcome::granted);
+    ASSERT_TRUE(panel->show(draft, Kind::draft, caret, true, true));
+    EXPECT_EQ(announced(),
+              QStringLiteral("Suggested draft: See you at noon. Bring the notes.. Press Tab to accept, "
+                             "Control-Right Arrow for one sentence, or Escape to dismiss."));
+}
+
+TEST_F(WritingSuggestionPanelShowingTest, SentenceKeysHeldByAnotherClientAreNotOffered)
+{
+    make(SuggestionKeyGrab::Outcome::withoutParts);
+    ASSERT_TRUE(panel->show(draft, Kind::draft, caret, true, true));
+    EXPECT_EQ(announced(),
+              QStringLiteral("Suggested draft: See you at noon. Bring the notes.. Press Tab to accept, or "
+                             "Escape to dismiss."));
+    EXPECT_EQ(shownView()->property("buttons").toList().size(), 2);
 }
 
 }
