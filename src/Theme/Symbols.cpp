@@ -20,19 +20,23 @@ struct Entry {
 };
 
 // Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<Entry, 22> table {{
+constexpr std::array<Entry, 29> table {{
     {"AppLogo", "app-logo.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
     {"chart.bar", "chart-bar.svg"},
+    {"checklist", "checklist.svg"},
     {"command", "command.svg"},
     {"cpu", "cpu.svg"},
     {"doc.text", "file-text.svg"},
+    {"exclamationmark.triangle", "alert-triangle.svg"},
+    {"eye.slash", "eye-off.svg"},
     {"gearshape", "settings.svg"},
     {"globe", "world.svg"},
     {"hand.raised", "hand-stop.svg"},
     {"hand.tap.fill", "hand-click.svg"},
     {"house", "home.svg"},
+    {"lock", "lock.svg"},
     {"mic.fill", "microphone-filled.svg"},
     {"note.text", "note.svg"},
     {"pencil.line", "pencil.svg"},
@@ -41,7 +45,10 @@ constexpr std::array<Entry, 22> table {{
     {"square.and.arrow.up", "upload.svg"},
     {"square.text.square", "article.svg"},
     {"text.badge.star", "wand.svg"},
+    {"text.badge.xmark", "file-x.svg"},
     {"text.book.closed", "book.svg"},
+    {"text.cursor", "cursor-text.svg"},
+    {"text.viewfinder", "text-scan-2.svg"},
     {"waveform", "waveform.svg"},
 }};
 
