@@ -70,16 +70,9 @@ public:
     void settle(std::uint32_t keycode, bool handled);
     // True when the key was held: its release is kept from the app too.
     bool release(std::uint32_t keycode);
-    // Keeps only the held keys the keyboard still reports down.
-    template <typename IsDown>
-    void reconcilePressedKeys(IsDown isDown)
-    {
-        erase_if(pressed_, [&](std::uint32_t keycode) { return !isDown(keycode); });
-    }
     bool isHeld(std::uint32_t keycode) const { return pressed_.contains(keycode); }
+    // A kept key is still down, whose repeats and release are to be kept.
     bool holdsKeys() const { return !pressed_.isEmpty(); }
-    // Routing is on, or a kept key is still down whose repeats and release are to be kept.
-    bool needsKeyEvents() const { return isActive_ || !pressed_.isEmpty(); }
 
 private:
     std::atomic<bool> isActive_ {false};

@@ -37,10 +37,10 @@ TEST(WritingSuggestionKeyRoutingTest, AHandledKeyIsKeptWithItsRepeatsAndRelease)
     EXPECT_EQ(routing.press(tab, true, Key(Case::accept)), Verdict::swallow);
     // The suggestion is gone, yet the held Tab's repeats and release stay out of the app.
     routing.setActive(false);
-    EXPECT_TRUE(routing.needsKeyEvents());
+    EXPECT_TRUE(routing.holdsKeys());
     EXPECT_EQ(routing.press(tab, true, Key(Case::accept)), Verdict::swallow);
     EXPECT_TRUE(routing.release(tab));
-    EXPECT_FALSE(routing.needsKeyEvents());
+    EXPECT_FALSE(routing.holdsKeys());
     EXPECT_FALSE(routing.release(tab));
 }
 
@@ -66,7 +66,7 @@ TEST(WritingSuggestionKeyRoutingTest, NothingIsOfferedWhileInactive)
 {
     WritingSuggestionKeyRouting routing;
     EXPECT_EQ(routing.press(escape, false, Key(Case::dismiss)), Verdict::pass);
-    EXPECT_FALSE(routing.needsKeyEvents());
+    EXPECT_FALSE(routing.holdsKeys());
 }
 
 TEST(WritingSuggestionKeyRoutingTest, AMissedReleaseIsClearedByTheNextFreshPress)
@@ -76,18 +76,7 @@ TEST(WritingSuggestionKeyRoutingTest, AMissedReleaseIsClearedByTheNextFreshPress
     ASSERT_TRUE(pressAndAnswer(routing, tab, Key(Case::accept), true));
     routing.setActive(false);
     EXPECT_EQ(routing.press(tab, false, Key(Case::accept)), Verdict::pass);
-    EXPECT_FALSE(routing.needsKeyEvents());
-}
-
-TEST(WritingSuggestionKeyRoutingTest, ReconcilingKeepsOnlyKeysStillDown)
-{
-    WritingSuggestionKeyRouting routing;
-    routing.setActive(true);
-    ASSERT_TRUE(pressAndAnswer(routing, tab, Key(Case::accept), true));
-    ASSERT_TRUE(pressAndAnswer(routing, escape, Key(Case::dismiss), true));
-    routing.reconcilePressedKeys([](std::uint32_t keycode) { return keycode == escape; });
-    EXPECT_FALSE(routing.isHeld(tab));
-    EXPECT_TRUE(routing.isHeld(escape));
+    EXPECT_FALSE(routing.holdsKeys());
 }
 
 // The grab thread's side of an offer: a wake-up it may sleep on, as its event loop does.
