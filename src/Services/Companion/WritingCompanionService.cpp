@@ -325,12 +325,12 @@ SuggestionDisplay* WritingCompanionService::panel()
 {
     if (display_ && !panelReady_) {
         panelReady_ = true;
-        display_->onKey = [self = QPointer(this)](const Key& key) { return self ? self->handle(key) : false; };
-        display_->onClick = [self = QPointer(this)] {
+        display_->setOnKey([self = QPointer(this)](const Key& key) { return self ? self->handle(key) : false; });
+        display_->setOnClick([self = QPointer(this)] {
             if (self) {
                 self->close(false);
             }
-        };
+        });
     }
     return display_;
 }

@@ -3,7 +3,7 @@
 #include "Models/WritingFollowPolicy.h"
 #include "Services/Companion/CompanionFieldObserver.h"
 #include "Services/Companion/NoDraft.h"
-#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Services/Companion/WritingSuggestionPanelKey.h"
 #include "Services/Companion/WritingSuggestions.h"
 #include "Services/Fields/ScreenDraftChoice.h"
 #include "Services/Knowledge/SuggestionOutcome.h"
@@ -56,7 +56,7 @@ class WritingCompanionService : public QObject {
 public:
     using State = LanguageModelSettings;
     using Kind = WritingSuggestions::Kind;
-    using Key = WritingSuggestionPanel::Key;
+    using Key = WritingSuggestionPanelKey;
 
     // Instructions, input, configuration, generation settings, time limit, cancel token.
     using Complete =

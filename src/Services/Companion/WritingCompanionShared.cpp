@@ -1,5 +1,7 @@
 #include "Services/Companion/CompanionKnowledge.h"
 #include "Services/Companion/WritingCompanionService.h"
+#include "Services/Companion/WritingNoticePanel.h"
+#include "Services/Companion/WritingSuggestionPanel.h"
 #include "Services/Companion/WrittenText.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
@@ -43,6 +45,9 @@ WritingCompanionService& WritingCompanionService::shared()
     static auto* service = [] {
         Collaborators collaborators;
         collaborators.knowledge = &knowledge;
+        // App-long, like the service: the panels' windows are made when first shown.
+        collaborators.display = new WritingSuggestionPanel();
+        collaborators.notices = new WritingNoticePanel();
         collaborators.makeObserver = [](WritingObserver::Callbacks callbacks) {
             return CompanionFieldObserver::standard(std::move(callbacks));
         };

@@ -109,8 +109,8 @@ bool WritingCompanionService::present(const QString& text, Kind kind, const Writ
     if (!display) {
         return false;
     }
-    display->usesCurrentSelection = look.textScope == WritingTextScope::screenContext;
-    display->continuationHint = look.screenInsertion ? std::optional(look.screenInsertion->hint()) : std::nullopt;
+    display->setUsesCurrentSelection(look.textScope == WritingTextScope::screenContext);
+    display->setContinuationHint(look.screenInsertion ? std::optional(look.screenInsertion->hint()) : std::nullopt);
     qCInfo(AppLogger::companion(), "Showing a %s", qUtf8Printable(WritingSuggestions::toRaw(kind)));
     const bool partial = !place && look.textScope == WritingTextScope::field;
     if (!display->show(text, kind, caret, partial, true)) {

@@ -58,6 +58,10 @@ public:
         bool announces;
     };
 
+    void setOnKey(std::function<bool(const Key&)> handler) override { onKey = std::move(handler); }
+    void setOnClick(std::function<void()> handler) override { onClick = std::move(handler); }
+    void setUsesCurrentSelection(bool uses) override { usesCurrentSelection = uses; }
+    void setContinuationHint(std::optional<QString> hint) override { continuationHint = std::move(hint); }
     bool isVisible() const override { return visible; }
     bool show(const QString& text, WritingSuggestions::Kind kind, const QRectF& caret, bool allowsPartialAcceptance,
               bool announces) override
@@ -83,12 +87,20 @@ public:
             showsProgress = false;
         }
     }
+    bool showScreenChoice(const ScreenDraftChoice&, const QRectF&, const std::optional<QString>&, Choose) override
+    {
+        return false;
+    }
     void hide() override
     {
         visible = false;
         showsProgress = false;
     }
 
+    std::function<bool(const Key&)> onKey;
+    std::function<void()> onClick;
+    bool usesCurrentSelection = false;
+    std::optional<QString> continuationHint;
     bool fails = false;
     bool visible = false;
     bool showsProgress = false;
@@ -98,9 +110,11 @@ public:
 
 class FakeNotices : public WritingNoticeDisplay {
 public:
+    void show(const WritingNotice& notice, const std::optional<QRectF>&) override { notices.push_back(notice); }
     void show(const NoDraft& noDraft) override { shown.push_back(noDraft); }
     void hide() override { }
 
+    std::vector<WritingNotice> notices;
     std::vector<NoDraft> shown;
 };
 

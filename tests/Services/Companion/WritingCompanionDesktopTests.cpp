@@ -3,6 +3,8 @@
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
 #include "Platform/X11/X11WindowCapture.h"
+#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Views/Overlays/OverlayWindow.h"
 #include "Support/FakeInput.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
@@ -19,7 +21,7 @@ QCoro::Task<QString> answerAtOnce(QString, QString, LLMPostProcessingConfigurati
 }
 
 // The companion over field observation of the test window on the real desktop, with a model that
-// answers at once and a panel that records what it is asked to show.
+// answers at once and the real suggestion panel.
 class WritingCompanionDesktopTest : public FieldWindowFixture {
 protected:
     void SetUp() override
@@ -43,7 +45,7 @@ protected:
             environment.watchInput = nullptr;
             return CompanionFieldObserver::standard(std::move(callbacks), std::move(environment));
         };
-        collaborators.display = &display;
+        collaborators.display = &panel;
         collaborators.complete = &answerAtOnce;
         collaborators.loadState = [] { return readyState(); };
         collaborators.writer = [] { return std::optional<QString>(); };
@@ -56,7 +58,7 @@ protected:
     DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
     KnowledgeStore store;
     SuggestionTally tally {std::nullopt};
-    FakeDisplay display;
+    WritingSuggestionPanel panel;
     FakeInput input;
     std::unique_ptr<WritingCompanionService> service;
 };
@@ -68,7 +70,7 @@ TEST_F(WritingCompanionDesktopTest, TypingInAFieldShowsTheSuggestionByItsCaret)
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->latestLook() && service->latestLook()->isEmpty; }, 10000))
         << "the empty field was never followed";
     ASSERT_TRUE(input.type(QStringLiteral("thanks so much and we look forward")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !display.shows.empty(); }, 15000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }, 15000))
         << "no suggestion; last reading before the caret: «"
         << (service->latestLook() ? service->latestLook()->before.toStdString() : std::string("none")) << "» "
         << (service->latestLook() ? QStringLiteral("caret %1 idle %2 typed %3 surface %4 after «%5» kind %6")
@@ -81,13 +83,20 @@ TEST_F(WritingCompanionDesktopTest, TypingInAFieldShowsTheSuggestionByItsCaret)
                                         .toStdString()
                                   : std::string());
 
-    const auto& shown = display.shows.back();
-    EXPECT_EQ(shown.text, QStringLiteral(" to seeing you again."));
     ASSERT_TRUE(service->latestLook() && service->latestLook()->caret);
-    EXPECT_EQ(shown.caret, *service->latestLook()->caret);
+    const QRectF caret = *service->latestLook()->caret;
     X11WindowCapture capture;
     const auto app = capture.frontWindow(window->processId());
     ASSERT_TRUE(app.has_value());
-    EXPECT_TRUE(app->frame.contains(shown.caret.center())) << "the caret lies outside the window";
+    EXPECT_TRUE(app->frame.contains(caret.center())) << "the caret lies outside the window";
+    ASSERT_NE(panel.window(), nullptr);
+    const QRect frame = panel.window()->geometry();
+    // Beside the caret: reaching over it (pushed left only by the screen's edge), just below or
+    // above its line.
+    EXPECT_TRUE(frame.left() <= caret.left() && frame.right() >= caret.left())
+        << "panel from x " << frame.left() << " to " << frame.right() << " for a caret at x " << caret.left();
+    EXPECT_TRUE(std::abs(frame.top() - caret.bottom()) < 24 || std::abs(frame.bottom() - caret.top()) < 24)
+        << "panel at y " << frame.top() << " for a caret at y " << caret.top();
+    EXPECT_EQ(becomesFront(window->processId()), true) << "the panel took the focus";
     EXPECT_EQ(service->suggestionsShown(), 1);
 }

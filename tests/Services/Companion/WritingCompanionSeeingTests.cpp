@@ -4,7 +4,7 @@ using namespace CompanionTesting;
 
 namespace {
 
-using Key = WritingSuggestionPanel::Key;
+using Key = WritingSuggestionPanelKey;
 
 class WritingCompanionSeeingTest : public CompanionTest {
 public:

@@ -6,7 +6,7 @@ using namespace CompanionTesting;
 
 namespace {
 
-using Key = WritingSuggestionPanel::Key;
+using Key = WritingSuggestionPanelKey;
 using Kind = WritingSuggestions::Kind;
 
 class WritingCompanionShowingTest : public CompanionTest {
