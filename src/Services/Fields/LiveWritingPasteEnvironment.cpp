@@ -10,7 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-WritingPaste::Environment WritingPaste::Environment::live()
+WritingPaste::Environment WritingPaste::Environment::live(bool forTerminal)
 {
     return {
         .frontmost = [] { return FrontApplication::shared().processIdentifier(); },
@@ -41,7 +41,7 @@ WritingPaste::Environment WritingPaste::Environment::live()
                 return QGuiApplication::clipboard()->text(QClipboard::Clipboard) == text;
             },
         // The clipboard service picks Shift+Insert when the app in front is a terminal.
-        .post = [] { return ClipboardService::shared().paste(false); },
+        .post = [forTerminal] { return ClipboardService::shared().paste(forTerminal); },
         .swallowedKeyHeld = [] { return SwallowedKeys::shared().isHeld(); },
     };
 }

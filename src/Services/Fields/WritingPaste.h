@@ -36,7 +36,8 @@ public:
 
         // Bound to the desktop: the front app, its focused field, the input activity, the
         // clipboard, and the companion's permission (none until the rewriting settings give it).
-        static Environment live();
+        // A terminal, named here or in front, pastes from the primary selection too.
+        static Environment live(bool forTerminal = false);
     };
     using Completion = std::function<void(WritingInsertionResult)>;
 

@@ -34,6 +34,7 @@ void WritingObservation::update(const WritingFollowPolicy& policy)
         return;
     }
     policy_ = policy;
+    pendingPaste_.reset();
     cancelAcceptances();
     forgetFields();
     if (policy_.isActive() && outlet_.watchInput) {
@@ -50,6 +51,7 @@ void WritingObservation::update(const WritingFollowPolicy& policy)
 
 void WritingObservation::dictationStarted()
 {
+    pendingPaste_.reset();
     isPaused_ = true;
     send(std::nullopt);
 }
@@ -65,6 +67,7 @@ void WritingObservation::dictationEnded()
 
 void WritingObservation::discardAll()
 {
+    pendingPaste_.reset();
     cancelAcceptances();
     forgetFields();
 }

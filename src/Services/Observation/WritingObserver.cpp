@@ -87,6 +87,15 @@ void onMain(const std::weak_ptr<const WritingObserver::Callbacks>& callbacks,
     });
 }
 
+// Runs `call` on the main thread, unless the observer has gone by then.
+void onMainWhileAlive(const std::weak_ptr<const WritingObserver::Callbacks>& alive, std::function<void()> call)
+{
+    MainThread::post([alive, call = std::move(call)] {
+        if (alive.lock()) {
+            call();
+        }
+    });
+}
 }
 
 WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
@@ -132,6 +141,16 @@ WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
                         WritingObservation::rememberShownText(*defaults, bundleIdentifier);
                     });
                 }
+            },
+        .preparePaste =
+            [this](const QString& text, qint64 pid, InterfaceSurface surface, WritingPasteTicket ticket,
+                   WritingFocus focus, std::function<bool()> mayRead) {
+                // The paste outlives the observer's state only as a paste that reads nothing.
+                std::function<bool()> whileAlive = [weak = std::weak_ptr(observation_), mayRead = std::move(mayRead)] {
+                    return weak.lock() && mayRead();
+                };
+                return std::make_shared<WritingPaste>(text, pid, std::move(ticket), std::move(focus), worker_,
+                                                      environment_.pasting(surface), std::move(whileAlive));
             },
     };
     observation_ = std::make_shared<WritingObservation>(environment_.desktop, std::move(outlet),
@@ -213,6 +232,48 @@ void WritingObserver::caret(qsizetype location, const QUuid& field,
     worker_.async([this, location, field, completion = std::move(completion)] {
         MainThread::post([completion, caret = observation_->caret(location, field)] { completion(caret); });
     });
+}
+
+void WritingObserver::insert(const QString& text, const QUuid& field, const std::optional<TextRange>& range,
+                             const std::optional<WritingAcceptedSpan>& ownership,
+                             std::function<void(Insertion)> completion)
+{
+    const bool watchesInput = environment_.desktop.watchesInput();
+    auto report = [alive = std::weak_ptr(callbacks_), completion = std::move(completion)](Insertion insertion) {
+        onMainWhileAlive(alive, [completion, insertion] { completion(insertion); });
+    };
+    WritingPaste::enqueueAcceptance(worker_, environment_.desktop.inputRevision,
+                                    [this, text, field, range, ownership, watchesInput,
+                                     report = std::move(report)](std::optional<quint64> revision) {
+                                        observation_->prepareInsertion(text, field, range, ownership, revision,
+                                                                       watchesInput, report);
+                                    });
+}
+
+void WritingObserver::paste(const QUuid& ticket, std::function<void(WritingInsertionResult)> completion)
+{
+    worker_.async([this, ticket, completion = std::move(completion), alive = std::weak_ptr(callbacks_)] {
+        const std::optional<WritingObservation::StartedPaste> started = observation_->startPaste(ticket);
+        if (!started) {
+            onMainWhileAlive(alive, [completion] { completion(WritingInsertionResult::notAttempted); });
+            return;
+        }
+        // The paste completes on the main thread, where the observer is also destroyed.
+        started->transaction->submit([this, alive, started = *started, completion](WritingInsertionResult result) {
+            if (!alive.lock()) {
+                return;
+            }
+            worker_.async([this, alive, started, completion, result] {
+                onMainWhileAlive(alive, [completion, result] { completion(result); });
+                observation_->settle(started, result);
+            });
+        });
+    });
+}
+
+void WritingObserver::exclude(const QString& text, bool inserted, const QUuid& field)
+{
+    worker_.async([this, text, inserted, field] { observation_->exclude(text, inserted, field); });
 }
 
 void WritingObserver::waitForQueue()

@@ -42,6 +42,8 @@ public:
         std::function<void()> forgetScreen;
         // Where the apps that showed their text are kept; none keeps them in memory only.
         DefaultsStore* defaults = nullptr;
+        // How a verified paste into a field of that kind sees the system.
+        std::function<WritingPaste::Environment(InterfaceSurface)> pasting;
 
         // The desktop itself: the accessibility bus, the front window's owner, screen text, the
         // app's defaults and the system clock.
@@ -49,6 +51,8 @@ public:
         // The same, with screen text read by `screenText`, which must outlive the observer.
         static Environment standard(ScreenText& screenText);
     };
+
+    using Insertion = WritingObserverInsertion;
 
     static constexpr const char* queueLabel = "no.kelmora.tarvik.writing-observer";
 
@@ -69,6 +73,17 @@ public:
     void pin(const QSet<QUuid>& ids);
     // The caret's rectangle at a UTF-16 offset of a followed field; none for an unknown field.
     void caret(qsizetype location, const QUuid& field, std::function<void(std::optional<QRectF>)> completion);
+
+    // Prepares a verified paste of accepted text into a followed field, bound to the field, its
+    // selection (after selecting `range`, when given) and the input revision of this moment; a
+    // screen draft goes to its reader instead. The completion runs on the main thread.
+    void insert(const QString& text, const QUuid& field, const std::optional<TextRange>& range,
+                const std::optional<WritingAcceptedSpan>& ownership, std::function<void(Insertion)> completion);
+    // Runs the paste prepared under the ticket, which is good once; the completion runs on the
+    // main thread.
+    void paste(const QUuid& ticket, std::function<void(WritingInsertionResult)> completion);
+    // Marks text in the field's draft as not typed by the user.
+    void exclude(const QString& text, bool inserted, const QUuid& field);
 
     // Waits until the work queued so far has run, for tests.
     void waitForQueue();

@@ -80,6 +80,27 @@ WritingObserver::Environment WritingObserver::Environment::standard(ScreenText& 
             return element ? FocusedWritingContextService::shared().paneExcerpt(*element, cursor, count) : std::nullopt;
         },
         .now = [] { return QDateTime::currentDateTimeUtc(); },
+        .watchesInput =
+            [] {
+                const InputActivity* activity = InputActivity::shared();
+                return activity && activity->isAvailable();
+            },
+        .inputRevision =
+            [] {
+                const InputActivity* activity = InputActivity::shared();
+                return activity ? activity->currentRevision() : quint64(0);
+            },
+        .focusEvidence = [](const WritingField& field, qint64 process) -> std::optional<WritingFocus> {
+            if (const FocusedTextField* accessible = accessibleField(field)) {
+                return accessible->focusEvidence(process);
+            }
+            if (const auto focused = FocusedTextField::focused(process)) {
+                return focused->focusEvidence(process);
+            }
+            return std::nullopt;
+        },
+        .appIdentity = [](qint64 process) { return AppIdentity::shared().identifier(process); },
+        .screenDrafts = nullptr,
     };
     return Environment {
         .desktop = std::move(desktop),
@@ -97,5 +118,9 @@ WritingObserver::Environment WritingObserver::Environment::standard(ScreenText& 
             },
         .forgetScreen = [] { VisualWritingReader::shared().forget(); },
         .defaults = &AppEnvironment::defaults(),
+        .pasting =
+            [](InterfaceSurface surface) {
+                return WritingPaste::Environment::live(surface == InterfaceSurface::terminal);
+            },
     };
 }

@@ -2,6 +2,7 @@
 
 #include "ObservedFieldFake.h"
 #include "Services/Observation/WritingObservation.h"
+#include "Utilities/SerialQueue.h"
 
 #include <cmath>
 #include <memory>
@@ -28,6 +29,24 @@ struct FieldObservationHarness {
     int cancels = 0;
     QStringList shown;
 
+    // The input watch: running, its revision, and the read of it (counted from 0) at which a key
+    // press raises it.
+    bool watchesInput = true;
+    quint64 revision = 5;
+    int revisionReads = 0;
+    int raiseRevisionAtRead = -1;
+    bool hasFocus = true;
+    struct Prepared {
+        QString text;
+        qint64 pid;
+        InterfaceSurface surface;
+        WritingPasteTicket ticket;
+        WritingFocus focus;
+        std::function<bool()> mayRead;
+    };
+    std::vector<Prepared> prepared;
+    SerialQueue pasteQueue {"test.paste"};
+
     WritingObservation observation {
         WritingObservation::Desktop {
             .isTrusted = [this] { return trusted; },
@@ -46,6 +65,22 @@ struct FieldObservationHarness {
             .paneExcerpt = [](const WritingField&, qsizetype,
                               std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
             .now = [this] { return now; },
+            .watchesInput = [this] { return watchesInput; },
+            .inputRevision =
+                [this] {
+                    if (revisionReads++ == raiseRevisionAtRead) {
+                        ++revision;
+                    }
+                    return revision;
+                },
+            .focusEvidence = [this](const WritingField&, qint64 pid) -> std::optional<WritingFocus> {
+                if (!hasFocus) {
+                    return std::nullopt;
+                }
+                return WritingFocus {WritingFocus::Source::application, AtSpiObject {}, pid};
+            },
+            .appIdentity = [](qint64) { return std::optional<QString>(QStringLiteral("org.example.editor")); },
+            .screenDrafts = nullptr,
         },
         WritingObservation::Outlet {
             .see = [this](const std::optional<WritingLook>& look) { looks.push_back(look); },
@@ -58,6 +93,13 @@ struct FieldObservationHarness {
             .watchInput = [] {},
             .forgetScreen = [] {},
             .showedText = [this](const QString& app) { shown.append(app); },
+            .preparePaste =
+                [this](const QString& text, qint64 pid, InterfaceSurface surface, WritingPasteTicket ticket,
+                       WritingFocus focus, std::function<bool()> mayRead) {
+                    prepared.push_back({text, pid, surface, ticket, focus, mayRead});
+                    return std::make_shared<WritingPaste>(text, pid, ticket, focus, pasteQueue,
+                                                          WritingPaste::Environment {}, mayRead);
+                },
         },
         {},
     };

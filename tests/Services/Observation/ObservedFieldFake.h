@@ -7,7 +7,10 @@
 class ObservedFieldFake : public WritingField {
 public:
     QString content;
-    std::optional<TextRange> selection;
+    // Changed by `select` too, as an app's selection is.
+    mutable std::optional<TextRange> selection;
+    // Whether `select` takes a range.
+    bool selectable = false;
     InterfaceSurface kind = InterfaceSurface::chat;
     bool textInput = true;
     std::optional<bool> editable = true;
@@ -64,7 +67,14 @@ public:
     }
     std::optional<QRectF> caretBounds(qsizetype) const override { return caret; }
     WebPage webPage() const override { return page; }
-    bool select(TextRange) const override { return false; }
+    bool select(TextRange range) const override
+    {
+        if (!selectable) {
+            return false;
+        }
+        selection = range;
+        return true;
+    }
     QString nearbyText(bool) const override
     {
         ++nearbyReads;

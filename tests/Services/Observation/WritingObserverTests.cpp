@@ -4,6 +4,7 @@
 #include "ObservedFieldFake.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -37,11 +38,17 @@ WritingObserver::Environment deskWith(std::function<std::optional<WritingObserva
             .paneExcerpt = [](const WritingField&, qsizetype,
                               std::optional<qsizetype>) { return std::optional<TextGrid::Excerpt>(); },
             .now = [] { return QDateTime::currentDateTimeUtc(); },
+            .watchesInput = [] { return true; },
+            .inputRevision = [] { return quint64(1); },
+            .focusEvidence = [](const WritingField&, qint64) { return std::optional<WritingFocus>(); },
+            .appIdentity = [](qint64) { return std::optional<QString>(); },
+            .screenDrafts = nullptr,
         },
         .watchActivations = nullptr,
         .watchInput = nullptr,
         .forgetScreen = nullptr,
         .defaults = nullptr,
+        .pasting = [](InterfaceSurface) { return WritingPaste::Environment {}; },
     };
 }
 
@@ -157,4 +164,59 @@ TEST(WritingObserverTest, ReadingsPostedToTheMainThreadAreDroppedOnceTheObserver
     gone.reset();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(goneLooks, 0);
+}
+
+TEST(WritingObserverTest, ATakenSuggestionIsPreparedThenPastedWithItsTicketAndConfirmed)
+{
+    const auto field = std::make_shared<ObservedFieldFake>();
+    field->type(QStringLiteral("Hello"));
+    WritingObserver::Environment environment = deskWith(
+        [] {
+            return std::optional(WritingObservation::App {42, QStringLiteral("org.example.Chat"), {}});
+        },
+        field);
+    environment.desktop.focusEvidence = [](const WritingField&, qint64 pid) {
+        return std::optional(WritingFocus {WritingFocus::Source::application, AtSpiObject {}, pid});
+    };
+    int posts = 0;
+    environment.pasting = [field, &posts](InterfaceSurface) {
+        return WritingPaste::Environment {
+            .frontmost = [] { return std::optional<qint64>(42); },
+            .focused = [field](qint64) { return WritingFieldPointer(field); },
+            .revision = [] { return quint64(1); },
+            .watchesInput = [] { return true; },
+            .focusIsCurrent = [](const WritingFocus&) { return true; },
+            .mayPost = [](qint64) { return true; },
+            .copy = [](const QString&) { return true; },
+            .post =
+                [field, &posts] {
+                    ++posts;
+                    field->type(field->content + QStringLiteral(" Anna"));
+                    return true;
+                },
+            .swallowedKeyHeld = [] { return false; },
+        };
+    };
+    std::optional<WritingLook> look;
+    WritingObserver observer({[&look](const std::optional<WritingLook>& seen) { look = seen; }, [](const auto&) {},
+                              [](const auto&) {}, [](const auto&, bool) {}},
+                             std::move(environment));
+    observer.update(suggesting);
+    observer.lookNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look.has_value(); }, 5000));
+
+    std::optional<WritingObserver::Insertion> insertion;
+    observer.insert(QStringLiteral(" Anna"), look->field, std::nullopt, std::nullopt,
+                    [&](WritingObserver::Insertion prepared) { insertion = prepared; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return insertion.has_value(); }, 5000));
+    ASSERT_EQ(insertion->kind(), WritingObserver::Insertion::Case::needsPaste);
+
+    std::vector<WritingInsertionResult> results;
+    observer.paste(insertion->ticket(), [&](WritingInsertionResult result) { results.push_back(result); });
+    observer.paste(insertion->ticket(), [&](WritingInsertionResult result) { results.push_back(result); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 5000));
+    // The second use of the ticket is refused at once; the first pastes once and is confirmed.
+    EXPECT_EQ(results, (std::vector {WritingInsertionResult::notAttempted, WritingInsertionResult::inserted}));
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(field->content, QStringLiteral("Hello Anna"));
 }
