@@ -18,6 +18,20 @@ public:
     {
         observer_.caret(location, field, std::move(completion));
     }
+    void insert(const QString& text, const QUuid& field, const std::optional<TextRange>& range,
+                const std::optional<WritingAcceptedSpan>& ownership,
+                std::function<void(WritingObserver::Insertion)> completion) override
+    {
+        observer_.insert(text, field, range, ownership, std::move(completion));
+    }
+    void paste(const QUuid& ticket, std::function<void(WritingInsertionResult)> completion) override
+    {
+        observer_.paste(ticket, std::move(completion));
+    }
+    void exclude(const QString& text, bool inserted, const QUuid& field) override
+    {
+        observer_.exclude(text, inserted, field);
+    }
 
 private:
     WritingObserver observer_;

@@ -26,6 +26,12 @@ public:
     // The completion runs on the main thread.
     virtual void caret(qsizetype location, const QUuid& field,
                        std::function<void(std::optional<QRectF>)> completion) = 0;
+    // Taking suggestions; the completions run on the main thread.
+    virtual void insert(const QString& text, const QUuid& field, const std::optional<TextRange>& range,
+                        const std::optional<WritingAcceptedSpan>& ownership,
+                        std::function<void(WritingObserver::Insertion)> completion) = 0;
+    virtual void paste(const QUuid& ticket, std::function<void(WritingInsertionResult)> completion) = 0;
+    virtual void exclude(const QString& text, bool inserted, const QUuid& field) = 0;
 
     // A `WritingObserver`, by default on the real desktop.
     static std::unique_ptr<CompanionFieldObserver> standard(WritingObserver::Callbacks callbacks);

@@ -1,6 +1,7 @@
 #include "Services/Companion/WritingCompanionService.h"
 
 #include "Constants/ShortcutNames.h"
+#include "Platform/X11/FrontApplication.h"
 #include "Services/Companion/CompanionKnowledge.h"
 #include "Services/Companion/DraftShortcutRegistrar.h"
 #include "Services/Companion/SuggestionDisplay.h"
@@ -28,6 +29,12 @@ WritingCompanionService::Complete rewritingCompletion()
                                                            std::move(configuration), std::move(settings), timeout,
                                                            std::move(cancellation));
     };
+}
+
+std::optional<QString> frontAppIdentity()
+{
+    const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
+    return front ? front->bundleIdentifier : std::nullopt;
 }
 
 std::optional<quint64> sharedInputRevision()
@@ -59,6 +66,8 @@ WritingCompanionService::WritingCompanionService(Collaborators collaborators, QO
     , inputRevision_(collaborators.inputRevision ? std::move(collaborators.inputRevision) : &sharedInputRevision)
     , writer_(collaborators.writer ? std::move(collaborators.writer) : &WritingSuggestions::writerName)
     , isWord_(collaborators.isWord ? std::move(collaborators.isWord) : &WritingSuggestions::isKnownWord)
+    , insertText_(std::move(collaborators.insertText))
+    , frontApp_(collaborators.frontApp ? std::move(collaborators.frontApp) : &frontAppIdentity)
 {
     if (collaborators.makeObserver) {
         const QPointer<WritingCompanionService> self(this);
@@ -69,9 +78,13 @@ WritingCompanionService::WritingCompanionService(Collaborators collaborators, QO
                         self->saw(look);
                     }
                 },
-            // What the user wrote and why a field cannot be read belong to taking suggestions and
-            // asked drafts; the reading's caret is for an asked draft too.
-            .finish = {},
+            .finish =
+                [self](const WrittenMessage& message) {
+                    if (self) {
+                        self->finished(message);
+                    }
+                },
+            // Why a field cannot be read, and the reading's caret, are for asked drafts.
             .cannotRead = {},
             .reading = {},
         });

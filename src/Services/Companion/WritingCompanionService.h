@@ -3,6 +3,7 @@
 #include "Models/WritingFollowPolicy.h"
 #include "Services/Companion/CompanionFieldObserver.h"
 #include "Services/Companion/NoDraft.h"
+#include "Services/Companion/WritingAcceptedSpan.h"
 #include "Services/Companion/WritingSuggestionPanelKey.h"
 #include "Services/Companion/WritingSuggestions.h"
 #include "Services/Fields/ScreenDraftChoice.h"
@@ -92,6 +93,12 @@ public:
         std::function<std::optional<quint64>()> inputRevision;
         std::function<std::optional<QString>()> writer; // default: the account's full name
         WritingSuggestions::WordTest isWord; // default: the spell checker
+        // Puts taken text into a field in place of the observer; default: none, the observer does.
+        std::function<void(const QString& text, const QUuid& field, const std::optional<TextRange>& place,
+                           std::function<void(WritingInsertionResult)> completion)>
+            insertText;
+        // The identity of the app in front; default: the window manager's active window's app.
+        std::function<std::optional<QString>()> frontApp;
     };
 
     // A place asked about, and how long the conversation around it was then.
@@ -183,6 +190,8 @@ public:
     static bool sameScreenSnapshot(const WritingLook& a, const WritingLook& b);
     static bool sharesConversation(const QString& a, const QString& b);
     static bool isStillValid(const Shown& shown, const WritingLook& look);
+    // The runs of characters between white space and line breaks, in order.
+    static QStringList words(const QString& text);
     // The sentence that tells an error; "The request failed." when it tells none.
     static QString describe(const std::exception_ptr& error);
 
@@ -251,11 +260,23 @@ private:
     void reveal(const Held& held, const WritingLook& look, bool moved);
     void place(const std::optional<QRectF>& rect, const WritingLook& look, const Held& held, bool moved);
 
-    // Steps of the parts still to come: taking suggestions, their outcomes, asked drafts and
-    // the screen-draft choice. Until then they do nothing.
-    bool accept(const Shown& shown, std::function<std::optional<QString>(const QString&)> part = {});
+    // Accepting
+    void accept(Shown shown);
+    bool accept(Shown shown, const std::function<std::optional<QString>(const QString&)>& part);
+    void insert(const QString& text, const QUuid& field, const std::optional<TextRange>& place,
+                const WritingAcceptedSpan& ownership, std::function<void(WritingInsertionResult)> completion);
+    void settledAcceptance(WritingInsertionResult result, const std::function<void(bool declined)>& update);
+    void explainAcceptance(WritingInsertionResult result, const WritingLook& look);
+    bool returnToHeld(const Shown& shown, bool declined);
+
+    // Outcomes
     void record(const Shown& shown, bool declined);
     void leftUnused(const std::vector<Held>& replies);
+    void remember(const SuggestionOutcome& outcome, const QUuid& field);
+    void finished(const WrittenMessage& message);
+
+    // Steps of the parts still to come: asked drafts and the screen-draft choice. Until then they
+    // do nothing.
     void draft(const WritingLook& look, bool explains);
     void explainMissing(const NoDraftReason& reason, const QUuid& request, const WritingLook& look);
     void showScreenChoice();
@@ -277,6 +298,10 @@ private:
     std::function<std::optional<quint64>()> inputRevision_;
     std::function<std::optional<QString>()> writer_;
     WritingSuggestions::WordTest isWord_;
+    std::function<void(const QString&, const QUuid&, const std::optional<TextRange>&,
+                       std::function<void(WritingInsertionResult)>)>
+        insertText_;
+    std::function<std::optional<QString>()> frontApp_;
 
     std::optional<QString> suggestionProblem_;
     qint64 suggestionsShown_ = 0;

@@ -14,6 +14,10 @@ class LearningKnowledge : public CompanionKnowledge {
 public:
     void settingsChanged() override { KnowledgeLearningService::shared().settingsChanged(); }
     void forgetEverything() override { KnowledgeLearningService::shared().forgetEverything(); }
+    void finished(const WrittenMessage& message) override
+    {
+        KnowledgeLearningService::shared().receive(message, std::nullopt, std::nullopt, true);
+    }
 };
 
 // The newest style guide for the kind of field, and the measured habits toward the person written

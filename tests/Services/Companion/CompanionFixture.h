@@ -26,9 +26,9 @@ struct WritingCompanionServicePeer {
         service.ask(kind, look, WritingCompanionService::key(look), asked, false);
     }
     static void setAside(WritingCompanionService& service, const QUuid& field) { service.setAsideRequest(field); }
-    static void addOutcome(WritingCompanionService& service, const QUuid& field)
+    static void addOutcome(WritingCompanionService& service, const QUuid& field, const SuggestionOutcome& outcome = {})
     {
-        service.outcomes_.push_back({field, SuggestionOutcome {}});
+        service.outcomes_.push_back({field, outcome});
     }
     static void hold(WritingCompanionService& service, WritingCompanionService::Held reply)
     {
@@ -37,6 +37,11 @@ struct WritingCompanionServicePeer {
     static void setScreenChoice(WritingCompanionService& service, WritingCompanionService::ScreenChoice choice)
     {
         service.screenChoice_ = std::move(choice);
+    }
+    static void finished(WritingCompanionService& service, const WrittenMessage& message) { service.finished(message); }
+    static void leftUnused(WritingCompanionService& service, const std::vector<WritingCompanionService::Held>& replies)
+    {
+        service.leftUnused(replies);
     }
     static bool hasScreenChoice(const WritingCompanionService& service) { return service.screenChoice_.has_value(); }
     static const std::optional<WritingCompanionService::ScreenChoice>&
@@ -135,6 +140,40 @@ public:
     {
         carets.push_back({location, field, std::move(completion)});
     }
+    // Answers `insertion` at once, and a paste with `pasted` unless pastes are held for the test
+    // to finish.
+    void insert(const QString& text, const QUuid& field, const std::optional<TextRange>& range,
+                const std::optional<WritingAcceptedSpan>& ownership,
+                std::function<void(WritingObserver::Insertion)> completion) override
+    {
+        insertions.push_back({text, field, range, ownership});
+        completion(insertion);
+    }
+    void paste(const QUuid& ticket, std::function<void(WritingInsertionResult)> completion) override
+    {
+        tickets.push_back(ticket);
+        if (holdsPastes) {
+            pastes.push_back(std::move(completion));
+        } else {
+            completion(pasted);
+        }
+    }
+    void exclude(const QString& text, bool inserted, const QUuid& field) override
+    {
+        excluded.push_back({text, inserted, field});
+    }
+
+    struct Insertion {
+        QString text;
+        QUuid field;
+        std::optional<TextRange> range;
+        std::optional<WritingAcceptedSpan> ownership;
+    };
+    struct Exclusion {
+        QString text;
+        bool inserted;
+        QUuid field;
+    };
 
     std::vector<WritingFollowPolicy> policies;
     int dictationStarts = 0;
@@ -142,15 +181,24 @@ public:
     int discards = 0;
     QSet<QUuid> pinned;
     std::vector<CaretQuestion> carets;
+    WritingObserver::Insertion insertion {WritingObserver::Insertion::Case::unavailable};
+    WritingInsertionResult pasted = WritingInsertionResult::inserted;
+    bool holdsPastes = false;
+    std::vector<std::function<void(WritingInsertionResult)>> pastes;
+    std::vector<Insertion> insertions;
+    std::vector<QUuid> tickets;
+    std::vector<Exclusion> excluded;
 };
 
 class FakeKnowledge : public CompanionKnowledge {
 public:
     void settingsChanged() override { ++settingsChanges; }
     void forgetEverything() override { ++forgets; }
+    void finished(const WrittenMessage& message) override { messages.push_back(message); }
 
     int settingsChanges = 0;
     int forgets = 0;
+    std::vector<WrittenMessage> messages;
 };
 
 class FakeShortcuts : public DraftShortcutRegistrar {
@@ -330,6 +378,8 @@ public:
             .inputRevision = [this] { return std::optional<quint64>(revision); },
             .writer = [] { return std::optional<QString>(); },
             .isWord = [](const QString&) { return false; },
+            .insertText = insertText,
+            .frontApp = [this] { return frontApp; },
         };
         if (withObserver) {
             collaborators.makeObserver = [this](WritingObserver::Callbacks callbacks) {
@@ -348,6 +398,11 @@ public:
     WritingCompanionService::State state = readyState();
     bool screenAuthorized = true;
     quint64 revision = 7;
+    std::optional<QString> frontApp = QStringLiteral("org.example.chat");
+    // Read by `make`.
+    std::function<void(const QString&, const QUuid&, const std::optional<TextRange>&,
+                       std::function<void(WritingInsertionResult)>)>
+        insertText;
     KnowledgeStore store;
     SuggestionTally tally {std::nullopt};
     FakeKnowledge knowledge;

@@ -74,7 +74,7 @@ TEST_F(WritingCompanionShowingTest, KeysOnASuggestion)
         bool staysShown;
     };
     for (const auto& [name, key, used, staysShown] : std::vector<Case> {
-             {"Tab takes it", Key(Key::Case::accept), true, true},
+             {"Tab takes it, closing it first", Key(Key::Case::accept), true, false},
              {"Escape dismisses it", Key(Key::Case::dismiss), true, false},
              {"Return closes it and reaches the app", Key(Key::Case::returnKey), false, false},
              {"another key closes it", Key(Key::Case::other), false, false},
