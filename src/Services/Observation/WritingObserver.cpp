@@ -87,15 +87,6 @@ void onMain(const std::weak_ptr<const WritingObserver::Callbacks>& callbacks,
     });
 }
 
-// Runs `call` on the main thread, unless the observer has gone by then.
-void onMainWhileAlive(const std::weak_ptr<const WritingObserver::Callbacks>& alive, std::function<void()> call)
-{
-    MainThread::post([alive, call = std::move(call)] {
-        if (alive.lock()) {
-            call();
-        }
-    });
-}
 }
 
 WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
@@ -240,7 +231,7 @@ void WritingObserver::insert(const QString& text, const QUuid& field, const std:
 {
     const bool watchesInput = environment_.desktop.watchesInput();
     auto report = [alive = std::weak_ptr(callbacks_), completion = std::move(completion)](Insertion insertion) {
-        onMainWhileAlive(alive, [completion, insertion] { completion(insertion); });
+        onMain(alive, [completion, insertion](const Callbacks&) { completion(insertion); });
     };
     WritingPaste::enqueueAcceptance(worker_, environment_.desktop.inputRevision,
                                     [this, text, field, range, ownership, watchesInput,
@@ -255,7 +246,7 @@ void WritingObserver::paste(const QUuid& ticket, std::function<void(WritingInser
     worker_.async([this, ticket, completion = std::move(completion), alive = std::weak_ptr(callbacks_)] {
         const std::optional<WritingObservation::StartedPaste> started = observation_->startPaste(ticket);
         if (!started) {
-            onMainWhileAlive(alive, [completion] { completion(WritingInsertionResult::notAttempted); });
+            onMain(alive, [completion](const Callbacks&) { completion(WritingInsertionResult::notAttempted); });
             return;
         }
         // The paste completes on the main thread, where the observer is also destroyed.
@@ -264,7 +255,7 @@ void WritingObserver::paste(const QUuid& ticket, std::function<void(WritingInser
                 return;
             }
             worker_.async([this, alive, started, completion, result] {
-                onMainWhileAlive(alive, [completion, result] { completion(result); });
+                onMain(alive, [completion, result](const Callbacks&) { completion(result); });
                 observation_->settle(started, result);
             });
         });
