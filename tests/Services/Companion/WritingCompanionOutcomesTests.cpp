@@ -4,7 +4,7 @@ using namespace CompanionTesting;
 
 namespace {
 
-using Key = WritingSuggestionPanel::Key;
+using Key = WritingSuggestionPanelKey;
 using Kind = WritingSuggestions::Kind;
 using Insertion = WritingObserver::Insertion;
 using Event = SuggestionTally::Event;

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace CompanionTesting;
-using Key = WritingSuggestionPanel::Key;
+using Key = WritingSuggestionPanelKey;
 
 const QString typedStart = QStringLiteral("thanks so much and we look forward");
 
