@@ -2,24 +2,22 @@
 
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
-#include "Services/Input/SwallowedKeys.h"
+#include "Services/Companion/WritingSuggestionPanel.h"
 #include "Support/HelperProcess.h"
 #include "Support/InputActivityDesktopFixture.h"
-#include "Support/KeyGrab.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 
 namespace {
 
 using namespace CompanionTesting;
-using Key = WritingSuggestionPanelKey;
 
 const QString typedStart = QStringLiteral("thanks so much and we look forward");
 
 // The companion over field observation of the test window's line edit on the real desktop, with
-// the real input watch and a model that answers at once. The panel is a fake: the test hands the
-// companion the keys the panel would route to it. The clipboard is served by a paste helper on the
-// real display, since this test program's own clipboard is offscreen.
+// the real input watch, the real suggestion panel with its key grab, and a model that answers at
+// once; keys come through XTest. The clipboard is served by a paste helper on the real display,
+// since this test program's own clipboard is offscreen.
 class WritingCompanionTakingDesktopTest : public InputActivityDesktopFixture {
 protected:
     void SetUp() override
@@ -48,18 +46,18 @@ protected:
                 WritingPaste::Environment live = WritingPaste::Environment::live(surface == InterfaceSurface::terminal);
                 live.mayPost = [](qint64) { return true; };
                 live.copy = [this](const QString& copied) {
-                    onClipboard = copied;
-                    return true;
+                    return paster.command(QStringLiteral("copy ") + copied);
                 };
-                live.post = [this] {
+                // The keystroke is this process's own, as Tarvik's is: the panel's grab knows it.
+                live.post = [post = live.post, this] {
                     ++pastes;
-                    return paster.command(QStringLiteral("paste ") + onClipboard);
+                    return post();
                 };
                 return live;
             };
             return CompanionFieldObserver::standard(std::move(callbacks), std::move(environment));
         };
-        collaborators.display = &display;
+        collaborators.display = &panel;
         collaborators.complete = [this](QString, QString, LLMPostProcessingConfiguration, LocalLLMGenerationSettings,
                                         std::chrono::milliseconds, std::stop_token) { return answer(reply); };
         collaborators.loadState = [] { return readyState(); };
@@ -113,9 +111,8 @@ protected:
     KnowledgeStore store;
     SuggestionTally tally {std::nullopt};
     FakeKnowledge knowledge;
-    FakeDisplay display;
+    WritingSuggestionPanel panel;
     HelperProcess paster;
-    QString onClipboard;
     int pastes = 0;
     QString reply = QStringLiteral("to seeing you again.");
     std::unique_ptr<WritingCompanionService> service;
@@ -127,7 +124,7 @@ TEST_F(WritingCompanionTakingDesktopTest, TabPutsTheSuggestionInTheFieldAndTheFi
 {
     showSuggestion();
     const QUuid id = service->shown()->id;
-    EXPECT_TRUE(service->handle(Key(Key::Case::accept)));
+    input.tap(QStringLiteral("TAB"));
     EXPECT_TRUE(fieldShows(typedStart + QStringLiteral(" to seeing you again.")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return counts().takenWhole == 1; }, 10000)) << "not confirmed inserted";
     EXPECT_EQ(service->suggestionProblem(), std::nullopt);
@@ -154,30 +151,27 @@ TEST_F(WritingCompanionTakingDesktopTest, ControlRightTakesTheFirstSentenceAndLe
 {
     reply = QStringLiteral("to seeing you again. It has been far too long.");
     showSuggestion();
-    EXPECT_TRUE(service->handle(Key(Key::Case::acceptSentence)));
+    input.key(QStringLiteral("LCTL"), true);
+    input.key(QStringLiteral("RGHT"), true);
+    input.key(QStringLiteral("RGHT"), false);
+    input.key(QStringLiteral("LCTL"), false);
     EXPECT_TRUE(fieldShows(typedStart + QStringLiteral(" to seeing you again.")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !display.shows.empty() && display.shows.back().text == QStringLiteral(" It has been far too long.");
-        },
+        [&] { return service->shown() && service->shown()->taken == QStringLiteral(" to seeing you again."); },
         10000));
-    ASSERT_TRUE(service->shown());
-    EXPECT_EQ(service->shown()->taken, QStringLiteral(" to seeing you again."));
+    EXPECT_TRUE(panel.isVisible()) << "the rest left the panel";
 }
 
 TEST_F(WritingCompanionTakingDesktopTest, TypingTwoLettersOfTheSuggestionThenTabInsertsTheRest)
 {
     showSuggestion();
-    // The panel routes typed keys to the companion and lets them through to the app.
-    for (const QString& character : {QStringLiteral(" "), QStringLiteral("t"), QStringLiteral("o")}) {
-        EXPECT_FALSE(service->handle(Key::typed(character)));
-    }
+    // The panel offers typed keys to the companion and lets them through to the app.
     ASSERT_TRUE(input.type(QStringLiteral(" to")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return service->latestLook() && service->latestLook()->before.endsWith(QStringLiteral("forward to")); },
         10000));
     ASSERT_TRUE(service->shown());
-    EXPECT_TRUE(service->handle(Key(Key::Case::accept)));
+    input.tap(QStringLiteral("TAB"));
     EXPECT_TRUE(fieldShows(typedStart + QStringLiteral(" to seeing you again.")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return counts().takenWhole == 1; }, 10000)) << "not confirmed inserted";
 }
@@ -185,20 +179,11 @@ TEST_F(WritingCompanionTakingDesktopTest, TypingTwoLettersOfTheSuggestionThenTab
 TEST_F(WritingCompanionTakingDesktopTest, ATabHeldWhileThePasteRunsStillLandsTheTextOnce)
 {
     showSuggestion();
-    const std::uint8_t tab = input.keycode(QStringLiteral("TAB"));
-    const KeyGrab grab(tab);
-    ASSERT_TRUE(grab.failure().isEmpty()) << grab.failure().toStdString();
-    const SwallowedKeys::Combination grabbed {.keycode = tab, .modifiers = 0};
-    SwallowedKeys::shared().add(grabbed);
+    // The paste's Ctrl+V comes while the user still holds the Tab that took the suggestion.
     input.key(QStringLiteral("TAB"), true);
-    ASSERT_TRUE(QTest::qWaitFor([] { return SwallowedKeys::shared().isHeld(); }, 10000));
-    // The panel takes the press as it comes, and the key stays down for 300 ms.
-    EXPECT_TRUE(service->handle(Key(Key::Case::accept)));
     QTest::qWait(300);
     input.key(QStringLiteral("TAB"), false);
-    const bool landed = fieldShows(typedStart + QStringLiteral(" to seeing you again."));
-    SwallowedKeys::shared().remove(grabbed);
-    EXPECT_TRUE(landed);
+    EXPECT_TRUE(fieldShows(typedStart + QStringLiteral(" to seeing you again.")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return counts().takenWhole == 1; }, 10000)) << "not confirmed inserted";
     EXPECT_EQ(pastes, 1);
 }
