@@ -12,18 +12,24 @@ export XDG_RUNTIME_DIR="$session_root/runtime"
 export XDG_CONFIG_HOME="$session_root/config"
 export XDG_DATA_HOME="$session_root/data"
 
-display_number=$(( 90 + RANDOM % 400 ))
-Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it once it accepts clients, so sessions
+# started side by side never share a display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session_root/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() {
   kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$session_root"
 }
 trap cleanup EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
+for _ in $(seq 1 200); do
+  [ -s "$session_root/display" ] && break
   sleep 0.05
 done
+display_number=$(head -n 1 "$session_root/display")
+if [ -z "$display_number" ]; then
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$display_number"
 
 dbus-run-session -- "$@"

@@ -125,7 +125,7 @@ protected:
         bool isClosed = false;
         for (int attempt = 0; attempt < 5 && !isClosed; ++attempt) {
             closeWindow(*window);
-            isClosed = QTest::qWaitFor([&] { return !mainWindow(); }, 2000);
+            isClosed = QTest::qWaitFor([&] { return !mainWindow(); }, 4000);
         }
         ASSERT_TRUE(isClosed);
         QTest::qWait(300);

@@ -36,10 +36,21 @@ WindowManagerProcess::WindowManagerProcess()
         || windowManagerIsRunning()) {
         return;
     }
-    process_ = std::make_unique<QProcess>();
-    process_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!QTest::qWaitFor([] { return windowManagerIsRunning(); }, 5000)) {
-        failure_ = QStringLiteral("openbox did not start");
+    // On a busy machine the display now and then refuses a new client for a moment, and openbox
+    // gives up at once; it is started again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        process_ = std::make_unique<QProcess>();
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (QTest::qWaitFor([this] { return windowManagerIsRunning() || process_->state() == QProcess::NotRunning; },
+                            20000)
+            && windowManagerIsRunning()) {
+            failure_.clear();
+            return;
+        }
+        failure_ = QStringLiteral("openbox did not start: %1").arg(QString::fromLocal8Bit(process_->readAll()));
+        stopProcess(*process_);
+        QTest::qWait(500);
     }
 }
 
