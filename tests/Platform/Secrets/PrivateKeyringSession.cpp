@@ -1,6 +1,7 @@
 #include "PrivateKeyringSession.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -100,4 +101,16 @@ bool PrivateKeyringSession::secretServiceIsOwned() const
                  "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
     query.waitForFinished(startTimeoutMilliseconds);
     return query.readAllStandardOutput().contains("boolean true");
+}
+
+bool anyFileContains(const QString& folder, const QByteArray& bytes)
+{
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
+            return true;
+        }
+    }
+    return false;
 }

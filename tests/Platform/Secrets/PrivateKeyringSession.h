@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <gtest/gtest.h>
 #include <memory>
 
 // A D-Bus session bus of its own with gnome-keyring-daemon started unlocked on it, its keyrings
@@ -34,3 +35,28 @@ private:
     QByteArray previousAddress_;
     QString failure_;
 };
+
+// A test suite over one private keyring session: the Secret Service library keeps its first bus
+// connection, so the session lasts the whole suite. Its tests are skipped when no keyring starts.
+template <typename Fixture = ::testing::Test>
+class PrivateKeyringSuite : public Fixture {
+protected:
+    static void SetUpTestSuite() { session = new PrivateKeyringSession(); }
+    static void TearDownTestSuite()
+    {
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (!session->failure().isEmpty()) {
+            GTEST_SKIP() << "no keyring to test against: " << session->failure().toStdString();
+        }
+    }
+
+    static inline PrivateKeyringSession* session = nullptr;
+};
+
+// Whether any file below the folder, hidden ones included, holds the bytes.
+bool anyFileContains(const QString& folder, const QByteArray& bytes);

@@ -4,7 +4,6 @@
 #include "Services/KeychainHelper.h"
 #include "Support/AwaitTask.h"
 
-#include <QDirIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,40 +21,11 @@ std::optional<Case> keychainErrorCaseOf(QCoro::Task<T> task)
     return std::nullopt;
 }
 
-// Whether any file below the folder holds the bytes.
-bool anyFileContains(const QString& folder, const QByteArray& bytes)
-{
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-class QtKeychainSecretStoreTest : public ::testing::Test {
+class QtKeychainSecretStoreTest : public PrivateKeyringSuite<> {
 protected:
-    static void SetUpTestSuite() { session = new PrivateKeyringSession(); }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        session = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!session->failure().isEmpty()) {
-            GTEST_SKIP() << "no keyring to test against: " << session->failure().toStdString();
-        }
-    }
-
-    // One session for the suite: the Secret Service library keeps its first bus connection.
-    static inline PrivateKeyringSession* session = nullptr;
     QtKeychainSecretStore store;
     KeychainHelper keychain {store, QStringLiteral("no.kelmora.tarvik.cloud-refinement.test")};
 };
-
 }
 
 TEST_F(QtKeychainSecretStoreTest, KeysAreSavedReadCheckedAndDeletedInTheKeyring)

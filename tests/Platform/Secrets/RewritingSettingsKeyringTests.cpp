@@ -4,45 +4,14 @@
 #include "Support/LogCapture.h"
 #include "Views/Screens/Rewriting/RewritingSettingsFixture.h"
 
-#include <QDirIterator>
-
 namespace {
 
-// Whether any file below the folder holds the bytes.
-bool anyFileContains(const QString& folder, const QByteArray& bytes)
-{
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The settings model over the system keyring of a private, unlocked keyring session.
-class RewritingSettingsKeyringTest : public RewritingSettingsFixture {
+class RewritingSettingsKeyringTest : public PrivateKeyringSuite<RewritingSettingsFixture> {
 protected:
-    static void SetUpTestSuite() { session = new PrivateKeyringSession(); }
-    static void TearDownTestSuite()
-    {
-        delete session;
-        session = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!session->failure().isEmpty()) {
-            GTEST_SKIP() << "no keyring to test against: " << session->failure().toStdString();
-        }
-    }
-
-    // One session for the suite: the Secret Service library keeps its first bus connection.
-    static inline PrivateKeyringSession* session = nullptr;
     QtKeychainSecretStore systemStore;
     KeychainHelper systemKeychain {systemStore, keyringService};
 };
-
 }
 
 TEST_F(RewritingSettingsKeyringTest, AKeySavedAndRemovedThroughTheSettingsIsNeverWrittenOrLogged)

@@ -358,6 +358,32 @@ public:
     void advance(double seconds) { scheduler.advance(seconds); }
     double elapsed() const { return start.msecsTo(scheduler.now()) / 1000.0; }
 
+    // Sees `look`, answers the request it makes with `reply` and expects it on the panel.
+    void showReply(const QString& reply, const WritingLook& look = typed())
+    {
+        const auto calls = model.calls.size();
+        see(look);
+        ASSERT_EQ(model.calls.size(), calls + 1);
+        model.answer(calls, reply);
+        ASSERT_TRUE(service->shown());
+    }
+
+    // A held reply for field B, shown when the user comes back to it.
+    void showHeldReply()
+    {
+        WritingCompanionServicePeer::hold(*service,
+                                          {typed(QStringLiteral("Hello"), fieldB),
+                                           QStringLiteral("there, how are you?"),
+                                           WritingSuggestions::Kind::draft,
+                                           {},
+                                           elapsed(),
+                                           false,
+                                           std::nullopt});
+        see(typed(QStringLiteral("Hello"), fieldB));
+        ASSERT_TRUE(service->shown());
+        ASSERT_TRUE(service->shown()->heldSince);
+    }
+
     std::unique_ptr<WritingCompanionService> make(bool withObserver = true)
     {
         WritingCompanionService::Collaborators collaborators {

@@ -19,30 +19,6 @@ public:
         observer->holdsPastes = true;
     }
 
-    void showReply(const QString& reply, const WritingLook& look = typed())
-    {
-        const auto calls = model.calls.size();
-        see(look);
-        ASSERT_EQ(model.calls.size(), calls + 1);
-        model.answer(calls, reply);
-        ASSERT_TRUE(service->shown());
-    }
-
-    void showHeldReply()
-    {
-        WritingCompanionServicePeer::hold(*service,
-                                          {typed(QStringLiteral("Hello"), fieldB),
-                                           QStringLiteral("there, how are you?"),
-                                           Kind::draft,
-                                           {},
-                                           elapsed(),
-                                           false,
-                                           std::nullopt});
-        see(typed(QStringLiteral("Hello"), fieldB));
-        ASSERT_TRUE(service->shown());
-        ASSERT_TRUE(service->shown()->heldSince);
-    }
-
     void finishPaste(std::size_t index, WritingInsertionResult result)
     {
         ASSERT_LT(index, observer->pastes.size());

@@ -9,33 +9,7 @@ namespace {
 using Key = WritingSuggestionPanelKey;
 using Kind = WritingSuggestions::Kind;
 
-class WritingCompanionShowingTest : public CompanionTest {
-public:
-    void showReply(const QString& reply, const WritingLook& look = typed())
-    {
-        const auto calls = model.calls.size();
-        see(look);
-        ASSERT_EQ(model.calls.size(), calls + 1);
-        model.answer(calls, reply);
-        ASSERT_TRUE(service->shown());
-    }
-
-    // A held reply for field B, shown when the user comes back to it.
-    void showHeldReply()
-    {
-        WritingCompanionServicePeer::hold(*service,
-                                          {typed(QStringLiteral("Hello"), fieldB),
-                                           QStringLiteral("there, how are you?"),
-                                           Kind::draft,
-                                           {},
-                                           elapsed(),
-                                           false,
-                                           std::nullopt});
-        see(typed(QStringLiteral("Hello"), fieldB));
-        ASSERT_TRUE(service->shown());
-        ASSERT_TRUE(service->shown()->heldSince);
-    }
-};
+class WritingCompanionShowingTest : public CompanionTest { };
 
 TEST_F(WritingCompanionShowingTest, AShownSuggestionIsCountedInTheWallClocksWeek)
 {
