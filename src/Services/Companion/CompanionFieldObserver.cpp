@@ -14,6 +14,7 @@ public:
     void dictationEnded() override { observer_.dictationEnded(); }
     void discardAll() override { observer_.discardAll(); }
     void pin(const QSet<QUuid>& ids) override { observer_.pin(ids); }
+    void lookNow() override { observer_.lookNow(); }
     void caret(qsizetype location, const QUuid& field, std::function<void(std::optional<QRectF>)> completion) override
     {
         observer_.caret(location, field, std::move(completion));

@@ -23,6 +23,8 @@ public:
     virtual void dictationEnded() = 0;
     virtual void discardAll() = 0;
     virtual void pin(const QSet<QUuid>& ids) = 0;
+    // Reads the focused field at once; its readings of the next moments are asked ones.
+    virtual void lookNow() = 0;
     // The completion runs on the main thread.
     virtual void caret(qsizetype location, const QUuid& field,
                        std::function<void(std::optional<QRectF>)> completion) = 0;

@@ -1,6 +1,10 @@
 #include "Services/Companion/NoDraftReason.h"
 
+#include "Services/Companion/WritingSuggestions.h"
 #include "Services/Fields/TextCaret.h"
+#include "Services/Observation/WritingLook.h"
+#include "Services/Observation/WritingObserver.h"
+#include "Utilities/TextMetrics.h"
 
 namespace {
 
@@ -245,4 +249,28 @@ const QSet<QString>& NoDraftReason::textHolders()
         return holders;
     }();
     return roles;
+}
+
+std::optional<NoDraftReason> NoDraftReason::asking(const WritingLook& look)
+{
+    // Longer selections are not rewritten: the reply would outgrow the output budget.
+    constexpr qsizetype longestRewrite = 6000;
+    if (WritingSuggestions::kind(look, true)) {
+        return std::nullopt;
+    }
+    if (!WritingObserver::follows(look.surface)) {
+        return notForWriting(look.surface);
+    }
+    if (look.hasSelection) {
+        // A selection whose text could not be read but has a length was too long to read.
+        if ((look.selected.isEmpty() && look.length > 0)
+            || TextMetrics::graphemeCount(look.selected) > longestRewrite) {
+            return NoDraftReason(Case::selectionTooLong);
+        }
+        return NoDraftReason(Case::blankSelection);
+    }
+    if (look.isEmpty && look.surface == InterfaceSurface::singleLine) {
+        return NoDraftReason(Case::emptySingleLine);
+    }
+    return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+struct WritingLook;
+
 // Why no draft can be made, with the words and symbol the notice shows and the name the log
 // uses. A plain value, made on the observer's queue or the main thread and passed by value.
 class NoDraftReason {
@@ -66,6 +68,9 @@ public:
 
     // Why no draft can be asked for at all; none when the companion is ready.
     static std::optional<NoDraftReason> notReady(WritingCompanionSettings::Readiness readiness);
+    // Why an asked draft has no kind at a reading; none when it has one, or for a reason the
+    // notice does not name (the caller beeps then).
+    static std::optional<NoDraftReason> asking(const WritingLook& look);
     // The reason for a focus that offers no readable field: blamed on the app when the focus is
     // on something that holds text (outside a browser) or has no role, else on where the user
     // clicked. The role is the field layer's role name.

@@ -7,10 +7,12 @@
 #include "Services/Companion/SuggestionDisplay.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Companion/WritingNoticeDisplay.h"
+#include "Services/Fields/WebAppAccessibility.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/LLMPostProcessingService.h"
 #include "Services/Learning/InputActivity.h"
 
+#include <QApplication>
 #include <chrono>
 
 namespace {
@@ -35,6 +37,13 @@ std::optional<QString> frontAppIdentity()
 {
     const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
     return front ? front->bundleIdentifier : std::nullopt;
+}
+
+void prepareWebApp()
+{
+    const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
+    WebAppAccessibility::shared().prepare(front ? std::optional(front->processIdentifier) : std::nullopt,
+                                          front ? front->bundleIdentifier : std::nullopt);
 }
 
 std::optional<quint64> sharedInputRevision()
@@ -68,6 +77,8 @@ WritingCompanionService::WritingCompanionService(Collaborators collaborators, QO
     , isWord_(collaborators.isWord ? std::move(collaborators.isWord) : &WritingSuggestions::isKnownWord)
     , insertText_(std::move(collaborators.insertText))
     , frontApp_(collaborators.frontApp ? std::move(collaborators.frontApp) : &frontAppIdentity)
+    , beep_(collaborators.beep ? std::move(collaborators.beep) : &QApplication::beep)
+    , prepareFrontApp_(collaborators.prepareFrontApp ? std::move(collaborators.prepareFrontApp) : &prepareWebApp)
 {
     if (collaborators.makeObserver) {
         const QPointer<WritingCompanionService> self(this);
@@ -84,9 +95,18 @@ WritingCompanionService::WritingCompanionService(Collaborators collaborators, QO
                         self->finished(message);
                     }
                 },
-            // Why a field cannot be read, and the reading's caret, are for asked drafts.
-            .cannotRead = {},
-            .reading = {},
+            .cannotRead =
+                [self](const NoDraft& noDraft) {
+                    if (self) {
+                        self->cannotRead(noDraft);
+                    }
+                },
+            .reading =
+                [self](const std::optional<QRectF>& caret, bool rewrites) {
+                    if (self) {
+                        self->readingField(caret, rewrites);
+                    }
+                },
         });
     }
 }

@@ -99,6 +99,9 @@ public:
             insertText;
         // The identity of the app in front; default: the window manager's active window's app.
         std::function<std::optional<QString>()> frontApp;
+        std::function<void()> beep; // default: the system beep
+        // Has the app in front expose its text before an asked draft reads it; default: web apps.
+        std::function<void()> prepareFrontApp;
     };
 
     // A place asked about, and how long the conversation around it was then.
@@ -173,8 +176,13 @@ public:
     void dictationStarted();
     void dictationEnded();
     void forgetEverything();
-    // An asked draft; nothing until asked drafts are built.
+    // An asked draft: a fresh reading of the focused field, a short wait for it, and a reason or a
+    // beep when no draft can be made (only when `explains`).
     void draftNow(bool explains);
+    // Field observation found the field of the asked draft and reads it.
+    void readingField(const std::optional<QRectF>& caret, bool rewrites);
+    // Field observation refuses or cannot read the focused field.
+    void cannotRead(const NoDraft& noDraft);
 
     // Field observation's reading of the focused field, or none when it stopped following.
     void saw(std::optional<WritingLook> look);
@@ -252,6 +260,13 @@ private:
     void hold(Held reply);
     bool showHeld(const WritingLook& look);
 
+    // Asked drafts
+    void draft(const WritingLook& look, bool explains);
+    void explain(const std::optional<NoDraft>& noDraft, bool explains);
+    void waitForDraft(double seconds);
+    void cannotDraft(const std::optional<NoDraft>& noDraft, bool explains);
+    void explainMissing(const NoDraftReason& reason, const QUuid& request, const WritingLook& look);
+
     // Showing
     void hideSuggestion();
     bool present(const QString& text, Kind kind, const WritingLook& look, const QString& key, const QRectF& caret,
@@ -275,10 +290,7 @@ private:
     void remember(const SuggestionOutcome& outcome, const QUuid& field);
     void finished(const WrittenMessage& message);
 
-    // Steps of the parts still to come: asked drafts and the screen-draft choice. Until then they
-    // do nothing.
-    void draft(const WritingLook& look, bool explains);
-    void explainMissing(const NoDraftReason& reason, const QUuid& request, const WritingLook& look);
+    // The screen-draft choice, still to come; does nothing until then.
     void showScreenChoice();
     void confirmScreenChoice(const std::optional<ScreenDraftChoice>& choice, const QUuid& id);
 
@@ -302,6 +314,8 @@ private:
                        std::function<void(WritingInsertionResult)>)>
         insertText_;
     std::function<std::optional<QString>()> frontApp_;
+    std::function<void()> beep_;
+    std::function<void()> prepareFrontApp_;
 
     std::optional<QString> suggestionProblem_;
     qint64 suggestionsShown_ = 0;

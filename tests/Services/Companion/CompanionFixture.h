@@ -117,8 +117,9 @@ class FakeNotices : public WritingNoticeDisplay {
 public:
     void show(const WritingNotice& notice, const std::optional<QRectF>&) override { notices.push_back(notice); }
     void show(const NoDraft& noDraft) override { shown.push_back(noDraft); }
-    void hide() override { }
+    void hide() override { ++hides; }
 
+    int hides = 0;
     std::vector<WritingNotice> notices;
     std::vector<NoDraft> shown;
 };
@@ -136,6 +137,7 @@ public:
     void dictationEnded() override { ++dictationEnds; }
     void discardAll() override { ++discards; }
     void pin(const QSet<QUuid>& ids) override { pinned = ids; }
+    void lookNow() override { ++looksNow; }
     void caret(qsizetype location, const QUuid& field, std::function<void(std::optional<QRectF>)> completion) override
     {
         carets.push_back({location, field, std::move(completion)});
@@ -180,6 +182,7 @@ public:
     int dictationEnds = 0;
     int discards = 0;
     QSet<QUuid> pinned;
+    int looksNow = 0;
     std::vector<CaretQuestion> carets;
     WritingObserver::Insertion insertion {WritingObserver::Insertion::Case::unavailable};
     WritingInsertionResult pasted = WritingInsertionResult::inserted;
@@ -406,10 +409,14 @@ public:
             .isWord = [](const QString&) { return false; },
             .insertText = insertText,
             .frontApp = [this] { return frontApp; },
+            .beep = [this] { ++beeps; },
+            .prepareFrontApp = [this] { ++frontAppsPrepared; },
         };
         if (withObserver) {
             collaborators.makeObserver = [this](WritingObserver::Callbacks callbacks) {
                 see_ = callbacks.see;
+                cannotRead_ = callbacks.cannotRead;
+                reading_ = callbacks.reading;
                 auto fake = std::make_unique<FakeObserver>();
                 observer = fake.get();
                 return fake;
@@ -437,7 +444,11 @@ public:
     FakeShortcuts shortcuts;
     FakeModel model;
     FakeObserver* observer = nullptr;
+    int beeps = 0;
+    int frontAppsPrepared = 0;
     std::function<void(const std::optional<WritingLook>&)> see_;
+    std::function<void(const NoDraft&)> cannotRead_;
+    std::function<void(const std::optional<QRectF>&, bool)> reading_;
     std::unique_ptr<WritingCompanionService> service = make();
 };
 
