@@ -1,5 +1,6 @@
 #include "Platform/X11/X11SuggestionKeyGrab.h"
 
+#include "Platform/X11/X11KeyGrabs.h"
 #include "Services/Companion/WritingSuggestionKeyMap.h"
 #include "Services/Input/PostedKeyLedger.h"
 #include "Utilities/AppLogger.h"
@@ -31,13 +32,7 @@ void XkbStateDeleter::operator()(xkb_state* state) const
 
 namespace {
 
-// Core modifier bits.
-constexpr std::uint16_t shiftMask = 0x1;
-constexpr std::uint16_t lockMask = 0x2;
-constexpr std::uint16_t controlMask = 0x4;
-constexpr std::uint16_t altMask = 0x8;
-constexpr std::uint16_t numLockMask = 0x10;
-constexpr std::uint16_t superMask = 0x40;
+using namespace X11KeyGrabs;
 
 // How long a grabbed press waits for the companion before it goes to the app after all.
 constexpr auto answerTimeOut = 250ms;
@@ -198,15 +193,7 @@ void X11SuggestionKeyGrab::reloadKeyboard()
 
 std::uint32_t X11SuggestionKeyGrab::keycode(std::uint32_t keysym) const
 {
-    xkb_keymap* keymap = keymap_.get();
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); ++code) {
-        const xkb_keysym_t* symbols = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols);
-        if (count > 0 && symbols[0] == keysym) {
-            return code;
-        }
-    }
-    return 0;
+    return X11KeyGrabs::keycode(keymap_.get(), keysym);
 }
 
 std::vector<X11SuggestionKeyGrab::Grab> X11SuggestionKeyGrab::grabsFor(KeySet set) const
@@ -380,36 +367,12 @@ SuggestionKeyGrab::Outcome X11SuggestionKeyGrab::regrab(KeySet set)
 
 bool X11SuggestionKeyGrab::grab(const Combination& combination)
 {
-    xcb_connection_t* connection = connection_.get();
-    const std::uint32_t base = combination.modifiers;
-    const std::uint32_t modifiers[] = {base, base | lockMask, base | numLockMask, base | lockMask | numLockMask};
-    const std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
-    const XcbReply<xcb_input_xi_passive_grab_device_reply_t> reply(xcb_input_xi_passive_grab_device_reply(
-        connection,
-        xcb_input_xi_passive_grab_device(connection, XCB_CURRENT_TIME, root_, XCB_NONE, combination.keycode,
-                                         static_cast<xcb_input_device_id_t>(keyboardId_), 4, 1,
-                                         XCB_INPUT_GRAB_TYPE_KEYCODE, XCB_INPUT_GRAB_MODE_22_SYNC,
-                                         XCB_INPUT_GRAB_MODE_22_ASYNC, false, &mask, modifiers),
-        nullptr));
-    // The reply lists the modifier combinations that could not be grabbed.
-    if (!reply || reply->num_modifiers > 0) {
-        ungrab(combination);
-        return false;
-    }
-    SwallowedKeys::shared().add(combination);
-    return true;
+    return X11KeyGrabs::grab({connection_.get(), root_, keyboardId_}, combination, true);
 }
 
 void X11SuggestionKeyGrab::ungrab(const Combination& combination)
 {
-    xcb_connection_t* connection = connection_.get();
-    const std::uint32_t base = combination.modifiers;
-    const std::uint32_t modifiers[] = {base, base | lockMask, base | numLockMask, base | lockMask | numLockMask};
-    xcb_input_xi_passive_ungrab_device(connection, root_, combination.keycode,
-                                       static_cast<xcb_input_device_id_t>(keyboardId_), 4, XCB_INPUT_GRAB_TYPE_KEYCODE,
-                                       modifiers);
-    xcb_flush(connection);
-    SwallowedKeys::shared().remove(combination);
+    X11KeyGrabs::ungrab({connection_.get(), root_, keyboardId_}, combination);
 }
 
 void X11SuggestionKeyGrab::releaseGrabsIfIdle()

@@ -1,3 +1,5 @@
+#include "Constants/ShortcutNames.h"
+#include "Platform/X11/X11ShortcutRegistrar.h"
 #include "Services/Companion/CompanionKnowledge.h"
 #include "Services/Companion/WritingCompanionService.h"
 #include "Services/Companion/WritingNoticePanel.h"
@@ -7,6 +9,7 @@
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Knowledge/StylePerson.h"
 #include "Services/Learning/LearningStore.h"
+#include "Utilities/AppEnvironment.h"
 
 namespace {
 
@@ -52,6 +55,10 @@ WritingCompanionService& WritingCompanionService::shared()
         // App-long, like the service: the panels' windows are made when first shown.
         collaborators.display = new WritingSuggestionPanel();
         collaborators.notices = new WritingNoticePanel();
+        collaborators.shortcuts =
+            new X11ShortcutRegistrar(AppEnvironment::defaults(),
+                                     {{QString::fromLatin1(ShortcutNames::writingDraft),
+                                       QString::fromLatin1(ShortcutNames::writingDraftDefaultSequence)}});
         collaborators.makeObserver = [](WritingObserver::Callbacks callbacks) {
             return CompanionFieldObserver::standard(std::move(callbacks));
         };

@@ -2,13 +2,15 @@
 
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
+#include "Platform/X11/X11ShortcutRegistrar.h"
 #include "Platform/X11/X11WindowCapture.h"
+#include "Platform/X11/XTestKeyboard.h"
 #include "Services/Companion/WritingSuggestionPanel.h"
-#include "Views/Overlays/OverlayWindow.h"
 #include "Support/FakeInput.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
+#include "Views/Overlays/OverlayWindow.h"
 
 namespace {
 
@@ -50,6 +52,10 @@ protected:
         collaborators.loadState = [] { return readyState(); };
         collaborators.writer = [] { return std::optional<QString>(); };
         collaborators.isWord = [](const QString&) { return false; };
+        collaborators.notices = &notices;
+        collaborators.shortcuts = &shortcuts;
+        collaborators.beep = [this] { ++beeps; };
+        collaborators.prepareFrontApp = [] {};
         service = std::make_unique<WritingCompanionService>(std::move(collaborators));
         service->settingsChanged();
     }
@@ -60,6 +66,10 @@ protected:
     SuggestionTally tally {std::nullopt};
     WritingSuggestionPanel panel;
     FakeInput input;
+    X11ShortcutRegistrar shortcuts {defaults,
+                                    {{QStringLiteral("writingDraftShortcut"), QStringLiteral("Ctrl+Alt+Tab")}}};
+    FakeNotices notices;
+    int beeps = 0;
     std::unique_ptr<WritingCompanionService> service;
 };
 
@@ -99,4 +109,18 @@ TEST_F(WritingCompanionDesktopTest, TypingInAFieldShowsTheSuggestionByItsCaret)
         << "panel at y " << frame.top() << " for a caret at y " << caret.top();
     EXPECT_EQ(becomesFront(window->processId()), true) << "the panel took the focus";
     EXPECT_EQ(service->suggestionsShown(), 1);
+}
+
+TEST_F(WritingCompanionDesktopTest, TheDraftShortcutAsksForADraftWithoutReachingTheField)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->latestLook() && service->latestLook()->isEmpty; }, 10000))
+        << "the field was never followed";
+    ASSERT_TRUE(shortcuts.isRegistered(QStringLiteral("writingDraftShortcut")));
+    XTestKeyboard keyboard;
+    ASSERT_TRUE(keyboard.pressChord({XKB_KEY_Control_L, XKB_KEY_Alt_L, XKB_KEY_Tab}));
+    // An empty single-line field has no draft, and says so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.shown.empty(); }, 15000)) << "no draft asked; beeps " << beeps;
+    EXPECT_EQ(notices.shown[0].reason.kind(), NoDraftReason::Case::emptySingleLine);
+    ASSERT_TRUE(service->latestLook());
+    EXPECT_TRUE(service->latestLook()->isEmpty) << "the shortcut's Tab reached the field";
 }
