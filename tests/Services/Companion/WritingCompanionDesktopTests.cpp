@@ -49,7 +49,11 @@ protected:
         };
         collaborators.display = &panel;
         collaborators.complete = &answerAtOnce;
-        collaborators.loadState = [] { return readyState(); };
+        collaborators.loadState = [this] {
+            WritingCompanionService::State state = readyState();
+            state.companion.suggests = suggests;
+            return state;
+        };
         collaborators.writer = [] { return std::optional<QString>(); };
         collaborators.isWord = [](const QString&) { return false; };
         collaborators.notices = &notices;
@@ -69,6 +73,7 @@ protected:
     X11ShortcutRegistrar shortcuts {defaults,
                                     {{QStringLiteral("writingDraftShortcut"), QStringLiteral("Ctrl+Alt+Tab")}}};
     FakeNotices notices;
+    bool suggests = true;
     int beeps = 0;
     std::unique_ptr<WritingCompanionService> service;
 };
@@ -123,4 +128,33 @@ TEST_F(WritingCompanionDesktopTest, TheDraftShortcutAsksForADraftWithoutReaching
     EXPECT_EQ(notices.shown[0].reason.kind(), NoDraftReason::Case::emptySingleLine);
     ASSERT_TRUE(service->latestLook());
     EXPECT_TRUE(service->latestLook()->isEmpty) << "the shortcut's Tab reached the field";
+}
+
+TEST_F(WritingCompanionDesktopTest, TheDraftShortcutWritesADraftByTheCaretOfAnEmptyMultiLineField)
+{
+    ASSERT_TRUE(window->command(QStringLiteral("focus area")));
+    ASSERT_TRUE(focusedField(QStringLiteral("Multi field")));
+    // The asked draft reads the focused field afresh.
+    QTest::qWait(500);
+    XTestKeyboard keyboard;
+    ASSERT_TRUE(keyboard.pressChord({XKB_KEY_Control_L, XKB_KEY_Alt_L, XKB_KEY_Tab}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible() && service->shown(); }, 15000))
+        << "no draft; beeps " << beeps << ", notices " << notices.shown.size();
+    ASSERT_NE(panel.window(), nullptr);
+    const QRect frame = panel.window()->geometry();
+    const QRectF caret = service->shown()->caret;
+    EXPECT_TRUE(frame.left() <= caret.left() && frame.right() >= caret.left());
+    EXPECT_TRUE(std::abs(frame.top() - caret.bottom()) < 24 || std::abs(frame.bottom() - caret.top()) < 24);
+    ASSERT_TRUE(service->latestLook());
+    EXPECT_EQ(service->latestLook()->surface, InterfaceSurface::document);
+    EXPECT_TRUE(service->latestLook()->isEmpty) << "the shortcut's Tab reached the field";
+}
+
+TEST_F(WritingCompanionDesktopTest, WithSuggestionsOffTheDraftShortcutIsLeftToOtherPrograms)
+{
+    suggests = false;
+    service->settingsChanged();
+    EXPECT_FALSE(shortcuts.isRegistered(QStringLiteral("writingDraftShortcut")));
+    X11ShortcutGrab other;
+    EXPECT_TRUE(other.grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Tab)));
 }
