@@ -4,6 +4,7 @@
 
 #include <array>
 #include <xcb/xinput.h>
+#include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
 namespace X11KeyGrabs {
@@ -24,6 +25,35 @@ void release(const Target& target, const SwallowedKeys::Combination& combination
     xcb_flush(target.connection);
 }
 
+}
+
+std::optional<QString> connect(XcbConnection& connection, Display& display)
+{
+    connection.reset(xcb_connect(nullptr, &display.screen));
+    xcb_connection_t* raw = connection.get();
+    if (xcb_connection_has_error(raw)) {
+        return QStringLiteral("no X display");
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(raw, &xcb_input_id);
+    if (extension == nullptr || !extension->present) {
+        return QStringLiteral("the display has no XInput extension");
+    }
+    display.inputOpcode = extension->major_opcode;
+    const XcbReply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(raw, xcb_input_xi_query_version(raw, 2, 2), nullptr));
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2)) {
+        return QStringLiteral("the display has no XInput 2.2");
+    }
+    if (!xkb_x11_setup_xkb_extension(raw, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &display.xkbFirstEvent,
+                                     nullptr)) {
+        return QStringLiteral("the display has no XKB extension");
+    }
+    display.keyboard = xkb_x11_get_core_keyboard_device_id(raw);
+    if (display.keyboard < 0) {
+        return QStringLiteral("no core keyboard");
+    }
+    return std::nullopt;
 }
 
 bool grab(const Target& target, const SwallowedKeys::Combination& combination, bool synchronous)

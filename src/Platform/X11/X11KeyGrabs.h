@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Platform/X11/XcbHandles.h"
 #include "Services/Input/SwallowedKeys.h"
 
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <xcb/xcb.h>
 
 struct xkb_keymap;
@@ -25,6 +28,18 @@ struct Target {
     xcb_window_t root = XCB_NONE;
     std::int32_t keyboard = -1;
 };
+
+// What a grabbing client learns of the display when it connects.
+struct Display {
+    int screen = 0; // the default screen's number
+    std::uint8_t inputOpcode = 0;
+    std::uint8_t xkbFirstEvent = 0;
+    std::int32_t keyboard = -1; // the core keyboard
+};
+
+// Opens a connection of the client's own to the display and checks it has XInput 2.2 and XKB;
+// the reason, for the log, when it cannot grab there.
+std::optional<QString> connect(XcbConnection& connection, Display& display);
 
 // False, with nothing grabbed, when another client holds any of the variants: the server tells
 // that in the reply, never as an error. A synchronous grab freezes the keyboard at each press.

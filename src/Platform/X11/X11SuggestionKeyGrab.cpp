@@ -98,34 +98,17 @@ X11SuggestionKeyGrab::~X11SuggestionKeyGrab()
 
 bool X11SuggestionKeyGrab::connect()
 {
-    int screenNumber = 0;
-    connection_.reset(xcb_connect(nullptr, &screenNumber));
+    X11KeyGrabs::Display display;
+    if (const std::optional<QString> problem = X11KeyGrabs::connect(connection_, display)) {
+        logUnavailable(*problem);
+        return false;
+    }
     xcb_connection_t* connection = connection_.get();
-    if (xcb_connection_has_error(connection)) {
-        logUnavailable(QStringLiteral("no X display"));
-        return false;
-    }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
-    if (extension == nullptr || !extension->present) {
-        logUnavailable(QStringLiteral("the display has no XInput extension"));
-        return false;
-    }
-    inputOpcode_ = extension->major_opcode;
-    const XcbReply<xcb_input_xi_query_version_reply_t> version(
-        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
-    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2)) {
-        logUnavailable(QStringLiteral("the display has no XInput 2.2"));
-        return false;
-    }
-    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &xkbFirstEvent_,
-                                     nullptr)) {
-        logUnavailable(QStringLiteral("the display has no XKB extension"));
-        return false;
-    }
+    inputOpcode_ = display.inputOpcode;
+    xkbFirstEvent_ = display.xkbFirstEvent;
+    keyboardId_ = display.keyboard;
     xkbContext_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    keyboardId_ = xkb_x11_get_core_keyboard_device_id(connection);
-    if (!xkbContext_ || keyboardId_ < 0) {
+    if (!xkbContext_) {
         logUnavailable(QStringLiteral("no core keyboard"));
         return false;
     }
@@ -145,7 +128,7 @@ bool X11SuggestionKeyGrab::connect()
     }
 
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int skipped = 0; skipped < screenNumber && screens.rem > 0; ++skipped) {
+    for (int skipped = 0; skipped < display.screen && screens.rem > 0; ++skipped) {
         xcb_screen_next(&screens);
     }
     root_ = screens.data->root;
