@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Services/Fields/ScreenDraftReading.h"
+#include "Services/Fields/WritingInsertionResult.h"
+
+#include <QString>
+#include <QUuid>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class DefaultsStore;
+class InputActivity;
+class ScreenDraftDesktop;
+
+// Reads canvas editors off the screen for a draft and pastes the taken draft back once, only while
+// the same window, canvas and focus are in front and the user has not touched anything since.
+// Holds nothing on disk; forgetting drops every reading and makes every earlier consent useless.
+class ScreenDraftReader {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Task = std::function<void()>;
+    // Where the reader's work runs: readings one at a time, the time-out on another thread, and
+    // the paste on the main thread.
+    struct Threads {
+        std::function<void(Task)> reading;
+        std::function<void(std::chrono::steady_clock::duration, Task)> timeOut;
+        std::function<void(Task)> main;
+    };
+
+    static constexpr auto deadline = std::chrono::milliseconds(4000);
+    static constexpr auto maximumAge = std::chrono::seconds(120);
+
+    ScreenDraftReader(DefaultsStore& defaults, ScreenDraftDesktop& desktop, InputActivity* input, Threads threads,
+                      Clock clock = std::chrono::steady_clock::now);
+
+    // Whether a reading made under `consent` may still be used.
+    bool isAuthorized(const std::optional<QUuid>& consent) const;
+    void forget();
+    void setPaused(bool paused);
+    // The last reading of the process while it is still valid and its window still in front.
+    std::optional<ScreenDraftReading> cached(qint64 pid) const;
+    // Returns at once; the completion runs exactly once, within the deadline, on any thread.
+    void request(qint64 pid, std::function<void(std::optional<ScreenDraftReading>)> completion);
+    // The completion runs on the main thread; `submitted` only says the paste keystroke was sent.
+    void submit(const QString& text, const ScreenDraftReading& reading,
+                std::function<void(WritingInsertionResult)> completion);
+
+    std::vector<ScreenDraftReading> recent() const;
+
+private:
+    struct Delivery;
+
+    std::optional<ScreenDraftTarget> target(qint64 pid) const;
+    void read(qint64 pid, const QUuid& consent, std::chrono::steady_clock::time_point end,
+              const std::shared_ptr<Delivery>& delivery, bool watched);
+    std::optional<ScreenDraftReading> reading(qint64 pid, const QUuid& consent,
+                                              std::chrono::steady_clock::time_point end, quint64 revision,
+                                              const std::shared_ptr<Delivery>& delivery);
+    bool isFresh(const ScreenDraftReading& reading, quint64 revision) const;
+    bool mayPaste(const ScreenDraftReading& reading) const;
+    bool consume(const ScreenDraftReading& reading);
+    quint64 revision() const;
+    bool watchesInput() const;
+    bool isPaused() const;
+
+    DefaultsStore& defaults_;
+    ScreenDraftDesktop& desktop_;
+    InputActivity* input_;
+    Threads threads_;
+    Clock clock_;
+    mutable std::mutex lock_;
+    QUuid consent_ = QUuid::createUuid();
+    std::optional<ScreenDraftReading> last_;
+    ScreenDraftRecovery recovery_;
+    bool busy_ = false;
+    bool paused_ = false;
+};
