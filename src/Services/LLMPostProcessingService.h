@@ -72,6 +72,11 @@ public:
     QCoro::Task<QString> complete(QString instructions, QString input, LLMPostProcessingConfiguration configuration,
                                   LocalLLMGenerationSettings settings, std::chrono::milliseconds timeout,
                                   std::stop_token cancellation = {});
+    // `complete` on the shared service, for the learners and the companion that take a completion.
+    using Completion =
+        std::function<QCoro::Task<QString>(QString, QString, LLMPostProcessingConfiguration, LocalLLMGenerationSettings,
+                                           std::chrono::milliseconds, std::stop_token)>;
+    static Completion sharedCompletion();
 
     // The models the configuration's back-end offers, in its order, with one request at most (an
     // agent tool is asked for its status instead). Neither the switch nor the connection test

@@ -32,6 +32,15 @@ bool minimizesReasoning(const LLMPostProcessingConfiguration& configuration)
 
 }
 
+LLMPostProcessingService::Completion LLMPostProcessingService::sharedCompletion()
+{
+    return [](QString instructions, QString input, LLMPostProcessingConfiguration configuration,
+              LocalLLMGenerationSettings settings, std::chrono::milliseconds timeout, std::stop_token cancellation) {
+        return shared().complete(std::move(instructions), std::move(input), std::move(configuration),
+                                 std::move(settings), timeout, std::move(cancellation));
+    };
+}
+
 QCoro::Task<QString> LLMPostProcessingService::complete(QString instructions, QString input,
                                                         LLMPostProcessingConfiguration configuration,
                                                         LocalLLMGenerationSettings settings, milliseconds timeout,

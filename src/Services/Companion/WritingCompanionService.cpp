@@ -23,16 +23,6 @@ double steadySeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-WritingCompanionService::Complete rewritingCompletion()
-{
-    return [](QString instructions, QString input, LLMPostProcessingConfiguration configuration,
-              LocalLLMGenerationSettings settings, std::chrono::milliseconds timeout, std::stop_token cancellation) {
-        return LLMPostProcessingService::shared().complete(std::move(instructions), std::move(input),
-                                                           std::move(configuration), std::move(settings), timeout,
-                                                           std::move(cancellation));
-    };
-}
-
 std::optional<QString> frontAppIdentity()
 {
     const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
@@ -64,7 +54,8 @@ WritingCompanionService::WritingCompanionService(Collaborators collaborators, QO
     , display_(collaborators.display)
     , notices_(collaborators.notices)
     , shortcuts_(collaborators.shortcuts)
-    , complete_(collaborators.complete ? std::move(collaborators.complete) : rewritingCompletion())
+    , complete_(collaborators.complete ? std::move(collaborators.complete)
+                                       : LLMPostProcessingService::sharedCompletion())
     , style_(std::move(collaborators.style))
     , loadState_(collaborators.loadState ? std::move(collaborators.loadState) : &LanguageModelSettings::current)
     , now_(collaborators.now ? std::move(collaborators.now) : &QDateTime::currentDateTime)

@@ -20,16 +20,6 @@ namespace {
 // Of the text before the caret, a dictation keeps this many characters for learning.
 constexpr qsizetype beforeCursorLimit = 2000;
 
-KnowledgeLearningService::Complete standardComplete()
-{
-    return [](QString instructions, QString input, LLMPostProcessingConfiguration configuration,
-              LocalLLMGenerationSettings settings, std::chrono::milliseconds timeout, std::stop_token cancellation) {
-        return LLMPostProcessingService::shared().complete(std::move(instructions), std::move(input),
-                                                           std::move(configuration), std::move(settings), timeout,
-                                                           std::move(cancellation));
-    };
-}
-
 KnowledgeLearningService::Refine standardRefine()
 {
     return [](LearningSample sample, RefinementGuidance guidance, std::stop_token cancellation) {
@@ -83,7 +73,8 @@ KnowledgeLearningService::KnowledgeLearningService(KnowledgeStore& store, QObjec
 KnowledgeLearningService::KnowledgeLearningService(KnowledgeStore& store, Collaborators collaborators, QObject* parent)
     : QObject(parent)
     , store_(store)
-    , complete_(collaborators.complete ? std::move(collaborators.complete) : standardComplete())
+    , complete_(collaborators.complete ? std::move(collaborators.complete)
+                                       : LLMPostProcessingService::sharedCompletion())
     , refine_(collaborators.refine ? std::move(collaborators.refine) : standardRefine())
     , loadSamples_(collaborators.loadSamples ? std::move(collaborators.loadSamples)
                                              : [] { return LearningStore::shared().samples().samples; })
