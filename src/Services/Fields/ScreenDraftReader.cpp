@@ -73,6 +73,12 @@ void ScreenDraftReader::setPaused(bool paused)
     paused_ = paused;
 }
 
+bool ScreenDraftReader::isReading() const
+{
+    std::lock_guard guard(lock_);
+    return busy_;
+}
+
 bool ScreenDraftReader::isPaused() const
 {
     std::lock_guard guard(lock_);

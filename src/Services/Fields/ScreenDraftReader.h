@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Services/Fields/ScreenDraftReading.h"
-#include "Services/Fields/WritingInsertionResult.h"
+#include "Services/Fields/ScreenDrafts.h"
 
 #include <QString>
 #include <QUuid>
@@ -17,7 +16,7 @@ class ScreenDraftDesktop;
 // Reads canvas editors off the screen for a draft and pastes the taken draft back once, only while
 // the same window, canvas and focus are in front and the user has not touched anything since.
 // Holds nothing on disk; forgetting drops every reading and makes every earlier consent useless.
-class ScreenDraftReader {
+class ScreenDraftReader : public ScreenDrafts {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     using Task = std::function<void()>;
@@ -37,15 +36,13 @@ public:
 
     // Whether a reading made under `consent` may still be used.
     bool isAuthorized(const std::optional<QUuid>& consent) const;
-    void forget();
-    void setPaused(bool paused);
-    // The last reading of the process while it is still valid and its window still in front.
-    std::optional<ScreenDraftReading> cached(qint64 pid) const;
-    // Returns at once; the completion runs exactly once, within the deadline, on any thread.
-    void request(qint64 pid, std::function<void(std::optional<ScreenDraftReading>)> completion);
-    // The completion runs on the main thread; `submitted` only says the paste keystroke was sent.
+    void forget() override;
+    void setPaused(bool paused) override;
+    std::optional<ScreenDraftReading> cached(qint64 pid) const override;
+    void request(qint64 pid, std::function<void(std::optional<ScreenDraftReading>)> completion) override;
+    bool isReading() const override;
     void submit(const QString& text, const ScreenDraftReading& reading,
-                std::function<void(WritingInsertionResult)> completion);
+                std::function<void(WritingInsertionResult)> completion) override;
 
     std::vector<ScreenDraftReading> recent() const;
 

@@ -1,4 +1,4 @@
-#include "Services/Observation/ScreenDraftSubmitter.h"
+#include "Services/Fields/ScreenDrafts.h"
 #include "Services/Observation/WritingObservation.h"
 
 #include <algorithm>
@@ -71,16 +71,16 @@ void WritingObservation::prepareInsertion(const QString& text, const QUuid& fiel
     report(prepareFollowed(text, field, range, span, *revision));
 }
 
-void WritingObservation::insertScreenDraft(const QString& text, const ScreenDraftObservation& observation,
+void WritingObservation::insertScreenDraft(const QString& text, const ScreenDraftReading& reading,
                                            const std::optional<TextRange>& range,
                                            const std::function<void(Insertion)>& report)
 {
     if (range || !policy_.suggests || isPaused_ || !desktop_.screenDrafts
-        || policy_.excludesApp(desktop_.appIdentity(observation.pid))) {
+        || policy_.excludesApp(desktop_.appIdentity(reading.target.pid))) {
         report(Insertion(Insertion::Case::unavailable));
         return;
     }
-    desktop_.screenDrafts->submit(text, observation,
+    desktop_.screenDrafts->submit(text, reading,
                                   [report](WritingInsertionResult result) { report(fromScreen(result)); });
 }
 

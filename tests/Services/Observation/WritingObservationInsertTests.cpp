@@ -213,7 +213,9 @@ TEST_F(WritingObservationInsertTest, ADictationOrANewPolicyDropsThePreparedPaste
 
 TEST_F(WritingObservationInsertTest, AScreenDraftWithoutAReaderIsRefused)
 {
-    const ScreenDraftObservation screen {QUuid::createUuid(), 42};
+    ScreenDraftReading screen;
+    screen.id = QUuid::createUuid();
+    screen.target.pid = 42;
     harness.observation.setScreenDraft(screen);
     field = screen.id;
     const std::optional<Insertion> insertion = prepare(QStringLiteral("A draft"));
