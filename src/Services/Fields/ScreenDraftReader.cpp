@@ -1,9 +1,13 @@
 #include "Services/Fields/ScreenDraftReader.h"
 
+#include "Models/InterfaceSurface.h"
+#include "Models/WritingCompanionSettings.h"
 #include "Services/Fields/ReadingOrder.h"
 #include "Services/Fields/ScreenDraftDesktop.h"
 #include "Services/Fields/VisualWritingConsent.h"
+#include "Services/Fields/WebAppAccessibility.h"
 #include "Services/Learning/InputActivity.h"
+#include "Services/Observation/WritingObserver.h"
 
 #include <atomic>
 
@@ -49,6 +53,23 @@ ScreenDraftReader::ScreenDraftReader(DefaultsStore& defaults, ScreenDraftDesktop
     , threads_(std::move(threads))
     , clock_(std::move(clock))
 {
+}
+
+const QSet<QString>& ScreenDraftReader::canvasRoles()
+{
+    static const QSet<QString> roles {QStringLiteral("AXScrollArea"), QStringLiteral("AXLayoutArea")};
+    return roles;
+}
+
+bool ScreenDraftReader::permits(const QString& bundleIdentifier, bool isProtected, bool isWeb,
+                                const std::optional<QString>& role, bool excluded)
+{
+    if (isProtected || isWeb || excluded || !role || !canvasRoles().contains(*role))
+        return false;
+    const QString app = bundleIdentifier.toLower();
+    return !WritingCompanionSettings::alwaysExcludedApps().contains(app)
+        && !WebAppAccessibility::codeEditors().contains(app) && !WritingObserver::browsers().contains(app)
+        && !terminalApps().contains(app);
 }
 
 bool ScreenDraftReader::isAuthorized(const std::optional<QUuid>& consent) const

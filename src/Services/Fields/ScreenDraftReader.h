@@ -2,6 +2,7 @@
 
 #include "Services/Fields/ScreenDrafts.h"
 
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <chrono>
@@ -35,6 +36,13 @@ public:
                       Clock clock = std::chrono::steady_clock::now);
 
     // Whether a reading made under `consent` may still be used.
+    // The roles of the canvases editors draw their text on.
+    static const QSet<QString>& canvasRoles();
+    // Whether a focused element may be read off the screen: a canvas outside web content and
+    // outside password managers, code editors, browsers, terminals and apps the user excluded.
+    static bool permits(const QString& bundleIdentifier, bool isProtected, bool isWeb,
+                        const std::optional<QString>& role, bool excluded);
+
     bool isAuthorized(const std::optional<QUuid>& consent) const;
     void forget() override;
     void setPaused(bool paused) override;

@@ -321,3 +321,32 @@ TEST_F(ScreenDraftReaderTest, APasteIsRefusedWithoutTouchingTheClipboard)
 }
 
 }
+
+TEST(ScreenDraftReaderPermission, OnlyPlainCanvasEditorsAreRead)
+{
+    const QString editor = QStringLiteral("org.example.Canvas");
+    const std::optional<QString> layoutArea = QStringLiteral("AXLayoutArea");
+    EXPECT_TRUE(ScreenDraftReader::permits(editor, false, false, layoutArea, false));
+    EXPECT_TRUE(ScreenDraftReader::permits(editor, false, false, QStringLiteral("AXScrollArea"), false));
+
+    struct Case {
+        const char* name;
+        QString bundle;
+        bool isProtected = false;
+        bool isWeb = false;
+        std::optional<QString> role;
+        bool excluded = false;
+    };
+    const std::vector<Case> refused {
+        {"a text area", editor, false, false, QStringLiteral("AXTextArea"), false},
+        {"no role", editor, false, false, std::nullopt, false},
+        {"protected", editor, true, false, layoutArea, false},
+        {"web content", editor, false, true, layoutArea, false},
+        {"excluded by the user", editor, false, false, layoutArea, true},
+        {"a browser", QStringLiteral("Firefox"), false, false, layoutArea, false},
+        {"a terminal", QStringLiteral("org.gnome.Terminal"), false, false, layoutArea, false},
+        {"a code editor", QStringLiteral("code"), false, false, layoutArea, false},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(ScreenDraftReader::permits(c.bundle, c.isProtected, c.isWeb, c.role, c.excluded)) << c.name;
+}
