@@ -160,6 +160,8 @@ public:
 
     static constexpr const char* keyWatchProblem =
         "Tarvik could not watch for the Tab key. Another program may be using it.";
+    static constexpr const char* screenChoiceProblem =
+        "Tarvik could not show the insertion context. Another program may be using its keys.";
 
     explicit WritingCompanionService(Collaborators collaborators, QObject* parent = nullptr);
     ~WritingCompanionService() override;
@@ -290,8 +292,11 @@ private:
     void remember(const SuggestionOutcome& outcome, const QUuid& field);
     void finished(const WrittenMessage& message);
 
-    // The screen-draft choice, still to come; does nothing until then.
+    // Screen-draft choice
+    // Shows the current choice, or shows it again after its mark moved.
     void showScreenChoice();
+    // No choice drafts from the whole page; a confirmation of any other than the current choice
+    // is ignored.
     void confirmScreenChoice(const std::optional<ScreenDraftChoice>& choice, const QUuid& id);
 
     KnowledgeStore& store_;

@@ -43,6 +43,12 @@ struct WritingCompanionServicePeer {
     {
         service.leftUnused(replies);
     }
+    // Puts the choice on screen the way an asked draft does.
+    static void offer(WritingCompanionService& service, WritingCompanionService::ScreenChoice choice)
+    {
+        service.screenChoice_ = std::move(choice);
+        service.showScreenChoice();
+    }
     static bool hasScreenChoice(const WritingCompanionService& service) { return service.screenChoice_.has_value(); }
     static const std::optional<WritingCompanionService::ScreenChoice>&
     screenChoice(const WritingCompanionService& service)
@@ -61,6 +67,12 @@ public:
         QRectF caret;
         bool allowsPartialAcceptance;
         bool announces;
+    };
+    struct Choice {
+        ScreenDraftChoice choice;
+        QRectF caret;
+        std::optional<QString> appName;
+        Choose choose;
     };
 
     void setOnKey(std::function<bool(const Key&)> handler) override { onKey = std::move(handler); }
@@ -92,9 +104,16 @@ public:
             showsProgress = false;
         }
     }
-    bool showScreenChoice(const ScreenDraftChoice&, const QRectF&, const std::optional<QString>&, Choose) override
+    bool showScreenChoice(const ScreenDraftChoice& choice, const QRectF& caret, const std::optional<QString>& appName,
+                          Choose choose) override
     {
-        return false;
+        if (fails) {
+            return false;
+        }
+        choices.push_back({choice, caret, appName, std::move(choose)});
+        visible = true;
+        showsProgress = false;
+        return true;
     }
     void hide() override
     {
@@ -111,6 +130,7 @@ public:
     bool showsProgress = false;
     std::vector<Shown> shows;
     std::vector<QRectF> progress;
+    std::vector<Choice> choices;
 };
 
 class FakeNotices : public WritingNoticeDisplay {
