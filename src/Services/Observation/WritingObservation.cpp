@@ -1,5 +1,6 @@
 #include "Services/Observation/WritingObservation.h"
 
+#include "Services/Fields/ScreenDrafts.h"
 #include "Utilities/DefaultsStore.h"
 
 WritingObservation::WritingObservation(Desktop desktop, Outlet outlet, QSet<QString> appsThatShowText)
@@ -53,12 +54,18 @@ void WritingObservation::dictationStarted()
 {
     pendingPaste_.reset();
     isPaused_ = true;
+    if (desktop_.screenDrafts) {
+        desktop_.screenDrafts->setPaused(true);
+    }
     send(std::nullopt);
 }
 
 void WritingObservation::dictationEnded()
 {
     isPaused_ = false;
+    if (desktop_.screenDrafts) {
+        desktop_.screenDrafts->setPaused(false);
+    }
     lastDictationEnd_ = desktop_.now();
     if (policy_.isActive()) {
         arm(normalInterval);
@@ -78,6 +85,10 @@ void WritingObservation::forgetFields()
     ignored_.clear();
     if (outlet_.forgetScreen) {
         outlet_.forgetScreen();
+    }
+    screenDraft_.reset();
+    if (desktop_.screenDrafts) {
+        desktop_.screenDrafts->forget();
     }
 }
 
@@ -110,6 +121,9 @@ void WritingObservation::appActivated()
 
 std::optional<QRectF> WritingObservation::caret(qsizetype location, const QUuid& id) const
 {
+    if (screenDraft_ && screenDraft_->id == id) {
+        return screenDraft_->anchor();
+    }
     for (const EntryPointer& entry : entries_) {
         if (entry->id == id) {
             if (auto bounds = entry->field->caretBounds(location)) {

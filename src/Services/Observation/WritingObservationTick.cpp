@@ -48,7 +48,11 @@ void WritingObservation::tick()
     const QString appName = app->name.value_or(bundleIdentifier);
 
     const WritingFieldPointer focused = desktop_.focused(pid, asked);
-    // Drafts read off the screen are not followed yet: such a window is treated as having no field.
+    if ((!focused || !focused->isTextInput()) && followScreenDraft(pid, *app, focused, asked)) {
+        leave(nullptr, now);
+        arm(interval);
+        return;
+    }
 
     EntryPointer entry;
     if (!focused) {

@@ -2,6 +2,8 @@
 
 #include "Utilities/MainThread.h"
 
+#include <mutex>
+
 const QSet<QString>& WritingObserver::browsers()
 {
     static const QSet<QString> apps {
@@ -89,9 +91,44 @@ void onMain(const std::weak_ptr<const WritingObserver::Callbacks>& callbacks,
 
 }
 
+// Posts to the queue, from any thread, until the observer closes it; what it posts runs only
+// while the observation still exists.
+struct WritingObserver::Door {
+    std::mutex lock;
+    SerialQueue* queue = nullptr;
+    std::weak_ptr<WritingObservation> observation;
+
+    void post(std::function<void()> task)
+    {
+        std::lock_guard guard(lock);
+        if (!queue) {
+            return;
+        }
+        queue->async([observation = observation, task = std::move(task)] {
+            if (const std::shared_ptr<WritingObservation> alive = observation.lock()) {
+                task();
+            }
+        });
+    }
+
+    void open(SerialQueue& to, const std::shared_ptr<WritingObservation>& of)
+    {
+        std::lock_guard guard(lock);
+        queue = &to;
+        observation = of;
+    }
+
+    void close()
+    {
+        std::lock_guard guard(lock);
+        queue = nullptr;
+    }
+};
+
 WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
     : callbacks_(std::make_shared<const Callbacks>(std::move(callbacks)))
     , environment_(std::move(environment))
+    , door_(std::make_shared<Door>())
     , worker_(queueLabel)
 {
     const std::weak_ptr<const Callbacks> weakCallbacks = callbacks_;
@@ -125,6 +162,7 @@ WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
         .watchActivation = [this](bool on) { watchActivation(on); },
         .watchInput = environment_.watchInput,
         .forgetScreen = environment_.forgetScreen,
+        .later = [door = door_](std::function<void()> task) { door->post(std::move(task)); },
         .showedText =
             [defaults = environment_.defaults](const QString& bundleIdentifier) {
                 if (defaults) {
@@ -146,10 +184,12 @@ WritingObserver::WritingObserver(Callbacks callbacks, Environment environment)
     };
     observation_ = std::make_shared<WritingObservation>(environment_.desktop, std::move(outlet),
                                                         WritingObservation::storedShownText(environment_.defaults));
+    door_->open(worker_, observation_);
 }
 
 WritingObserver::~WritingObserver()
 {
+    door_->close();
     QObject::disconnect(activation_);
     worker_.discardPending();
 }

@@ -106,6 +106,8 @@ public:
                               const std::optional<TextRange>& selectionBefore);
 
 private:
+    struct Door;
+
     void schedule(double seconds);
     void watchActivation(bool on);
 
@@ -118,6 +120,8 @@ private:
     quint64 tickGeneration_ = 0;
     std::shared_ptr<SerialQueue::Delayed> armed_;
     QMetaObject::Connection activation_;
+    // How work finished on other threads gets back onto the queue; closed when the observer goes.
+    std::shared_ptr<Door> door_;
     // Last, so it stops before what its tasks use goes away.
     SerialQueue worker_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObservedFieldFake.h"
+#include "ScreenDraftsFake.h"
 #include "Services/Observation/WritingObservation.h"
 #include "Utilities/SerialQueue.h"
 
@@ -20,6 +21,20 @@ struct FieldObservationHarness {
     // What the screen would give in place of thin surroundings.
     std::optional<QString> screen;
     std::vector<bool> freshReads;
+    std::optional<QString> role = QStringLiteral("text");
+    // The element that has the focus, as the field reports it.
+    AtSpiObject focusElement {QStringLiteral(":1.5"), QStringLiteral("/org/a11y/atspi/accessible/7")};
+
+    // Reading canvas editors off the screen: the reader, when the harness has one, and what it
+    // asks first.
+    ScreenDraftsFake drafts;
+    ScreenDrafts* reader;
+    bool readsScreenText = true;
+    bool mayCaptureScreen = true;
+    bool screenDraftConsent = true;
+    std::chrono::steady_clock::time_point steadyNow = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    // Work handed back to the observation's queue, run by `runLater`.
+    std::vector<std::function<void()>> later;
 
     std::vector<std::optional<WritingLook>> looks;
     std::vector<WrittenMessage> messages;
@@ -59,7 +74,7 @@ struct FieldObservationHarness {
                 },
             .windowFrame = [this](qint64) { return window; },
             .fieldFrame = [](const WritingField&) { return std::optional<QRectF>(QRectF(120, 500, 400, 40)); },
-            .role = [](const WritingField&) { return std::optional<QString>(QStringLiteral("text")); },
+            .role = [this](const WritingField&) { return role; },
             .fillNearby = [this](qint64, const QString& nearby, const std::optional<QRectF>&,
                                  bool) { return screen.value_or(nearby); },
             .paneExcerpt = [](const WritingField&, qsizetype,
@@ -77,10 +92,14 @@ struct FieldObservationHarness {
                 if (!hasFocus) {
                     return std::nullopt;
                 }
-                return WritingFocus {WritingFocus::Source::application, AtSpiObject {}, pid};
+                return WritingFocus {WritingFocus::Source::application, focusElement, pid};
             },
             .appIdentity = [](qint64) { return std::optional<QString>(QStringLiteral("org.example.editor")); },
-            .screenDrafts = nullptr,
+            .screenDrafts = reader,
+            .readsScreenText = [this] { return readsScreenText; },
+            .mayCaptureScreen = [this] { return mayCaptureScreen; },
+            .screenDraftConsent = [this] { return screenDraftConsent; },
+            .readingClock = [this] { return steadyNow; },
         },
         WritingObservation::Outlet {
             .see = [this](const std::optional<WritingLook>& look) { looks.push_back(look); },
@@ -92,6 +111,7 @@ struct FieldObservationHarness {
             .watchActivation = [](bool) {},
             .watchInput = [] {},
             .forgetScreen = [] {},
+            .later = [this](std::function<void()> task) { later.push_back(std::move(task)); },
             .showedText = [this](const QString& app) { shown.append(app); },
             .preparePaste =
                 [this](const QString& text, qint64 pid, InterfaceSurface surface, WritingPasteTicket ticket,
@@ -109,9 +129,17 @@ struct FieldObservationHarness {
         return WritingFollowPolicy {.learns = true, .suggests = true, .excludedApps = {}, .excludedSites = {}};
     }
 
-    FieldObservationHarness() { observation.update(learningAndSuggesting()); }
+    explicit FieldObservationHarness(bool readsScreens = false)
+        : reader(readsScreens ? &drafts : nullptr)
+    {
+        observation.update(learningAndSuggesting());
+    }
 
-    void advance(double seconds) { now = now.addMSecs(std::llround(seconds * 1000)); }
+    void advance(double seconds)
+    {
+        now = now.addMSecs(std::llround(seconds * 1000));
+        steadyNow += std::chrono::milliseconds(std::llround(seconds * 1000));
+    }
     // A tick after so many seconds.
     void tickAfter(double seconds)
     {
@@ -119,4 +147,10 @@ struct FieldObservationHarness {
         observation.tick();
     }
     double lastArmed() const { return armed.empty() ? -1 : armed.back(); }
+    void runLater()
+    {
+        for (const auto& task : std::exchange(later, {})) {
+            task();
+        }
+    }
 };

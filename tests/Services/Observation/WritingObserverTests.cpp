@@ -2,6 +2,7 @@
 
 #include "../Fields/TextFieldStub.h"
 #include "ObservedFieldFake.h"
+#include "ScreenDraftsFake.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -219,4 +221,65 @@ TEST(WritingObserverTest, ATakenSuggestionIsPreparedThenPastedWithItsTicketAndCo
     EXPECT_EQ(results, (std::vector {WritingInsertionResult::notAttempted, WritingInsertionResult::inserted}));
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(field->content, QStringLiteral("Hello Anna"));
+}
+
+TEST(WritingObserverTest, AScreenReadingFinishedOnAnotherThreadGoesOnOnTheQueueAndNotOnceTheObserverIsGone)
+{
+    const auto canvas = std::make_shared<ObservedFieldFake>();
+    canvas->textInput = false;
+    const AtSpiObject element {QStringLiteral(":1.5"), QStringLiteral("/org/a11y/atspi/accessible/7")};
+    ScreenDraftReading reading;
+    reading.id = QUuid::createUuid();
+    reading.target.pid = 42;
+    reading.target.focus.element = element;
+    reading.text = QStringLiteral("Dear Anna");
+    reading.read = std::chrono::steady_clock::now();
+    const auto desk = [&](ScreenDraftsFake& drafts) {
+        WritingObserver::Environment environment = deskWith(
+            [] {
+                return std::optional(WritingObservation::App {42, QStringLiteral("org.example.Sketch"), {}});
+            },
+            canvas);
+        environment.desktop.role = [](const WritingField&) { return std::optional(QStringLiteral("AXScrollArea")); };
+        environment.desktop.focusEvidence = [element](const WritingField&, qint64 pid) {
+            return std::optional(WritingFocus {WritingFocus::Source::application, element, pid});
+        };
+        environment.desktop.screenDrafts = &drafts;
+        environment.desktop.readsScreenText = [] { return true; };
+        environment.desktop.mayCaptureScreen = [] { return true; };
+        environment.desktop.screenDraftConsent = [] { return true; };
+        return environment;
+    };
+    const auto finishElsewhere = [&](ScreenDraftsFake& drafts) {
+        std::thread([&] { drafts.finish(0, reading); }).join();
+    };
+
+    ScreenDraftsFake keptDrafts;
+    std::optional<WritingLook> look;
+    WritingObserver kept({[&look](const std::optional<WritingLook>& seen) { look = seen; }, [](const auto&) {},
+                          [](const auto&) {}, [](const auto&, bool) {}},
+                         desk(keptDrafts));
+    kept.update(suggesting);
+    kept.lookNow();
+    kept.waitForQueue();
+    ASSERT_EQ(keptDrafts.requestCount(), 1U);
+    finishElsewhere(keptDrafts);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look.has_value(); }, 5000));
+    EXPECT_EQ(look->field, reading.id);
+    EXPECT_TRUE(look->isAsked);
+
+    ScreenDraftsFake goneDrafts;
+    int goneLooks = 0;
+    auto gone = std::make_unique<WritingObserver>(
+        WritingObserver::Callbacks {[&goneLooks](const auto&) { ++goneLooks; }, [](const auto&) {}, [](const auto&) {},
+                                    [](const auto&, bool) {}},
+        desk(goneDrafts));
+    gone->update(suggesting);
+    gone->lookNow();
+    gone->waitForQueue();
+    ASSERT_EQ(goneDrafts.requestCount(), 1U);
+    gone.reset();
+    finishElsewhere(goneDrafts);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(goneLooks, 0);
 }
