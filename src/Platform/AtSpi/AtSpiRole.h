@@ -6,6 +6,7 @@
 // never by role name: a password field's role name reads like any other text's. Only the roles
 // the role table names are listed.
 enum class AtSpiRole : quint32 {
+    canvas = 6,
     comboBox = 11,
     filler = 20,
     label = 29,

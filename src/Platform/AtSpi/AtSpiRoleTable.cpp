@@ -64,6 +64,7 @@ AccessibilityRole roleOf(const AtSpiObjectFacts& facts)
     case AtSpiRole::documentWeb: return named(QStringLiteral("AXWebArea"));
     case AtSpiRole::link: return named(QStringLiteral("AXLink"));
     case AtSpiRole::scrollPane: return named(QStringLiteral("AXScrollArea"));
+    case AtSpiRole::canvas: return named(QStringLiteral("AXLayoutArea"));
     case AtSpiRole::panel:
     case AtSpiRole::filler: return named(group);
     }

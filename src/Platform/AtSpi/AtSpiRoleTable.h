@@ -12,7 +12,8 @@ namespace AtSpiRoleTable {
 // need not say so); an editable paragraph, section or heading with text is a field by the same
 // rule. A password field is a secure text field; a terminal is a text area that takes no typing.
 // A paragraph, label, heading or static object that shows text is "AXStaticText"; the web
-// document, links, scroll panes and grouping objects have their names; anything else is "".
+// document, links, scroll panes, canvases and grouping objects have their names; anything else
+// is "".
 AccessibilityRole roleOf(const AtSpiObjectFacts& facts);
 
 }

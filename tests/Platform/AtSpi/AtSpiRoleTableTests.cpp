@@ -79,6 +79,7 @@ TEST(AtSpiRoleTable, FactsGiveTheRoleNamesOfTheWalks)
         {"web document", facts(AtSpiRole::documentWeb, {}, true), named("AXWebArea")},
         {"link", facts(AtSpiRole::link, {}, true), named("AXLink")},
         {"scroll pane", facts(AtSpiRole::scrollPane), named("AXScrollArea")},
+        {"canvas", facts(AtSpiRole::canvas), named("AXLayoutArea")},
         {"push button", facts(43, {}, true), named("")},
         {"frame", facts(23), named("")},
         {"unknown number", facts(9999, {editable}, true), named("")},
