@@ -2,6 +2,7 @@
 
 #include "Platform/AtSpi/AtSpiRole.h"
 #include "Platform/AtSpi/AtSpiRoleTable.h"
+#include "Platform/AtSpi/AtSpiState.h"
 #include "Platform/AtSpi/AtSpiTextOffsets.h"
 #include "Utilities/AppLogger.h"
 
@@ -191,7 +192,7 @@ void AtSpiClient::setScaleFactor(double factor)
 }
 
 AtSpiClient::Reply AtSpiClient::call(const AtSpiObject& object, const QString& interface, const QString& method,
-                                     const QVariantList& arguments)
+                                     const QVariantList& arguments, std::chrono::milliseconds timeout)
 {
     QDBusConnection bus = connection();
     if (!bus.isConnected() || object.isNull()) {
@@ -199,7 +200,7 @@ AtSpiClient::Reply AtSpiClient::call(const AtSpiObject& object, const QString& i
     }
     QDBusMessage message = QDBusMessage::createMethodCall(object.service, object.path, interface, method);
     message.setArguments(arguments);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, int(callTimeout.count()));
+    const QDBusMessage reply = bus.call(message, QDBus::Block, int(timeout.count()));
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return Reply {AtSpiCallStatus::answered, reply.arguments()};
     }
@@ -243,6 +244,27 @@ std::optional<AtSpiObject> AtSpiClient::application(qint64 processId)
     for (const AtSpiObject& candidate : applications()) {
         if (this->processId(candidate.service) == processId) {
             return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+AtSpiObject AtSpiClient::application(const QString& service)
+{
+    return AtSpiObject {service, applicationPath};
+}
+
+std::optional<AtSpiObject> AtSpiClient::activeWindow(const AtSpiObject& application, std::chrono::milliseconds timeout)
+{
+    const Reply windows = call(application, accessibleInterface, QStringLiteral("GetChildren"), {}, timeout);
+    if (windows.status != AtSpiCallStatus::answered || windows.arguments.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const AtSpiObject& window : objectsFrom(windows.arguments.first())) {
+        const std::optional<QList<uint>> words =
+            call(window, accessibleInterface, QStringLiteral("GetState"), {}, timeout).first<QList<uint>>();
+        if (words && !words->isEmpty() && ((words->first() >> static_cast<quint32>(AtSpiState::active)) & 1U)) {
+            return window;
         }
     }
     return std::nullopt;

@@ -57,6 +57,12 @@ public:
     std::optional<qint64> processId(const QString& service);
     // The app's top-level object for a process; nothing when it is not on the bus.
     std::optional<AtSpiObject> application(qint64 processId);
+    // The top-level object of the app behind a bus name, where every app serves it.
+    static AtSpiObject application(const QString& service);
+    // The app's window the desktop calls active, each call bounded by `timeout`: checks made
+    // just before acting on a window keep to a far shorter bound than the usual one.
+    std::optional<AtSpiObject> activeWindow(const AtSpiObject& application,
+                                            std::chrono::milliseconds timeout = callTimeout);
 
     // Accessible. `status`, when given, tells a gone object from a failed read.
     std::optional<quint32> role(const AtSpiObject& object, AtSpiCallStatus* status = nullptr);
@@ -107,7 +113,7 @@ private:
     struct Reply;
 
     Reply call(const AtSpiObject& object, const QString& interface, const QString& method,
-               const QVariantList& arguments = {});
+               const QVariantList& arguments = {}, std::chrono::milliseconds timeout = callTimeout);
     Reply property(const AtSpiObject& object, const QString& interface, const QString& name);
     std::optional<QString> textSpan(const AtSpiObject& object, qsizetype startOffset, qsizetype endOffset);
     // The text of the object embedded at a position of the app's.
