@@ -35,7 +35,9 @@ public:
     ScreenDraftReader(DefaultsStore& defaults, ScreenDraftDesktop& desktop, InputActivity* input, Threads threads,
                       Clock clock = std::chrono::steady_clock::now);
 
-    // Whether a reading made under `consent` may still be used.
+    // Made on first use, over the live desktop; switching screen reading off forgets it.
+    static ScreenDraftReader& shared();
+
     // The roles of the canvases editors draw their text on.
     static const QSet<QString>& canvasRoles();
     // Whether a focused element may be read off the screen: a canvas outside web content and
@@ -43,6 +45,7 @@ public:
     static bool permits(const QString& bundleIdentifier, bool isProtected, bool isWeb,
                         const std::optional<QString>& role, bool excluded);
 
+    // Whether a reading made under `consent` may still be used.
     bool isAuthorized(const std::optional<QUuid>& consent) const;
     void forget() override;
     void setPaused(bool paused) override;
