@@ -5,6 +5,7 @@
 #include "Services/Companion/WritingNoticePanel.h"
 #include "Services/Companion/WritingSuggestionPanel.h"
 #include "Services/Companion/WrittenText.h"
+#include "Services/Fields/ScreenDraftReader.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Knowledge/StylePerson.h"
@@ -63,6 +64,9 @@ WritingCompanionService& WritingCompanionService::shared()
             return CompanionFieldObserver::standard(std::move(callbacks));
         };
         collaborators.style = &learnedStyle;
+        collaborators.screenAuthorizes = [](const std::optional<QUuid>& consent) {
+            return ScreenDraftReader::shared().isAuthorized(consent);
+        };
         return new WritingCompanionService(std::move(collaborators));
     }();
     return *service;

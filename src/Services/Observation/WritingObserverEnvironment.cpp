@@ -5,6 +5,7 @@
 #include "Platform/X11/AppIdentity.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Services/Fields/FocusedWritingContextService.h"
+#include "Services/Fields/ScreenDraftReader.h"
 #include "Services/Fields/ScreenText.h"
 #include "Services/Fields/VisualWritingReader.h"
 #include "Services/Fields/WritingFields.h"
@@ -27,16 +28,8 @@ std::optional<QRectF> activeFrame(qint64 processIdentifier)
 {
     AtSpiClient& client = AtSpiClient::shared();
     const std::optional<AtSpiObject> application = client.application(processIdentifier);
-    if (!application) {
-        return std::nullopt;
-    }
-    for (const AtSpiObject& window : client.children(*application).value_or(std::vector<AtSpiObject> {})) {
-        if (const std::optional<AtSpiObjectFacts> facts = client.facts(window);
-            facts && facts->has(AtSpiState::active)) {
-            return client.extents(window);
-        }
-    }
-    return std::nullopt;
+    const std::optional<AtSpiObject> window = application ? client.activeWindow(*application) : std::nullopt;
+    return window ? client.extents(*window) : std::nullopt;
 }
 
 }
@@ -100,7 +93,7 @@ WritingObserver::Environment WritingObserver::Environment::standard(ScreenText& 
             return std::nullopt;
         },
         .appIdentity = [](qint64 process) { return AppIdentity::shared().identifier(process); },
-        .screenDrafts = nullptr,
+        .screenDrafts = &ScreenDraftReader::shared(),
     };
     return Environment {
         .desktop = std::move(desktop),
@@ -116,7 +109,11 @@ WritingObserver::Environment WritingObserver::Environment::standard(ScreenText& 
                     }
                 });
             },
-        .forgetScreen = [] { VisualWritingReader::shared().forget(); },
+        .forgetScreen =
+            [] {
+                VisualWritingReader::shared().forget();
+                ScreenDraftReader::shared().forget();
+            },
         .defaults = &AppEnvironment::defaults(),
         .pasting =
             [](InterfaceSurface surface) {
