@@ -40,6 +40,11 @@ std::optional<QStringList> HelperProcess::query(const QString& line, int millise
     return waitForLine("ok", milliseconds, &answer) ? std::optional(answer) : std::nullopt;
 }
 
+bool HelperProcess::awaitLine(const QString& line, int milliseconds)
+{
+    return waitForLine(line.toUtf8(), milliseconds);
+}
+
 bool HelperProcess::waitForLine(const QByteArray& expected, int milliseconds, QStringList* before)
 {
     const QDeadlineTimer deadline(milliseconds);

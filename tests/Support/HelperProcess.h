@@ -26,6 +26,9 @@ public:
     bool command(const QString& line, int milliseconds = 5000);
     // Sends one command and answers the lines it says before its "ok"; none without an "ok".
     std::optional<QStringList> query(const QString& line, int milliseconds = 5000);
+    // Waits for a line the program says of its own accord, passing over any other; blocks
+    // without running the caller's event loop.
+    bool awaitLine(const QString& line, int milliseconds = 10000);
 
 private:
     bool waitForLine(const QByteArray& expected, int milliseconds, QStringList* before = nullptr);
