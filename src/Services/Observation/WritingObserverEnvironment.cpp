@@ -7,6 +7,7 @@
 #include "Services/Fields/FocusedWritingContextService.h"
 #include "Services/Fields/ScreenDraftReader.h"
 #include "Services/Fields/ScreenText.h"
+#include "Services/Fields/VisualWritingConsent.h"
 #include "Services/Fields/VisualWritingReader.h"
 #include "Services/Fields/WritingFields.h"
 #include "Services/Learning/InputActivity.h"
@@ -94,6 +95,9 @@ WritingObserver::Environment WritingObserver::Environment::standard(ScreenText& 
         },
         .appIdentity = [](qint64 process) { return AppIdentity::shared().identifier(process); },
         .screenDrafts = &ScreenDraftReader::shared(),
+        .readsScreenText = [&screenText] { return screenText.isEnabled(); },
+        .mayCaptureScreen = [&screenText] { return screenText.isPermitted(); },
+        .screenDraftConsent = [] { return VisualWritingConsent::isGranted(AppEnvironment::defaults()); },
     };
     return Environment {
         .desktop = std::move(desktop),
@@ -109,11 +113,7 @@ WritingObserver::Environment WritingObserver::Environment::standard(ScreenText& 
                     }
                 });
             },
-        .forgetScreen =
-            [] {
-                VisualWritingReader::shared().forget();
-                ScreenDraftReader::shared().forget();
-            },
+        .forgetScreen = [] { VisualWritingReader::shared().forget(); },
         .defaults = &AppEnvironment::defaults(),
         .pasting =
             [](InterfaceSurface surface) {
