@@ -116,7 +116,7 @@ void X11InputMonitors::handle(const RawInputEvent& event)
 {
     switch (event.kind) {
     case RawInputEvent::Kind::keyPress:
-        if (!event.isModifier && !SwallowedKeys::shared().notePress(event.detail, event.modifiers)
+        if (!event.isModifier && !SwallowedKeys::shared().notePress(event.detail, event.modifiers, event.serverTime)
             && !isTypedIntoTarvik(event.stamp)) {
             handlers_.key();
         }

@@ -64,6 +64,8 @@ struct X11SuggestionKeyGrab::GrabbedPress {
     std::uint32_t keycode = 0;
     bool isRepeat = false;
     std::uint32_t modifiers = 0;
+    // The server's time of the press, the same as its raw report's.
+    std::uint32_t time = 0;
 };
 
 X11SuggestionKeyGrab::X11SuggestionKeyGrab(std::function<void()> noteReplayedKey, QObject* parent)
@@ -397,8 +399,8 @@ void X11SuggestionKeyGrab::handleEvent(const xcb_generic_event_t* event)
     switch (generic->event_type) {
     case XCB_INPUT_KEY_PRESS: {
         const auto* press = reinterpret_cast<const xcb_input_key_press_event_t*>(event);
-        handleGrabbedPress(
-            {press->detail, (press->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0, press->mods.effective});
+        handleGrabbedPress({press->detail, (press->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0,
+                            press->mods.effective, press->time});
         return;
     }
     case XCB_INPUT_KEY_RELEASE:
@@ -431,7 +433,12 @@ void X11SuggestionKeyGrab::handleGrabbedPress(const GrabbedPress& press)
         return;
     }
     const std::uint16_t modifiers = withoutLocks(press.modifiers);
-    if (!isGrabbed(press.keycode, modifiers) && !routing_.isHeld(press.keycode)) {
+    const bool grabbed = isGrabbed(press.keycode, modifiers);
+    if (grabbed) {
+        // Answering it may let the grab go before the input watch reads the press's raw report.
+        SwallowedKeys::shared().noteGrabbed(press.keycode, press.time);
+    }
+    if (!grabbed && !routing_.isHeld(press.keycode)) {
         // Any other key, met while a kept key holds the keyboard: it belongs to the app, which
         // then also gets the kept key's release. The keyboard was frozen meanwhile, so no raw
         // press of it came.

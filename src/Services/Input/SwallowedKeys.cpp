@@ -7,6 +7,8 @@ namespace {
 // Caps Lock and Num Lock change nothing about which combination was pressed; grabs are made with
 // and without them.
 constexpr std::uint16_t lockModifiers = 0x2 | 0x10;
+// More than can be pressed between a grab receiving a press and its raw report being read.
+constexpr std::size_t mostGrabbed = 16;
 
 std::uint16_t significant(std::uint16_t modifiers)
 {
@@ -38,11 +40,23 @@ void SwallowedKeys::remove(Combination combination)
     }
 }
 
-bool SwallowedKeys::notePress(std::uint32_t keycode, std::uint16_t modifiers)
+void SwallowedKeys::noteGrabbed(std::uint32_t keycode, std::uint32_t serverTime)
+{
+    const std::lock_guard guard(lock_);
+    grabbed_.emplace_back(keycode, serverTime);
+    if (grabbed_.size() > mostGrabbed) {
+        grabbed_.erase(grabbed_.begin());
+    }
+}
+
+bool SwallowedKeys::notePress(std::uint32_t keycode, std::uint16_t modifiers, std::uint32_t serverTime)
 {
     const Combination pressed {.keycode = keycode, .modifiers = significant(modifiers)};
     const std::lock_guard guard(lock_);
-    if (std::find(combinations_.begin(), combinations_.end(), pressed) == combinations_.end()) {
+    const auto grabbed = std::find(grabbed_.begin(), grabbed_.end(), std::pair(keycode, serverTime));
+    if (grabbed != grabbed_.end()) {
+        grabbed_.erase(grabbed);
+    } else if (std::find(combinations_.begin(), combinations_.end(), pressed) == combinations_.end()) {
         return false;
     }
     held_.insert(keycode);

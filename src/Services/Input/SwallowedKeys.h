@@ -3,6 +3,7 @@
 #include <QSet>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // The key combinations Tarvik grabs from the desktop and keeps to itself (Tab taking a
@@ -28,14 +29,19 @@ public:
     void add(Combination combination);
     void remove(Combination combination);
 
+    // Tells a press a grab received, by the server's time of the event. The raw report of that
+    // press may be read after the grab was let go, and is swallowed all the same.
+    void noteGrabbed(std::uint32_t keycode, std::uint32_t serverTime);
     // Tells a key press with the modifiers held at that moment; true when it was swallowed,
     // which then counts as held until the key is released.
-    bool notePress(std::uint32_t keycode, std::uint16_t modifiers);
+    bool notePress(std::uint32_t keycode, std::uint16_t modifiers, std::uint32_t serverTime);
     void noteRelease(std::uint32_t keycode);
     bool isHeld() const;
 
 private:
     mutable std::mutex lock_;
     std::vector<Combination> combinations_;
+    // The last presses grabs received, as keycode and server time.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> grabbed_;
     QSet<std::uint32_t> held_;
 };

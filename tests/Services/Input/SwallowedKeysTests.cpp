@@ -33,7 +33,7 @@ TEST(SwallowedKeysTest, PressesMatchTheGrabbedCombinationWhateverTheLocks)
     };
     for (const auto& press : presses) {
         SCOPED_TRACE(testing::Message() << press.keycode << " with " << press.modifiers);
-        EXPECT_EQ(keys.notePress(press.keycode, press.modifiers), press.swallowed);
+        EXPECT_EQ(keys.notePress(press.keycode, press.modifiers, 1000), press.swallowed);
         keys.noteRelease(press.keycode);
     }
 }
@@ -43,18 +43,33 @@ TEST(SwallowedKeysTest, ASwallowedKeyIsHeldUntilItsReleaseAndEachAddNeedsItsRemo
     SwallowedKeys keys;
     keys.add({.keycode = tab, .modifiers = 0});
     keys.add({.keycode = tab, .modifiers = 0});
-    EXPECT_FALSE(keys.notePress(space, 0));
+    EXPECT_FALSE(keys.notePress(space, 0, 1000));
     EXPECT_FALSE(keys.isHeld());
-    EXPECT_TRUE(keys.notePress(tab, 0));
+    EXPECT_TRUE(keys.notePress(tab, 0, 1000));
     keys.noteRelease(space);
     EXPECT_TRUE(keys.isHeld());
     keys.noteRelease(tab);
     EXPECT_FALSE(keys.isHeld());
 
     keys.remove({.keycode = tab, .modifiers = 0});
-    EXPECT_TRUE(keys.notePress(tab, 0));
+    EXPECT_TRUE(keys.notePress(tab, 0, 1000));
     keys.noteRelease(tab);
     keys.remove({.keycode = tab, .modifiers = 0});
-    EXPECT_FALSE(keys.notePress(tab, 0));
+    EXPECT_FALSE(keys.notePress(tab, 0, 1000));
     EXPECT_FALSE(keys.isHeld());
+}
+
+TEST(SwallowedKeysTest, APressAGrabReceivedIsSwallowedAfterTheGrabIsGoneButOnlyThatPress)
+{
+    SwallowedKeys keys;
+    keys.noteGrabbed(tab, 5000);
+    // The raw report of the press is read after the grab was let go.
+    EXPECT_TRUE(keys.notePress(tab, 0, 5000));
+    EXPECT_TRUE(keys.isHeld());
+    keys.noteRelease(tab);
+    // The next press of the same key went to the app.
+    EXPECT_FALSE(keys.notePress(tab, 0, 5000));
+    EXPECT_FALSE(keys.notePress(tab, 0, 5200));
+    keys.noteGrabbed(space, 6000);
+    EXPECT_FALSE(keys.notePress(tab, 0, 6000));
 }
