@@ -45,6 +45,15 @@ bool HelperProcess::awaitLine(const QString& line, int milliseconds)
     return waitForLine(line.toUtf8(), milliseconds);
 }
 
+QStringList HelperProcess::takeLines()
+{
+    QStringList lines;
+    while (process_.canReadLine()) {
+        lines.append(QString::fromUtf8(process_.readLine().trimmed()));
+    }
+    return lines;
+}
+
 bool HelperProcess::waitForLine(const QByteArray& expected, int milliseconds, QStringList* before)
 {
     const QDeadlineTimer deadline(milliseconds);

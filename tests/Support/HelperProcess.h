@@ -29,6 +29,9 @@ public:
     // Waits for a line the program says of its own accord, passing over any other; blocks
     // without running the caller's event loop.
     bool awaitLine(const QString& line, int milliseconds = 10000);
+    // The lines the program said that no wait has read yet, without waiting; they arrive while
+    // the caller's event loop runs.
+    QStringList takeLines();
 
 private:
     bool waitForLine(const QByteArray& expected, int milliseconds, QStringList* before = nullptr);
