@@ -358,6 +358,31 @@ inline WritingCompanionService::State readyState()
     return state;
 }
 
+inline QCoro::Task<QString> answerWith(QString text)
+{
+    co_return text;
+}
+
+// A companion on the real desktop: knowledge and tally of the test's own, ready settings, a model
+// that answers `reply` (read at each request) at once, and neither the account nor the spell
+// checker asked.
+inline WritingCompanionService::Collaborators desktopCollaborators(KnowledgeStore& store, SuggestionTally& tally,
+                                                                   FakeKnowledge& knowledge, SuggestionDisplay& display,
+                                                                   const QString& reply)
+{
+    WritingCompanionService::Collaborators collaborators;
+    collaborators.store = &store;
+    collaborators.tally = &tally;
+    collaborators.knowledge = &knowledge;
+    collaborators.display = &display;
+    collaborators.complete = [&reply](QString, QString, LLMPostProcessingConfiguration, LocalLLMGenerationSettings,
+                                      std::chrono::milliseconds, std::stop_token) { return answerWith(reply); };
+    collaborators.loadState = [] { return readyState(); };
+    collaborators.writer = [] { return std::optional<QString>(); };
+    collaborators.isWord = [](const QString&) { return false; };
+    return collaborators;
+}
+
 // A cloud configuration the companion may use: verified, with its consent.
 inline WritingCompanionService::State cloudState(LLMProvider provider)
 {

@@ -39,10 +39,8 @@ protected:
         showCanvas();
         ASSERT_FALSE(HasFatalFailure());
 
-        WritingCompanionService::Collaborators collaborators;
-        collaborators.store = &store;
-        collaborators.tally = &tally;
-        collaborators.knowledge = &knowledge;
+        WritingCompanionService::Collaborators collaborators =
+            desktopCollaborators(store, tally, knowledge, panel, reply);
         collaborators.makeObserver = [this](WritingObserver::Callbacks callbacks) {
             WritingObserver::Environment environment = WritingObserver::Environment::standard(screen);
             environment.defaults = &defaults;
@@ -51,15 +49,9 @@ protected:
             environment.desktop.screenDraftConsent = [this] { return VisualWritingConsent::isGranted(defaults); };
             return CompanionFieldObserver::standard(std::move(callbacks), std::move(environment));
         };
-        collaborators.display = &panel;
         collaborators.screenAuthorizes = [this](const std::optional<QUuid>& consent) {
             return reader.isAuthorized(consent);
         };
-        collaborators.complete = [this](QString, QString, LLMPostProcessingConfiguration, LocalLLMGenerationSettings,
-                                        std::chrono::milliseconds, std::stop_token) { return answer(reply); };
-        collaborators.loadState = [] { return readyState(); };
-        collaborators.writer = [] { return std::optional<QString>(); };
-        collaborators.isWord = [](const QString&) { return false; };
         service = std::make_unique<WritingCompanionService>(std::move(collaborators));
         service->settingsChanged();
     }
@@ -70,8 +62,6 @@ protected:
         InputActivity::setShared(nullptr);
         CanvasEditorDesktopFixture::TearDown();
     }
-
-    static QCoro::Task<QString> answer(QString text) { co_return text; }
 
     KnowledgeStore store;
     SuggestionTally tally {std::nullopt};

@@ -34,10 +34,8 @@ protected:
         ASSERT_TRUE(paster.start(QStringLiteral(TARVIK_PASTE_HELPER), environment)) << "the paste helper did not start";
         ASSERT_TRUE(focusedField(QStringLiteral("Plain field")));
 
-        WritingCompanionService::Collaborators collaborators;
-        collaborators.store = &store;
-        collaborators.tally = &tally;
-        collaborators.knowledge = &knowledge;
+        WritingCompanionService::Collaborators collaborators =
+            desktopCollaborators(store, tally, knowledge, panel, reply);
         collaborators.makeObserver = [this](WritingObserver::Callbacks callbacks) {
             WritingObserver::Environment environment = WritingObserver::Environment::standard();
             environment.defaults = &defaults;
@@ -57,12 +55,6 @@ protected:
             };
             return CompanionFieldObserver::standard(std::move(callbacks), std::move(environment));
         };
-        collaborators.display = &panel;
-        collaborators.complete = [this](QString, QString, LLMPostProcessingConfiguration, LocalLLMGenerationSettings,
-                                        std::chrono::milliseconds, std::stop_token) { return answer(reply); };
-        collaborators.loadState = [] { return readyState(); };
-        collaborators.writer = [] { return std::optional<QString>(); };
-        collaborators.isWord = [](const QString&) { return false; };
         service = std::make_unique<WritingCompanionService>(std::move(collaborators));
         service->settingsChanged();
     }
@@ -73,8 +65,6 @@ protected:
         InputActivity::setShared(nullptr);
         InputActivityDesktopFixture::TearDown();
     }
-
-    static QCoro::Task<QString> answer(QString text) { co_return text; }
 
     // Types the start of a message and waits for the suggestion beside it.
     void showSuggestion()
