@@ -7,6 +7,8 @@
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/UpdateWindowController.h"
+#include "Controllers/WritingNoticePanel.h"
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
@@ -145,6 +147,8 @@ void AppDelegate::startWritingCompanion()
 {
     // Field observation asks the focus tracker which object has the focus.
     AtSpiFocusTracker::shared().start();
+    // App-long, like the companion: the panels' windows are made when first shown.
+    WritingCompanionService::setSharedPanels(new WritingSuggestionPanel(), new WritingNoticePanel());
     WritingCompanionService& companion = WritingCompanionService::shared();
     writingCompanion_ = std::make_unique<AppWritingCompanion>(companion);
     RewritingSettingsModel::shared().setCompanionHooks({

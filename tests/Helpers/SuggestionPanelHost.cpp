@@ -5,7 +5,7 @@
 //              with the panel's X11 window and frame, or "refused"
 //   hide       hide the panel
 // Each command is answered with "ok".
-#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Views/Overlays/OverlayWindow.h"
 
 #include <QApplication>

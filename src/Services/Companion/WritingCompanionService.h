@@ -165,8 +165,11 @@ public:
 
     explicit WritingCompanionService(Collaborators collaborators, QObject* parent = nullptr);
     ~WritingCompanionService() override;
-    // Over the app's own services and field observation on the real desktop.
+    // Over the app's own services and field observation on the real desktop, showing itself on
+    // the panels given to `setSharedPanels` before first use (none: it shows nothing).
     static WritingCompanionService& shared();
+    // Both must outlive the shared companion.
+    static void setSharedPanels(SuggestionDisplay* display, WritingNoticeDisplay* notices);
 
     const std::optional<QString>& suggestionProblem() const { return suggestionProblem_; }
     qint64 suggestionsShown() const { return suggestionsShown_; }

@@ -2,8 +2,6 @@
 #include "Platform/X11/X11ShortcutRegistrar.h"
 #include "Services/Companion/CompanionKnowledge.h"
 #include "Services/Companion/WritingCompanionService.h"
-#include "Services/Companion/WritingNoticePanel.h"
-#include "Services/Companion/WritingSuggestionPanel.h"
 #include "Services/Companion/WrittenText.h"
 #include "Services/Fields/ScreenDraftReader.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
@@ -13,6 +11,9 @@
 #include "Utilities/AppEnvironment.h"
 
 namespace {
+
+SuggestionDisplay* sharedDisplay = nullptr;
+WritingNoticeDisplay* sharedNotices = nullptr;
 
 class LearningKnowledge : public CompanionKnowledge {
 public:
@@ -47,15 +48,20 @@ WritingCompanionService::Style learnedStyle(const WritingLook& look, const Knowl
 
 }
 
+void WritingCompanionService::setSharedPanels(SuggestionDisplay* display, WritingNoticeDisplay* notices)
+{
+    sharedDisplay = display;
+    sharedNotices = notices;
+}
+
 WritingCompanionService& WritingCompanionService::shared()
 {
     static LearningKnowledge knowledge;
     static auto* service = [] {
         Collaborators collaborators;
         collaborators.knowledge = &knowledge;
-        // App-long, like the service: the panels' windows are made when first shown.
-        collaborators.display = new WritingSuggestionPanel();
-        collaborators.notices = new WritingNoticePanel();
+        collaborators.display = sharedDisplay;
+        collaborators.notices = sharedNotices;
         collaborators.shortcuts =
             new X11ShortcutRegistrar(AppEnvironment::defaults(),
                                      {{QString::fromLatin1(ShortcutNames::writingDraft),

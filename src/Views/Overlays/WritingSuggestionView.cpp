@@ -104,3 +104,25 @@ SuggestionAction WritingSuggestionView::action(Key::Case key, const QString& sho
                 }
             }};
 }
+
+QString WritingSuggestionView::title(WritingSuggestions::Kind kind)
+{
+    using Kind = WritingSuggestions::Kind;
+    switch (kind) {
+    case Kind::draft: return QStringLiteral("Draft");
+    case Kind::reply: return QStringLiteral("Reply");
+    case Kind::rewrite: return QStringLiteral("Rewrite");
+    }
+    return {};
+}
+
+QString WritingSuggestionView::spokenName(WritingSuggestions::Kind kind)
+{
+    using Kind = WritingSuggestions::Kind;
+    switch (kind) {
+    case Kind::draft: return QStringLiteral("Suggested draft");
+    case Kind::reply: return QStringLiteral("Suggested reply");
+    case Kind::rewrite: return QStringLiteral("Suggested rewrite");
+    }
+    return {};
+}

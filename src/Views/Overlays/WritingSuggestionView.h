@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Services/Companion/WritingSuggestions.h"
 #include "Views/Overlays/SuggestionAction.h"
 
@@ -22,7 +22,7 @@ class WritingSuggestionView : public QObject {
     Q_PROPERTY(QVariantList buttons READ buttons CONSTANT)
 
 public:
-    using Key = WritingSuggestionPanel::Key;
+    using Key = WritingSuggestionPanelKey;
 
     // What is offered besides taking the whole text.
     struct Parts {
@@ -52,7 +52,7 @@ public:
     // The text without white space and line breaks at either end; what is taken is the text as
     // given.
     QString shownText() const;
-    QString title() const { return WritingSuggestionPanel::title(kind_); }
+    QString title() const { return title(kind_); }
     // Empty when there is none.
     QString continuationHint() const { return parts_.continuationHint.value_or(QString()); }
     // The note on a suggestion made from text on screen; empty for others.
@@ -62,6 +62,10 @@ public:
 
     // The sentence both views show where a selection cannot be rewritten.
     static QString rewriteUnsupported();
+    // The kind's name as the view shows it ("Draft").
+    static QString title(WritingSuggestions::Kind kind);
+    // The kind's name as a screen reader announces it ("Suggested draft").
+    static QString spokenName(WritingSuggestions::Kind kind);
 
     // Clicks the button at that index of `actions`.
     Q_INVOKABLE void perform(int index);

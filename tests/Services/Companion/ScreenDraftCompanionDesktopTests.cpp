@@ -1,6 +1,6 @@
 #include "CompanionFixture.h"
 
-#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Support/CanvasEditorDesktopFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "CompanionFixture.h"
 
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
 #include "Platform/X11/X11ShortcutRegistrar.h"
 #include "Platform/X11/X11WindowCapture.h"
 #include "Platform/X11/XTestKeyboard.h"
-#include "Services/Companion/WritingSuggestionPanel.h"
 #include "Support/FakeInput.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"

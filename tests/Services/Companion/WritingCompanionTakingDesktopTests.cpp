@@ -1,8 +1,8 @@
 #include "CompanionFixture.h"
 
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
-#include "Services/Companion/WritingSuggestionPanel.h"
 #include "Support/HelperProcess.h"
 #include "Support/InputActivityDesktopFixture.h"
 #include "Support/TemporaryFolder.h"

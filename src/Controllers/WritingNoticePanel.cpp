@@ -1,4 +1,4 @@
-#include "Services/Companion/WritingNoticePanel.h"
+#include "Controllers/WritingNoticePanel.h"
 
 #include "Platform/X11/X11RawInputReader.h"
 #include "Views/Overlays/OverlayWindow.h"

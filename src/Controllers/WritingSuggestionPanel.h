@@ -54,11 +54,6 @@ public:
     // The panel's window once made; for tests and the gallery.
     OverlayWindow* window() const { return window_.get(); }
 
-    // The kind's name as the suggestion view shows it ("Draft").
-    static QString title(WritingSuggestions::Kind kind);
-    // The kind's name as a screen reader announces it ("Suggested draft").
-    static QString spokenName(WritingSuggestions::Kind kind);
-
 private:
     // The screen the caret is on, or the first one; none when there is no screen.
     static QScreen* screen(const QRectF& caret);

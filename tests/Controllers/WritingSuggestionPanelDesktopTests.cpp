@@ -1,7 +1,7 @@
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Platform/AtSpi/AtSpiClient.h"
 #include "Platform/X11/X11SuggestionKeyGrab.h"
 #include "Platform/X11/XcbHandles.h"
-#include "Services/Companion/WritingSuggestionPanel.h"
 #include "Support/HelperProcess.h"
 #include "Support/InputActivityDesktopFixture.h"
 

@@ -1,4 +1,4 @@
-#include "Services/Companion/WritingNoticePanel.h"
+#include "Controllers/WritingNoticePanel.h"
 #include "Services/RawInputSource.h"
 #include "Support/TemporaryFolder.h"
 #include "Theme/Theme.h"

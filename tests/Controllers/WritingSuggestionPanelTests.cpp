@@ -1,9 +1,10 @@
-#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Controllers/WritingSuggestionPanel.h"
 #include "Services/RawInputSource.h"
 #include "Support/TemporaryFolder.h"
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/Overlays/OverlayWindow.h"
+#include "Views/Overlays/WritingSuggestionView.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -44,8 +45,8 @@ TEST(WritingSuggestionPanelTest, EachKindHasATitleAndASpokenName)
         {Kind::rewrite, "Rewrite", "Suggested rewrite"},
     };
     for (const auto& [kind, title, spokenName] : rows) {
-        EXPECT_EQ(WritingSuggestionPanel::title(kind), title);
-        EXPECT_EQ(WritingSuggestionPanel::spokenName(kind), spokenName);
+        EXPECT_EQ(WritingSuggestionView::title(kind), title);
+        EXPECT_EQ(WritingSuggestionView::spokenName(kind), spokenName);
     }
 }
 

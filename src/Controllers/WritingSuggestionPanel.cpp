@@ -1,4 +1,4 @@
-#include "Services/Companion/WritingSuggestionPanel.h"
+#include "Controllers/WritingSuggestionPanel.h"
 
 #include "Platform/X11/X11RawInputReader.h"
 #include "Platform/X11/X11SuggestionKeyGrab.h"
@@ -103,7 +103,8 @@ bool WritingSuggestionPanel::show(const QString& text, Kind kind, const QRectF& 
     place(QStringLiteral("Views/Overlays/WritingSuggestionCard.qml"), std::move(view), caret, on, cardWidth);
     watchClicks();
     if (announces) {
-        announce(spokenName(kind) + QStringLiteral(": ") + text + QStringLiteral(". ") + parts.spokenHint());
+        announce(WritingSuggestionView::spokenName(kind) + QStringLiteral(": ") + text + QStringLiteral(". ")
+                 + parts.spokenHint());
     }
     return true;
 }
@@ -232,24 +233,4 @@ void WritingSuggestionPanel::announce(const QString& text)
 bool WritingSuggestionPanel::isCurrent(const QUuid& presentation) const
 {
     return isVisible_ && presentationID_ == presentation;
-}
-
-QString WritingSuggestionPanel::title(Kind kind)
-{
-    switch (kind) {
-    case Kind::draft: return QStringLiteral("Draft");
-    case Kind::reply: return QStringLiteral("Reply");
-    case Kind::rewrite: return QStringLiteral("Rewrite");
-    }
-    return {};
-}
-
-QString WritingSuggestionPanel::spokenName(Kind kind)
-{
-    switch (kind) {
-    case Kind::draft: return QStringLiteral("Suggested draft");
-    case Kind::reply: return QStringLiteral("Suggested reply");
-    case Kind::rewrite: return QStringLiteral("Suggested rewrite");
-    }
-    return {};
 }
