@@ -25,6 +25,7 @@
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
@@ -438,7 +439,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery-output");
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(
+        QStringLiteral("Renders Tarvik's views offscreen to PNG files, in light and dark."));
+    arguments.addHelpOption();
+    arguments.addPositionalArgument(QStringLiteral("output"),
+                                    QStringLiteral("The folder the pictures go to (default: gallery-output)."));
+    arguments.process(app);
+    const QStringList positional = arguments.positionalArguments();
+    const QString output = positional.isEmpty() ? QStringLiteral("gallery-output") : positional.first();
     QDir().mkpath(output);
 
     AppFonts::registerBundledFonts();
