@@ -1,5 +1,6 @@
 #include "Platform/X11/X11RawInputReader.h"
 
+#include "Platform/X11/XInputEvents.h"
 #include "Utilities/AppLogger.h"
 #include "Utilities/MainThread.h"
 
@@ -240,14 +241,8 @@ void X11RawInputReader::handleEvent(const xcb_generic_event_t* event)
         reloadKeyboardMaps();
         return;
     }
-    if (type != XCB_GE_GENERIC) {
-        return;
-    }
-    const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-    if (generic->extension != inputExtensionOpcode_) {
-        return;
-    }
-    const auto kind = rawKind(generic->event_type);
+    const std::optional<std::uint16_t> inputType = xinputEventType(event, inputExtensionOpcode_);
+    const auto kind = inputType ? rawKind(*inputType) : std::nullopt;
     if (!kind) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "Platform/X11/X11ShortcutGrab.h"
 
+#include "Platform/X11/XInputEvents.h"
 #include "Utilities/AppLogger.h"
 
 #include <QHash>
@@ -161,11 +162,7 @@ void X11ShortcutGrab::readEvents()
             const auto* xkb = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t*>(event.get());
             keymapChanged =
                 keymapChanged || xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkb->xkbType == XCB_XKB_MAP_NOTIFY;
-        } else if (type == XCB_GE_GENERIC) {
-            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
-            if (generic->extension != inputOpcode_ || generic->event_type != XCB_INPUT_KEY_PRESS) {
-                continue;
-            }
+        } else if (xinputEventType(event.get(), inputOpcode_) == XCB_INPUT_KEY_PRESS) {
             const auto* press = reinterpret_cast<const xcb_input_key_press_event_t*>(event.get());
             if (grabbed_ && press->detail == grabbed_->keycode
                 && (press->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) == 0) {

@@ -1,6 +1,7 @@
 #include "Platform/X11/X11SuggestionKeyGrab.h"
 
 #include "Platform/X11/X11KeyGrabs.h"
+#include "Platform/X11/XInputEvents.h"
 #include "Services/Companion/WritingSuggestionKeyMap.h"
 #include "Services/Input/PostedKeyLedger.h"
 #include "Utilities/AppLogger.h"
@@ -389,14 +390,11 @@ void X11SuggestionKeyGrab::handleEvent(const xcb_generic_event_t* event)
         }
         return;
     }
-    if (type != XCB_GE_GENERIC) {
+    const std::optional<std::uint16_t> inputType = xinputEventType(event, inputOpcode_);
+    if (!inputType) {
         return;
     }
-    const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-    if (generic->extension != inputOpcode_) {
-        return;
-    }
-    switch (generic->event_type) {
+    switch (*inputType) {
     case XCB_INPUT_KEY_PRESS: {
         const auto* press = reinterpret_cast<const xcb_input_key_press_event_t*>(event);
         handleGrabbedPress({press->detail, (press->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0,
