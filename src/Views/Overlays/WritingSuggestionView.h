@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controllers/WritingSuggestionPanel.h"
+#include "Services/Companion/WritingSuggestionPanelKey.h"
 #include "Services/Companion/WritingSuggestions.h"
 #include "Views/Overlays/SuggestionAction.h"
 

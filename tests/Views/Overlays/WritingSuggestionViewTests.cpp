@@ -5,7 +5,7 @@
 namespace {
 
 using Kind = WritingSuggestions::Kind;
-using Key = WritingSuggestionPanel::Key;
+using Key = WritingSuggestionView::Key;
 using Parts = WritingSuggestionView::Parts;
 
 const QString twoParagraphs = QStringLiteral("Thanks for the notes. I will send the draft tonight.\n\nBest, Anna");
