@@ -1,19 +1,12 @@
+#include "OverlayCardFixture.h"
 #include "Support/QuickItemSearch.h"
-#include "Support/TemporaryFolder.h"
-#include "Theme/AppFonts.h"
-#include "Theme/Theme.h"
-#include "Utilities/DefaultsStore.h"
 #include "Views/Overlays/ScreenDraftChoiceView.h"
 #include "Views/Overlays/ScreenDraftLayoutSample.h"
 #include "Views/Overlays/ScreenDraftLineView.h"
 #include "Views/Overlays/WritingSuggestionView.h"
-#include "Views/TarvikQml.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,33 +20,16 @@ void PrintTo(const ScreenDraftChoice& choice, std::ostream* out)
 namespace {
 
 using Kind = WritingSuggestions::Kind;
-using Key = WritingSuggestionPanel::Key;
+using Key = WritingSuggestionView::Key;
 using Parts = WritingSuggestionView::Parts;
 
 // One of the panel's cards over its view, 480 points wide as the panel shows it, offscreen in the
 // light appearance.
-class SuggestionPanelCardTest : public testing::Test {
+class SuggestionPanelCardTest : public OverlayCardFixture {
 protected:
-    void SetUp() override
-    {
-        AppFonts::registerBundledFonts();
-        defaults.setValue(QString::fromLatin1(appThemeKey), QStringLiteral("Light"));
-        Theme::install(&theme);
-        TarvikQml::prepare(engine);
-    }
-
-    void TearDown() override
-    {
-        root.reset();
-        Theme::install(nullptr);
-    }
-
     void show(const char* file, QObject* view)
     {
-        QQmlComponent component(&engine, TarvikQml::fileUrl(QString::fromLatin1(file)));
-        root.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(view)}})));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
+        ASSERT_TRUE(make(file, view));
         root->setWidth(480);
         root->setParentItem(window.contentItem());
         // The column settles its height when the scene is first laid out; the window follows it,
@@ -81,12 +57,7 @@ protected:
 
     QPoint inScene(QQuickItem* target, QPointF point) const { return target->mapToScene(point).toPoint(); }
 
-    TemporaryFolder folder;
-    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
-    Theme theme {&defaults};
-    QQmlEngine engine;
     QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
     int frames = 0;
 };
 

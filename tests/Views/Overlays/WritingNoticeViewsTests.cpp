@@ -1,16 +1,7 @@
-#include "Support/TemporaryFolder.h"
-#include "Theme/AppFonts.h"
-#include "Theme/Theme.h"
-#include "Utilities/DefaultsStore.h"
+#include "OverlayCardFixture.h"
 #include "Views/Overlays/WritingNoDraftView.h"
 #include "Views/Overlays/WritingNoticeView.h"
 #include "Views/Overlays/WritingProgressView.h"
-#include "Views/TarvikQml.h"
-
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,37 +39,7 @@ TEST(WritingNoticeViewTest, TheActionRunsThenTheNoticeCloses)
 }
 
 // The cards as the notice panel lays them out, offscreen in the light appearance.
-class WritingNoticeCardTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        AppFonts::registerBundledFonts();
-        defaults.setValue(QString::fromLatin1(appThemeKey), QStringLiteral("Light"));
-        Theme::install(&theme);
-        TarvikQml::prepare(engine);
-    }
-
-    void TearDown() override
-    {
-        root.reset();
-        Theme::install(nullptr);
-    }
-
-    QQuickItem* make(const char* file, QObject* view)
-    {
-        QQmlComponent component(&engine, TarvikQml::fileUrl(QString::fromLatin1(file)));
-        root.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(view)}})));
-        EXPECT_TRUE(root) << component.errorString().toStdString();
-        return root.get();
-    }
-
-    TemporaryFolder folder;
-    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
-    Theme theme {&defaults};
-    QQmlEngine engine;
-    std::unique_ptr<QQuickItem> root;
-};
+using WritingNoticeCardTest = OverlayCardFixture;
 
 TEST_F(WritingNoticeCardTest, AnActionableNoticeIs340WideWithItsMessageWrapped)
 {
