@@ -1,5 +1,7 @@
 #include "Constants/BuildConfig.h"
 #include "Platform/X11/X11ClientWindows.h"
+#include "Platform/X11/X11Properties.h"
+#include "Platform/X11/XcbHandles.h"
 #include "Support/HelperProcess.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WindowManagerProcess.h"
@@ -82,22 +84,22 @@ protected:
     // Closes the window as its close button does, through the window manager.
     void closeWindow(std::uint32_t window)
     {
-        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        const char name[] = "_NET_CLOSE_WINDOW";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const XcbConnection connection(xcb_connect(nullptr, nullptr));
+        ASSERT_EQ(xcb_connection_has_error(connection.get()), 0);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
         xcb_client_message_event_t message {};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
-        message.type = atom->atom;
+        message.type = X11Properties::atom(connection.get(), "_NET_CLOSE_WINDOW");
         message.data.data32[1] = 2;
-        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(connection.get(), 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-        std::free(atom);
-        xcb_disconnect(connection);
+        // A busy server that finds the connection closed may drop what was still unread on it,
+        // so the request is known to be handled before the connection goes.
+        const XcbReply<xcb_get_input_focus_reply_t> handled(
+            xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
     }
 
     // Runs a launch to its end; its exit code, or nothing when it did not end in time.
@@ -124,7 +126,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
         bool isClosed = false;
         for (int attempt = 0; attempt < 5 && !isClosed; ++attempt) {
-            closeWindow(*window);
+            ASSERT_NO_FATAL_FAILURE(closeWindow(*window));
             isClosed = QTest::qWaitFor([&] { return !mainWindow(); }, 4000);
         }
         ASSERT_TRUE(isClosed);
