@@ -3,6 +3,7 @@
 #include "Services/UpdateService.h"
 #include "Support/AwaitTask.h"
 #include "Support/LoopbackHTTPServer.h"
+#include "Support/ProcessNetworkSessions.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestCertificateAuthority.h"
 #include "Utilities/DefaultsStore.h"
@@ -13,6 +14,8 @@ namespace {
 
 class UpdateLaunchCheckTest : public ::testing::Test {
 protected:
+    void TearDown() override { finishProcessNetworkSessions(); }
+
     UpdateLaunchCheckTest()
     {
         server.route(

@@ -5,6 +5,7 @@
 #include "Services/UpdateSignature.h"
 #include "Support/AwaitTask.h"
 #include "Support/LoopbackHTTPServer.h"
+#include "Support/ProcessNetworkSessions.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestCertificateAuthority.h"
 #include "Utilities/DefaultsStore.h"
@@ -29,6 +30,8 @@ QString digestOf(const QByteArray& bytes)
 // Public, so the table of failures can arrange each case on the fixture.
 class UpdateInstallationTest : public ::testing::Test {
 public:
+    void TearDown() override { finishProcessNetworkSessions(); }
+
     UpdateInstallationTest()
     {
         // Downloads go to the temporary folder; this test's own shows what is left behind.

@@ -3,6 +3,7 @@
 #include "Support/AwaitTask.h"
 #include "Support/LogCapture.h"
 #include "Support/LoopbackHTTPServer.h"
+#include "Support/ProcessNetworkSessions.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/TestCertificateAuthority.h"
 #include "Utilities/DefaultsStore.h"
@@ -27,9 +28,7 @@ long failedCheckLines(const LogCapture& log)
 
 class UpdateServiceTest : public ::testing::Test {
 protected:
-    // A finished request's reply is released with deleteLater; delete it before the test ends
-    // rather than leave it to whichever later event loop runs first, or to none at exit.
-    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void TearDown() override { finishProcessNetworkSessions(); }
 
     std::unique_ptr<UpdateService> makeService(std::optional<QUrl> website)
     {

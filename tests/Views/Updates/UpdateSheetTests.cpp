@@ -1,6 +1,7 @@
 #include "Controllers/UpdateWindowController.h"
 #include "Services/UpdateService.h"
 #include "Support/LoopbackHTTPServer.h"
+#include "Support/ProcessNetworkSessions.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/TarvikQml.h"
@@ -20,6 +21,8 @@ const AppVersion offer {
 
 class UpdateSheetTest : public ::testing::Test {
 protected:
+    void TearDown() override { finishProcessNetworkSessions(); }
+
     std::unique_ptr<UpdateService> makeService()
     {
         UpdateServiceOptions options;
