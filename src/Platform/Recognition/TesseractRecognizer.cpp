@@ -3,6 +3,7 @@
 #include "Platform/Recognition/TesseractLanguages.h"
 
 #include <memory>
+#include <omp.h>
 #include <string>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -13,6 +14,12 @@ namespace {
 constexpr int screenDotsPerInch = 96;
 
 struct Engine {
+    // The library splits its work across as many threads as there are processors, each waiting on
+    // the others; on a busy machine that takes many times as long as one thread does. Sized by
+    // the processors left free, a reading stays within its seconds. Set per thread, so dictation's
+    // own threads are untouched.
+    Engine() { omp_set_dynamic(1); }
+
     tesseract::TessBaseAPI api;
     std::string languages;
     bool isReady = false;
