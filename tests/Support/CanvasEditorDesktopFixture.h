@@ -14,6 +14,7 @@
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/MainThread.h"
+#include "Utilities/Scheduler.h"
 #include "Utilities/SerialQueue.h"
 
 // The live desktop, but the clipboard is served by a paste helper on the real display, since this
@@ -80,6 +81,25 @@ protected:
             << "the canvas never had the focus on the accessibility bus";
     }
 
+    // Capture and recognition under the sanitizers on a loaded machine can outlast the reader's
+    // four seconds. The deadline is the fake-clock tests' subject; here the reading itself is, so
+    // the reader's time runs at a fifth of its speed, its clock and its time-out alike.
+    static constexpr int readerSlowdown = 5;
+    static constexpr int readingWaitMilliseconds = 30000;
+    static std::chrono::steady_clock::time_point readerClock()
+    {
+        static const auto origin = std::chrono::steady_clock::now();
+        return origin + (std::chrono::steady_clock::now() - origin) / readerSlowdown;
+    }
+    // The main thread's timers at the reader's pace, for whoever waits on its readings.
+    class SlowedScheduler : public Scheduler {
+    public:
+        std::unique_ptr<Call> after(double seconds, std::function<void()> callback) override
+        {
+            return Scheduler::standard().after(seconds * readerSlowdown, std::move(callback));
+        }
+    };
+
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
     HelperProcess paster;
@@ -94,9 +114,12 @@ protected:
         ScreenDraftReader::Threads {
             .reading = [this](ScreenDraftReader::Task task) { readings.async(std::move(task)); },
             .timeOut = [this](std::chrono::steady_clock::duration delay,
-                              ScreenDraftReader::Task task) { timeOuts.asyncAfter(delay, std::move(task)); },
+                              ScreenDraftReader::Task task) {
+                timeOuts.asyncAfter(delay * readerSlowdown, std::move(task));
+            },
             .main = [this](ScreenDraftReader::Task task) { MainThread::post(std::move(task), &mainContext); },
-        }};
+        },
+        readerClock};
     // Gone before the reader their tasks use; a time-out still waiting never runs.
     SerialQueue readings {"screen-draft-reader-desktop-test"};
     SerialQueue timeOuts {"screen-draft-reader-desktop-test-time-out"};

@@ -46,9 +46,11 @@ protected:
             environment.defaults = &defaults;
             environment.watchInput = nullptr;
             environment.desktop.screenDrafts = &reader;
+            environment.desktop.readingClock = &readerClock;
             environment.desktop.screenDraftConsent = [this] { return VisualWritingConsent::isGranted(defaults); };
             return CompanionFieldObserver::standard(std::move(callbacks), std::move(environment));
         };
+        collaborators.scheduler = &scheduler;
         collaborators.screenAuthorizes = [this](const std::optional<QUuid>& consent) {
             return reader.isAuthorized(consent);
         };
@@ -63,6 +65,7 @@ protected:
         CanvasEditorDesktopFixture::TearDown();
     }
 
+    SlowedScheduler scheduler;
     KnowledgeStore store;
     SuggestionTally tally {std::nullopt};
     FakeKnowledge knowledge;
@@ -76,7 +79,7 @@ protected:
 TEST_F(ScreenDraftCompanionDesktopTest, AnAskedDraftIsPlacedOnTheCanvasAndTabPastesItThere)
 {
     service->draftNow(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.choices.empty(); }, 20000)) << "no choice of place was shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.choices.empty(); }, readingWaitMilliseconds)) << "no choice of place was shown";
     QStringList shownLines;
     for (const auto& line : panel.choices.front().layout.lines()) {
         shownLines.append(line.text);

@@ -20,7 +20,8 @@ protected:
         std::future<Reading> answered = answer->get_future();
         reader.request(pid, [answer](Reading reading) { answer->set_value(std::move(reading)); });
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+            [&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            readingWaitMilliseconds));
         return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? answered.get() : std::nullopt;
     }
 
