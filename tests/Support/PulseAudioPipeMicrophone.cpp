@@ -19,6 +19,10 @@ PulseAudioPipeMicrophone::PulseAudioPipeMicrophone()
     environment.insert(QStringLiteral("HOME"), folder_.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
+    // Kept off the session bus, where only one server may hold the sound server's name: tests run
+    // side by side each have a microphone of their own. Without a bus the server warns and runs.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + folder_.filePath(QStringLiteral("no-bus")));
     server_.setProcessEnvironment(environment);
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.setStandardOutputFile(folder_.filePath(QStringLiteral("pulseaudio.log")));
