@@ -14,7 +14,6 @@
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/MainThread.h"
-#include "Utilities/Scheduler.h"
 #include "Utilities/SerialQueue.h"
 
 // The live desktop, but the clipboard is served by a paste helper on the real display, since this
@@ -91,14 +90,6 @@ protected:
         static const auto origin = std::chrono::steady_clock::now();
         return origin + (std::chrono::steady_clock::now() - origin) / readerSlowdown;
     }
-    // The main thread's timers at the reader's pace, for whoever waits on its readings.
-    class SlowedScheduler : public Scheduler {
-    public:
-        std::unique_ptr<Call> after(double seconds, std::function<void()> callback) override
-        {
-            return Scheduler::standard().after(seconds * readerSlowdown, std::move(callback));
-        }
-    };
 
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};

@@ -50,7 +50,6 @@ protected:
             environment.desktop.screenDraftConsent = [this] { return VisualWritingConsent::isGranted(defaults); };
             return CompanionFieldObserver::standard(std::move(callbacks), std::move(environment));
         };
-        collaborators.scheduler = &scheduler;
         collaborators.screenAuthorizes = [this](const std::optional<QUuid>& consent) {
             return reader.isAuthorized(consent);
         };
@@ -65,7 +64,6 @@ protected:
         CanvasEditorDesktopFixture::TearDown();
     }
 
-    SlowedScheduler scheduler;
     KnowledgeStore store;
     SuggestionTally tally {std::nullopt};
     FakeKnowledge knowledge;
