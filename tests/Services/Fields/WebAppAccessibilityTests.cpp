@@ -1,4 +1,5 @@
 #include "Models/WritingContextSettings.h"
+#include "Platform/X11/ActiveWindowWatcher.h"
 #include "Services/Fields/WebAppAccessibility.h"
 #include "Support/FieldWindowProcess.h"
 #include "Support/HelperProcess.h"
@@ -124,6 +125,23 @@ TEST_F(WebAppAccessibilityTest, PreparingAnElectronAppNeverWritesTheSwitch)
     EXPECT_EQ(status.sets, 0);
 }
 
+namespace {
+
+// Whether `spy` stays quiet for 0.8 s within about eight seconds; it is emptied on the way.
+bool settles(QSignalSpy& spy)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        spy.clear();
+        QTest::qWait(800);
+        if (spy.isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}
+
 TEST_F(WebAppAccessibilityTest, FollowsActivationsAndSettingsWithoutEverWritingTheSwitch)
 {
     using Preparation = WebAppAccessibility::Preparation;
@@ -132,6 +150,10 @@ TEST_F(WebAppAccessibilityTest, FollowsActivationsAndSettingsWithoutEverWritingT
         GTEST_SKIP() << first.failure().toStdString();
     }
     ASSERT_TRUE(first.failure().isEmpty()) << first.failure().toStdString();
+    // The window too may still be activated again as it maps and takes focus; one start is
+    // counted once those activations are over.
+    QSignalSpy activations(&ActiveWindowWatcher::shared(), &ActiveWindowWatcher::activeWindowChanged);
+    ASSERT_TRUE(settles(activations)) << "the first window's activations never settled";
     WebAppAccessibility service(defaults, *bus);
     QSignalSpy outcomes(&service, &WebAppAccessibility::prepared);
 
@@ -148,11 +170,7 @@ TEST_F(WebAppAccessibilityTest, FollowsActivationsAndSettingsWithoutEverWritingT
     EXPECT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 5000)) << "another app was activated";
     // A new window can be activated more than once as it maps and takes focus; the timing checks
     // below need those activations to be over.
-    for (int settling = 0; settling < 10 && !outcomes.isEmpty(); ++settling) {
-        outcomes.clear();
-        QTest::qWait(800);
-    }
-    ASSERT_TRUE(outcomes.isEmpty()) << "the activations never settled";
+    ASSERT_TRUE(settles(outcomes)) << "the activations never settled";
 
     // Changes within a second cause one refresh, a second later.
     for (int value = 0; value < 3; ++value) {
