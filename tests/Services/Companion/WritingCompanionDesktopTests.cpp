@@ -84,7 +84,11 @@ TEST_F(WritingCompanionDesktopTest, TypingInAFieldShowsTheSuggestionByItsCaret)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->latestLook() && service->latestLook()->isEmpty; }, 10000))
         << "the empty field was never followed";
-    ASSERT_TRUE(input.type(QStringLiteral("thanks so much and we look forward")));
+    const QString typed = QStringLiteral("thanks so much and we look forward");
+    ASSERT_TRUE(input.type(typed));
+    const FieldPointer field = focusedField(QStringLiteral("Plain field"));
+    ASSERT_TRUE(field) << "the field lost the focus";
+    ASSERT_EQ(awaitText(*field, typed), typed) << "the typed keys never all reached the field";
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }, 15000))
         << "no suggestion; last reading before the caret: «"
         << (service->latestLook() ? service->latestLook()->before.toStdString() : std::string("none")) << "» "
