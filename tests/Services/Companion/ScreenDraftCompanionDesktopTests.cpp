@@ -77,7 +77,8 @@ protected:
 TEST_F(ScreenDraftCompanionDesktopTest, AnAskedDraftIsPlacedOnTheCanvasAndTabPastesItThere)
 {
     service->draftNow(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.choices.empty(); }, readingWaitMilliseconds)) << "no choice of place was shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.choices.empty(); }, readingWaitMilliseconds))
+        << "no choice of place was shown";
     QStringList shownLines;
     for (const auto& line : panel.choices.front().layout.lines()) {
         shownLines.append(line.text);

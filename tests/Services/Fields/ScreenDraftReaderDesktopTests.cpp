@@ -19,10 +19,11 @@ protected:
         auto answer = std::make_shared<std::promise<Reading>>();
         std::future<Reading> answered = answer->get_future();
         reader.request(pid, [answer](Reading reading) { answer->set_value(std::move(reading)); });
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-            readingWaitMilliseconds));
-        return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? answered.get() : std::nullopt;
+        const bool isAnswered =
+            QTest::qWaitFor([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            readingWaitMilliseconds);
+        EXPECT_TRUE(isAnswered);
+        return isAnswered ? answered.get() : std::nullopt;
     }
 
     std::optional<WritingInsertionResult> submit(const QString& text, const ScreenDraftReading& reading)
