@@ -104,10 +104,10 @@ protected:
         defaults, desktop, &activity,
         ScreenDraftReader::Threads {
             .reading = [this](ScreenDraftReader::Task task) { readings.async(std::move(task)); },
-            .timeOut = [this](std::chrono::steady_clock::duration delay,
-                              ScreenDraftReader::Task task) {
-                timeOuts.asyncAfter(delay * readerSlowdown, std::move(task));
-            },
+            .timeOut =
+                [this](std::chrono::steady_clock::duration delay, ScreenDraftReader::Task task) {
+                    timeOuts.asyncAfter(delay * readerSlowdown, std::move(task));
+                },
             .main = [this](ScreenDraftReader::Task task) { MainThread::post(std::move(task), &mainContext); },
         },
         readerClock};
