@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache lld pkg-config git
   # Qt and friends
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
   # the QML modules the views import at run time (WorkerScript is an undeclared need of QtQuick,

@@ -6,5 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 source scripts/ccache-env.sh
 cmake --preset test >/dev/null
+build_started=$SECONDS
 cmake --build --preset test
+# A slow build is seen here first: a cold one should stay within a few minutes on eight cores.
+echo "The build took $((SECONDS - build_started)) s."
 exec scripts/with-desktop-session.sh ctest --preset test -j "$(nproc)" "$@"

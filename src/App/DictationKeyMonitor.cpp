@@ -4,18 +4,9 @@
 #include "Models/HotkeyOption.h"
 #include "Services/RawInputSource.h"
 #include "Utilities/AppLogger.h"
+#include "Utilities/MonotonicNow.h"
 
 #include <cmath>
-
-namespace {
-
-DictationKeyStateMachine::Instant monotonicNow()
-{
-    return std::chrono::duration_cast<DictationKeyStateMachine::Instant>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
-}
 
 DictationKeyMonitor::DictationKeyMonitor(RawInputSource& source, DefaultsStore& defaults,
                                          std::function<bool()> isRecording, QObject* parent)

@@ -13,7 +13,7 @@ struct SurfaceTexts {
 };
 
 // In the order of the enumeration, so a kind's texts are found by its position.
-constexpr std::array<SurfaceTexts, allInterfaceSurfaces.size()> texts {{
+constexpr std::array<SurfaceTexts, allInterfaceSurfaces.size()> surfaceTexts {{
     {"singleLine", "Single-line field", "Single-line fields", "short single-line fields", "character.cursor.ibeam"},
     {"chat", "Chat or message box", "Chat and message boxes", "chat and message boxes",
      "bubble.left.and.text.bubble.right"},
@@ -27,7 +27,7 @@ constexpr std::array<SurfaceTexts, allInterfaceSurfaces.size()> texts {{
 
 const SurfaceTexts& textsOf(InterfaceSurface surface)
 {
-    return texts[static_cast<std::size_t>(surface)];
+    return surfaceTexts[static_cast<std::size_t>(surface)];
 }
 
 // Text areas up to this height are chat and message boxes; taller ones are documents.

@@ -13,7 +13,7 @@ struct TraitFacts {
 };
 
 // In the order of the enumeration, so a trait's facts are found by its position.
-constexpr std::array<TraitFacts, allMeasuredTraits.size()> facts {{
+constexpr std::array<TraitFacts, allMeasuredTraits.size()> traitFacts {{
     {"language", false, false, false, true},
     {"greeting", false, false, true, false},
     {"signOff", false, false, true, false},
@@ -28,7 +28,7 @@ constexpr std::array<TraitFacts, allMeasuredTraits.size()> facts {{
 
 const TraitFacts& factsOf(MeasuredTrait trait)
 {
-    return facts[static_cast<std::size_t>(trait)];
+    return traitFacts[static_cast<std::size_t>(trait)];
 }
 
 }

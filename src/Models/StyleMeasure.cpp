@@ -10,7 +10,7 @@ QString normalizedLanguage(const std::optional<QString>& language)
     const QString lowered = language.value_or(QString()).trimmed().toLower();
     const QString code = lowered.split(separators, Qt::SkipEmptyParts).value(0);
     if (code.isEmpty()) {
-        return QStringLiteral("auto");
+        return unknownLanguage;
     }
     if (code == QLatin1String("nb") || code == QLatin1String("nn")) {
         return QStringLiteral("no");

@@ -1,6 +1,7 @@
 #include "Services/HTTPSession.h"
 
 #include "Services/HTTPTransportError.h"
+#include "Utilities/DeleteLater.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -17,10 +18,6 @@ using std::chrono::seconds;
 
 constexpr qint64 shortestTimeoutSeconds = 5;
 constexpr qint64 longestTimeoutSeconds = 120;
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 QNetworkReply* started(QNetworkAccessManager& manager, const HTTPSession::Request& request)
 {

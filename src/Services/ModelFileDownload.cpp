@@ -2,6 +2,7 @@
 
 #include "Services/ModelDownloadError.h"
 #include "Utilities/CancellationError.h"
+#include "Utilities/DeleteLater.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -17,10 +18,6 @@ namespace {
 
 // A connection that sends nothing for this long is given up; the part is kept for a resume.
 constexpr int stallTimeoutMilliseconds = 60'000;
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 // "bytes <first>-<last>/<size>": the first byte and the whole file's size; nothing when the
 // header is missing or reads otherwise.

@@ -1,6 +1,7 @@
 #include "Services/UpdateDownload.h"
 
 #include "Services/UpdateError.h"
+#include "Utilities/DeleteLater.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -14,9 +15,6 @@ namespace {
 
 constexpr qint64 largestSmallFile = 4 * 1024;
 
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 using Reply = std::unique_ptr<QNetworkReply, DeleteLater>;
 
 QNetworkRequest requestFor(const QUrl& url, const QList<QSslCertificate>& extraCertificateAuthorities)

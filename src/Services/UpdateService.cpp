@@ -5,6 +5,7 @@
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/DeleteLater.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -25,11 +26,6 @@ const QString autoUpdateKey = QStringLiteral("autoUpdate");
 constexpr qint64 reminderIntervalSeconds = 24 * 60 * 60;
 // Ends a manifest request that has gone quiet; the request as a whole is short anyway.
 constexpr int idleTimeoutMilliseconds = 20'000;
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
 }
 
 UpdateService::UpdateService(DefaultsStore& defaults, UpdateServiceOptions options, QObject* parent)

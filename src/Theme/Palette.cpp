@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Entry {
+struct ColorEntry {
     const char16_t* dark;
     const char16_t* light;
 };
 
 // In the order of Palette::Name; a fixed colour has the same value twice.
-constexpr std::array<Entry, 19> entries {{
+constexpr std::array<ColorEntry, 19> entries {{
     {u"101211", u"F1F2EF"}, // bgApp
     {u"141715", u"F8F9F6"}, // bgContent
     {u"171A18", u"E8EAE6"}, // bgSidebar
@@ -47,7 +47,7 @@ Palette::Palette(bool dark, QObject* parent)
 
 QColor Palette::color(Name name) const
 {
-    const Entry& entry = entries[size_t(name)];
+    const ColorEntry& entry = entries[size_t(name)];
     QColor color = colorFromHex(dark_ ? entry.dark : entry.light);
     if (name == Name::brandAccentSoft) {
         color.setAlphaF(dark_ ? softAccentAlphaDark : softAccentAlphaLight);

@@ -14,13 +14,13 @@ namespace Symbols {
 
 namespace {
 
-struct Entry {
+struct SymbolEntry {
     const char* name;
     const char* file;
 };
 
 // Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<Entry, 29> table {{
+constexpr std::array<SymbolEntry, 29> table {{
     {"AppLogo", "app-logo.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
@@ -82,7 +82,7 @@ QImage placeholder(const QSize& size, const QColor& tint)
 
 std::optional<QString> filePath(const QString& name)
 {
-    for (const Entry& entry : table) {
+    for (const SymbolEntry& entry : table) {
         if (name == QLatin1String(entry.name)) {
             return folder + QString::fromLatin1(entry.file);
         }

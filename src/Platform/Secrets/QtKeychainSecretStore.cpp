@@ -1,6 +1,7 @@
 #include "Platform/Secrets/QtKeychainSecretStore.h"
 
 #include "Services/KeychainError.h"
+#include "Utilities/DeleteLater.h"
 
 #include <QCoroSignal>
 #include <QDBusConnection>
@@ -14,10 +15,6 @@
 #include <qt6keychain/keychain.h>
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 template <typename Job>
 using OwnedJob = std::unique_ptr<Job, DeleteLater>;

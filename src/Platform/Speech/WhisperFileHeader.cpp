@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::uint32_t ggmlMagic = 0x67676d6c;
 // Whisper's 400-sample FFT has 201 frequency bins.
-constexpr int frequencyBins = 201;
+constexpr int melFilterBins = 201;
 // Byte-level BPE starts from the 256 single bytes.
-constexpr int byteTokenCount = 256;
+constexpr int fewestVocabularyTokens = 256;
 
 [[noreturn]] void refuse(SpeechModelError::Case errorCase, const std::string& problem)
 {
@@ -25,10 +25,10 @@ Matrix readMelFilters(ByteReader& reader, int expectedBands)
 {
     const std::int32_t bands = reader.readInt32("the mel filter band count");
     const std::int32_t bins = reader.readInt32("the mel filter bin count");
-    if (bands != expectedBands || bins != frequencyBins) {
+    if (bands != expectedBands || bins != melFilterBins) {
         refuse(SpeechModelError::Case::badMelFilters,
                "has mel filters of " + std::to_string(bands) + " × " + std::to_string(bins) + " where "
-                   + std::to_string(expectedBands) + " × " + std::to_string(frequencyBins) + " are needed.");
+                   + std::to_string(expectedBands) + " × " + std::to_string(melFilterBins) + " are needed.");
     }
     const auto count = static_cast<std::size_t>(bands) * static_cast<std::size_t>(bins);
     const std::span<const std::byte> bytes = reader.readBytes(count * sizeof(float), "the mel filters");
@@ -46,10 +46,10 @@ std::vector<std::string> readVocabulary(ByteReader& reader, int vocabularySize)
 {
     const int startOfTranscript = WhisperSpecialTokens::forVocabularySize(vocabularySize)->startOfTranscript;
     const std::int32_t count = reader.readInt32("the token count");
-    if (count < byteTokenCount || count > startOfTranscript) {
+    if (count < fewestVocabularyTokens || count > startOfTranscript) {
         refuse(SpeechModelError::Case::badVocabulary,
                "stores " + std::to_string(count) + " tokens; a Whisper vocabulary has between "
-                   + std::to_string(byteTokenCount) + " and " + std::to_string(startOfTranscript) + ".");
+                   + std::to_string(fewestVocabularyTokens) + " and " + std::to_string(startOfTranscript) + ".");
     }
     std::vector<std::string> tokens;
     tokens.reserve(static_cast<std::size_t>(count));

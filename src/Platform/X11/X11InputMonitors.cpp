@@ -5,6 +5,7 @@
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/X11RawInputReader.h"
 #include "Services/Input/SwallowedKeys.h"
+#include "Utilities/MonotonicNow.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -24,11 +25,6 @@ bool isCountedButton(std::uint32_t button)
 bool hasWindows()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-std::chrono::nanoseconds monotonicNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 bool isPointerOverTarvikWindow()

@@ -3,6 +3,7 @@
 #include "Platform/X11/XInputEvents.h"
 #include "Utilities/AppLogger.h"
 #include "Utilities/MainThread.h"
+#include "Utilities/MonotonicNow.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -16,11 +17,6 @@
 
 namespace {
 
-std::chrono::nanoseconds monotonicNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 std::optional<RawInputEvent::Kind> rawKind(std::uint16_t eventType)
 {
     switch (eventType) {
@@ -33,7 +29,7 @@ std::optional<RawInputEvent::Kind> rawKind(std::uint16_t eventType)
     }
 }
 
-void logUnavailable(const QString& reason)
+void logInputUnwatched(const QString& reason)
 {
     AppLogger::warning(QStringLiteral("Raw input is not watched: ") + reason, AppLogger::hotkeys());
 }
@@ -54,7 +50,7 @@ X11RawInputReader::X11RawInputReader(const QString& displayName, QObject* parent
     }
     wakeDescriptor_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeDescriptor_ < 0) {
-        logUnavailable(QStringLiteral("no wake-up descriptor"));
+        logInputUnwatched(QStringLiteral("no wake-up descriptor"));
         connection_.reset();
         return;
     }
@@ -105,19 +101,19 @@ bool X11RawInputReader::connectAndSelect(const QString& displayName)
     int screenNumber = 0;
     connection_.reset(xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber));
     if (xcb_connection_has_error(connection_.get())) {
-        logUnavailable(QStringLiteral("no X display"));
+        logInputUnwatched(QStringLiteral("no X display"));
         return false;
     }
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_.get(), &xcb_input_id);
     if (extension == nullptr || !extension->present) {
-        logUnavailable(QStringLiteral("the display has no XInput extension"));
+        logInputUnwatched(QStringLiteral("the display has no XInput extension"));
         return false;
     }
     inputExtensionOpcode_ = extension->major_opcode;
     const XcbReply<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
         connection_.get(), xcb_input_xi_query_version(connection_.get(), 2, 2), nullptr));
     if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2)) {
-        logUnavailable(QStringLiteral("the display has no XInput 2.2"));
+        logInputUnwatched(QStringLiteral("the display has no XInput 2.2"));
         return false;
     }
     if (!setUpKeymapWatch()) {
@@ -140,7 +136,7 @@ bool X11RawInputReader::connectAndSelect(const QString& displayName)
     const XcbReply<xcb_generic_error_t> error(xcb_request_check(
         connection_.get(), xcb_input_xi_select_events_checked(connection_.get(), screens.data->root, 1, &mask.head)));
     if (error) {
-        logUnavailable(QStringLiteral("the raw events could not be selected"));
+        logInputUnwatched(QStringLiteral("the raw events could not be selected"));
         return false;
     }
     return true;
@@ -152,13 +148,13 @@ bool X11RawInputReader::setUpKeymapWatch()
     if (!xkb_x11_setup_xkb_extension(connection_.get(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &xkbFirstEvent_,
                                      &firstError)) {
-        logUnavailable(QStringLiteral("the display has no XKB extension"));
+        logInputUnwatched(QStringLiteral("the display has no XKB extension"));
         return false;
     }
     xkbContext_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     keyboardDeviceId_ = xkb_x11_get_core_keyboard_device_id(connection_.get());
     if (!xkbContext_ || keyboardDeviceId_ < 0) {
-        logUnavailable(QStringLiteral("no core keyboard"));
+        logInputUnwatched(QStringLiteral("no core keyboard"));
         return false;
     }
     constexpr std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;

@@ -54,7 +54,7 @@ std::uint8_t mapModifiers(std::uint32_t core)
     return modifiers;
 }
 
-void logUnavailable(const QString& reason)
+void logKeysUngrabbed(const QString& reason)
 {
     AppLogger::warning(QStringLiteral("Suggestion keys cannot be grabbed: ") + reason, AppLogger::hotkeys());
 }
@@ -79,7 +79,7 @@ X11SuggestionKeyGrab::X11SuggestionKeyGrab(std::function<void()> noteReplayedKey
     }
     wakeDescriptor_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeDescriptor_ < 0) {
-        logUnavailable(QStringLiteral("no wake-up descriptor"));
+        logKeysUngrabbed(QStringLiteral("no wake-up descriptor"));
         connection_.reset();
         return;
     }
@@ -103,7 +103,7 @@ bool X11SuggestionKeyGrab::connect()
 {
     X11KeyGrabs::Display display;
     if (const std::optional<QString> problem = X11KeyGrabs::connect(connection_, display)) {
-        logUnavailable(*problem);
+        logKeysUngrabbed(*problem);
         return false;
     }
     xcb_connection_t* connection = connection_.get();
@@ -112,7 +112,7 @@ bool X11SuggestionKeyGrab::connect()
     keyboardId_ = display.keyboard;
     xkbContext_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (!xkbContext_) {
-        logUnavailable(QStringLiteral("no core keyboard"));
+        logKeysUngrabbed(QStringLiteral("no core keyboard"));
         return false;
     }
     constexpr std::uint16_t events =
@@ -126,7 +126,7 @@ bool X11SuggestionKeyGrab::connect()
                               XCB_XKB_EVENT_TYPE_STATE_NOTIFY, mapParts, mapParts, &details);
     reloadKeyboard();
     if (!keymap_ || !state_) {
-        logUnavailable(QStringLiteral("no keymap"));
+        logKeysUngrabbed(QStringLiteral("no keymap"));
         return false;
     }
 
@@ -147,7 +147,7 @@ bool X11SuggestionKeyGrab::connect()
     const XcbReply<xcb_generic_error_t> error(
         xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root_, 1, &mask.head)));
     if (error) {
-        logUnavailable(QStringLiteral("raw keys could not be selected"));
+        logKeysUngrabbed(QStringLiteral("raw keys could not be selected"));
         return false;
     }
     return true;

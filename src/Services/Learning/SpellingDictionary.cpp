@@ -32,7 +32,7 @@ bool holdsLetter(const QString& text)
 }
 
 // The checker takes single words: the pieces between word breaks that hold a letter.
-QStringList words(const QString& text)
+QStringList checkedWords(const QString& text)
 {
     QStringList found;
     UErrorCode status = U_ZERO_ERROR;
@@ -84,7 +84,7 @@ bool contains(const QString& text, const QString& language)
         return false;
     }
     EnchantSpellChecker& checker = EnchantSpellChecker::shared();
-    const QStringList wordsToCheck = words(trimmed);
+    const QStringList wordsToCheck = checkedWords(trimmed);
     const QStringList chosen = dictionaries(language, checker.availableDictionaries(), preferredDictionaryNames());
     return std::any_of(chosen.begin(), chosen.end(), [&](const QString& dictionary) {
         return std::all_of(wordsToCheck.begin(), wordsToCheck.end(),

@@ -2,6 +2,7 @@
 
 #include "Services/Learning/LearnedStyle.h"
 #include "Services/Learning/StyleGuideEvaluation.h"
+#include "Services/Learning/StyleGuideRequest.h"
 #include "Utilities/TextDiff.h"
 
 #include <QHash>
@@ -15,7 +16,6 @@ constexpr qsizetype trainingLimit = 24;
 constexpr qsizetype heldOutLimit = 4;
 // Below this many own samples the model also sees some from other kinds of field.
 constexpr qsizetype borrowingBelow = 8;
-constexpr qsizetype shownMinimum = 3;
 // A rewrite this far from a kept text of more than `plainlyFarWords` words missed, whatever the
 // transcript scored.
 constexpr double plainlyFarScore = 25;

@@ -55,7 +55,7 @@ QStringList lines(const QString& text)
     return split;
 }
 
-QStringList words(const QString& text)
+QStringList tokenTexts(const QString& text)
 {
     QStringList written;
     for (const TextToken& token : TextDiff::tokenize(text)) {
@@ -66,7 +66,7 @@ QStringList words(const QString& text)
 
 QStringList runsOfSix(const QString& text)
 {
-    const QStringList all = words(text);
+    const QStringList all = tokenTexts(text);
     QStringList runs;
     for (qsizetype start = 0; start + runLength <= all.size(); ++start) {
         runs.append(all.mid(start, runLength).join(QLatin1Char(' ')));

@@ -9,7 +9,6 @@ namespace {
 
 // What the JSON keys and punctuation of one part add, roughly, without encoding again.
 constexpr qsizetype partOverhead = 64;
-constexpr qsizetype shownMinimum = 3;
 
 QString guideText(const QStringList& guide)
 {

@@ -18,6 +18,8 @@ namespace StyleGuideLearning {
 
 // The most bullets a guide may have.
 inline constexpr qsizetype bulletLimit = 8;
+// The fewest examples a style guide is learnt from.
+inline constexpr qsizetype shownMinimum = 3;
 
 QString instructions(InterfaceSurface surface);
 

@@ -13,8 +13,6 @@ constexpr qsizetype fewestWords = 4;
 // result reliable; below this the guess is too often a neighbouring language.
 constexpr double surestGuessNeeded = 0.75;
 
-const QString unknownLanguage = QStringLiteral("auto");
-
 // Each code normalised, first occurrences in order, "auto" left out.
 QStringList distinctCodes(const QStringList& languages)
 {

@@ -1,5 +1,6 @@
 #include "Services/Learning/StyleMeasurePhrases.h"
 
+#include "Models/StyleMeasure.h"
 #include "Services/Knowledge/KnowledgeIndex.h"
 #include "Utilities/CharacterProperties.h"
 #include "Utilities/HorizontalSpace.h"
@@ -13,7 +14,6 @@ namespace {
 
 const QString namePlaceholder = QStringLiteral("{name}");
 const QString writerPlaceholder = QStringLiteral("{me}");
-const QString ownWords = QStringLiteral("other");
 
 // A greeting's first line may be whole when it is this short; otherwise the greeting is the
 // clause up to the first "," or "!", which must come early.

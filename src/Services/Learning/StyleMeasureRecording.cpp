@@ -1,5 +1,6 @@
 #include "Services/Learning/StyleMeasureRecording.h"
 
+#include "Models/StyleMeasure.h"
 #include "Services/Learning/StyleMeasureResolution.h"
 #include "Utilities/CodePointOrder.h"
 
@@ -10,9 +11,6 @@ namespace StyleMeasure {
 
 namespace {
 
-const QString unknownLanguage = QStringLiteral("auto");
-const QString noPhrase = QStringLiteral("none");
-const QString ownWords = QStringLiteral("other");
 const QString nameKeyPrefix = QStringLiteral("name:");
 
 // A habit seen this many times in a row at full weight has changed.

@@ -30,9 +30,6 @@ constexpr double mostPromotedWeight = 1.0;
 constexpr double smallestOtherWeight = 0.05;
 constexpr qsizetype candidateKeyBytes = 12;
 
-const QString unknownLanguage = QStringLiteral("auto");
-const QString ownWords = QStringLiteral("other");
-
 double firmShare(bool binary)
 {
     return binary ? firmBinaryShare : firmCategoricalShare;

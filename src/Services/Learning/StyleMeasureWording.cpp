@@ -1,5 +1,6 @@
 #include "Services/Learning/StyleMeasureWording.h"
 
+#include "Models/StyleMeasure.h"
 #include "Services/Knowledge/KnowledgeScope.h"
 #include "Services/Knowledge/StyleMeasure.h"
 #include "Services/Learning/StyleMeasureResolution.h"
@@ -9,9 +10,7 @@ namespace StyleMeasure {
 
 namespace {
 
-const QString yes = QStringLiteral("yes");
-const QString noPhrase = QStringLiteral("none");
-const QString ownWords = QStringLiteral("other");
+const QString recordedYes = QStringLiteral("yes");
 
 struct BinaryWording {
     MeasuredTrait trait;
@@ -84,7 +83,7 @@ std::optional<QString> phrase(MeasuredTrait trait, const QString& value, const s
     }
     for (const BinaryWording& wording : binaryWordings) {
         if (wording.trait == trait) {
-            const char* words = value == yes ? wording.yes : wording.no;
+            const char* words = value == recordedYes ? wording.yes : wording.no;
             return words == nullptr ? std::nullopt : std::optional(QString::fromLatin1(words));
         }
     }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr auto patience = 10s;
 
-AgentHarnessJSON json(const QByteArray& text)
+AgentHarnessJSON lineJson(const QByteArray& text)
 {
     return AgentHarnessJSON::fromData(text).value();
 }
@@ -74,7 +74,7 @@ protected:
         }
         for (const QByteArray& line : folder_.readFile("log").split('\n')) {
             if (line.startsWith("read ")) {
-                lines.append(json(line.mid(5)));
+                lines.append(lineJson(line.mid(5)));
             }
         }
         return lines;
@@ -243,7 +243,7 @@ TEST_F(AgentHarnessACPConnectionTest, RequestsAreNumberedAndMatchedToTheirAnswer
         {"read": 1}
     ])";
     const auto connection = launch(scenario);
-    auto first = connection->request("one", json(R"({"a":1})"), 10);
+    auto first = connection->request("one", lineJson(R"({"a":1})"), 10);
     auto second = connection->request("two", {}, 10);
     EXPECT_EQ(awaitTask(std::move(second)), AgentHarnessJSON("second"));
     EXPECT_EQ(awaitTask(std::move(first)), AgentHarnessJSON("first"));
@@ -267,7 +267,7 @@ TEST_F(AgentHarnessACPConnectionTest, RequestsAreNumberedAndMatchedToTheirAnswer
         EXPECT_EQ(lines[index]["id"], AgentHarnessJSON(index + 1));
         EXPECT_EQ(lines[index]["jsonrpc"], AgentHarnessJSON("2.0"));
     }
-    EXPECT_EQ(lines[0], json(R"({"jsonrpc":"2.0","id":1,"method":"one","params":{"a":1}})"));
+    EXPECT_EQ(lines[0], lineJson(R"({"jsonrpc":"2.0","id":1,"method":"one","params":{"a":1}})"));
     EXPECT_EQ(lines[5]["method"], AgentHarnessJSON("six"));
     EXPECT_TRUE(connection->isOpen());
     connection->terminate();
@@ -340,9 +340,9 @@ TEST_F(AgentHarnessACPConnectionTest, AgentRequestsAreAnsweredOnceWithTheirOwnId
     ASSERT_TRUE(QTest::qWaitFor([&] { return linesRead().size() >= 3; }, int(patience / 1ms)));
     QTest::qWait(300);
     const QList<AgentHarnessJSON> expected {
-        json(R"({"jsonrpc":"2.0","id":0,"result":{"outcome":{"outcome":"selected","optionId":"yes"}}})"),
-        json(R"({"jsonrpc":"2.0","id":"x","error":{"code":-32601,"message":"Method not found"}})"),
-        json(R"({"jsonrpc":"2.0","id":7,"result":{"outcome":{"outcome":"cancelled"}}})"),
+        lineJson(R"({"jsonrpc":"2.0","id":0,"result":{"outcome":{"outcome":"selected","optionId":"yes"}}})"),
+        lineJson(R"({"jsonrpc":"2.0","id":"x","error":{"code":-32601,"message":"Method not found"}})"),
+        lineJson(R"({"jsonrpc":"2.0","id":7,"result":{"outcome":{"outcome":"cancelled"}}})"),
     };
     EXPECT_EQ(linesRead(), expected);
     connection->terminate();

@@ -10,11 +10,14 @@
 
 namespace {
 
-const QString key = "knowledgeBackupSettings";
+const QString backupSettingsKey = "knowledgeBackupSettings";
 
 class KnowledgeBackupSettingsTest : public ::testing::Test {
 protected:
-    Json::json stored() const { return Json::parse(defaults.dataValue(key).value_or(QByteArray())).value_or(nullptr); }
+    Json::json stored() const
+    {
+        return Json::parse(defaults.dataValue(backupSettingsKey).value_or(QByteArray())).value_or(nullptr);
+    }
 
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath("defaults.json")};
@@ -62,12 +65,13 @@ TEST_F(KnowledgeBackupSettingsTest, UnreadableSettingsGiveANewRecordAndStayStore
         R"({"isEnabled": true, "remote": "git@host:r", "grantedRemote": 7})",
     };
     for (const QByteArray& bytes : unreadable) {
-        defaults.setValue(key, bytes);
+        defaults.setValue(backupSettingsKey, bytes);
         EXPECT_EQ(KnowledgeBackupSettings::load(defaults), KnowledgeBackupSettings {}) << bytes.toStdString();
-        EXPECT_EQ(defaults.dataValue(key), bytes);
+        EXPECT_EQ(defaults.dataValue(backupSettingsKey), bytes);
     }
 
-    defaults.setValue(key, QByteArray(R"({"isEnabled": true, "remote": "git@host:r", "lastError": null, "x": 1})"));
+    defaults.setValue(backupSettingsKey,
+                      QByteArray(R"({"isEnabled": true, "remote": "git@host:r", "lastError": null, "x": 1})"));
     KnowledgeBackupSettings readable;
     readable.isEnabled = true;
     readable.remote = "git@host:r";

@@ -4,7 +4,7 @@
 
 namespace {
 
-using Case = NoDraftReason::Case;
+using ReasonCase = NoDraftReason::Case;
 
 TEST(NoDraftReasonTest, EveryReasonHasItsWords)
 {
@@ -34,45 +34,45 @@ TEST(NoDraftReasonTest, EveryReasonHasItsWords)
          "unreadableField", false},
         {NoDraftReason::draftFailed("The model timed out."), "The draft could not be written", "The model timed out.",
          "exclamationmark.triangle", "draftFailed", true},
-        {NoDraftReason(Case::noAccessibility), "Tarvik needs Accessibility to draft",
+        {NoDraftReason(ReasonCase::noAccessibility), "Tarvik needs Accessibility to draft",
          "Turn on accessibility for this desktop, then ask for the draft again.", "lock", "noAccessibility", true},
-        {NoDraftReason(Case::passwordManager), "Tarvik never reads password managers", none, "lock", "passwordManager",
-         true},
-        {NoDraftReason(Case::unknownSite), "Tarvik can’t tell which website this is",
+        {NoDraftReason(ReasonCase::passwordManager), "Tarvik never reads password managers", none, "lock",
+         "passwordManager", true},
+        {NoDraftReason(ReasonCase::unknownSite), "Tarvik can’t tell which website this is",
          "While websites are excluded, a page Tarvik can’t check is never read.", "globe", "unknownSite", true},
-        {NoDraftReason(Case::protectedField), "Tarvik never reads password fields", none, "lock", "protectedField",
-         true},
-        {NoDraftReason(Case::browserField), "Tarvik doesn’t draft in the browser’s own fields",
+        {NoDraftReason(ReasonCase::protectedField), "Tarvik never reads password fields", none, "lock",
+         "protectedField", true},
+        {NoDraftReason(ReasonCase::browserField), "Tarvik doesn’t draft in the browser’s own fields",
          "Click into a field on the page instead.", "globe", "browserField", true},
-        {NoDraftReason(Case::noField), "Click where you want to write, then ask again",
+        {NoDraftReason(ReasonCase::noField), "Click where you want to write, then ask again",
          "To rewrite text, select it first.", "text.cursor", "noField", false},
-        {NoDraftReason(Case::selectionTooLong), "The selection is too long to rewrite",
+        {NoDraftReason(ReasonCase::selectionTooLong), "The selection is too long to rewrite",
          "Select a shorter passage, then ask again.", "text.cursor", "selectionTooLong", true},
-        {NoDraftReason(Case::blankSelection), "Select the text you want rewritten", none, "text.cursor",
+        {NoDraftReason(ReasonCase::blankSelection), "Select the text you want rewritten", none, "text.cursor",
          "blankSelection", true},
-        {NoDraftReason(Case::emptySingleLine), "Type a few words first, then ask again", none, "text.cursor",
+        {NoDraftReason(ReasonCase::emptySingleLine), "Type a few words first, then ask again", none, "text.cursor",
          "emptySingleLine", true},
-        {NoDraftReason(Case::noModel), "Choose a model for writing first",
+        {NoDraftReason(ReasonCase::noModel), "Choose a model for writing first",
          "Choose one on the Models page, under Writing.", "cpu", "noModel", true},
-        {NoDraftReason(Case::needsSetup), "Finish setting up writing first",
+        {NoDraftReason(ReasonCase::needsSetup), "Finish setting up writing first",
          "The Writing page shows what is left to do.", "checklist", "needsSetup", true},
-        {NoDraftReason(Case::insufficientContext), "Tarvik needs more context to write a draft",
+        {NoDraftReason(ReasonCase::insufficientContext), "Tarvik needs more context to write a draft",
          "Write a little about what you want to say, then ask again.", "text.cursor", "insufficientContext", true},
-        {NoDraftReason(Case::nothingToAdd), "The model had nothing to add here", "Write a little more, then ask again.",
-         "text.cursor", "nothingToAdd", true},
-        {NoDraftReason(Case::screenReadingOff), "This editor needs screen reading for drafts",
+        {NoDraftReason(ReasonCase::nothingToAdd), "The model had nothing to add here",
+         "Write a little more, then ask again.", "text.cursor", "nothingToAdd", true},
+        {NoDraftReason(ReasonCase::screenReadingOff), "This editor needs screen reading for drafts",
          "Turn on Read text on screen in Settings, under Privacy.", "text.viewfinder", "screenReadingOff", true},
-        {NoDraftReason(Case::screenRecordingNeeded), "Allow Tarvik to read this window",
+        {NoDraftReason(ReasonCase::screenRecordingNeeded), "Allow Tarvik to read this window",
          "Allow Tarvik under Privacy & Security, Screen & System Audio Recording.", "text.viewfinder",
          "screenRecordingNeeded", true},
-        {NoDraftReason(Case::screenDraftConsent), "Allow drafts from text on screen first",
+        {NoDraftReason(ReasonCase::screenDraftConsent), "Allow drafts from text on screen first",
          "Open Settings, Privacy, then choose Allow drafts from text on screen.", "text.viewfinder",
          "screenDraftConsent", true},
-        {NoDraftReason(Case::screenUnreadable), "Tarvik couldn’t read this screen for a draft",
+        {NoDraftReason(ReasonCase::screenUnreadable), "Tarvik couldn’t read this screen for a draft",
          "Keep the editor in front and still, then ask again.", "text.viewfinder", "screenUnreadable", true},
-        {NoDraftReason(Case::insertionNotSent), "Tarvik couldn’t insert the draft",
+        {NoDraftReason(ReasonCase::insertionNotSent), "Tarvik couldn’t insert the draft",
          "Nothing was sent. Return to the field and ask again.", "exclamationmark.triangle", "insertionNotSent", true},
-        {NoDraftReason(Case::insertionUnconfirmed), "Tarvik couldn’t confirm the insertion",
+        {NoDraftReason(ReasonCase::insertionUnconfirmed), "Tarvik couldn’t confirm the insertion",
          "The draft may already be in the field. Check before pasting again; Tarvik will not retry it.",
          "exclamationmark.triangle", "insertionUnconfirmed", true},
     };
@@ -100,9 +100,9 @@ TEST(NoDraftReasonTest, NotReadyNamesWhatIsMissing)
 {
     using Readiness = WritingCompanionSettings::Readiness;
     EXPECT_EQ(NoDraftReason::notReady(Readiness::ready), std::nullopt);
-    EXPECT_EQ(NoDraftReason::notReady(Readiness::needsModel), NoDraftReason(Case::noModel));
-    EXPECT_EQ(NoDraftReason::notReady(Readiness::needsVerifiedConnection), NoDraftReason(Case::needsSetup));
-    EXPECT_EQ(NoDraftReason::notReady(Readiness::needsConsent), NoDraftReason(Case::needsSetup));
+    EXPECT_EQ(NoDraftReason::notReady(Readiness::needsModel), NoDraftReason(ReasonCase::noModel));
+    EXPECT_EQ(NoDraftReason::notReady(Readiness::needsVerifiedConnection), NoDraftReason(ReasonCase::needsSetup));
+    EXPECT_EQ(NoDraftReason::notReady(Readiness::needsConsent), NoDraftReason(ReasonCase::needsSetup));
 }
 
 TEST(NoDraftReasonTest, FocusBlamesTheAppOnlyWhereNoFieldCouldBeClicked)
@@ -114,7 +114,7 @@ TEST(NoDraftReasonTest, FocusBlamesTheAppOnlyWhereNoFieldCouldBeClicked)
         bool hasShownText;
         NoDraftReason reason;
     };
-    const NoDraftReason noField(Case::noField);
+    const NoDraftReason noField(ReasonCase::noField);
     const std::vector<Row> rows = {
         {"static text", "AXStaticText", false, false, noField},
         {"web area in a browser", "AXWebArea", true, false, noField},
@@ -150,14 +150,14 @@ TEST(NoDraftTest, AnchorsTheNoticeBesideTheCaretTheFieldOrThePointer)
         {"nothing known", std::nullopt, std::nullopt, QPointF(40, 50), QRectF(40, 41, 1, 18)},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ((NoDraft {NoDraftReason(Case::noField), row.area, row.caret}.anchor(row.pointer)), row.anchor)
+        EXPECT_EQ((NoDraft {NoDraftReason(ReasonCase::noField), row.area, row.caret}.anchor(row.pointer)), row.anchor)
             << row.name;
     }
 }
 
 TEST(NoDraftTest, AnAbsentAreaDiffersFromAPresentOne)
 {
-    const NoDraftReason reason(Case::noField);
+    const NoDraftReason reason(ReasonCase::noField);
     EXPECT_EQ((NoDraft {reason, std::nullopt, std::nullopt}), (NoDraft {reason, std::nullopt, std::nullopt}));
     EXPECT_NE((NoDraft {reason, QRectF(0, 0, 10, 10), std::nullopt}), (NoDraft {reason, std::nullopt, std::nullopt}));
 }

@@ -4,12 +4,12 @@
 
 namespace {
 
-const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
-const QDateTime later = start.addSecs(5);
+const QDateTime draftStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime later = draftStart.addSecs(5);
 
 TEST(WritingDraftTest, TheSameReadingTwiceOnlySettlesIt)
 {
-    WritingDraft draft("Hello", start);
+    WritingDraft draft("Hello", draftStart);
     draft.observe("Hello there", later, false);
     EXPECT_EQ(draft.settled, "Hello");
 
@@ -37,7 +37,7 @@ TEST(WritingDraftTest, AJumpOfMoreThan160UnitsIsSetAsideUnlessADictationOwnsIt)
         {"161 units after a dictation", 161, true, false},
     };
     for (const Case& test : cases) {
-        WritingDraft draft("Dear Ann,", start);
+        WritingDraft draft("Dear Ann,", draftStart);
         const QString pasted = QStringLiteral(" word").repeated(test.growth / 5) + QString(test.growth % 5, 'x');
         draft.observe("Dear Ann," + pasted, later, test.ownsJumps);
 
@@ -53,7 +53,7 @@ TEST(WritingDraftTest, AJumpOfMoreThan160UnitsIsSetAsideUnlessADictationOwnsIt)
 
 TEST(WritingDraftTest, RestartGivesANewGenerationOnlyWhenSomethingChanged)
 {
-    WritingDraft draft("Hi", start);
+    WritingDraft draft("Hi", draftStart);
     const QUuid first = draft.generation;
     EXPECT_FALSE(draft.restartIfChanged("Hi", later));
     EXPECT_EQ(draft.generation, first);
@@ -67,7 +67,7 @@ TEST(WritingDraftTest, RestartGivesANewGenerationOnlyWhenSomethingChanged)
 
 TEST(WritingDraftTest, TakingTheSameSuggestionAgainKeepsTheLaterRecord)
 {
-    WritingDraft draft("", start);
+    WritingDraft draft("", draftStart);
     const QUuid id = QUuid::createUuid();
     draft.took("I will", id, QString(100, 'b'), QString(100, 'a'));
     draft.took("I will call you.", id, "Hi. ", "");
@@ -124,7 +124,7 @@ TEST(WritingDraftTest, LearnedSeparatesWhatTheUserWroteFromAcceptedSuggestions)
          WritingDraft::Learned {"My answer first\n\nMy answer last", {}}},
     };
     for (const Case& test : cases) {
-        WritingDraft draft(test.baseline, start);
+        WritingDraft draft(test.baseline, draftStart);
         test.arrange(draft);
         EXPECT_EQ(draft.learned(test.finalText, test.minimumWords), test.learned) << test.name;
     }

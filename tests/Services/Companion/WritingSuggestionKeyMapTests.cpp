@@ -9,7 +9,7 @@ using namespace WritingSuggestionKeyMap;
 using Key = WritingSuggestionPanelKey;
 using Case = Key::Case;
 
-struct Row {
+struct KeyRow {
     const char* name;
     KeyPress press;
     bool screenChoice;
@@ -19,7 +19,7 @@ struct Row {
 TEST(WritingSuggestionKeyMapTest, MapsKeyPressesToPanelKeys)
 {
     const Key other(Case::other);
-    const std::vector<Row> rows = {
+    const std::vector<KeyRow> rows = {
         {"Tab", {XKB_KEY_Tab, 0, "\t"}, false, Key(Case::accept)},
         {"Tab in the choice", {XKB_KEY_Tab, 0, "\t"}, true, Key(Case::accept)},
         {"Ctrl+Tab", {XKB_KEY_Tab, control, "\t"}, false, other},
@@ -54,7 +54,7 @@ TEST(WritingSuggestionKeyMapTest, MapsKeyPressesToPanelKeys)
         {"an F-key", {XKB_KEY_F5, 0, ""}, false, other},
         {"a space", {XKB_KEY_space, 0, " "}, false, Key::typed(" ")},
     };
-    for (const Row& row : rows) {
+    for (const KeyRow& row : rows) {
         EXPECT_EQ(key(row.press, row.screenChoice), row.expected) << row.name;
     }
 }

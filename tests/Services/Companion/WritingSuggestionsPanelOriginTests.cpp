@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Row {
+struct OriginRow {
     const char* name;
     QRectF caret;
     QSizeF size;
@@ -15,7 +15,7 @@ struct Row {
 TEST(WritingSuggestionsPanelOriginTest, PlacesThePanelBesideTheCaretWithinTheScreen)
 {
     const QRectF screen(0, 30, 1280, 770); // a panel bar along the top
-    const std::vector<Row> rows = {
+    const std::vector<OriginRow> rows = {
         {"below the caret", {400, 300, 2, 18}, {480, 100}, screen, {388, 324}},
         {"above a caret near the bottom", {400, 740, 2, 18}, {480, 100}, screen, {388, 634}},
         {"at the left edge", {0, 300, 2, 18}, {480, 100}, screen, {4, 324}},
@@ -26,7 +26,7 @@ TEST(WritingSuggestionsPanelOriginTest, PlacesThePanelBesideTheCaretWithinTheScr
         {"halves round away from zero", {400.5, 300.5, 2, 18}, {480, 100}, screen, {389, 325}},
         {"on a second screen", {1500, 200, 2, 18}, {480, 100}, {1280, 0, 1920, 1080}, {1488, 224}},
     };
-    for (const Row& row : rows) {
+    for (const OriginRow& row : rows) {
         EXPECT_EQ(WritingSuggestions::panelOrigin(row.caret, row.size, row.visible, 6), row.expected) << row.name;
     }
 }

@@ -47,3 +47,24 @@ private:
     std::vector<Node> nodes_;
     mutable int frameReads_ = 0;
 };
+
+// Nodes as the walks' tests build them: an element of a role in a frame, static text, a group.
+inline FixtureTree::Node elementNode(const QString& role, QRectF frame)
+{
+    FixtureTree::Node node;
+    node.role = role;
+    node.frame = frame;
+    return node;
+}
+
+inline FixtureTree::Node staticTextNode(const QString& text, QRectF frame)
+{
+    FixtureTree::Node node = elementNode(QStringLiteral("AXStaticText"), frame);
+    node.text = text;
+    return node;
+}
+
+inline FixtureTree::Node groupNode(QRectF frame)
+{
+    return elementNode(QStringLiteral("AXGroup"), frame);
+}

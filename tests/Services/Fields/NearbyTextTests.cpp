@@ -18,41 +18,21 @@ QRectF lineAt(qreal top, qreal height = 20)
     return QRectF(100, top, 400, height);
 }
 
-Node element(const QString& role, QRectF frame)
-{
-    Node node;
-    node.role = role;
-    node.frame = frame;
-    return node;
-}
-
-Node staticText(const QString& text, QRectF frame)
-{
-    Node node = element(QStringLiteral("AXStaticText"), frame);
-    node.text = text;
-    return node;
-}
-
 Node titled(const QString& role, const QString& title, QRectF frame)
 {
-    Node node = element(role, frame);
+    Node node = elementNode(role, frame);
     node.title = title;
     return node;
 }
 
-Node group(QRectF frame)
-{
-    return element(QStringLiteral("AXGroup"), frame);
-}
-
 Node field()
 {
-    Node node = element(QStringLiteral("AXTextArea"), fieldFrame);
+    Node node = elementNode(QStringLiteral("AXTextArea"), fieldFrame);
     node.text = QStringLiteral("what the user writes");
     return node;
 }
 
-std::optional<QString> readAround(
+std::optional<QString> readNearby(
     const FixtureTree& tree, FixtureTree::Element element, qsizetype limit = 6000, qsizetype maximumElements = 1500,
     std::function<bool()> hasTime = [] { return true; })
 {
@@ -88,31 +68,31 @@ TEST(NearbyText, FieldWithoutAUsableRectangleGivesNothing)
     for (const std::optional<QRectF>& frame :
          {std::optional<QRectF>(), std::optional<QRectF>(QRectF(100, 1000, 0, 100))}) {
         FixtureTree tree;
-        const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-        tree.add(root, staticText(QStringLiteral("Hello"), lineAt(900)));
+        const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+        tree.add(root, staticTextNode(QStringLiteral("Hello"), lineAt(900)));
         Node withoutFrame = field();
         withoutFrame.frame = frame;
-        EXPECT_EQ(readAround(tree, tree.add(root, withoutFrame)), std::nullopt);
+        EXPECT_EQ(readNearby(tree, tree.add(root, withoutFrame)), std::nullopt);
     }
 }
 
 TEST(NearbyText, ConversationAboveTheInputReadsTopToBottom)
 {
     FixtureTree tree;
-    const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-    tree.add(window, staticText(QStringLiteral("Team chat"), lineAt(20)));
-    const auto conversation = tree.add(window, group(QRectF(100, 100, 400, 880)));
+    const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+    tree.add(window, staticTextNode(QStringLiteral("Team chat"), lineAt(20)));
+    const auto conversation = tree.add(window, groupNode(QRectF(100, 100, 400, 880)));
     const std::vector<std::pair<QString, qreal>> messages = {
         {"Hi Ann", 100}, {"Lunch today?", 300}, {"Sure, at noon", 500}};
     for (const auto& [text, top] : messages) {
-        const auto message = tree.add(conversation, group(lineAt(top, 60)));
-        tree.add(message, staticText(text, lineAt(top)));
+        const auto message = tree.add(conversation, groupNode(lineAt(top, 60)));
+        tree.add(message, staticTextNode(text, lineAt(top)));
     }
     const auto input = tree.add(conversation, field());
-    tree.add(conversation, staticText(QStringLiteral("Beside the field's top"), QRectF(520, 1000, 100, 20)));
-    tree.add(conversation, staticText(QStringLiteral("Below the field"), lineAt(1120)));
+    tree.add(conversation, staticTextNode(QStringLiteral("Beside the field's top"), QRectF(520, 1000, 100, 20)));
+    tree.add(conversation, staticTextNode(QStringLiteral("Below the field"), lineAt(1120)));
 
-    EXPECT_EQ(readAround(tree, input),
+    EXPECT_EQ(readNearby(tree, input),
               QStringLiteral("Team chat\nHi Ann\nLunch today?\nSure, at noon\nBeside the field's top"));
 }
 
@@ -137,11 +117,11 @@ TEST(NearbyText, OnlyElementsInTheBandAboveTheFieldAreEntered)
     };
     for (const Case& c : containers) {
         FixtureTree tree;
-        const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-        const auto container = tree.add(root, group(c.frame));
-        const auto row = tree.add(container, group(lineAt(900)));
-        tree.add(row, staticText(QStringLiteral("inside"), lineAt(900)));
-        EXPECT_EQ(readAround(tree, tree.add(root, field())), c.isRead ? QStringLiteral("inside") : QString()) << c.name;
+        const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+        const auto container = tree.add(root, groupNode(c.frame));
+        const auto row = tree.add(container, groupNode(lineAt(900)));
+        tree.add(row, staticTextNode(QStringLiteral("inside"), lineAt(900)));
+        EXPECT_EQ(readNearby(tree, tree.add(root, field())), c.isRead ? QStringLiteral("inside") : QString()) << c.name;
     }
 
     // A text leaf reached on its own is read while its bottom is at most 24 below the field's top.
@@ -151,144 +131,144 @@ TEST(NearbyText, OnlyElementsInTheBandAboveTheFieldAreEntered)
     };
     for (const Case& c : leaves) {
         FixtureTree tree;
-        const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-        tree.add(root, staticText(QStringLiteral("leaf"), c.frame));
-        EXPECT_EQ(readAround(tree, tree.add(root, field())), c.isRead ? QStringLiteral("leaf") : QString()) << c.name;
+        const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+        tree.add(root, staticTextNode(QStringLiteral("leaf"), c.frame));
+        EXPECT_EQ(readNearby(tree, tree.add(root, field())), c.isRead ? QStringLiteral("leaf") : QString()) << c.name;
     }
 }
 
 TEST(NearbyText, InlinePiecesOfAParagraphMakeOneLine)
 {
     FixtureTree tree;
-    const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
+    const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
 
-    const auto paragraph = tree.add(root, group(lineAt(800)));
-    tree.add(paragraph, staticText(QStringLiteral("Read the "), lineAt(800)));
-    Node styled = group(lineAt(800));
+    const auto paragraph = tree.add(root, groupNode(lineAt(800)));
+    tree.add(paragraph, staticTextNode(QStringLiteral("Read the "), lineAt(800)));
+    Node styled = groupNode(lineAt(800));
     styled.subrole = QStringLiteral("AXTextStyleGroup");
     const auto emphasis = tree.add(paragraph, styled);
-    tree.add(emphasis, staticText(QStringLiteral("short"), lineAt(800)));
-    const auto link = tree.add(paragraph, element(QStringLiteral("AXLink"), lineAt(800)));
-    tree.add(link, staticText(QStringLiteral("guide"), lineAt(800)));
-    tree.add(paragraph, staticText(QStringLiteral("."), lineAt(800)));
+    tree.add(emphasis, staticTextNode(QStringLiteral("short"), lineAt(800)));
+    const auto link = tree.add(paragraph, elementNode(QStringLiteral("AXLink"), lineAt(800)));
+    tree.add(link, staticTextNode(QStringLiteral("guide"), lineAt(800)));
+    tree.add(paragraph, staticTextNode(QStringLiteral("."), lineAt(800)));
 
     // Titles alone make no line; beside text they are read.
-    const auto navigation = tree.add(root, group(lineAt(850)));
+    const auto navigation = tree.add(root, groupNode(lineAt(850)));
     tree.add(navigation, titled(QStringLiteral("AXLink"), QStringLiteral("Home"), lineAt(850)));
     tree.add(navigation, titled(QStringLiteral("AXPopUpButton"), QStringLiteral("Menu"), lineAt(850)));
-    const auto sorting = tree.add(root, group(lineAt(900)));
-    tree.add(sorting, staticText(QStringLiteral("Sort by"), lineAt(900)));
+    const auto sorting = tree.add(root, groupNode(lineAt(900)));
+    tree.add(sorting, staticTextNode(QStringLiteral("Sort by"), lineAt(900)));
     tree.add(sorting, titled(QStringLiteral("AXPopUpButton"), QStringLiteral("Date"), lineAt(900)));
 
-    EXPECT_EQ(readAround(tree, tree.add(root, field())), QStringLiteral("Read the short guide.\nSort by Date"));
+    EXPECT_EQ(readNearby(tree, tree.add(root, field())), QStringLiteral("Read the short guide.\nSort by Date"));
 }
 
 TEST(NearbyText, ALineOfAContainerReachingBelowTheFieldNeedsItsFirstTextAbove)
 {
     FixtureTree tree;
-    const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-    const auto tall = tree.add(root, group(QRectF(100, 700, 400, 500)));
-    tree.add(tall, staticText(QStringLiteral("above"), lineAt(800)));
-    tree.add(tall, staticText(QStringLiteral("beside"), lineAt(1060)));
-    tree.add(tall, group(lineAt(900))); // ends the line
-    tree.add(tall, staticText(QStringLiteral("below"), lineAt(1060)));
-    tree.add(tall, staticText(QStringLiteral("again"), lineAt(800)));
+    const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+    const auto tall = tree.add(root, groupNode(QRectF(100, 700, 400, 500)));
+    tree.add(tall, staticTextNode(QStringLiteral("above"), lineAt(800)));
+    tree.add(tall, staticTextNode(QStringLiteral("beside"), lineAt(1060)));
+    tree.add(tall, groupNode(lineAt(900))); // ends the line
+    tree.add(tall, staticTextNode(QStringLiteral("below"), lineAt(1060)));
+    tree.add(tall, staticTextNode(QStringLiteral("again"), lineAt(800)));
 
     // Walked backwards, each line's pieces are gathered last first: "beside" places the first
     // line, which is dropped, and "again" the second, which is kept.
-    EXPECT_EQ(readAround(tree, tree.add(root, field())), QStringLiteral("below again"));
+    EXPECT_EQ(readNearby(tree, tree.add(root, field())), QStringLiteral("below again"));
 }
 
 TEST(NearbyText, RepeatedLinesInARowAreReadOnce)
 {
     FixtureTree tree;
-    const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
+    const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
     for (const char* text : {"Alice", "Alice", "Bob", "Alice"}) {
-        tree.add(root, staticText(QString::fromUtf8(text), lineAt(900)));
+        tree.add(root, staticTextNode(QString::fromUtf8(text), lineAt(900)));
     }
-    EXPECT_EQ(readAround(tree, tree.add(root, field())), QStringLiteral("Alice\nBob\nAlice"));
+    EXPECT_EQ(readNearby(tree, tree.add(root, field())), QStringLiteral("Alice\nBob\nAlice"));
 }
 
 TEST(NearbyText, SecureElementsAreSkippedAndASecureAncestorEndsTheWalk)
 {
-    Node byRole = group(lineAt(900));
+    Node byRole = groupNode(lineAt(900));
     byRole.role = QStringLiteral("AXSECUREField");
-    Node bySubrole = group(lineAt(900));
+    Node bySubrole = groupNode(lineAt(900));
     bySubrole.subrole = QStringLiteral("AXSecureTextField");
-    Node byContent = group(lineAt(900));
+    Node byContent = groupNode(lineAt(900));
     byContent.holdsSecureContent = true;
     for (const Node& secure : {byRole, bySubrole, byContent}) {
         FixtureTree tree;
-        const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-        tree.add(root, staticText(QStringLiteral("visible"), lineAt(850)));
+        const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+        tree.add(root, staticTextNode(QStringLiteral("visible"), lineAt(850)));
         const auto container = tree.add(root, secure);
-        tree.add(container, staticText(QStringLiteral("secret"), lineAt(900)));
-        EXPECT_EQ(readAround(tree, tree.add(root, field())), QStringLiteral("visible")) << secure.role.toStdString();
+        tree.add(container, staticTextNode(QStringLiteral("secret"), lineAt(900)));
+        EXPECT_EQ(readNearby(tree, tree.add(root, field())), QStringLiteral("visible")) << secure.role.toStdString();
 
         FixtureTree enclosed;
-        const auto outer = enclosed.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-        enclosed.add(outer, staticText(QStringLiteral("outside"), lineAt(850)));
+        const auto outer = enclosed.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+        enclosed.add(outer, staticTextNode(QStringLiteral("outside"), lineAt(850)));
         const auto ancestor = enclosed.add(outer, secure);
-        enclosed.add(ancestor, staticText(QStringLiteral("secret"), lineAt(900)));
-        EXPECT_EQ(readAround(enclosed, enclosed.add(ancestor, field())), QString()) << secure.role.toStdString();
+        enclosed.add(ancestor, staticTextNode(QStringLiteral("secret"), lineAt(900)));
+        EXPECT_EQ(readNearby(enclosed, enclosed.add(ancestor, field())), QString()) << secure.role.toStdString();
     }
 }
 
 TEST(NearbyText, FieldMissingFromItsParentsChildrenReadsTheLast48AsBefore)
 {
     FixtureTree tree;
-    const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
+    const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
     QStringList expected;
     for (int index = 1; index <= 50; ++index) {
         const QString text = QStringLiteral("line %1").arg(index);
-        tree.add(root, staticText(text, lineAt(400 + index * 10)));
+        tree.add(root, staticTextNode(text, lineAt(400 + index * 10)));
         if (index > 2) {
             expected.append(text);
         }
     }
     const auto input = tree.add(root, field());
     tree.node(root).children.pop_back();
-    EXPECT_EQ(readAround(tree, input), expected.join('\n'));
+    EXPECT_EQ(readNearby(tree, input), expected.join('\n'));
 }
 
 TEST(NearbyText, CyclesInTheTreeEndTheWalk)
 {
     FixtureTree tree;
-    const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-    const auto section = tree.add(root, group(QRectF(100, 800, 400, 100)));
-    tree.add(section, staticText(QStringLiteral("A"), lineAt(800)));
-    const auto inner = tree.add(section, group(lineAt(850, 40)));
-    tree.add(inner, staticText(QStringLiteral("B"), lineAt(850)));
+    const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+    const auto section = tree.add(root, groupNode(QRectF(100, 800, 400, 100)));
+    tree.add(section, staticTextNode(QStringLiteral("A"), lineAt(800)));
+    const auto inner = tree.add(section, groupNode(lineAt(850, 40)));
+    tree.add(inner, staticTextNode(QStringLiteral("B"), lineAt(850)));
     tree.node(inner).children.push_back(section); // lists its own parent
     tree.node(section).children.push_back(root); // lists the field's parent
     const auto input = tree.add(root, field());
-    EXPECT_EQ(readAround(tree, input), QStringLiteral("A\nB"));
+    EXPECT_EQ(readNearby(tree, input), QStringLiteral("A\nB"));
 
     // A loop longer than the levels compared is ended by the element budget.
     FixtureTree chain;
-    const auto top = chain.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-    auto link = chain.add(top, group(lineAt(900)));
+    const auto top = chain.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+    auto link = chain.add(top, groupNode(lineAt(900)));
     const auto first = link;
     for (int level = 0; level < 6; ++level) {
-        link = chain.add(link, group(lineAt(900)));
+        link = chain.add(link, groupNode(lineAt(900)));
     }
     chain.node(link).children.push_back(first);
-    EXPECT_EQ(readAround(chain, chain.add(top, field()), 6000, 300), QString());
+    EXPECT_EQ(readNearby(chain, chain.add(top, field()), 6000, 300), QString());
     EXPECT_LE(chain.frameReads(), 310);
 }
 
 TEST(NearbyText, CharacterBudgetStopsAfterTheLineThatCrossesIt)
 {
     FixtureTree tree;
-    const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-    const auto history = tree.add(root, group(QRectF(100, 0, 400, 990)));
+    const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+    const auto history = tree.add(root, groupNode(QRectF(100, 0, 400, 990)));
     for (int index = 1; index <= 70; ++index) {
-        const auto row = tree.add(history, group(lineAt(index * 10, 10)));
+        const auto row = tree.add(history, groupNode(lineAt(index * 10, 10)));
         const QString text =
             QStringLiteral("%1 ").arg(index, 2, 10, QLatin1Char('0')).leftJustified(150, QLatin1Char('x'));
-        tree.add(row, staticText(text, lineAt(index * 10, 10)));
+        tree.add(row, staticTextNode(text, lineAt(index * 10, 10)));
     }
-    const auto read = readAround(tree, tree.add(root, field()));
+    const auto read = readNearby(tree, tree.add(root, field()));
     ASSERT_TRUE(read.has_value());
     const QStringList lines = read->split('\n');
     // 39 lines of 151 counted characters stay under 6000; the 40th crosses it and stays whole.
@@ -301,9 +281,9 @@ TEST(NearbyText, CharacterBudgetStopsAfterTheLineThatCrossesIt)
 TEST(NearbyText, NoTimeGivesEmptyTextForAPlacedField)
 {
     FixtureTree tree;
-    const auto root = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1200)));
-    tree.add(root, staticText(QStringLiteral("Hello"), lineAt(900)));
-    EXPECT_EQ(readAround(tree, tree.add(root, field()), 6000, 1500, [] { return false; }), QString());
+    const auto root = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1200)));
+    tree.add(root, staticTextNode(QStringLiteral("Hello"), lineAt(900)));
+    EXPECT_EQ(readNearby(tree, tree.add(root, field()), 6000, 1500, [] { return false; }), QString());
 }
 
 TEST(NearbyText, BrowserParagraphsReadOnceWithTheirLinksText)
@@ -319,7 +299,7 @@ TEST(NearbyText, BrowserParagraphsReadOnceWithTheirLinksText)
         }
         facts.hasText = true;
         const AccessibilityRole named = AtSpiRoleTable::roleOf(facts);
-        Node node = element(named.role, frame);
+        Node node = elementNode(named.role, frame);
         node.subrole = named.subrole;
         node.text = text;
         return node;
@@ -339,6 +319,6 @@ TEST(NearbyText, BrowserParagraphsReadOnceWithTheirLinksText)
         tree.add(form, fromFacts(AtSpiRole::entry, {AtSpiState::editable, AtSpiState::multiLine}, fieldFrame));
     ASSERT_EQ(tree.role(comment), QStringLiteral("AXTextArea"));
 
-    EXPECT_EQ(readAround(tree, comment),
+    EXPECT_EQ(readNearby(tree, comment),
               QStringLiteral("Release 2.0\nSee the release notes for details.\nThanks to everyone.\nYour comment"));
 }

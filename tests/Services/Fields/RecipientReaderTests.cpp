@@ -17,47 +17,27 @@ QRectF rowAt(qreal top, qreal left = 100, qreal width = 600)
     return QRectF(left, top, width, 20);
 }
 
-Node element(const QString& role, QRectF frame)
-{
-    Node node;
-    node.role = role;
-    node.frame = frame;
-    return node;
-}
-
-Node staticText(const QString& value, QRectF frame)
-{
-    Node node = element(QStringLiteral("AXStaticText"), frame);
-    node.text = value;
-    return node;
-}
-
 Node textField(QRectF frame, const QStringList& labels = {}, const std::optional<QString>& value = std::nullopt)
 {
-    Node node = element(QStringLiteral("AXTextField"), frame);
+    Node node = elementNode(QStringLiteral("AXTextField"), frame);
     node.labels = labels;
     node.text = value;
     return node;
-}
-
-Node group(QRectF frame)
-{
-    return element(QStringLiteral("AXGroup"), frame);
 }
 
 // A "To:" style label followed by a token field holding one token per name.
 void addTokenLine(FixtureTree& tree, FixtureTree::Element parent, const QString& label, const QStringList& names,
                   qreal top)
 {
-    const auto row = tree.add(parent, group(rowAt(top)));
-    tree.add(row, staticText(label, rowAt(top, 100, 40)));
+    const auto row = tree.add(parent, groupNode(rowAt(top)));
+    tree.add(row, staticTextNode(label, rowAt(top, 100, 40)));
     const auto tokens = tree.add(row, textField(rowAt(top, 150, 500)));
     for (const QString& name : names) {
-        tree.add(tokens, staticText(name, rowAt(top, 150, 60)));
+        tree.add(tokens, staticTextNode(name, rowAt(top, 150, 60)));
     }
 }
 
-MessageRecipients readAround(
+MessageRecipients readRecipients(
     const FixtureTree& tree, FixtureTree::Element field, std::function<bool()> hasTime = [] { return true; })
 {
     return RecipientReader::read(field, tree, std::move(hasTime));
@@ -187,18 +167,18 @@ TEST(RecipientReader, MessageHeaderFieldsAboveTheBodyGiveTheRecipients)
          }},
         {"header lines shown as text",
          [](FixtureTree& tree, FixtureTree::Element header) {
-             const auto lines = tree.add(header, group(QRectF(100, 100, 600, 80)));
-             tree.add(lines, staticText("To: Ann Lee; Bo Ek", rowAt(100)));
-             tree.add(lines, staticText("Cc: Cy Dahl", rowAt(130)));
+             const auto lines = tree.add(header, groupNode(QRectF(100, 100, 600, 80)));
+             tree.add(lines, staticTextNode("To: Ann Lee; Bo Ek", rowAt(100)));
+             tree.add(lines, staticTextNode("Cc: Cy Dahl", rowAt(130)));
          }},
     };
     for (const Layout& layout : layouts) {
         FixtureTree tree;
-        const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
-        const auto header = tree.add(window, group(QRectF(100, 100, 600, 90)));
+        const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
+        const auto header = tree.add(window, groupNode(QRectF(100, 100, 600, 90)));
         layout.build(tree, header);
-        const auto body = tree.add(window, element("AXTextArea", bodyFrame));
-        EXPECT_EQ(readAround(tree, body), recipients({"Ann Lee", "Bo Ek"}, {"Cy Dahl"})) << layout.name;
+        const auto body = tree.add(window, elementNode("AXTextArea", bodyFrame));
+        EXPECT_EQ(readRecipients(tree, body), recipients({"Ann Lee", "Bo Ek"}, {"Cy Dahl"})) << layout.name;
     }
 }
 
@@ -206,9 +186,9 @@ TEST(RecipientReader, InAThreadTheComposersOwnLineWins)
 {
     for (const bool composerFirst : {false, true}) {
         FixtureTree tree;
-        const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
-        const auto thread = tree.add(window, group(QRectF(100, 150, 600, 250)));
-        const auto addEarlier = [&] { tree.add(thread, staticText("To: Old Friend", rowAt(200))); };
+        const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
+        const auto thread = tree.add(window, groupNode(QRectF(100, 150, 600, 250)));
+        const auto addEarlier = [&] { tree.add(thread, staticTextNode("To: Old Friend", rowAt(200))); };
         const auto addComposer = [&] { addTokenLine(tree, thread, "To:", {"New Friend"}, 280); };
         if (composerFirst) {
             addComposer();
@@ -217,66 +197,66 @@ TEST(RecipientReader, InAThreadTheComposersOwnLineWins)
             addEarlier();
             addComposer();
         }
-        const auto body = tree.add(window, element("AXTextArea", bodyFrame));
-        EXPECT_EQ(readAround(tree, body), recipients({"New Friend"})) << composerFirst;
+        const auto body = tree.add(window, elementNode("AXTextArea", bodyFrame));
+        EXPECT_EQ(readRecipients(tree, body), recipients({"New Friend"})) << composerFirst;
     }
 
     // A copy line above the "To" line belongs to an earlier message.
     FixtureTree tree;
-    const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
+    const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
     addTokenLine(tree, window, "Cc:", {"Cy Dahl"}, 250);
     addTokenLine(tree, window, "To:", {"Ann Lee"}, 280);
-    const auto body = tree.add(window, element("AXTextArea", bodyFrame));
-    EXPECT_EQ(readAround(tree, body), recipients({"Ann Lee"}));
+    const auto body = tree.add(window, elementNode("AXTextArea", bodyFrame));
+    EXPECT_EQ(readRecipients(tree, body), recipients({"Ann Lee"}));
 }
 
 TEST(RecipientReader, SecureElementsAreNeverRead)
 {
     FixtureTree tree;
-    const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
-    const auto row = tree.add(window, group(rowAt(300)));
-    tree.add(row, staticText("To:", rowAt(300, 100, 40)));
+    const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
+    const auto row = tree.add(window, groupNode(rowAt(300)));
+    tree.add(row, staticTextNode("To:", rowAt(300, 100, 40)));
     Node password = textField(rowAt(300, 150, 500), {}, "Hunter Two");
     password.subrole = "AXSecureTextField";
     tree.add(row, password);
-    Node vault = group(rowAt(330));
+    Node vault = groupNode(rowAt(330));
     vault.holdsSecureContent = true;
-    tree.add(tree.add(window, vault), staticText("Cc: Secret Person", rowAt(330)));
-    Node secureLabel = staticText("To: Hidden Name", rowAt(360));
+    tree.add(tree.add(window, vault), staticTextNode("Cc: Secret Person", rowAt(330)));
+    Node secureLabel = staticTextNode("To: Hidden Name", rowAt(360));
     secureLabel.role = "AXSecureStaticText";
     tree.add(window, secureLabel);
-    const auto body = tree.add(window, element("AXTextArea", bodyFrame));
-    EXPECT_EQ(readAround(tree, body), recipients({}));
+    const auto body = tree.add(window, elementNode("AXTextArea", bodyFrame));
+    EXPECT_EQ(readRecipients(tree, body), recipients({}));
 
     // A secure ancestor ends the climb.
     FixtureTree enclosed;
-    const auto outer = enclosed.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
-    enclosed.add(outer, staticText("To: Ann Lee", rowAt(300)));
-    Node secureGroup = group(QRectF(0, 350, 800, 600));
+    const auto outer = enclosed.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
+    enclosed.add(outer, staticTextNode("To: Ann Lee", rowAt(300)));
+    Node secureGroup = groupNode(QRectF(0, 350, 800, 600));
     secureGroup.subrole = "AXSecureGroup";
     const auto ancestor = enclosed.add(outer, secureGroup);
-    EXPECT_EQ(readAround(enclosed, enclosed.add(ancestor, element("AXTextArea", bodyFrame))), recipients({}));
+    EXPECT_EQ(readRecipients(enclosed, enclosed.add(ancestor, elementNode("AXTextArea", bodyFrame))), recipients({}));
 }
 
 TEST(RecipientReader, FieldWithoutVisibleFrameOrTimeGivesNothing)
 {
     FixtureTree tree;
-    const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
-    tree.add(window, staticText("To: Ann Lee", rowAt(300)));
-    const auto flat = tree.add(window, element("AXTextArea", QRectF(100, 400, 600, 0)));
-    EXPECT_EQ(readAround(tree, flat), recipients({}));
-    const auto body = tree.add(window, element("AXTextArea", bodyFrame));
-    EXPECT_EQ(readAround(tree, body, [] { return false; }), recipients({}));
-    EXPECT_EQ(readAround(tree, body), recipients({"Ann Lee"}));
+    const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
+    tree.add(window, staticTextNode("To: Ann Lee", rowAt(300)));
+    const auto flat = tree.add(window, elementNode("AXTextArea", QRectF(100, 400, 600, 0)));
+    EXPECT_EQ(readRecipients(tree, flat), recipients({}));
+    const auto body = tree.add(window, elementNode("AXTextArea", bodyFrame));
+    EXPECT_EQ(readRecipients(tree, body, [] { return false; }), recipients({}));
+    EXPECT_EQ(readRecipients(tree, body), recipients({"Ann Lee"}));
 }
 
 TEST(RecipientReader, VisibleFrameIsTheFieldClippedByItsContainers)
 {
     FixtureTree tree;
-    const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
-    const auto elsewhere = tree.add(window, group(QRectF(900, 0, 100, 100))); // no overlap: ignored
-    const auto scroll = tree.add(elsewhere, element("AXScrollArea", QRectF(0, 200, 800, 500)));
-    const auto field = tree.add(scroll, element("AXTextArea", QRectF(100, 600, 600, 800)));
+    const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
+    const auto elsewhere = tree.add(window, groupNode(QRectF(900, 0, 100, 100))); // no overlap: ignored
+    const auto scroll = tree.add(elsewhere, elementNode("AXScrollArea", QRectF(0, 200, 800, 500)));
+    const auto field = tree.add(scroll, elementNode("AXTextArea", QRectF(100, 600, 600, 800)));
     EXPECT_EQ(RecipientReader::visibleFrame(field, tree), QRectF(100, 600, 600, 100));
 }
 
@@ -284,18 +264,18 @@ TEST(RecipientReader, TheWalkStopsAfter600InspectedElements)
 {
     for (const bool labelFirst : {true, false}) {
         FixtureTree tree;
-        const auto window = tree.add(std::nullopt, group(QRectF(0, 0, 800, 1000)));
+        const auto window = tree.add(std::nullopt, groupNode(QRectF(0, 0, 800, 1000)));
         if (labelFirst) {
-            tree.add(window, staticText("To: Early Name", rowAt(300)));
+            tree.add(window, staticTextNode("To: Early Name", rowAt(300)));
         }
         for (int index = 0; index < 700; ++index) {
-            tree.add(window, group(rowAt(300)));
+            tree.add(window, groupNode(rowAt(300)));
         }
         if (!labelFirst) {
-            tree.add(window, staticText("To: Late Name", rowAt(300)));
+            tree.add(window, staticTextNode("To: Late Name", rowAt(300)));
         }
-        const auto body = tree.add(window, element("AXTextArea", bodyFrame));
-        EXPECT_EQ(readAround(tree, body), labelFirst ? recipients({"Early Name"}) : recipients({})) << labelFirst;
+        const auto body = tree.add(window, elementNode("AXTextArea", bodyFrame));
+        EXPECT_EQ(readRecipients(tree, body), labelFirst ? recipients({"Early Name"}) : recipients({})) << labelFirst;
         // The field and its window for the visible frame, then 600 visited elements.
         EXPECT_EQ(tree.frameReads(), 602) << labelFirst;
     }

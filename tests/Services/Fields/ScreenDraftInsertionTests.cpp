@@ -35,12 +35,12 @@ const Line thanks {"Thanks for the notes from Monday.", QRectF(100, 100, 300, 20
 const QString fieldText = QStringLiteral("Dear Anna,\nThanks for the notes from Monday.");
 const qsizetype afterNotes = fieldText.indexOf(QStringLiteral(" from"));
 
-struct Reading {
+struct InsertionReading {
     CaretFieldStub field;
     std::vector<Line> lines {greeting, thanks};
     QRectF canvas = screenCanvas;
 
-    Reading()
+    InsertionReading()
     {
         field.content = fieldText;
         field.selection = TextRange {afterNotes, 0};
@@ -49,7 +49,6 @@ struct Reading {
 
     std::optional<ScreenDraftInsertion> read() const { return ScreenDraftInsertion::read(field, canvas, lines); }
 };
-
 }
 
 TEST(ScreenDraftInsertionTest, ReadsTheTextAroundABareCaretThatTheScreenConfirms)
@@ -57,67 +56,71 @@ TEST(ScreenDraftInsertionTest, ReadsTheTextAroundABareCaretThatTheScreenConfirms
     const ScreenDraftInsertion expected {"Dear Anna,\nThanks for the notes", " from Monday.", Source::accessibility};
     struct ReadCase {
         const char* name;
-        std::function<void(Reading&)> change;
+        std::function<void(InsertionReading&)> change;
         bool reads;
     };
     const std::vector<ReadCase> cases {
-        {"as it is", [](Reading&) {}, true},
-        {"editability unknown", [](Reading& given) { given.field.editable.reset(); }, true},
-        {"caret 5 wide and 80 high", [](Reading& given) { given.field.caret = QRectF(250, 101, 5, 80); }, true},
-        {"caret 8 high", [](Reading& given) { given.field.caret = QRectF(250, 101, 2, 8); }, true},
-        {"protected", [](Reading& given) { given.field.protectedContent = true; }, false},
-        {"not editable", [](Reading& given) { given.field.editable = false; }, false},
-        {"count unknown", [](Reading& given) { given.field.reportedCount = std::optional<qsizetype>(); }, false},
-        {"only a placeholder", [](Reading& given) { given.field.reportedCount = qsizetype(0); }, false},
-        {"selection unknown", [](Reading& given) { given.field.selection.reset(); }, false},
+        {"as it is", [](InsertionReading&) {}, true},
+        {"editability unknown", [](InsertionReading& given) { given.field.editable.reset(); }, true},
+        {"caret 5 wide and 80 high", [](InsertionReading& given) { given.field.caret = QRectF(250, 101, 5, 80); },
+         true},
+        {"caret 8 high", [](InsertionReading& given) { given.field.caret = QRectF(250, 101, 2, 8); }, true},
+        {"protected", [](InsertionReading& given) { given.field.protectedContent = true; }, false},
+        {"not editable", [](InsertionReading& given) { given.field.editable = false; }, false},
+        {"count unknown", [](InsertionReading& given) { given.field.reportedCount = std::optional<qsizetype>(); },
+         false},
+        {"only a placeholder", [](InsertionReading& given) { given.field.reportedCount = qsizetype(0); }, false},
+        {"selection unknown", [](InsertionReading& given) { given.field.selection.reset(); }, false},
         {"text selected",
-         [](Reading& given) {
+         [](InsertionReading& given) {
              given.field.selection = TextRange {afterNotes - 5, 5};
          },
          false},
         {"caret past the count",
-         [](Reading& given) {
+         [](InsertionReading& given) {
              given.field.selection = TextRange {fieldText.size() + 1, 0};
          },
          false},
-        {"caret unknown", [](Reading& given) { given.field.caret.reset(); }, false},
-        {"caret 6 wide", [](Reading& given) { given.field.caret = QRectF(250, 101, 6, 18); }, false},
-        {"caret without width", [](Reading& given) { given.field.caret = QRectF(250, 101, 0, 18); }, false},
-        {"caret 81 high", [](Reading& given) { given.field.caret = QRectF(250, 101, 2, 81); }, false},
-        {"caret 7 high", [](Reading& given) { given.field.caret = QRectF(250, 101, 2, 7); }, false},
-        {"caret partly outside the canvas", [](Reading& given) { given.canvas = QRectF(0, 0, 800, 110); }, false},
-        {"a read fails", [](Reading& given) { given.field.afterRead = [](auto& read) { read.reset(); }; }, false},
-        {"a read comes back short", [](Reading& given) { given.field.afterRead = [](auto& read) { read->chop(1); }; },
+        {"caret unknown", [](InsertionReading& given) { given.field.caret.reset(); }, false},
+        {"caret 6 wide", [](InsertionReading& given) { given.field.caret = QRectF(250, 101, 6, 18); }, false},
+        {"caret without width", [](InsertionReading& given) { given.field.caret = QRectF(250, 101, 0, 18); }, false},
+        {"caret 81 high", [](InsertionReading& given) { given.field.caret = QRectF(250, 101, 2, 81); }, false},
+        {"caret 7 high", [](InsertionReading& given) { given.field.caret = QRectF(250, 101, 2, 7); }, false},
+        {"caret partly outside the canvas", [](InsertionReading& given) { given.canvas = QRectF(0, 0, 800, 110); },
          false},
+        {"a read fails", [](InsertionReading& given) { given.field.afterRead = [](auto& read) { read.reset(); }; },
+         false},
+        {"a read comes back short",
+         [](InsertionReading& given) { given.field.afterRead = [](auto& read) { read->chop(1); }; }, false},
         {"the count changes between the readings",
-         [](Reading& given) {
+         [](InsertionReading& given) {
              given.field.afterRead = [&field = given.field](auto&) { field.content.append(QLatin1Char('!')); };
          },
          false},
         {"the caret moves between the readings",
-         [](Reading& given) {
+         [](InsertionReading& given) {
              given.field.afterRead = [&field = given.field](auto&) { field.selection = TextRange {afterNotes + 1, 0}; };
          },
          false},
         {"text gets selected between the readings",
-         [](Reading& given) {
+         [](InsertionReading& given) {
              given.field.afterRead = [&field = given.field](auto&) { field.selection = TextRange {afterNotes, 1}; };
          },
          false},
-        {"no screen line at the caret", [](Reading& given) { given.lines = {greeting}; }, false},
+        {"no screen line at the caret", [](InsertionReading& given) { given.lines = {greeting}; }, false},
         {"two screen lines at the caret",
-         [](Reading& given) {
+         [](InsertionReading& given) {
              given.lines.push_back(Line {"Thanks for", QRectF(240, 104, 100, 20)});
          },
          false},
         {"the screen line says something else",
-         [](Reading& given) {
+         [](InsertionReading& given) {
              given.lines = {greeting, Line {"Thanks for the notes from Tuesday.", thanks.frame}};
          },
          false},
     };
     for (const ReadCase& example : cases) {
-        Reading given;
+        InsertionReading given;
         example.change(given);
         EXPECT_EQ(given.read(), example.reads ? std::optional(expected) : std::nullopt) << example.name;
     }
@@ -125,7 +128,7 @@ TEST(ScreenDraftInsertionTest, ReadsTheTextAroundABareCaretThatTheScreenConfirms
 
 TEST(ScreenDraftInsertionTest, ReadsRangesInUtf16UnitsAroundEmoji)
 {
-    Reading given;
+    InsertionReading given;
     given.field.content =
         QStringLiteral("Dear Anna \U0001F44B\U0001F3FD\nThanks \U0001F642 for the notes from Monday.");
     const qsizetype caret = given.field.content.indexOf(QStringLiteral(" from"));
@@ -142,7 +145,7 @@ TEST(ScreenDraftInsertionTest, ReadsRangesInUtf16UnitsAroundEmoji)
 
 TEST(ScreenDraftInsertionTest, ReadsAtMost4000UnitsBeforeAnd2000AfterAndNothingPastTheEnd)
 {
-    Reading given;
+    InsertionReading given;
     given.field.content = QString(4100, QLatin1Char('a')) + QStringLiteral(" Thanks for the notes from Monday. ")
         + QString(2500, QLatin1Char('b'));
     const qsizetype caret = given.field.content.indexOf(QStringLiteral(" from"));
@@ -154,7 +157,7 @@ TEST(ScreenDraftInsertionTest, ReadsAtMost4000UnitsBeforeAnd2000AfterAndNothingP
     EXPECT_EQ(read->before, given.field.content.mid(caret - 4000, 4000));
     EXPECT_EQ(read->after, given.field.content.mid(caret, 2000));
 
-    Reading atEnd;
+    InsertionReading atEnd;
     atEnd.field.selection = TextRange {fieldText.size(), 0};
     atEnd.field.caret = QRectF(402, 101, 2, 18);
     const auto end = atEnd.read();

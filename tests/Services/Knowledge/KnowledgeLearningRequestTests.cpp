@@ -39,14 +39,6 @@ WrittenMessage message(const QString& app, const QString& written, const QString
     result.field = field;
     return result;
 }
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(TARVIK_TEST_FIXTURES "/knowledge/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().trimmed();
-}
-
 }
 
 TEST(KnowledgeLearningRequest, EncodesTheGoldenRequest)
@@ -91,7 +83,7 @@ TEST(KnowledgeLearningRequest, EncodesTheGoldenRequest)
     const auto prepared = KnowledgeLearning::input({question, followUp, mail, dictation}, {anna, signOff, rollout},
                                                    QStringLiteral("Kari Nordmann"), 48'000, 4'000, false, now);
     ASSERT_TRUE(prepared);
-    EXPECT_EQ(prepared->json.toUtf8(), fixture("learning-request.json")) << prepared->json.toStdString();
+    EXPECT_EQ(prepared->json.toUtf8(), knowledgeFixture("learning-request.json")) << prepared->json.toStdString();
     EXPECT_EQ(prepared->included, 4);
     EXPECT_EQ(prepared->notes, (QHash<QString, QUuid> {{"n1", uuid(1)}, {"n2", uuid(2)}, {"n3", uuid(3)}}));
     EXPECT_EQ(prepared->messages, (QHash<QString, std::vector<qsizetype>> {{"m1", {0, 1}}, {"m2", {2}}, {"m3", {3}}}));

@@ -2,12 +2,22 @@
 
 #include "Services/Knowledge/SuggestionOutcome.h"
 
+#include <QFile>
 #include <QString>
 #include <QUuid>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
 namespace KnowledgeLearningTestValues {
+
+// A file of tests/fixtures/knowledge, its ends trimmed.
+inline QByteArray knowledgeFixture(const char* name)
+{
+    QFile file(QStringLiteral(TARVIK_TEST_FIXTURES "/knowledge/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().trimmed();
+}
 
 // A readable fixed UUID ending in the number.
 inline QUuid uuid(int n)

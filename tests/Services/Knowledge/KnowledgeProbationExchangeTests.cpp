@@ -12,13 +12,6 @@ using KnowledgeProbationCheck::Verdict;
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(TARVIK_TEST_FIXTURES "/knowledge/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().trimmed();
-}
-
 QString words(int count)
 {
     QStringList result;
@@ -49,7 +42,8 @@ TEST(KnowledgeProbationRequests, EncodesTheGoldenDraftRequest)
                             "Anna: is staging/test up? token: abc123def", {{"Anna Berg", "Kari Nordmann"}, {"Per Ås"}});
     const QString request =
         KnowledgeProbationCheck::draftInput(trial, {anna, signOff}, QStringLiteral("kari nordmann"));
-    EXPECT_EQ(request.toUtf8(), fixture("probation-draft-request.json")) << request.toStdString();
+    EXPECT_EQ(request.toUtf8(), KnowledgeLearningTestValues::knowledgeFixture("probation-draft-request.json"))
+        << request.toStdString();
 }
 
 TEST(KnowledgeProbationRequests, LeavesOutWhatIsEmpty)
@@ -80,7 +74,8 @@ TEST(KnowledgeProbationRequests, EncodesTheGoldenJudgeRequest)
 {
     const QString request = KnowledgeProbationCheck::judgeInput("Hei Anna, api_key: sk-live-123 is in the vault / ok",
                                                                 "Hi Anna, token: abc is in the vault", "Hei Anna!");
-    EXPECT_EQ(request.toUtf8(), fixture("probation-judge-request.json")) << request.toStdString();
+    EXPECT_EQ(request.toUtf8(), KnowledgeLearningTestValues::knowledgeFixture("probation-judge-request.json"))
+        << request.toStdString();
 
     const Json::json cut = *Json::parse(
         KnowledgeProbationCheck::judgeInput(QString(3001, u's'), QString(2999, u'a') + "é!", QString(3000, u'b'))

@@ -13,7 +13,7 @@ using KnowledgeLearning::Update;
 
 namespace {
 
-const QString coffee = "Drinks coffee in the morning.";
+const QString coffeeText = "Drinks coffee in the morning.";
 
 Update proposing(Proposal proposal)
 {
@@ -25,7 +25,7 @@ Update proposing(Proposal proposal)
 // A note with three confirmations seen in two apps: a change from one place waits.
 KnowledgeEntry broad(int number, KnowledgeKind kind = KnowledgeKind::topic)
 {
-    KnowledgeEntry broadNote = note(number, kind, "Coffee", coffee, 3);
+    KnowledgeEntry broadNote = note(number, kind, "Coffee", coffeeText, 3);
     broadNote.support.add(place("Mail"), KnowledgeSource::typed, daysBefore(3));
     broadNote.support.add(place("Slack"), KnowledgeSource::typed, daysBefore(2));
     return broadNote;
@@ -42,7 +42,7 @@ QString words(qsizetype length)
 TEST(KnowledgeStoreApply, RemovalComesBeforeAProposalUnderTheSameID)
 {
     auto store = KnowledgeStoreTestValues::store(
-        {note(1, KnowledgeKind::habit, "Coffee", coffee), note(2, KnowledgeKind::habit, "Tea", "Drinks TEA.")});
+        {note(1, KnowledgeKind::habit, "Coffee", coffeeText), note(2, KnowledgeKind::habit, "Tea", "Drinks TEA.")});
     Update update = proposing({uuid(1), KnowledgeKind::habit, "Coffee", "Drinks tea.", {}, {0}});
     update.remove = {uuid(1)};
 
@@ -68,13 +68,13 @@ TEST(KnowledgeStoreApply, RestatementsConfirmAndCountNowhere)
         QString summary;
     };
     const std::vector<Case> cases = {
-        {"word for word by id", uuid(1), coffee, "Nothing new to note."},
-        {"the same text in other case without id", std::nullopt, coffee.toUpper(), "Nothing new to note."},
-        {"the same text in other case by id is a change", uuid(1), coffee.toUpper(), "1 note updated."},
+        {"word for word by id", uuid(1), coffeeText, "Nothing new to note."},
+        {"the same text in other case without id", std::nullopt, coffeeText.toUpper(), "Nothing new to note."},
+        {"the same text in other case by id is a change", uuid(1), coffeeText.toUpper(), "1 note updated."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        KnowledgeEntry restated = note(1, KnowledgeKind::habit, "Coffee", coffee, 2);
+        KnowledgeEntry restated = note(1, KnowledgeKind::habit, "Coffee", coffeeText, 2);
         restated.aliases = {"Morning coffee"};
         auto store = KnowledgeStoreTestValues::store({restated});
         const WrittenMessage mail = message("Mail");
@@ -116,12 +116,12 @@ TEST(KnowledgeStoreApply, ARevisionKeepsTheEarlierWordingAndTriesNotesThatMatter
     };
     const std::vector<Case> cases = {
         {"confirmed once", 1, std::nullopt, std::nullopt},
-        {"confirmed twice", 2, std::nullopt, coffee},
+        {"confirmed twice", 2, std::nullopt, coffeeText},
         {"already on trial", 1, onTrial, "Drinks tea."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        KnowledgeEntry before = note(1, KnowledgeKind::habit, "Coffee", coffee, test.confirmations);
+        KnowledgeEntry before = note(1, KnowledgeKind::habit, "Coffee", coffeeText, test.confirmations);
         before.aliases = {"Kaffe"};
         before.changed = daysBefore(4);
         before.helped = 3;
@@ -152,7 +152,7 @@ TEST(KnowledgeStoreApply, ARevisionKeepsTheEarlierWordingAndTriesNotesThatMatter
         EXPECT_EQ(after.signal.current, KnowledgeSignal::Tally());
         ASSERT_EQ(after.earlier.size(), 1u);
         EXPECT_EQ(after.earlier[0],
-                  (KnowledgeRevision {"Coffee", coffee, daysBefore(4), now, KnowledgeChangeReason::learned,
+                  (KnowledgeRevision {"Coffee", coffeeText, daysBefore(4), now, KnowledgeChangeReason::learned,
                                       KnowledgeChangeContext::after(after.evidence)}));
         EXPECT_EQ(after.probation.has_value(), test.trialText.has_value());
         if (after.probation) {
@@ -166,7 +166,7 @@ TEST(KnowledgeStoreApply, ARevisionKeepsTheEarlierWordingAndTriesNotesThatMatter
 
 TEST(KnowledgeStoreApply, AtMostFiveEarlierVersionsAreKept)
 {
-    KnowledgeEntry revised = note(1, KnowledgeKind::habit, "Coffee", coffee);
+    KnowledgeEntry revised = note(1, KnowledgeKind::habit, "Coffee", coffeeText);
     for (int version = 1; version <= 5; ++version) {
         revised.earlier.push_back({"Coffee", QString("Version %1.").arg(version), daysBefore(30 - version),
                                    daysBefore(29 - version), KnowledgeChangeReason::learned, std::nullopt});
@@ -178,12 +178,12 @@ TEST(KnowledgeStoreApply, AtMostFiveEarlierVersionsAreKept)
     const std::vector<KnowledgeRevision>& earlier = store->base().entries.at(0).earlier;
     ASSERT_EQ(earlier.size(), 5u);
     EXPECT_EQ(earlier.front().text, "Version 2.");
-    EXPECT_EQ(earlier.back().text, coffee);
+    EXPECT_EQ(earlier.back().text, coffeeText);
 }
 
 TEST(KnowledgeStoreApply, TensionsMergeByPlaceAndCase)
 {
-    KnowledgeEntry contested = note(1, KnowledgeKind::habit, "Coffee", coffee);
+    KnowledgeEntry contested = note(1, KnowledgeKind::habit, "Coffee", coffeeText);
     contested.tensions.push_back({uuid(50), "Drinks tea.", place("Mail").key, std::nullopt, QString("Mail"),
                                   InterfaceSurface::chat, daysBefore(3), KnowledgeSource::typed, EvidenceCause::message,
                                   std::nullopt, 1, daysBefore(3)});
@@ -208,7 +208,7 @@ TEST(KnowledgeStoreApply, TensionsMergeByPlaceAndCase)
 
 TEST(KnowledgeStoreApply, ANinthTensionDropsTheOldest)
 {
-    KnowledgeEntry contested = note(1, KnowledgeKind::habit, "Coffee", coffee);
+    KnowledgeEntry contested = note(1, KnowledgeKind::habit, "Coffee", coffeeText);
     for (int number = 1; number <= 8; ++number) {
         contested.tensions.push_back({uuid(50 + number), QString("Drinks drink %1.").arg(number), place("Mail").key,
                                       std::nullopt, QString("Mail"), InterfaceSurface::chat, daysBefore(10 - number),
@@ -248,8 +248,8 @@ TEST(KnowledgeStoreApply, TensionsCountedUnderAPersonsNameFollowThemToTheirNote)
 
 TEST(KnowledgeStoreApply, ConfirmationsAndTensionsOfAProposedNoteAreLeftToTheProposal)
 {
-    auto store = KnowledgeStoreTestValues::store({note(1, KnowledgeKind::habit, "Coffee", coffee)});
-    Update update = proposing({uuid(1), KnowledgeKind::habit, "Coffee", coffee, {}, {0}});
+    auto store = KnowledgeStoreTestValues::store({note(1, KnowledgeKind::habit, "Coffee", coffeeText)});
+    Update update = proposing({uuid(1), KnowledgeKind::habit, "Coffee", coffeeText, {}, {0}});
     update.confirm = {{uuid(1), {0}}};
     update.tensions = {{uuid(1), {0}, "Drinks tea."}};
 
@@ -277,7 +277,7 @@ TEST(KnowledgeStoreApply, MessagePositionsAreReadLeniently)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        auto store = KnowledgeStoreTestValues::store({note(1, KnowledgeKind::habit, "Coffee", coffee)});
+        auto store = KnowledgeStoreTestValues::store({note(1, KnowledgeKind::habit, "Coffee", coffeeText)});
         const std::vector<WrittenMessage> messages(test.messages, message("Mail"));
         Update update = proposing({std::nullopt, KnowledgeKind::topic, "Tea", "Drinks tea.", {}, test.from});
         update.confirm = {{uuid(1), test.from}};
@@ -349,7 +349,7 @@ TEST(KnowledgeStoreApply, AHeldBackChangeIsKeptAsOneLineOfAtMost160Characters)
                          {message("Mail"), message("Mail")}, now);
 
         const KnowledgeEntry& held = store->base().entries.at(0);
-        EXPECT_EQ(held.text, coffee);
+        EXPECT_EQ(held.text, coffeeText);
         EXPECT_EQ(held.confirmations, 3);
         EXPECT_FALSE(held.probation.has_value());
         if (!test.says) {
@@ -366,7 +366,7 @@ TEST(KnowledgeStoreApply, AHeldBackChangeIsKeptAsOneLineOfAtMost160Characters)
 
 TEST(KnowledgeStoreApply, OnlyABroadNoteChangedFromOnePlaceIsHeldBack)
 {
-    KnowledgeEntry withRemainder = note(1, KnowledgeKind::topic, "Coffee", coffee, 3);
+    KnowledgeEntry withRemainder = note(1, KnowledgeKind::topic, "Coffee", coffeeText, 3);
     withRemainder.support.add(place("Mail"), KnowledgeSource::typed, daysBefore(3));
     withRemainder.support.other = KnowledgeSupport::Context();
     withRemainder.support.other->key = "other";
@@ -393,7 +393,7 @@ TEST(KnowledgeStoreApply, OnlyABroadNoteChangedFromOnePlaceIsHeldBack)
         {"a context and the remainder, two messages from one place", withRemainder, {0, 1}, true},
         {"two places", withRemainder, {0, 2}, false},
         {"no messages", withRemainder, {}, true},
-        {"two confirmations", note(3, KnowledgeKind::topic, "Coffee", coffee, 2), {0}, false},
+        {"two confirmations", note(3, KnowledgeKind::topic, "Coffee", coffeeText, 2), {0}, false},
         {"a person corrected by a changed suggestion", person, {3}, false},
         {"a topic corrected by a changed suggestion", topic, {3}, true},
     };
@@ -407,7 +407,7 @@ TEST(KnowledgeStoreApply, WorseDraftsThanBeforeCountAgainstAChange)
 {
     KnowledgeEntry changed = note(1, KnowledgeKind::habit, "Coffee", "Drinks espresso.", 2);
     changed.probation = KnowledgeProbation {
-        "Coffee", coffee, std::nullopt, KnowledgeKind::habit, QStringList(), daysBefore(1), 0, 1, std::nullopt};
+        "Coffee", coffeeText, std::nullopt, KnowledgeKind::habit, QStringList(), daysBefore(1), 0, 1, std::nullopt};
     changed.signal.previous = {3.0, 3};
     changed.signal.current = {1.0, 2};
     auto store = KnowledgeStoreTestValues::store({changed});
@@ -419,7 +419,7 @@ TEST(KnowledgeStoreApply, WorseDraftsThanBeforeCountAgainstAChange)
     EXPECT_EQ(store->apply({}, {mail}, now), "Nothing new to note.");
 
     const KnowledgeEntry& reverted = store->base().entries.at(0);
-    EXPECT_EQ(reverted.text, coffee);
+    EXPECT_EQ(reverted.text, coffeeText);
     EXPECT_FALSE(reverted.probation.has_value());
     ASSERT_EQ(reverted.earlier.size(), 1u);
     EXPECT_EQ(reverted.earlier[0].reason, KnowledgeChangeReason::reverted);
@@ -427,7 +427,7 @@ TEST(KnowledgeStoreApply, WorseDraftsThanBeforeCountAgainstAChange)
 
 TEST(KnowledgeStoreApply, AnEmptyUpdateIsStillARun)
 {
-    auto store = KnowledgeStoreTestValues::store({note(1, KnowledgeKind::habit, "Coffee", coffee)});
+    auto store = KnowledgeStoreTestValues::store({note(1, KnowledgeKind::habit, "Coffee", coffeeText)});
     const KnowledgeBase before = store->base();
     QSignalSpy changes(store.get(), &KnowledgeStore::baseChanged);
 

@@ -3,6 +3,7 @@
 #include "Services/Learning/CorrectionFieldReading.h"
 #include "Services/Learning/CorrectionSession.h"
 #include "Services/Learning/CorrectionSpan.h"
+#include "Services/Learning/LearningTestValues.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString tenWords = QStringLiteral("one two three four five six seven eight nine ten");
 
 CorrectionSpan spanOf(const QString& pasted, InterfaceSurface surface = InterfaceSurface::document)
 {

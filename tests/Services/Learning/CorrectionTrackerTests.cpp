@@ -1,13 +1,12 @@
 #include "Services/Fields/TextGrid.h"
 #include "Services/Learning/CorrectionTracker.h"
+#include "Services/Learning/LearningTestValues.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Step = CorrectionTracker::Step;
-
-const QString tenWords = QStringLiteral("one two three four five six seven eight nine ten");
 
 // The ten words with the first `changed` of them replaced.
 QString withChangedWords(int changed)

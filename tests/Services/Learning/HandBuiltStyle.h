@@ -54,4 +54,7 @@ inline StylePerson notedPerson(const QString& name, const QUuid& note)
     return {note.toString(QUuid::WithoutBraces).toUpper(), name, nameKey, note};
 }
 
+// A person known only by name, and the level of the style kept for her.
+inline const StylePerson kari = namedPerson(QStringLiteral("Kari Nordmann"));
+inline const StyleContext kariLevel = StyleContext::ofPerson(kari.key);
 }

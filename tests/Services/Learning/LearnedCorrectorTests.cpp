@@ -1,17 +1,16 @@
 #include "Services/Learning/LearnedCorrector.h"
+#include "Services/Learning/LearningTestValues.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QDateTime now(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
-
 LearnedItem correction(const QString& heard, const QString& written,
                        LearnedItemStatus status = LearnedItemStatus::active, double evidence = 3,
                        const QString& language = "en")
 {
-    LearnedItem item(LearnedItemKind::correction, heard, written, language, LearningOrigin::yourEdit, now);
+    LearnedItem item(LearnedItemKind::correction, heard, written, language, LearningOrigin::yourEdit, learningNow);
     item.status = status;
     item.evidence = evidence;
     return item;
@@ -20,7 +19,7 @@ LearnedItem correction(const QString& heard, const QString& written,
 LearnedCorrector::Result correct(const QString& text, const std::vector<LearnedItem>& items,
                                  const QString& language = "en")
 {
-    return LearnedCorrector::apply(text, items, language, now, LearnedCorrector::pattern);
+    return LearnedCorrector::apply(text, items, language, learningNow, LearnedCorrector::pattern);
 }
 
 QList<AppliedCorrection> applied(std::initializer_list<const LearnedItem*> items)
@@ -36,7 +35,7 @@ QList<AppliedCorrection> applied(std::initializer_list<const LearnedItem*> items
 
 TEST(LearnedCorrector, OnlyLiveCorrectionsOfTheLanguageTakePart)
 {
-    LearnedItem term(LearnedItemKind::term, "teh", "teh", "en", LearningOrigin::yourEdit, now);
+    LearnedItem term(LearnedItemKind::term, "teh", "teh", "en", LearningOrigin::yourEdit, learningNow);
     term.status = LearnedItemStatus::active;
     const std::vector<LearnedItem> items {term, correction("teh", "the", LearnedItemStatus::retired),
                                           correction("teh", "the", LearnedItemStatus::active, 3, "no")};
@@ -135,7 +134,7 @@ TEST(LearnedCorrector, OneItemSpeaksForEachHeardText)
 
     // An older strong item has faded below a fresh weaker one.
     LearnedItem faded = correction("teh", "tex", LearnedItemStatus::active, 5);
-    faded.updatedAt = now.addSecs(-2 * 3'888'000);
+    faded.updatedAt = learningNow.addSecs(-2 * 3'888'000);
     EXPECT_EQ(correct("teh", {faded, weak}).text, "tea");
 }
 

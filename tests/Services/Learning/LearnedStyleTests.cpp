@@ -1,5 +1,6 @@
 #include "FakeStyleMeasuring.h"
 #include "Services/Learning/LearnedStyle.h"
+#include "Services/Learning/LearningTestValues.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@ using LearnedStyle::Styled;
 
 namespace {
 
-const QDateTime now(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
 const QString addedStop = "Added a full stop at the end";
 const QString removedStop = "Removed the full stop at the end";
 const QString capitalized = "Capitalized the first letter";
@@ -27,7 +27,7 @@ std::function<Settled(StyleTrait)> habits(Settled finalPeriod, Settled initialCa
 
 TraitEstimate estimate(double present, double absent)
 {
-    TraitEstimate value(now);
+    TraitEstimate value(learningNow);
     value.present = present;
     value.absent = absent;
     return value;
@@ -97,7 +97,7 @@ TEST(LearnedStyle, FullStopAndCapitalFollowSettledHabits)
 
 TEST(LearnedStyle, AProfileAppliesOnlyFirmlySettledHabits)
 {
-    StyleProfile profile(LearningScope(InterfaceSurface::chat, "en"), now);
+    StyleProfile profile(LearningScope(InterfaceSurface::chat, "en"), learningNow);
     profile.traits["finalPeriod"] = estimate(6, 0);
     profile.traits["initialCapital"] = estimate(4, 0);
     EXPECT_EQ(LearnedStyle::apply("see you soon", profile), (Styled {"see you soon.", {addedStop}}));
@@ -108,21 +108,25 @@ TEST(LearnedStyle, WithoutMeasuredStyleTheScopesProfileIsUsed)
 {
     const LearningScope scope(InterfaceSurface::chat, "en");
     LearningState state;
-    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, now, nullptr).changes, QStringList());
+    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, learningNow, nullptr).changes,
+              QStringList());
 
-    StyleProfile profile(scope, now);
+    StyleProfile profile(scope, learningNow);
     profile.traits["finalPeriod"] = estimate(6, 0);
     state.profiles.push_back(profile);
-    EXPECT_EQ(LearnedStyle::apply("see you soon", state, LearningScope(InterfaceSurface::chat, "no"), std::nullopt, now,
-                                  nullptr)
+    EXPECT_EQ(LearnedStyle::apply("see you soon", state, LearningScope(InterfaceSurface::chat, "no"), std::nullopt,
+                                  learningNow, nullptr)
                   .changes,
               QStringList());
-    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, now, nullptr).text, "see you soon.");
+    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, learningNow, nullptr).text,
+              "see you soon.");
 
     state.measured.cleared = true;
     FakeStyleMeasuring measuring;
-    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, now, &measuring).changes, QStringList());
-    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, now, nullptr).changes, QStringList());
+    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, learningNow, &measuring).changes,
+              QStringList());
+    EXPECT_EQ(LearnedStyle::apply("see you soon", state, scope, std::nullopt, learningNow, nullptr).changes,
+              QStringList());
 }
 
 TEST(LearnedStyle, MeasuredHabitsSettleAtEvidenceFourAndProbabilityPointEightyFive)
@@ -130,7 +134,7 @@ TEST(LearnedStyle, MeasuredHabitsSettleAtEvidenceFourAndProbabilityPointEightyFi
     const LearningScope scope(InterfaceSurface::document, "auto");
     LearningState state;
     state.measured.levels.push_back(MeasuredLevel {});
-    StyleProfile profile(scope, now);
+    StyleProfile profile(scope, learningNow);
     profile.traits["initialCapital"] = estimate(9, 0);
     state.profiles.push_back(profile);
     const StylePerson person {"name:kari", "Kari", "kari", std::nullopt};
@@ -138,21 +142,22 @@ TEST(LearnedStyle, MeasuredHabitsSettleAtEvidenceFourAndProbabilityPointEightyFi
     FakeStyleMeasuring measuring;
     measuring.detected = "no";
     measuring.resolved[MeasuredTrait::finalPeriod] = resolvedTrait(MeasuredTrait::finalPeriod, "yes", 4, 0.85);
-    EXPECT_EQ(LearnedStyle::apply("vi ses snart", state, scope, person, now, &measuring),
+    EXPECT_EQ(LearnedStyle::apply("vi ses snart", state, scope, person, learningNow, &measuring),
               (Styled {"vi ses snart.", {addedStop}}));
     EXPECT_EQ(measuring.hintsSeen, (QStringList {"en", "auto"}));
-    EXPECT_EQ(measuring.resolvedFor, (FakeStyleMeasuring::Query {"no", InterfaceSurface::document, "name:kari", now}));
+    EXPECT_EQ(measuring.resolvedFor,
+              (FakeStyleMeasuring::Query {"no", InterfaceSurface::document, "name:kari", learningNow}));
 
     measuring.detected.reset();
     measuring.resolved[MeasuredTrait::finalPeriod] = resolvedTrait(MeasuredTrait::finalPeriod, "no", 9, 0.9);
-    EXPECT_EQ(LearnedStyle::apply("Vi ses snart.", state, scope, std::nullopt, now, &measuring),
+    EXPECT_EQ(LearnedStyle::apply("Vi ses snart.", state, scope, std::nullopt, learningNow, &measuring),
               (Styled {"Vi ses snart", {removedStop}}));
     EXPECT_EQ(measuring.resolvedFor.language, "auto");
 
     for (const ResolvedTrait& weak : {resolvedTrait(MeasuredTrait::finalPeriod, "yes", 3.9, 0.99),
                                       resolvedTrait(MeasuredTrait::finalPeriod, "yes", 10, 0.84)}) {
         measuring.resolved[MeasuredTrait::finalPeriod] = weak;
-        EXPECT_EQ(LearnedStyle::apply("vi ses snart", state, scope, std::nullopt, now, &measuring).changes,
+        EXPECT_EQ(LearnedStyle::apply("vi ses snart", state, scope, std::nullopt, learningNow, &measuring).changes,
                   QStringList());
     }
 }

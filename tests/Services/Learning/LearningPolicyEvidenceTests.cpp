@@ -1,5 +1,6 @@
 #include "Models/RetiredReason.h"
 #include "Services/Learning/LearningPolicy.h"
+#include "Services/Learning/LearningTestValues.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 namespace {
 
 const QDateTime start(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
-constexpr qint64 day = 86'400;
 
 DictationRecord recordIn(const QString& language)
 {
@@ -101,7 +101,7 @@ TEST_F(LearningPolicyEvidence, TheSamePairTwiceInOneDictationCountsTwiceOnOneDay
 TEST_F(LearningPolicyEvidence, OnlyTheLastEightDaysOfSupportAreKept)
 {
     for (int index = 0; index < 9; ++index) {
-        ingest(correcting("teh", "the"), start.addSecs(index * day));
+        ingest(correcting("teh", "the"), start.addSecs(index * secondsPerDay));
     }
     const QStringList days = item("teh", "the").days;
     ASSERT_EQ(days.size(), 8);
@@ -158,7 +158,7 @@ TEST_F(LearningPolicyEvidence, ACorrectionTakesEffectAfterEnoughEditsOrOnASecond
 
     ingest(correcting("recieve", "receive"), start);
     ingest(correcting("recieve", "receive"), start);
-    ingest(correcting("recieve", "receive"), start.addSecs(day));
+    ingest(correcting("recieve", "receive"), start.addSecs(secondsPerDay));
     EXPECT_EQ(item("recieve", "receive").status, LearnedItemStatus::active);
 }
 
@@ -184,7 +184,7 @@ TEST_F(LearningPolicyEvidence, AWordSwapWithAContradictionIsOnHoldUntilSixDictat
         EXPECT_EQ(LearningPolicy::progressDescription(item("their", "there")),
                   "On hold: you kept the original wording in a later dictation.");
     }
-    ingest(swap, start.addSecs(day));
+    ingest(swap, start.addSecs(secondsPerDay));
     EXPECT_EQ(item("their", "there").status, LearnedItemStatus::active);
     EXPECT_EQ(item("their", "there").isWordSwap, true);
 }
@@ -258,13 +258,13 @@ TEST(LearningPolicy, RefreshRetiresByTheFirstRuleThatApplies)
         {"not seen for 181 days", LearnedItemStatus::active,
          [&](LearnedItem& item) {
              item.evidence = 1.0;
-             item.lastSeen = item.updatedAt = now.addSecs(-181 * day);
+             item.lastSeen = item.updatedAt = now.addSecs(-181 * secondsPerDay);
          },
          RetiredReason::notSeenForSixMonths},
         {"not seen for 181 days but strong", LearnedItemStatus::active,
          [&](LearnedItem& item) {
              item.evidence = 30.0;
-             item.lastSeen = item.updatedAt = now.addSecs(-181 * day);
+             item.lastSeen = item.updatedAt = now.addSecs(-181 * secondsPerDay);
          },
          std::nullopt},
     };
@@ -289,10 +289,10 @@ TEST(LearningPolicy, RefreshRetiresByTheFirstRuleThatApplies)
 TEST_F(LearningPolicyEvidence, APairAbsentForSixMonthsComesBackOnTrialWithItsHistory)
 {
     for (int index = 0; index < 3; ++index) {
-        ingest(correcting("teh", "the"), start.addSecs(index * day));
+        ingest(correcting("teh", "the"), start.addSecs(index * secondsPerDay));
     }
     ASSERT_EQ(item("teh", "the").status, LearnedItemStatus::active);
-    const QDateTime absent = start.addSecs(400 * day);
+    const QDateTime absent = start.addSecs(400 * secondsPerDay);
     LearningPolicy::refreshStatuses(state, absent);
     ASSERT_EQ(item("teh", "the").retiredReason, sentence(RetiredReason::notSeenForSixMonths));
     state.items.front().reverts = 1;
@@ -317,8 +317,8 @@ TEST_F(LearningPolicyEvidence, PairsRetiredForOtherReasonsOrRemovedStayRetired)
     state.items[1].removedByUser = true;
     state.items[1].retiredReason = sentence(RetiredReason::notSeenForSixMonths);
     const LearningState before = state;
-    ingest(correcting("teh", "the"), start.addSecs(day));
-    ingest(correcting("colour", "color"), start.addSecs(day));
+    ingest(correcting("teh", "the"), start.addSecs(secondsPerDay));
+    ingest(correcting("colour", "color"), start.addSecs(secondsPerDay));
     EXPECT_EQ(state.items, before.items);
 }
 
@@ -336,7 +336,7 @@ TEST_F(LearningPolicyEvidence, ATermOnHoldAfterAMisfireIsRetiredByTheSecond)
     ingest(misfire, start);
     EXPECT_EQ(LearningPolicy::progressDescription(term()), "On hold: it appeared where you had not said it.");
     for (int index = 0; index < 3; ++index) {
-        ingest(correcting("kubernetis", "Kubernetes"), start.addSecs(index * day));
+        ingest(correcting("kubernetis", "Kubernetes"), start.addSecs(index * secondsPerDay));
     }
     EXPECT_EQ(term().status, LearnedItemStatus::trial);
     ingest(misfire, start);

@@ -1,15 +1,14 @@
 #include "Services/Learning/LearningPolicy.h"
+#include "Services/Learning/LearningTestValues.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QDateTime now(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
-
 LearnedItem itemOf(LearnedItemKind kind, const QString& language, LearnedItemStatus status, double evidence)
 {
-    LearnedItem item(kind, QUuid::createUuid().toString(), "written", language, LearningOrigin::yourEdit, now);
+    LearnedItem item(kind, QUuid::createUuid().toString(), "written", language, LearningOrigin::yourEdit, learningNow);
     item.status = status;
     item.evidence = evidence;
     return item;
@@ -33,10 +32,10 @@ TEST(LearningPolicyLimits, TheWeakestTrialCorrectionGoesFirst)
     LearnedItem weakTrial = itemOf(LearnedItemKind::correction, "en", LearnedItemStatus::trial, 3);
     // Stored long ago, so it decays below the newer trial item.
     weakTrial.evidence = 12;
-    weakTrial.updatedAt = now.addSecs(-2 * 3'888'000);
+    weakTrial.updatedAt = learningNow.addSecs(-2 * 3'888'000);
     state.items.push_back(weakTrial);
     state.items.push_back(itemOf(LearnedItemKind::correction, "en", LearnedItemStatus::active, 0.1));
-    LearningPolicy::enforceLimits(state, now);
+    LearningPolicy::enforceLimits(state, learningNow);
     ASSERT_EQ(state.items.size(), 150u);
     EXPECT_TRUE(std::none_of(state.items.begin(), state.items.end(),
                              [&](const LearnedItem& item) { return item.id == weakTrial.id; }));
@@ -48,7 +47,7 @@ TEST(LearningPolicyLimits, AmongEquallyWeakActiveItemsTheEarlierGoes)
     addItems(state, 151, LearnedItemKind::correction, "en");
     const QUuid first = state.items.front().id;
     const QUuid second = state.items[1].id;
-    LearningPolicy::enforceLimits(state, now);
+    LearningPolicy::enforceLimits(state, learningNow);
     ASSERT_EQ(state.items.size(), 150u);
     EXPECT_EQ(state.items.front().id, second);
     EXPECT_NE(state.items.front().id, first);
@@ -62,7 +61,7 @@ TEST(LearningPolicyLimits, CapsCountPerLanguageAndKind)
         addItems(state, 200, LearnedItemKind::term, language, LearnedItemStatus::trial);
     }
     const LearningState before = state;
-    LearningPolicy::enforceLimits(state, now);
+    LearningPolicy::enforceLimits(state, learningNow);
     EXPECT_EQ(state, before);
 }
 
@@ -72,12 +71,12 @@ TEST(LearningPolicyLimits, TheLongestRetiredItemGoesAndRemovedItemsStay)
     addItems(state, 20, LearnedItemKind::correction, "en", LearnedItemStatus::retired);
     for (LearnedItem& item : state.items) {
         item.removedByUser = true;
-        item.updatedAt = now.addSecs(-86'400 * 400);
+        item.updatedAt = learningNow.addSecs(-86'400 * 400);
     }
     addItems(state, 151, LearnedItemKind::term, "en", LearnedItemStatus::retired);
-    state.items[100].updatedAt = now.addSecs(-86'400);
+    state.items[100].updatedAt = learningNow.addSecs(-86'400);
     const QUuid oldest = state.items[100].id;
-    LearningPolicy::enforceLimits(state, now);
+    LearningPolicy::enforceLimits(state, learningNow);
     ASSERT_EQ(state.items.size(), 170u);
     EXPECT_TRUE(std::none_of(state.items.begin(), state.items.end(),
                              [&](const LearnedItem& item) { return item.id == oldest; }));
@@ -87,8 +86,8 @@ TEST(LearningPolicyLimits, AProfileFadesItsWeightsBeforeAddingASighting)
 {
     const LearningScope scope(InterfaceSurface::chat, "en");
     LearningState state;
-    StyleProfile profile(scope, now.addSecs(-3'888'000));
-    TraitEstimate estimate(now.addSecs(-3'888'000));
+    StyleProfile profile(scope, learningNow.addSecs(-3'888'000));
+    TraitEstimate estimate(learningNow.addSecs(-3'888'000));
     estimate.present = 2.0;
     profile.traits["finalPeriod"] = estimate;
     profile.refinementKept = 2;
@@ -98,18 +97,19 @@ TEST(LearningPolicyLimits, AProfileFadesItsWeightsBeforeAddingASighting)
     observation.traits[StyleTrait::finalPeriod] = {true, 1.0};
     observation.traits[StyleTrait::initialCapital] = {false, 0.25};
     observation.refinement = RefinementOutcome::undone;
-    LearningPolicy::updateProfile(observation, scope, state, now);
+    LearningPolicy::updateProfile(observation, scope, state, learningNow);
 
     ASSERT_EQ(state.profiles.size(), 1u);
     const StyleProfile& updated = state.profiles.front();
     EXPECT_DOUBLE_EQ(updated.traits.at("finalPeriod").present, 2.0);
-    EXPECT_EQ(updated.traits.at("finalPeriod").updatedAt, now);
+    EXPECT_EQ(updated.traits.at("finalPeriod").updatedAt, learningNow);
     EXPECT_DOUBLE_EQ(updated.traits.at("initialCapital").absent, 0.25);
     EXPECT_DOUBLE_EQ(updated.refinementKept, 1.0);
     EXPECT_DOUBLE_EQ(updated.refinementUndone, 1.0);
-    EXPECT_EQ(updated.updatedAt, now);
+    EXPECT_EQ(updated.updatedAt, learningNow);
 
-    LearningPolicy::updateProfile(LearningObservation(), LearningScope(InterfaceSurface::document, "en"), state, now);
+    LearningPolicy::updateProfile(LearningObservation(), LearningScope(InterfaceSurface::document, "en"), state,
+                                  learningNow);
     EXPECT_EQ(state.profiles.size(), 1u);
 }
 
@@ -149,13 +149,13 @@ TEST(LearningPolicyLimits, ExamplesAreKeptOnlyForShortChangedDictations)
         observation.userEdited = test.userEdited;
         observation.refinement = test.refinement;
         LearningState state;
-        LearningPolicy::addExample(record, test.finalText, observation, state, now);
+        LearningPolicy::addExample(record, test.finalText, observation, state, learningNow);
         ASSERT_EQ(state.examples.size(), test.kept ? 1u : 0u) << test.what;
         if (test.kept) {
             EXPECT_EQ(state.examples.front().dictated, test.transcript.trimmed()) << test.what;
             EXPECT_EQ(state.examples.front().finished, test.finalText.trimmed()) << test.what;
             EXPECT_EQ(state.examples.front().historyID, record.historyID) << test.what;
-            EXPECT_EQ(state.examples.front().date, now) << test.what;
+            EXPECT_EQ(state.examples.front().date, learningNow) << test.what;
         }
     }
 }
@@ -168,7 +168,7 @@ TEST(LearningPolicyLimits, ExamplesKeepTwelvePerScopeAndOneHundredTwentyInAll)
         record.transcript = text;
         LearningObservation observation;
         observation.userEdited = true;
-        LearningPolicy::addExample(record, text + "!", observation, state, now);
+        LearningPolicy::addExample(record, text + "!", observation, state, learningNow);
     };
     LearningState state;
     const LearningScope chat(InterfaceSurface::chat, "en");

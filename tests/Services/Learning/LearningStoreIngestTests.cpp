@@ -1,4 +1,5 @@
 #include "Services/Learning/LearningStore.h"
+#include "Services/Learning/LearningTestValues.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Support/TemporaryFolder.h"
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-const QDateTime now(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
-const LearningScope chatEnglish(InterfaceSurface::chat, QStringLiteral("en"));
 const QSet<QString> knownWords {"their", "there", "house", "hello"};
 
 DictationRecord record(const QString& transcript = "teh house")
@@ -36,7 +35,7 @@ class LearningStoreIngest : public ::testing::Test {
 protected:
     LearningStoreIngest()
         : store(
-            std::nullopt, history, now, [this](const std::optional<QString>&) { return consent; },
+            std::nullopt, history, learningNow, [this](const std::optional<QString>&) { return consent; },
             [this](const QString& word, const QString& language) {
                 asked.append(word);
                 return language == "en" && knownWords.contains(word);
@@ -60,7 +59,7 @@ TEST_F(LearningStoreIngest, WordSwapsAreMarkedAndARewritesSwapsDropped)
                                 {"their", "there", LearningOrigin::refinement, false},
                                 {"kubernetis", "Kubernetes", LearningOrigin::refinement, true},
                                 {"their  house", "there house", LearningOrigin::yourEdit, false}}),
-                     now);
+                     learningNow);
     ASSERT_EQ(taken.corrections.size(), 3);
     EXPECT_EQ(taken.corrections[0], (CorrectionCandidate {"their", "there,", LearningOrigin::yourEdit, true}));
     EXPECT_EQ(taken.corrections[1],
@@ -76,8 +75,8 @@ TEST_F(LearningStoreIngest, WithoutADictionaryNothingIsAWordSwap)
 {
     DictationRecord norwegian = record();
     norwegian.scope = LearningScope(InterfaceSurface::chat, "no");
-    const LearningObservation taken =
-        store.ingest(norwegian, "the house", observing({{"their", "there", LearningOrigin::refinement, false}}), now);
+    const LearningObservation taken = store.ingest(
+        norwegian, "the house", observing({{"their", "there", LearningOrigin::refinement, false}}), learningNow);
     ASSERT_EQ(taken.corrections.size(), 1);
     EXPECT_FALSE(taken.corrections.front().isWordSwap);
 }
@@ -87,18 +86,18 @@ TEST_F(LearningStoreIngest, OnlyAChangedStateIsPublished)
     QSignalSpy changes(&store, &LearningStore::stateChanged);
     LearningObservation rewrite;
     rewrite.isRewrite = true;
-    store.ingest(record(), "something else entirely", rewrite, now);
+    store.ingest(record(), "something else entirely", rewrite, learningNow);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(store.state(), LearningState());
 
-    store.ingest(record(), "the house", observing({{"teh", "the", LearningOrigin::yourEdit, false}}), now);
+    store.ingest(record(), "the house", observing({{"teh", "the", LearningOrigin::yourEdit, false}}), learningNow);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(store.state().stats.size(), 1u);
 }
 
 TEST_F(LearningStoreIngest, WithoutAnObservationTheDictationIsAnalysed)
 {
-    const LearningObservation taken = store.ingest(record("teh house"), "the house", std::nullopt, now);
+    const LearningObservation taken = store.ingest(record("teh house"), "the house", std::nullopt, learningNow);
     EXPECT_EQ(taken.words, 2);
     EXPECT_FALSE(store.state().stats.empty());
 }
@@ -144,13 +143,13 @@ TEST_F(LearningStoreIngest, SamplesAreKeptForRewrittenDictationsWithinTheirLimit
     for (const Case& test : cases) {
         PromptHistoryStore history(std::nullopt);
         LearningStore fresh(
-            std::nullopt, history, now, [](const std::optional<QString>&) { return true; },
+            std::nullopt, history, learningNow, [](const std::optional<QString>&) { return true; },
             [](const QString&, const QString&) { return false; });
         DictationRecord dictation = record();
         QString finalText = "The house.";
         LearningObservation observation;
         test.change(dictation, finalText, observation);
-        fresh.ingest(dictation, finalText, observation, now);
+        fresh.ingest(dictation, finalText, observation, learningNow);
         EXPECT_EQ(fresh.samples().samples.size(), test.kept ? 1u : 0u) << test.what;
     }
 }
@@ -162,21 +161,21 @@ TEST_F(LearningStoreIngest, ASampleKeepsItsContextWithConsent)
     dictation.context = WritingContextSnapshot {};
     dictation.context->beforeCursor = "Dear Kari,";
     dictation.context->windowTitle = QString("  ") + QString(200, QLatin1Char('w'));
-    store.ingest(dictation, " The house. ", LearningObservation(), now);
+    store.ingest(dictation, " The house. ", LearningObservation(), learningNow);
     const LearningSample& sample = store.samples().samples.front();
     EXPECT_EQ(sample.transcript, "teh house");
     EXPECT_EQ(sample.finished, "The house.");
     EXPECT_EQ(sample.historyID, dictation.historyID);
     ASSERT_TRUE(sample.context.has_value());
     EXPECT_EQ(sample.context->window, QString(160, QLatin1Char('w')));
-    EXPECT_EQ(sample.context->expires, now.addSecs(1'209'600));
+    EXPECT_EQ(sample.context->expires, learningNow.addSecs(1'209'600));
 
     consent = false;
-    store.ingest(dictation, "The house.", LearningObservation(), now);
+    store.ingest(dictation, "The house.", LearningObservation(), learningNow);
     EXPECT_FALSE(store.samples().samples.back().context.has_value());
     consent = true;
     dictation.context->beforeCursor.clear();
-    store.ingest(dictation, "The house.", LearningObservation(), now);
+    store.ingest(dictation, "The house.", LearningObservation(), learningNow);
     EXPECT_FALSE(store.samples().samples.back().context.has_value());
 }
 
@@ -184,9 +183,9 @@ TEST_F(LearningStoreIngest, SamplesKeepFortyPerScopeAndFourHundredInAll)
 {
     DictationRecord other = record("other");
     other.scope = LearningScope(InterfaceSurface::document, "en");
-    store.ingest(other, "Other.", LearningObservation(), now);
+    store.ingest(other, "Other.", LearningObservation(), learningNow);
     for (int index = 0; index < 41; ++index) {
-        store.ingest(record(QString("chat %1").arg(index)), "Chat.", LearningObservation(), now);
+        store.ingest(record(QString("chat %1").arg(index)), "Chat.", LearningObservation(), learningNow);
     }
     ASSERT_EQ(store.samples().samples.size(), 41u);
     EXPECT_EQ(store.samples().samples.front().transcript, "other");
@@ -196,7 +195,7 @@ TEST_F(LearningStoreIngest, SamplesKeepFortyPerScopeAndFourHundredInAll)
         for (int index = 0; index < 40; ++index) {
             DictationRecord dictation = record("x");
             dictation.scope = LearningScope(InterfaceSurface::chat, QString("l%1").arg(scope));
-            store.ingest(dictation, "X.", LearningObservation(), now);
+            store.ingest(dictation, "X.", LearningObservation(), learningNow);
         }
     }
     ASSERT_EQ(store.samples().samples.size(), 400u);
@@ -208,17 +207,17 @@ TEST_F(LearningStoreIngest, ContextIsDroppedOnRequest)
     DictationRecord dictation = record();
     dictation.context = WritingContextSnapshot {};
     dictation.context->beforeCursor = "Dear Kari,";
-    store.ingest(dictation, "The house.", LearningObservation(), now);
+    store.ingest(dictation, "The house.", LearningObservation(), learningNow);
     dictation.bundleIdentifier = std::nullopt;
-    store.ingest(dictation, "The house.", LearningObservation(), now);
+    store.ingest(dictation, "The house.", LearningObservation(), learningNow);
 
     store.removeContext({"ORG.EXAMPLE.CHAT"});
     EXPECT_FALSE(store.samples().samples[0].context.has_value());
     EXPECT_TRUE(store.samples().samples[1].context.has_value());
 
     const QUuid second = store.samples().samples[1].id;
-    store.markLearned({second}, now.addSecs(60));
-    EXPECT_EQ(store.samples().samples[1].learnedAt, now.addSecs(60));
+    store.markLearned({second}, learningNow.addSecs(60));
+    EXPECT_EQ(store.samples().samples[1].learnedAt, learningNow.addSecs(60));
     EXPECT_FALSE(store.samples().samples[1].context.has_value());
     EXPECT_EQ(store.samples(chatEnglish).size(), 2u);
     // A stored scope keeps its language as written, and scopes compare it exactly.

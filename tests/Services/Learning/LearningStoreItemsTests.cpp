@@ -1,5 +1,6 @@
 #include "Models/RetiredReason.h"
 #include "Services/DictionaryService.h"
+#include "Services/Learning/LearningTestValues.h"
 #include "StoreOnState.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -7,9 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QDateTime now(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
-constexpr qint64 day = 86'400;
 
 struct Item {
     LearnedItemKind kind = LearnedItemKind::correction;
@@ -24,7 +22,7 @@ struct Item {
 LearnedItem learned(const Item& item)
 {
     LearnedItem result(item.kind, item.label, item.written, item.language, LearningOrigin::yourEdit,
-                       now.addSecs(-item.ageDays * day));
+                       learningNow.addSecs(-item.ageDays * secondsPerDay));
     result.status = item.status;
     result.evidence = item.evidence;
     return result;
@@ -122,7 +120,7 @@ TEST(LearningStoreHintTerms, PickOneItemPerTextRankedByItsStrongestEvidence)
         const LearningState state = stateOf(test.items);
         StoreOnState subject(state);
         QStringList labels;
-        for (const HintTerm& hint : subject.store->hintTerms(test.language, now)) {
+        for (const HintTerm& hint : subject.store->hintTerms(test.language, learningNow)) {
             const auto item = std::find_if(state.items.begin(), state.items.end(),
                                            [&](const LearnedItem& learned) { return learned.id == hint.itemID; });
             ASSERT_NE(item, state.items.end());
@@ -140,11 +138,12 @@ TEST(LearningStoreItems, ListsByKindAndStatusMostRecentlySeenFirst)
                                    {term, "c", "C"},
                                    {correction, "d", "D", 1, LearnedItemStatus::trial},
                                    {correction, "e", "E"}});
-    state.items[0].lastSeen = now.addSecs(-day);
-    state.items[1].lastSeen = now;
-    state.items[4].lastSeen = now.addSecs(-day);
-    state.examples = {StyleExample(LearningScope(InterfaceSurface::chat, "en"), std::nullopt, "a", "b", now),
-                      StyleExample(LearningScope(InterfaceSurface::chat, "en-GB"), std::nullopt, "a", "b", now)};
+    state.items[0].lastSeen = learningNow.addSecs(-secondsPerDay);
+    state.items[1].lastSeen = learningNow;
+    state.items[4].lastSeen = learningNow.addSecs(-secondsPerDay);
+    state.examples = {
+        StyleExample(LearningScope(InterfaceSurface::chat, "en"), std::nullopt, "a", "b", learningNow),
+        StyleExample(LearningScope(InterfaceSurface::chat, "en-GB"), std::nullopt, "a", "b", learningNow)};
     StoreOnState subject(state);
 
     QStringList labels;
@@ -189,7 +188,7 @@ TEST(LearningStoreItems, RemovingACorrectionTakesItsSpellingOnlyWhenNothingElseW
         items.insert(items.end(), test.others.begin(), test.others.end());
         LearningState state = stateOf(items);
         StoreOnState subject(state);
-        const QDateTime later = now.addSecs(60);
+        const QDateTime later = learningNow.addSecs(60);
 
         subject.store->remove(named(state, "kubernetis").id, test.reason, later);
 
@@ -214,19 +213,19 @@ TEST(LearningStoreItems, RemovingATermOrARetiredItemTouchesOnlyThatItem)
                                    {term, "old", "Old", 1, LearnedItemStatus::retired}});
     StoreOnState subject(state);
 
-    subject.store->remove(named(state, "kubernetes").id, sentence(RetiredReason::removedByUser), now);
+    subject.store->remove(named(state, "kubernetes").id, sentence(RetiredReason::removedByUser), learningNow);
     EXPECT_EQ(named(subject.store->state(), "kubernetis").status, LearnedItemStatus::active);
     EXPECT_EQ(named(subject.store->state(), "kubernetes").status, LearnedItemStatus::retired);
 
     subject.saved();
-    subject.store->remove(named(state, "old").id, "Because.", now.addSecs(5));
+    subject.store->remove(named(state, "old").id, "Because.", learningNow.addSecs(5));
     const LearnedItem& old = named(subject.store->state(), "old");
     EXPECT_TRUE(old.removedByUser);
     EXPECT_EQ(old.retiredReason, "Because.");
-    EXPECT_EQ(old.updatedAt, now.addSecs(5));
+    EXPECT_EQ(old.updatedAt, learningNow.addSecs(5));
     EXPECT_TRUE(subject.saved());
 
-    subject.store->remove(QUuid::createUuid(), "Because.", now);
+    subject.store->remove(QUuid::createUuid(), "Because.", learningNow);
     subject.store->forget(QUuid::createUuid());
     EXPECT_FALSE(subject.saved());
 
@@ -244,7 +243,7 @@ TEST(LearningStoreItems, MakingARuleAddsItOnceAndRetiresTheCorrection)
         {{correction, "kubernetis", "Kubernetes"}, {term, "kubernetes", "Kubernetes"}, {correction, "teh", "the"}});
     StoreOnState subject(state);
 
-    subject.store->makeRule(named(state, "kubernetis").id, &dictionary, now);
+    subject.store->makeRule(named(state, "kubernetis").id, &dictionary, learningNow);
     ASSERT_EQ(dictionary.entries().size(), 1);
     EXPECT_EQ(dictionary.entries()[0].trigger, "kubernetis");
     EXPECT_EQ(dictionary.entries()[0].replacement, "Kubernetes");
@@ -254,13 +253,13 @@ TEST(LearningStoreItems, MakingARuleAddsItOnceAndRetiresTheCorrection)
     EXPECT_EQ(named(subject.store->state(), "kubernetes").status, LearnedItemStatus::active);
 
     dictionary.addEntry("  TEH ", "the", false);
-    subject.store->makeRule(named(state, "teh").id, &dictionary, now);
+    subject.store->makeRule(named(state, "teh").id, &dictionary, learningNow);
     EXPECT_EQ(dictionary.entries().size(), 2);
     EXPECT_TRUE(named(subject.store->state(), "teh").removedByUser);
 
     subject.saved();
-    subject.store->makeRule(named(state, "kubernetes").id, &dictionary, now);
-    subject.store->makeRule(QUuid::createUuid(), &dictionary, now);
+    subject.store->makeRule(named(state, "kubernetes").id, &dictionary, learningNow);
+    subject.store->makeRule(QUuid::createUuid(), &dictionary, learningNow);
     EXPECT_EQ(dictionary.entries().size(), 2);
     EXPECT_EQ(named(subject.store->state(), "kubernetes").status, LearnedItemStatus::active);
     EXPECT_FALSE(subject.saved());

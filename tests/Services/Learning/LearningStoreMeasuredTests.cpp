@@ -1,6 +1,7 @@
 #include "FakeStyleMeasuring.h"
 #include "HandBuiltStyle.h"
 #include "Services/Knowledge/KnowledgeEntry.h"
+#include "Services/Learning/LearningTestValues.h"
 #include "StoreOnState.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@ namespace {
 
 const QUuid kariNote = QUuid::fromString(QStringLiteral("{0b7c5c1e-5b8f-4e8a-9a51-2d5f0f7d8e21}"));
 const QUuid otherNote = QUuid::fromString(QStringLiteral("{7a1f4a10-2c33-4a9b-8f0e-61c1b0a3d4e5}"));
-const LearningScope chatEnglish(InterfaceSurface::chat, "en");
 
 StyleContext personOf(const QUuid& note)
 {

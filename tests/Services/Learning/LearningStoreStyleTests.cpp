@@ -1,3 +1,4 @@
+#include "Services/Learning/LearningTestValues.h"
 #include "Services/Learning/PromptRevision.h"
 #include "StoreOnState.h"
 
@@ -6,15 +7,13 @@
 
 namespace {
 
-const QDateTime now(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
-const LearningScope chatEnglish(InterfaceSurface::chat, "en");
 const LearningScope searchEnglish(InterfaceSurface::search, "en");
 const QString fullStop = "End the text with a full stop.";
 
 StyleProfile fullStopProfile(const LearningScope& scope, double present)
 {
-    StyleProfile profile(scope, now.addDays(-3));
-    TraitEstimate estimate(now.addDays(-3));
+    StyleProfile profile(scope, learningNow.addDays(-3));
+    TraitEstimate estimate(learningNow.addDays(-3));
     estimate.present = present;
     profile.traits[toRaw(StyleTrait::finalPeriod)] = estimate;
     return profile;
@@ -22,14 +21,14 @@ StyleProfile fullStopProfile(const LearningScope& scope, double present)
 
 StyleGuide guide(const LearningScope& scope, QStringList notes)
 {
-    return StyleGuide {scope, std::move(notes), now.addDays(-1), StyleGuideCheck {3, 10, 5}};
+    return StyleGuide {scope, std::move(notes), learningNow.addDays(-1), StyleGuideCheck {3, 10, 5}};
 }
 
 LearningSample sample(const LearningScope& scope)
 {
     LearningSample result;
     result.id = QUuid::createUuid();
-    result.date = now;
+    result.date = learningNow;
     result.scope = scope;
     result.transcript = "hello";
     result.finished = "Hello.";
@@ -65,15 +64,15 @@ TEST(LearningStoreStyle, SettingAGuideRaisesTheGenerationAndRecordsOnlyChangedTe
     state.guides = {guide(chatEnglish, {"Be brief."})};
     StoreOnState subject(state);
 
-    subject.store->setGuide({"Be brief."}, std::nullopt, chatEnglish, now);
+    subject.store->setGuide({"Be brief."}, std::nullopt, chatEnglish, learningNow);
     EXPECT_EQ(subject.store->styleGeneration(), 1);
     EXPECT_TRUE(learnedRevisions(subject.history).empty());
     ASSERT_EQ(subject.store->state().guides.size(), 1);
-    EXPECT_EQ(subject.store->state().guides[0].updatedAt, now);
+    EXPECT_EQ(subject.store->state().guides[0].updatedAt, learningNow);
     EXPECT_FALSE(subject.store->state().guides[0].check);
     EXPECT_TRUE(subject.saved());
 
-    subject.store->setGuide({}, std::nullopt, chatEnglish, now.addSecs(5));
+    subject.store->setGuide({}, std::nullopt, chatEnglish, learningNow.addSecs(5));
     EXPECT_EQ(subject.store->styleGeneration(), 2);
     EXPECT_TRUE(subject.store->state().guides.empty());
     const auto revisions = learnedRevisions(subject.history);
@@ -81,15 +80,15 @@ TEST(LearningStoreStyle, SettingAGuideRaisesTheGenerationAndRecordsOnlyChangedTe
     EXPECT_EQ(revisions[0].source, PromptRevisionSource::learned);
     EXPECT_EQ(revisions[0].text, "");
     EXPECT_EQ(revisions[0].guide, std::vector<QString>());
-    EXPECT_EQ(revisions[0].profile, StyleProfile(chatEnglish, now.addSecs(5)));
+    EXPECT_EQ(revisions[0].profile, StyleProfile(chatEnglish, learningNow.addSecs(5)));
 }
 
 TEST(LearningStoreStyle, ARunReplacesTheScopesRunWithoutChangingTheStyle)
 {
     StoreOnState subject(LearningState {});
-    subject.store->recordRun(StyleLearningRun {chatEnglish, now, StyleLearningOutcome::unchanged, "first"});
-    subject.store->recordRun(StyleLearningRun {searchEnglish, now, StyleLearningOutcome::unchanged, "other"});
-    subject.store->recordRun(StyleLearningRun {chatEnglish, now, StyleLearningOutcome::unchanged, "second"});
+    subject.store->recordRun(StyleLearningRun {chatEnglish, learningNow, StyleLearningOutcome::unchanged, "first"});
+    subject.store->recordRun(StyleLearningRun {searchEnglish, learningNow, StyleLearningOutcome::unchanged, "other"});
+    subject.store->recordRun(StyleLearningRun {chatEnglish, learningNow, StyleLearningOutcome::unchanged, "second"});
     const auto& runs = subject.store->state().runs;
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[0].detail, "other");
@@ -103,13 +102,13 @@ TEST(LearningStoreStyle, ForgettingAStyleClearsOnlyThatScopeAndRecordsTheEmptySt
     LearningState state;
     state.profiles = {fullStopProfile(chatEnglish, 5), fullStopProfile(searchEnglish, 5)};
     state.guides = {guide(chatEnglish, {"Be brief."}), guide(searchEnglish, {"Be kind."})};
-    state.examples = {StyleExample(chatEnglish, std::nullopt, "a", "A", now),
-                      StyleExample(searchEnglish, std::nullopt, "b", "B", now)};
-    state.runs = {StyleLearningRun {chatEnglish, now, StyleLearningOutcome::unchanged, ""}};
+    state.examples = {StyleExample(chatEnglish, std::nullopt, "a", "A", learningNow),
+                      StyleExample(searchEnglish, std::nullopt, "b", "B", learningNow)};
+    state.runs = {StyleLearningRun {chatEnglish, learningNow, StyleLearningOutcome::unchanged, ""}};
     const LearningSamples samples {1, {sample(chatEnglish), sample(searchEnglish)}};
     StoreOnState subject(state, nullptr, samples);
 
-    subject.store->forgetStyle(chatEnglish, now);
+    subject.store->forgetStyle(chatEnglish, learningNow);
 
     const LearningState& after = subject.store->state();
     EXPECT_EQ(after.profiles, std::vector {state.profiles[1]});
@@ -124,11 +123,11 @@ TEST(LearningStoreStyle, ForgettingAStyleClearsOnlyThatScopeAndRecordsTheEmptySt
     const auto revisions = learnedRevisions(subject.history);
     ASSERT_EQ(revisions.size(), 1);
     EXPECT_EQ(revisions[0].text, "");
-    EXPECT_EQ(revisions[0].profile, StyleProfile(chatEnglish, now));
+    EXPECT_EQ(revisions[0].profile, StyleProfile(chatEnglish, learningNow));
     EXPECT_EQ(revisions[0].guide, std::vector<QString>());
 
     // A scope with no style text leaves no revision, and without samples the samples stay unsaved.
-    subject.store->forgetStyle(chatEnglish, now);
+    subject.store->forgetStyle(chatEnglish, learningNow);
     EXPECT_EQ(learnedRevisions(subject.history).size(), 1);
     EXPECT_FALSE(subject.savedSamples());
     EXPECT_EQ(subject.store->styleGeneration(), 2);
@@ -144,7 +143,7 @@ TEST(LearningStoreStyle, RestoringBringsBackAProfileAndGuideAsFresh)
     PromptRevision instruction;
     instruction.target = PromptRevisionTarget::defaultInstruction();
     instruction.profile = fullStopProfile(chatEnglish, 1);
-    subject.store->restoreStyle(instruction, now);
+    subject.store->restoreStyle(instruction, learningNow);
     EXPECT_EQ(subject.store->styleGeneration(), 0);
     EXPECT_EQ(subject.store->state().profiles, state.profiles);
     EXPECT_EQ(subject.store->state().guides, state.guides);
@@ -157,7 +156,7 @@ TEST(LearningStoreStyle, RestoringBringsBackAProfileAndGuideAsFresh)
     earlier.source = PromptRevisionSource::learned;
     earlier.profile = fullStopProfile(chatEnglish, 9);
     earlier.guide = std::vector<QString> {"Be kind."};
-    const QDateTime restoredAt = now.addSecs(30);
+    const QDateTime restoredAt = learningNow.addSecs(30);
     subject.store->restoreStyle(earlier, restoredAt);
 
     EXPECT_EQ(subject.store->styleGeneration(), 1);
@@ -174,11 +173,11 @@ TEST(LearningStoreStyle, RestoringBringsBackAProfileAndGuideAsFresh)
     EXPECT_TRUE(subject.saved());
 
     // The revision a forgotten style leaves restores an empty profile and no guide.
-    subject.store->forgetStyle(chatEnglish, now.addSecs(60));
-    subject.store->setGuide({"Be loud."}, std::nullopt, chatEnglish, now.addSecs(70));
+    subject.store->forgetStyle(chatEnglish, learningNow.addSecs(60));
+    subject.store->setGuide({"Be loud."}, std::nullopt, chatEnglish, learningNow.addSecs(70));
     const PromptRevision emptied = learnedRevisions(subject.history).at(learnedRevisions(subject.history).size() - 2);
     ASSERT_EQ(emptied.text, "");
-    subject.store->restoreStyle(emptied, now.addSecs(80));
+    subject.store->restoreStyle(emptied, learningNow.addSecs(80));
     EXPECT_EQ(subject.store->styleText(chatEnglish), "");
     EXPECT_TRUE(subject.store->state().guides.empty());
     ASSERT_EQ(subject.store->state().profiles.size(), 1);
@@ -192,8 +191,8 @@ TEST(LearningStoreStyle, StyleScopesListProfilesGuidesRunsThenSamples)
     LearningState state;
     state.guides = {guide(documentEnglish, {"x"}), guide(chatEnglish, {"y"})};
     state.profiles = {fullStopProfile(chatEnglish, 1)};
-    state.runs = {StyleLearningRun {searchEnglish, now, StyleLearningOutcome::unchanged, ""}};
-    state.examples = {StyleExample(LearningScope(InterfaceSurface::slide, "en"), std::nullopt, "a", "b", now)};
+    state.runs = {StyleLearningRun {searchEnglish, learningNow, StyleLearningOutcome::unchanged, ""}};
+    state.examples = {StyleExample(LearningScope(InterfaceSurface::slide, "en"), std::nullopt, "a", "b", learningNow)};
     StoreOnState subject(state, nullptr, LearningSamples {1, {sample(chatGerman), sample(chatEnglish)}});
     EXPECT_EQ(subject.store->styleScopes(), std::vector({chatEnglish, documentEnglish, searchEnglish, chatGerman}));
 }
@@ -212,11 +211,11 @@ TEST(LearningStoreStyle, IngestRecordsTheStyleAFollowedDictationChanged)
     observation.traits[StyleTrait::finalPeriod] = TraitObservation {true, 0.25};
 
     // Not yet settled: the state changes, the style text does not.
-    subject.store->ingest(record, "See you.", observation, now.addDays(-3));
+    subject.store->ingest(record, "See you.", observation, learningNow.addDays(-3));
     EXPECT_TRUE(learnedRevisions(subject.history).empty());
 
     observation.traits[StyleTrait::finalPeriod] = TraitObservation {true, 1};
-    subject.store->ingest(record, "See you.", observation, now.addDays(-3));
+    subject.store->ingest(record, "See you.", observation, learningNow.addDays(-3));
     const auto revisions = learnedRevisions(subject.history);
     ASSERT_EQ(revisions.size(), 1);
     EXPECT_EQ(revisions[0].text, "- " + fullStop);

@@ -1,5 +1,6 @@
 #include "Constants/AppSignals.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/Learning/LearningTestValues.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/PrivateJSONFile.h"
@@ -14,7 +15,6 @@ namespace {
 
 const QString learningFile = QStringLiteral("Learning/learning.json");
 const QString samplesFile = QStringLiteral("Learning/samples.json");
-const LearningScope chatEnglish(InterfaceSurface::chat, QStringLiteral("en"));
 
 LearningSample sampleFrom(const std::optional<QUuid>& historyID, const std::optional<QDateTime>& expires = {})
 {

@@ -10,7 +10,7 @@ using LearningTrend::WeekCalendar;
 const WeekCalendar mondays {QCalendar(), Qt::Monday, QTimeZone::utc()};
 const WeekCalendar sundays {QCalendar(), Qt::Sunday, QTimeZone::utc()};
 // A Wednesday; its week starts on Monday 3 March.
-const QDateTime now(QDate(2025, 3, 5), QTime(12, 0), QTimeZone::utc());
+const QDateTime trendNow(QDate(2025, 3, 5), QTime(12, 0), QTimeZone::utc());
 const QDateTime currentWeek(QDate(2025, 3, 3), QTime(0, 0), QTimeZone::utc());
 
 CorrectionStatsEntry row(const QDateTime& date, qint64 words, qint64 recognition = 0, qint64 style = 0)
@@ -41,24 +41,24 @@ TEST(LearningTrend, WeeklyPoints)
         const WeekCalendar& calendar = mondays;
     };
     const Case cases[] = {
-        {"no weeks", {row(now, 100)}, 0, {}},
-        {"negative weeks", {row(now, 100)}, -1, {}},
-        {"rates per hundred words", {row(now, 200, 6, 3)}, 12, {{currentWeek, 200, 3.0, 1.5}}},
+        {"no weeks", {row(trendNow, 100)}, 0, {}},
+        {"negative weeks", {row(trendNow, 100)}, -1, {}},
+        {"rates per hundred words", {row(trendNow, 200, 6, 3)}, 12, {{currentWeek, 200, 3.0, 1.5}}},
         {"rows of a week are summed before the rates",
-         {row(currentWeek, 20, 2), row(now.addSecs(-60), 180)},
+         {row(currentWeek, 20, 2), row(trendNow.addSecs(-60), 180)},
          12,
          {{currentWeek, 200, 1.0, 0}}},
         {"thirty words make a point, twenty-nine do not",
          {row(weeksBefore(1), 30, 3), row(weeksBefore(2), 29, 3)},
          12,
          {{weeksBefore(1), 30, 10.0, 0}}},
-        {"rows after now do not count", {row(now.addSecs(1), 100)}, 12, {}},
+        {"rows after now do not count", {row(trendNow.addSecs(1), 100)}, 12, {}},
         {"the first week counts from its start; the week before does not",
          {row(weeksBefore(12), 100), row(weeksBefore(11), 100), row(weeksBefore(11).addSecs(-1), 100)},
          12,
          {{weeksBefore(11), 100, 0, 0}}},
         {"weeks come out in order, with gaps",
-         {row(now, 50), row(weeksBefore(3).addDays(2), 40, 4), row(weeksBefore(1), 10)},
+         {row(trendNow, 50), row(weeksBefore(3).addDays(2), 40, 4), row(weeksBefore(1), 10)},
          4,
          {{weeksBefore(3), 40, 10.0, 0}, {currentWeek, 50, 0, 0}}},
         {"weeks start on the calendar's first day",
@@ -73,6 +73,6 @@ TEST(LearningTrend, WeeklyPoints)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(LearningTrend::weekly(test.rows, now, test.weeks, test.calendar), test.points);
+        EXPECT_EQ(LearningTrend::weekly(test.rows, trendNow, test.weeks, test.calendar), test.points);
     }
 }

@@ -1,3 +1,4 @@
+#include "Services/Learning/LearningTestValues.h"
 #include "Services/Learning/PromptHistoryDocument.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Support/StoredDates.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const QString fileName = QStringLiteral("Learning/prompt-history.json");
-const LearningScope chatEnglish(InterfaceSurface::chat, QStringLiteral("en"));
 const LearningScope documentEnglish(InterfaceSurface::document, QStringLiteral("en"));
 const auto defaultTarget = PromptRevisionTarget::defaultInstruction();
 

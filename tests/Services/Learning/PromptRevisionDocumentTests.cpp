@@ -1,3 +1,4 @@
+#include "Services/Learning/LearningTestValues.h"
 #include "Services/Learning/PromptHistoryDocument.h"
 #include "Support/JsonReads.h"
 #include "Support/StoredDates.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-const LearningScope chatEnglish(InterfaceSurface::chat, QStringLiteral("en"));
 const QUuid someID = QUuid::fromString(QStringLiteral("6ba7b810-9dad-11d1-80b4-00c04fd430c8"));
 
 PromptRevision plainRevision()

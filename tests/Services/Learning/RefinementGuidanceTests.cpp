@@ -1,3 +1,4 @@
+#include "Services/Learning/LearningTestValues.h"
 #include "Services/Learning/RefinementGuidance.h"
 #include "StoreOnState.h"
 
@@ -6,8 +7,6 @@
 
 namespace {
 
-const QDateTime now(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());
-const LearningScope chatEnglish(InterfaceSurface::chat, "en");
 const QString header = "Tarvik learned the following from this writer's own writing and edits. Where it conflicts "
                        "with the instructions above, follow the instructions above.";
 const QString measuredIntro = "Counted from what this writer actually sent here. Where it disagrees with the notes "
@@ -20,14 +19,14 @@ const QString fullStop = "End the text with a full stop.";
 StyleExample example(const QString& dictated, const QString& finished, qint64 ageSeconds = 0,
                      std::optional<QUuid> historyID = std::nullopt)
 {
-    return StyleExample(chatEnglish, historyID, dictated, finished, now.addSecs(-ageSeconds));
+    return StyleExample(chatEnglish, historyID, dictated, finished, learningNow.addSecs(-ageSeconds));
 }
 
 StyleProfile profile(std::map<StyleTrait, std::pair<double, double>> traits, double kept = 0, double undone = 0)
 {
-    StyleProfile result(chatEnglish, now);
+    StyleProfile result(chatEnglish, learningNow);
     for (const auto& [trait, counts] : traits) {
-        TraitEstimate estimate(now);
+        TraitEstimate estimate(learningNow);
         estimate.present = counts.first;
         estimate.absent = counts.second;
         result.traits[toRaw(trait)] = estimate;
@@ -190,13 +189,14 @@ TEST(RefinementGuidance, TheStoreBuildsAScopesGuidanceWithoutExcludedSamples)
     const QUuid excludedHistory = QUuid::createUuid();
     LearningState state;
     state.profiles = {profile({{StyleTrait::finalPeriod, {5, 0}}})};
-    state.guides = {StyleGuide {chatEnglish, {"Be brief."}, now, std::nullopt}};
-    state.examples = {example("from the excluded entry", "x", 1, excludedHistory),
-                      example("same transcript", "y", 2),
-                      example("kept one", "z", 3),
-                      example("kept two", "w", 4),
-                      example("kept three", "v", 5),
-                      StyleExample(LearningScope(InterfaceSurface::chat, "de"), std::nullopt, "other scope", "u", now)};
+    state.guides = {StyleGuide {chatEnglish, {"Be brief."}, learningNow, std::nullopt}};
+    state.examples = {
+        example("from the excluded entry", "x", 1, excludedHistory),
+        example("same transcript", "y", 2),
+        example("kept one", "z", 3),
+        example("kept two", "w", 4),
+        example("kept three", "v", 5),
+        StyleExample(LearningScope(InterfaceSurface::chat, "de"), std::nullopt, "other scope", "u", learningNow)};
     for (int index = 0; index < 14; ++index) {
         LearnedItem term(LearnedItemKind::term, QString("t%1").arg(index),
                          QString("Term%1").arg(index, 2, 10, QChar('0')), "en", LearningOrigin::yourEdit,

@@ -8,22 +8,22 @@ using StyleGuideLearning::Plan;
 
 namespace {
 
-const QDateTime now(QDate(2026, 5, 4), QTime(12, 0), QTimeZone::utc());
-const LearningScope chat(InterfaceSurface::chat, QStringLiteral("en"));
-const LearningScope document(InterfaceSurface::document, QStringLiteral("en"));
+const QDateTime planningNow(QDate(2026, 5, 4), QTime(12, 0), QTimeZone::utc());
+const LearningScope englishChat(InterfaceSurface::chat, QStringLiteral("en"));
+const LearningScope englishDocument(InterfaceSurface::document, QStringLiteral("en"));
 const LearningScope norwegianChat(InterfaceSurface::chat, QStringLiteral("nb"));
 
 // A kept sample whose rewrite matched what was kept, `hoursAgo` old.
-LearningSample sample(const LearningScope& scope, int hoursAgo, bool fresh = true)
+LearningSample datedSample(const LearningScope& scope, int hoursAgo, bool fresh = true)
 {
     LearningSample made;
     made.scope = scope;
-    made.date = now.addSecs(-3600 * hoursAgo);
+    made.date = planningNow.addSecs(-3600 * hoursAgo);
     made.transcript = QStringLiteral("see you at noon");
     made.refined = QStringLiteral("See you at noon.");
     made.finished = QStringLiteral("See you at noon.");
     if (!fresh) {
-        made.learnedAt = now.addDays(-1);
+        made.learnedAt = planningNow.addDays(-1);
     }
     return made;
 }
@@ -32,7 +32,7 @@ std::vector<LearningSample> samples(const LearningScope& scope, int count, int f
 {
     std::vector<LearningSample> made;
     for (int index = 0; index < count; ++index) {
-        made.push_back(sample(scope, firstHoursAgo + index, index < fresh));
+        made.push_back(datedSample(scope, firstHoursAgo + index, index < fresh));
     }
     return made;
 }
@@ -46,14 +46,14 @@ std::vector<LearningSample> joined(std::vector<LearningSample> first, const std:
 LearningState withGuide(const LearningScope& scope)
 {
     LearningState state;
-    state.guides.push_back({scope, {QStringLiteral("Keep it short.")}, now.addDays(-3), std::nullopt});
+    state.guides.push_back({scope, {QStringLiteral("Keep it short.")}, planningNow.addDays(-3), std::nullopt});
     return state;
 }
 
 LearningState withRun(LearningState state, const LearningScope& scope, qint64 secondsAgo,
                       StyleLearningOutcome outcome = StyleLearningOutcome::rejected)
 {
-    state.runs.push_back({scope, now.addSecs(-secondsAgo), outcome, QString()});
+    state.runs.push_back({scope, planningNow.addSecs(-secondsAgo), outcome, QString()});
     return state;
 }
 
@@ -70,7 +70,7 @@ std::vector<QDateTime> hoursAgo(std::initializer_list<int> hours)
 {
     std::vector<QDateTime> result;
     for (const int each : hours) {
-        result.push_back(now.addSecs(-3600 * each));
+        result.push_back(planningNow.addSecs(-3600 * each));
     }
     return result;
 }
@@ -124,7 +124,7 @@ TEST(StyleGuidePlanning, RejectedRewrites)
          QStringLiteral("x"), false},
     };
     for (const Case& testCase : cases) {
-        LearningSample kept = sample(chat, 1);
+        LearningSample kept = datedSample(englishChat, 1);
         kept.transcript = testCase.transcript;
         kept.refined = testCase.refined;
         kept.finished = testCase.finished;
@@ -134,15 +134,15 @@ TEST(StyleGuidePlanning, RejectedRewrites)
 
 TEST(StyleGuidePlanning, AScopeNeedsTwiceItsHeldOutMinimum)
 {
-    const LearningState guided = withGuide(chat);
-    EXPECT_FALSE(StyleGuideLearning::plan(samples(chat, 5, 5), guided, now, true));
-    EXPECT_TRUE(StyleGuideLearning::plan(samples(chat, 6, 6), guided, now, true));
+    const LearningState guided = withGuide(englishChat);
+    EXPECT_FALSE(StyleGuideLearning::plan(samples(englishChat, 5, 5), guided, planningNow, true));
+    EXPECT_TRUE(StyleGuideLearning::plan(samples(englishChat, 6, 6), guided, planningNow, true));
 
     // Without a guide 4 suffice, as long as one more sample can be borrowed to show 3.
-    EXPECT_FALSE(StyleGuideLearning::plan(samples(chat, 3, 3), {}, now, false));
-    EXPECT_FALSE(StyleGuideLearning::plan(samples(chat, 4, 4), {}, now, false));
-    const std::optional<Plan> planned =
-        StyleGuideLearning::plan(joined(samples(chat, 4, 4), samples(document, 1, 0)), {}, now, false);
+    EXPECT_FALSE(StyleGuideLearning::plan(samples(englishChat, 3, 3), {}, planningNow, false));
+    EXPECT_FALSE(StyleGuideLearning::plan(samples(englishChat, 4, 4), {}, planningNow, false));
+    const std::optional<Plan> planned = StyleGuideLearning::plan(
+        joined(samples(englishChat, 4, 4), samples(englishDocument, 1, 0)), {}, planningNow, false);
     ASSERT_TRUE(planned);
     EXPECT_TRUE(planned->isFirstGuide);
     EXPECT_EQ(planned->training.size(), 2u);
@@ -152,52 +152,58 @@ TEST(StyleGuidePlanning, AScopeNeedsTwiceItsHeldOutMinimum)
 
 TEST(StyleGuidePlanning, AScopeWaitsForItsIntervalUnlessForced)
 {
-    const std::vector<LearningSample> kept = samples(chat, 6, 6);
-    EXPECT_FALSE(StyleGuideLearning::plan(kept, withRun(withGuide(chat), chat, 19 * 3600), now, false));
-    EXPECT_TRUE(StyleGuideLearning::plan(kept, withRun(withGuide(chat), chat, 19 * 3600), now, true));
-    EXPECT_TRUE(StyleGuideLearning::plan(kept, withRun(withGuide(chat), chat, 20 * 3600), now, false));
-    EXPECT_FALSE(StyleGuideLearning::plan(kept, withRun(withGuide(chat), chat, 5 * 3600, StyleLearningOutcome::failed),
-                                          now, false));
-    EXPECT_TRUE(StyleGuideLearning::plan(kept, withRun(withGuide(chat), chat, 6 * 3600, StyleLearningOutcome::failed),
-                                         now, false));
+    const std::vector<LearningSample> kept = samples(englishChat, 6, 6);
+    EXPECT_FALSE(
+        StyleGuideLearning::plan(kept, withRun(withGuide(englishChat), englishChat, 19 * 3600), planningNow, false));
+    EXPECT_TRUE(
+        StyleGuideLearning::plan(kept, withRun(withGuide(englishChat), englishChat, 19 * 3600), planningNow, true));
+    EXPECT_TRUE(
+        StyleGuideLearning::plan(kept, withRun(withGuide(englishChat), englishChat, 20 * 3600), planningNow, false));
+    EXPECT_FALSE(StyleGuideLearning::plan(
+        kept, withRun(withGuide(englishChat), englishChat, 5 * 3600, StyleLearningOutcome::failed), planningNow,
+        false));
+    EXPECT_TRUE(StyleGuideLearning::plan(
+        kept, withRun(withGuide(englishChat), englishChat, 6 * 3600, StyleLearningOutcome::failed), planningNow,
+        false));
 }
 
 TEST(StyleGuidePlanning, AFreshRejectedRewriteShortensTheWait)
 {
-    std::vector<LearningSample> kept = samples(chat, 6, 3);
-    const LearningState state = withRun(withGuide(chat), chat, 4 * 3600);
-    EXPECT_FALSE(StyleGuideLearning::plan(kept, state, now, false));
+    std::vector<LearningSample> kept = samples(englishChat, 6, 3);
+    const LearningState state = withRun(withGuide(englishChat), englishChat, 4 * 3600);
+    EXPECT_FALSE(StyleGuideLearning::plan(kept, state, planningNow, false));
 
     kept[1].refined = QStringLiteral("I shall see you when the clock strikes twelve.");
-    EXPECT_TRUE(StyleGuideLearning::plan(kept, state, now, false));
-    EXPECT_FALSE(StyleGuideLearning::plan(kept, withRun(withGuide(chat), chat, 3 * 3600), now, false));
+    EXPECT_TRUE(StyleGuideLearning::plan(kept, state, planningNow, false));
+    EXPECT_FALSE(
+        StyleGuideLearning::plan(kept, withRun(withGuide(englishChat), englishChat, 3 * 3600), planningNow, false));
 
     // Only a fresh sample's rejection counts.
-    std::vector<LearningSample> learned = samples(chat, 6, 3);
+    std::vector<LearningSample> learned = samples(englishChat, 6, 3);
     learned[4].refined = kept[1].refined;
-    EXPECT_FALSE(StyleGuideLearning::plan(learned, state, now, false));
+    EXPECT_FALSE(StyleGuideLearning::plan(learned, state, planningNow, false));
 }
 
 TEST(StyleGuidePlanning, ForcingNeedsOneFreshSampleAndTheMinimum)
 {
-    const LearningState state = withRun(withGuide(chat), chat, 3600);
-    EXPECT_FALSE(StyleGuideLearning::plan(samples(chat, 6, 1), state, now, false));
-    EXPECT_TRUE(StyleGuideLearning::plan(samples(chat, 6, 1), state, now, true));
-    EXPECT_FALSE(StyleGuideLearning::plan(samples(chat, 6, 0), state, now, true));
-    EXPECT_FALSE(StyleGuideLearning::plan(samples(chat, 5, 5), state, now, true));
+    const LearningState state = withRun(withGuide(englishChat), englishChat, 3600);
+    EXPECT_FALSE(StyleGuideLearning::plan(samples(englishChat, 6, 1), state, planningNow, false));
+    EXPECT_TRUE(StyleGuideLearning::plan(samples(englishChat, 6, 1), state, planningNow, true));
+    EXPECT_FALSE(StyleGuideLearning::plan(samples(englishChat, 6, 0), state, planningNow, true));
+    EXPECT_FALSE(StyleGuideLearning::plan(samples(englishChat, 5, 5), state, planningNow, true));
 }
 
 TEST(StyleGuidePlanning, HoldsOutTheSecondFourthSixthAndEighthNewest)
 {
-    std::vector<LearningSample> kept = samples(chat, 30, 30);
+    std::vector<LearningSample> kept = samples(englishChat, 30, 30);
     std::reverse(kept.begin(), kept.end());
-    const std::optional<Plan> planned = StyleGuideLearning::plan(kept, withGuide(chat), now, false);
+    const std::optional<Plan> planned = StyleGuideLearning::plan(kept, withGuide(englishChat), planningNow, false);
     ASSERT_TRUE(planned);
     EXPECT_FALSE(planned->isFirstGuide);
     EXPECT_EQ(dates(planned->heldOut), hoursAgo({2, 4, 6, 8}));
     std::vector<QDateTime> training = hoursAgo({1, 3, 5, 7});
     for (int hours = 9; hours <= 28; ++hours) {
-        training.push_back(now.addSecs(-3600 * hours));
+        training.push_back(planningNow.addSecs(-3600 * hours));
     }
     EXPECT_EQ(dates(planned->training), training);
     EXPECT_TRUE(planned->borrowed.empty());
@@ -205,19 +211,21 @@ TEST(StyleGuidePlanning, HoldsOutTheSecondFourthSixthAndEighthNewest)
 
 TEST(StyleGuidePlanning, BorrowsUpToEightMinusTrainingFromTheSameLanguage)
 {
-    const std::vector<LearningSample> others =
-        joined(samples(norwegianChat, 9, 0), joined(samples(document, 7, 0, 40), samples(document, 1, 0, 2)));
-    const std::optional<Plan> planned =
-        StyleGuideLearning::plan(joined(samples(chat, 6, 6), others), withGuide(chat), now, false);
+    const std::vector<LearningSample> others = joined(
+        samples(norwegianChat, 9, 0), joined(samples(englishDocument, 7, 0, 40), samples(englishDocument, 1, 0, 2)));
+    const std::optional<Plan> planned = StyleGuideLearning::plan(joined(samples(englishChat, 6, 6), others),
+                                                                 withGuide(englishChat), planningNow, false);
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->training.size(), 3u);
     EXPECT_EQ(dates(planned->borrowed), hoursAgo({2, 40, 41, 42, 43}));
 
-    const std::optional<Plan> alone = StyleGuideLearning::plan(samples(chat, 6, 6), withGuide(chat), now, false);
+    const std::optional<Plan> alone =
+        StyleGuideLearning::plan(samples(englishChat, 6, 6), withGuide(englishChat), planningNow, false);
     ASSERT_TRUE(alone);
     EXPECT_TRUE(alone->borrowed.empty());
 
-    const std::optional<Plan> enough = StyleGuideLearning::plan(joined(samples(chat, 12, 12), others), {}, now, false);
+    const std::optional<Plan> enough =
+        StyleGuideLearning::plan(joined(samples(englishChat, 12, 12), others), {}, planningNow, false);
     ASSERT_TRUE(enough);
     EXPECT_EQ(enough->training.size(), 8u);
     EXPECT_TRUE(enough->borrowed.empty());
@@ -225,13 +233,16 @@ TEST(StyleGuidePlanning, BorrowsUpToEightMinusTrainingFromTheSameLanguage)
 
 TEST(StyleGuidePlanning, MoreFreshSamplesWin)
 {
-    const std::vector<LearningSample> chatSamples = samples(chat, 8, 6);
-    const std::vector<LearningSample> documentSamples = samples(document, 8, 7);
-    EXPECT_EQ(StyleGuideLearning::plan(joined(chatSamples, documentSamples), {}, now, false)->scope, document);
-    EXPECT_EQ(StyleGuideLearning::plan(joined(documentSamples, chatSamples), {}, now, false)->scope, document);
+    const std::vector<LearningSample> chatSamples = samples(englishChat, 8, 6);
+    const std::vector<LearningSample> documentSamples = samples(englishDocument, 8, 7);
+    EXPECT_EQ(StyleGuideLearning::plan(joined(chatSamples, documentSamples), {}, planningNow, false)->scope,
+              englishDocument);
+    EXPECT_EQ(StyleGuideLearning::plan(joined(documentSamples, chatSamples), {}, planningNow, false)->scope,
+              englishDocument);
 
     // On a tie the scope whose sample comes first wins.
-    const std::vector<LearningSample> moreChat = samples(chat, 8, 7);
-    EXPECT_EQ(StyleGuideLearning::plan(joined(moreChat, documentSamples), {}, now, false)->scope, chat);
-    EXPECT_EQ(StyleGuideLearning::plan(joined(documentSamples, moreChat), {}, now, false)->scope, document);
+    const std::vector<LearningSample> moreChat = samples(englishChat, 8, 7);
+    EXPECT_EQ(StyleGuideLearning::plan(joined(moreChat, documentSamples), {}, planningNow, false)->scope, englishChat);
+    EXPECT_EQ(StyleGuideLearning::plan(joined(documentSamples, moreChat), {}, planningNow, false)->scope,
+              englishDocument);
 }

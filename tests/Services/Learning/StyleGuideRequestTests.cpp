@@ -6,17 +6,17 @@
 
 namespace {
 
-const QDateTime now(QDate(2026, 5, 4), QTime(12, 0), QTimeZone::utc());
-const LearningScope chat(InterfaceSurface::chat, QStringLiteral("nb"));
-const LearningScope document(InterfaceSurface::document, QStringLiteral("nb"));
+const QDateTime requestNow(QDate(2026, 5, 4), QTime(12, 0), QTimeZone::utc());
+const LearningScope bokmalChat(InterfaceSurface::chat, QStringLiteral("nb"));
+const LearningScope bokmalDocument(InterfaceSurface::document, QStringLiteral("nb"));
 const QStringList guide {QStringLiteral("Keep it short."), QStringLiteral("Use a/b tests.")};
 
-LearningSample sample(const LearningScope& scope, const QString& transcript, const std::optional<QString>& refined,
-                      const QString& finished)
+LearningSample writtenSample(const LearningScope& scope, const QString& transcript,
+                             const std::optional<QString>& refined, const QString& finished)
 {
     LearningSample made;
     made.scope = scope;
-    made.date = now;
+    made.date = requestNow;
     made.transcript = transcript;
     made.refined = refined;
     made.finished = finished;
@@ -26,7 +26,7 @@ LearningSample sample(const LearningScope& scope, const QString& transcript, con
 SampleContext context(const QString& before, const QString& after, const QString& nearby,
                       const std::optional<QString>& window)
 {
-    return SampleContext(before, after, nearby, window, now.addDays(1));
+    return SampleContext(before, after, nearby, window, requestNow.addDays(1));
 }
 
 QString fixture(const char* name)
@@ -40,7 +40,7 @@ std::vector<LearningSample> plainSamples(const LearningScope& scope, int count, 
 {
     std::vector<LearningSample> made;
     for (int index = 0; index < count; ++index) {
-        made.push_back(sample(scope, QString(length, QLatin1Char('a')), std::nullopt, QStringLiteral("A.")));
+        made.push_back(writtenSample(scope, QString(length, QLatin1Char('a')), std::nullopt, QStringLiteral("A.")));
     }
     return made;
 }
@@ -103,17 +103,18 @@ TEST(StyleGuideRequest, ContextTextCutsEachPartAwayFromTheCursor)
 
 TEST(StyleGuideRequest, InputMatchesTheWireMessage)
 {
-    LearningSample own =
-        sample(chat, QStringLiteral("hei kari vi ses i morgen"), QStringLiteral("Hei Kari, vi ses i morgen."),
-               QStringLiteral("Hei Kari! Vi ses i morgen \U0001F642"));
+    LearningSample own = writtenSample(bokmalChat, QStringLiteral("hei kari vi ses i morgen"),
+                                       QStringLiteral("Hei Kari, vi ses i morgen."),
+                                       QStringLiteral("Hei Kari! Vi ses i morgen \U0001F642"));
     own.context = context(QStringLiteral("Kari: Are you coming?\nMe: yes"), QStringLiteral("   "),
                           QStringLiteral("Lunch on Friday at noon"), QStringLiteral("Chat \u2013 Kari"));
-    const LearningSample oversized = sample(chat, QString(2000, QLatin1Char('x')), std::nullopt, QStringLiteral("X."));
-    const LearningSample plain = sample(chat, QStringLiteral("send the report to finance/legal"), std::nullopt,
-                                        QStringLiteral("Send the report to finance/legal."));
+    const LearningSample oversized =
+        writtenSample(bokmalChat, QString(2000, QLatin1Char('x')), std::nullopt, QStringLiteral("X."));
+    const LearningSample plain = writtenSample(bokmalChat, QStringLiteral("send the report to finance/legal"),
+                                               std::nullopt, QStringLiteral("Send the report to finance/legal."));
     LearningSample borrowed =
-        sample(document, QStringLiteral("please review the draft"), QStringLiteral("Please review the draft."),
-               QStringLiteral("Please review the draft!"));
+        writtenSample(bokmalDocument, QStringLiteral("please review the draft"),
+                      QStringLiteral("Please review the draft."), QStringLiteral("Please review the draft!"));
     borrowed.context = own.context;
 
     EXPECT_EQ(StyleGuideLearning::input(guide, {own, oversized, plain}, {borrowed}, true, 1000, 12),
@@ -128,9 +129,11 @@ TEST(StyleGuideRequest, InputMatchesTheWireMessage)
 TEST(StyleGuideRequest, InputNeedsThreeExamplesAndOneOfTheScopesOwn)
 {
     // Each plain sample weighs 10 + 2 + 64 characters; the empty guide 64.
-    EXPECT_TRUE(StyleGuideLearning::input({}, plainSamples(chat, 3), {}, true, 64 + 3 * 76, 50));
-    EXPECT_FALSE(StyleGuideLearning::input({}, plainSamples(chat, 3), {}, true, 64 + 3 * 76 - 1, 50));
-    EXPECT_FALSE(StyleGuideLearning::input({}, plainSamples(chat, 2), {}, true, 10'000, 50));
-    EXPECT_TRUE(StyleGuideLearning::input({}, plainSamples(chat, 1), plainSamples(document, 2), true, 10'000, 50));
-    EXPECT_FALSE(StyleGuideLearning::input({}, plainSamples(chat, 2, 5000), plainSamples(document, 3), true, 2000, 50));
+    EXPECT_TRUE(StyleGuideLearning::input({}, plainSamples(bokmalChat, 3), {}, true, 64 + 3 * 76, 50));
+    EXPECT_FALSE(StyleGuideLearning::input({}, plainSamples(bokmalChat, 3), {}, true, 64 + 3 * 76 - 1, 50));
+    EXPECT_FALSE(StyleGuideLearning::input({}, plainSamples(bokmalChat, 2), {}, true, 10'000, 50));
+    EXPECT_TRUE(
+        StyleGuideLearning::input({}, plainSamples(bokmalChat, 1), plainSamples(bokmalDocument, 2), true, 10'000, 50));
+    EXPECT_FALSE(StyleGuideLearning::input({}, plainSamples(bokmalChat, 2, 5000), plainSamples(bokmalDocument, 3), true,
+                                           2000, 50));
 }

@@ -7,7 +7,7 @@ namespace {
 
 using Values = std::map<MeasuredTrait, QString>;
 
-const std::optional<QString> kari = QStringLiteral("Kari Nordmann");
+const std::optional<QString> kariName = QStringLiteral("Kari Nordmann");
 const std::optional<QString> ola = QStringLiteral("Ola Nordmann");
 
 const QString letter = QStringLiteral("Hi Kari,\n"
@@ -21,7 +21,7 @@ measured(const QString& text, InterfaceSurface surface, const std::optional<QStr
          std::optional<LanguageIdentifier::Guess> guess = LanguageIdentifier::Guess {"en", 0.9})
 {
     const FakeLanguageIdentifier identifier(std::move(guess));
-    return StyleMeasure::measure(text, surface, kari, ola, baseline, true, {"en"}, fallbackLanguage, identifier);
+    return StyleMeasure::measure(text, surface, kariName, ola, baseline, true, {"en"}, fallbackLanguage, identifier);
 }
 
 }
@@ -53,21 +53,22 @@ TEST(StyleMeasureMessage, EmojiAndEmoticons)
 
 TEST(StyleMeasureMessage, ShortMessagesMeasureFewerHabits)
 {
-    const Values fiveWords = StyleMeasure::values("Great, see you there!", 4 + 1, kari, ola);
+    const Values fiveWords = StyleMeasure::values("Great, see you there!", 4 + 1, kariName, ola);
     EXPECT_EQ(fiveWords.at(MeasuredTrait::length), "short");
     EXPECT_EQ(fiveWords.at(MeasuredTrait::exclamation), "yes");
     EXPECT_EQ(fiveWords.at(MeasuredTrait::emoji), "no");
     EXPECT_FALSE(fiveWords.contains(MeasuredTrait::greeting));
     EXPECT_FALSE(fiveWords.contains(MeasuredTrait::signOff));
 
-    const Values twoWords = StyleMeasure::values("thanks Kari", 2, kari, ola);
+    const Values twoWords = StyleMeasure::values("thanks Kari", 2, kariName, ola);
     EXPECT_EQ(twoWords,
               (Values {{MeasuredTrait::length, "short"},
                        {MeasuredTrait::finalPeriod, "no"},
                        {MeasuredTrait::initialCapital, "no"}}));
 
-    EXPECT_EQ(StyleMeasure::values("a != b here", 4, kari, ola).at(MeasuredTrait::exclamation), "no");
-    EXPECT_EQ(StyleMeasure::values("Can you send me the file today", 7, kari, ola).at(MeasuredTrait::greeting), "none");
+    EXPECT_EQ(StyleMeasure::values("a != b here", 4, kariName, ola).at(MeasuredTrait::exclamation), "no");
+    EXPECT_EQ(StyleMeasure::values("Can you send me the file today", 7, kariName, ola).at(MeasuredTrait::greeting),
+              "none");
 }
 
 TEST(StyleMeasureMessage, LengthBoundaries)
@@ -111,7 +112,7 @@ TEST(StyleMeasureMessage, NothingIsMeasuredFromAnEmptyMessageOrOneWithSuggestedT
     EXPECT_EQ(measured(" \n\t", InterfaceSurface::chat, std::nullopt, QStringLiteral("en")),
               StyleMeasure::Measurement {});
     EXPECT_EQ(
-        StyleMeasure::measure(letter, InterfaceSurface::chat, kari, ola, std::nullopt, false, {}, "en", identifier),
+        StyleMeasure::measure(letter, InterfaceSurface::chat, kariName, ola, std::nullopt, false, {}, "en", identifier),
         StyleMeasure::Measurement {});
 }
 

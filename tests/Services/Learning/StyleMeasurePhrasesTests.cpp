@@ -4,9 +4,8 @@
 
 namespace {
 
-const std::optional<QString> kari = QStringLiteral("Kari Nordmann");
-const std::optional<QString> ola = QStringLiteral("Ola Nordmann");
-
+const std::optional<QString> kariRecipient = QStringLiteral("Kari Nordmann");
+const std::optional<QString> olaRecipient = QStringLiteral("Ola Nordmann");
 }
 
 TEST(StyleMeasurePhrases, TheListsHoldEveryGreetingClosingAndGroupWord)
@@ -81,20 +80,20 @@ TEST(StyleMeasurePhrases, Greetings)
         std::optional<QString> greeting;
     };
     const std::vector<Case> cases = {
-        {"a greeting line", "Hi Kari,\nCan you look at the draft today?", kari, "Hi {name},"},
-        {"a word outside the vocabulary", "Dear Kari and Ola,\nThe draft is ready.", kari, "other"},
-        {"the clause of a one-line message", "Hei Ola, kan du sjekke dette?", ola, "Hei {name},"},
-        {"no comma or exclamation mark", "Can you send me the file today", kari, std::nullopt},
-        {"a first line asking", "Hi, are you there?\nI need the file.", kari, std::nullopt},
-        {"the name alone", "Kari,\nThe report is ready.", kari, "{name},"},
-        {"a first line ending like a greeting", "Project update!\nWe shipped it.", kari, "other"},
-        {"a greeting word at the start of a longer word", "Hiking, anyone?", kari, std::nullopt},
-        {"a clause without a greeting word", "Thanks for the notes, they help", kari, std::nullopt},
-        {"the comma too late", "Hi there my good friend from the old days, welcome", kari, std::nullopt},
-        {"a name line of five words", "Kari could you check this\nthe notes", kari, std::nullopt},
+        {"a greeting line", "Hi Kari,\nCan you look at the draft today?", kariRecipient, "Hi {name},"},
+        {"a word outside the vocabulary", "Dear Kari and Ola,\nThe draft is ready.", kariRecipient, "other"},
+        {"the clause of a one-line message", "Hei Ola, kan du sjekke dette?", olaRecipient, "Hei {name},"},
+        {"no comma or exclamation mark", "Can you send me the file today", kariRecipient, std::nullopt},
+        {"a first line asking", "Hi, are you there?\nI need the file.", kariRecipient, std::nullopt},
+        {"the name alone", "Kari,\nThe report is ready.", kariRecipient, "{name},"},
+        {"a first line ending like a greeting", "Project update!\nWe shipped it.", kariRecipient, "other"},
+        {"a greeting word at the start of a longer word", "Hiking, anyone?", kariRecipient, std::nullopt},
+        {"a clause without a greeting word", "Thanks for the notes, they help", kariRecipient, std::nullopt},
+        {"the comma too late", "Hi there my good friend from the old days, welcome", kariRecipient, std::nullopt},
+        {"a name line of five words", "Kari could you check this\nthe notes", kariRecipient, std::nullopt},
         {"a greeting to a group", "Hello team,\nThe build is green.", std::nullopt, "Hello team,"},
         {"adjacent names", "Good morning Kari Nordmann!\nHere it is.", std::nullopt, "Good morning {name}!"},
-        {"an empty message", " \n ", kari, std::nullopt},
+        {"an empty message", " \n ", kariRecipient, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StyleMeasure::greeting(QString::fromUtf8(c.text), c.recipient), c.greeting) << c.label;
@@ -128,17 +127,18 @@ TEST(StyleMeasurePhrases, SignOffs)
         std::optional<QString> signOff;
     };
     const std::vector<Case> cases = {
-        {"a closing above the writer's name", "The draft is attached.\nBest regards\nOla Nordmann", ola,
+        {"a closing above the writer's name", "The draft is attached.\nBest regards\nOla Nordmann", olaRecipient,
          "Best regards"},
-        {"the writer's name in the closing", "The draft is attached.\nCheers, Ola", ola, "Cheers, {me}"},
+        {"the writer's name in the closing", "The draft is attached.\nCheers, Ola", olaRecipient, "Cheers, {me}"},
         {"a signature without a known writer", "The draft is attached.\nVennlig hilsen\nOla", std::nullopt,
          "Vennlig hilsen"},
-        {"words outside the vocabulary", "The draft is attached.\nThanks a lot for this", ola, "other"},
-        {"no closing", "The draft is attached.\nSee you at the meeting", ola, std::nullopt},
-        {"a closing that asks", "The draft is attached.\nThanks, can you?", ola, std::nullopt},
-        {"one line", "Best regards", ola, std::nullopt},
-        {"one line above the name", "Best regards\nOla Nordmann", ola, std::nullopt},
-        {"too long a line", "The draft is attached.\nThanks and see you all at the meeting", ola, std::nullopt},
+        {"words outside the vocabulary", "The draft is attached.\nThanks a lot for this", olaRecipient, "other"},
+        {"no closing", "The draft is attached.\nSee you at the meeting", olaRecipient, std::nullopt},
+        {"a closing that asks", "The draft is attached.\nThanks, can you?", olaRecipient, std::nullopt},
+        {"one line", "Best regards", olaRecipient, std::nullopt},
+        {"one line above the name", "Best regards\nOla Nordmann", olaRecipient, std::nullopt},
+        {"too long a line", "The draft is attached.\nThanks and see you all at the meeting", olaRecipient,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StyleMeasure::signOff(QString::fromUtf8(c.text), c.writer), c.signOff) << c.label;

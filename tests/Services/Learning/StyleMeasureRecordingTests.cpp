@@ -9,8 +9,8 @@ using namespace HandBuiltStyle;
 namespace {
 
 const QUuid kariNote = QUuid::fromString(QStringLiteral("{6F1C2D3E-4A5B-4C6D-8E7F-9A0B1C2D3E4F}"));
-const StylePerson kari = notedPerson(QStringLiteral("Kari Nordmann"), kariNote);
-const StyleContext kariLevel = StyleContext::ofPerson(kari.key);
+const StylePerson notedKari = notedPerson(QStringLiteral("Kari Nordmann"), kariNote);
+const StyleContext notedKariLevel = StyleContext::ofPerson(notedKari.key);
 const StyleContext kariByName = StyleContext::ofPerson(QStringLiteral("name:karinordmann"));
 
 StyleMeasure::Measurement measurement(std::map<MeasuredTrait, QString> values, double weight = 1.0)
@@ -37,12 +37,12 @@ double countOf(const MeasuredStyle& style, const StyleContext& context, const QS
 TEST(StyleMeasureRecording, AMeasurementWithoutValuesChangesNothing)
 {
     MeasuredLevel byName = level(kariByName, {}, daysAgo(500));
-    byName.names = {kari.nameKey};
+    byName.names = {notedKari.nameKey};
     MeasuredStyle measured = style({byName});
     measured.candidates["old"] = daysAgo(500);
     const MeasuredStyle before = measured;
     const StyleMeasure::Measurement empty {QStringLiteral("en"), {}, {}};
-    StyleMeasure::record(empty, InterfaceSurface::chat, kari, measured, now);
+    StyleMeasure::record(empty, InterfaceSurface::chat, notedKari, measured, now);
     EXPECT_EQ(measured, before);
 }
 
@@ -50,7 +50,7 @@ TEST(StyleMeasureRecording, TheFirstMessageMakesItsLevels)
 {
     MeasuredStyle measured;
     StyleMeasure::record(measurement({{MeasuredTrait::finalPeriod, "yes"}, {MeasuredTrait::language, "en"}}),
-                         InterfaceSurface::chat, kari, measured, now);
+                         InterfaceSurface::chat, notedKari, measured, now);
     ASSERT_EQ(measured.levels.size(), 3);
     for (const MeasuredLevel& made : measured.levels) {
         EXPECT_EQ(made.messages, 1);
@@ -61,7 +61,7 @@ TEST(StyleMeasureRecording, TheFirstMessageMakesItsLevels)
     }
     EXPECT_EQ(measured.levels[0].context, all);
     EXPECT_EQ(measured.levels[1].context, chat);
-    EXPECT_EQ(measured.levels[2].context, kariLevel);
+    EXPECT_EQ(measured.levels[2].context, notedKariLevel);
     EXPECT_EQ(measured.levels[2].name, "Kari Nordmann");
     EXPECT_EQ(measured.levels[2].names, QStringList({"karinordmann"}));
     EXPECT_EQ(measured.levels[0].name, std::nullopt);
@@ -72,23 +72,23 @@ TEST(StyleMeasureRecording, ANewPhraseIsCountedAsOtherUntilItsSecondSighting)
     const QString phrase = QStringLiteral("Hi {name},");
     const QString candidate = StyleMeasure::candidateKey(MeasuredTrait::greeting, phrase);
     MeasuredStyle measured;
-    StyleMeasure::record(measurement({{MeasuredTrait::greeting, phrase}}), InterfaceSurface::chat, kari, measured,
+    StyleMeasure::record(measurement({{MeasuredTrait::greeting, phrase}}), InterfaceSurface::chat, notedKari, measured,
                          daysAgo(1));
-    for (const StyleContext& context : {all, chat, kariLevel}) {
+    for (const StyleContext& context : {all, chat, notedKariLevel}) {
         EXPECT_EQ(levelOf(measured, context).traits.at("en.greeting").counts,
                   (std::map<QString, double> {{"other", 1.0}}));
     }
     EXPECT_EQ(measured.candidates, (std::map<QString, QDateTime> {{candidate, daysAgo(1)}}));
     EXPECT_EQ(measured.candidatePlaces.at(candidate),
-              (MeasuredStyle::CandidateSighting {"en.greeting", {all, chat, kariLevel}}));
+              (MeasuredStyle::CandidateSighting {"en.greeting", {all, chat, notedKariLevel}}));
 
     StyleMeasure::record(measurement({{MeasuredTrait::greeting, phrase}}), InterfaceSurface::document, std::nullopt,
                          measured, now);
     EXPECT_TRUE(measured.candidates.empty());
     EXPECT_TRUE(measured.candidatePlaces.empty());
-    const double fadedDay = levelOf(measured, kariLevel).traits.at("en.greeting").counts.at(phrase);
+    const double fadedDay = levelOf(measured, notedKariLevel).traits.at("en.greeting").counts.at(phrase);
     EXPECT_NEAR(fadedDay, std::exp2(-1.0 / 45), 1e-9);
-    EXPECT_FALSE(levelOf(measured, kariLevel).traits.at("en.greeting").counts.contains("other"));
+    EXPECT_FALSE(levelOf(measured, notedKariLevel).traits.at("en.greeting").counts.contains("other"));
     EXPECT_NEAR(countOf(measured, all, "en.greeting", phrase), fadedDay + 1, 1e-9);
     EXPECT_EQ(countOf(measured, StyleContext::ofSurface(InterfaceSurface::document), "en.greeting", phrase), 1.0);
 }
@@ -162,19 +162,20 @@ TEST(StyleMeasureRecording, FollowingAPersonsHabitLeavesBroaderLatestValuesAlone
 
 TEST(StyleMeasureRecording, APersonLevelKeepsTheLastSixNameKeys)
 {
-    MeasuredLevel person = level(kariLevel);
+    MeasuredLevel person = level(notedKariLevel);
     person.name = QStringLiteral("K. Nordmann");
     person.names = {"a", "b", "c", "d", "e", "f"};
     MeasuredStyle measured = style({person});
-    StyleMeasure::record(measurement({{MeasuredTrait::length, "short"}}), InterfaceSurface::chat, kari, measured, now);
-    EXPECT_EQ(levelOf(measured, kariLevel).names, QStringList({"b", "c", "d", "e", "f", "karinordmann"}));
-    StylePerson renamed = kari;
+    StyleMeasure::record(measurement({{MeasuredTrait::length, "short"}}), InterfaceSurface::chat, notedKari, measured,
+                         now);
+    EXPECT_EQ(levelOf(measured, notedKariLevel).names, QStringList({"b", "c", "d", "e", "f", "karinordmann"}));
+    StylePerson renamed = notedKari;
     renamed.name = QStringLiteral("Kari");
     renamed.nameKey = QStringLiteral("c");
     StyleMeasure::record(measurement({{MeasuredTrait::length, "short"}}), InterfaceSurface::chat, renamed, measured,
                          now);
-    EXPECT_EQ(levelOf(measured, kariLevel).names, QStringList({"b", "c", "d", "e", "f", "karinordmann"}));
-    EXPECT_EQ(levelOf(measured, kariLevel).name, "Kari");
+    EXPECT_EQ(levelOf(measured, notedKariLevel).names, QStringList({"b", "c", "d", "e", "f", "karinordmann"}));
+    EXPECT_EQ(levelOf(measured, notedKariLevel).name, "Kari");
 }
 
 TEST(StyleMeasureRecording, AdoptingMovesANameLevelOntoThePersonsNote)
@@ -186,22 +187,22 @@ TEST(StyleMeasureRecording, AdoptingMovesANameLevelOntoThePersonsNote)
     MeasuredLevel otherNote =
         level(StyleContext::ofPerson(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
     otherNote.names = {"karinordmann"};
-    MeasuredLevel noted = level(kariLevel, {{"en.length", {{"short", 1}}}});
+    MeasuredLevel noted = level(notedKariLevel, {{"en.length", {{"short", 1}}}});
     noted.names = {"kari"};
     noted.messages = 1;
     MeasuredStyle measured = style({otherNote, byName, noted});
     measured.candidates["c"] = now;
     measured.candidatePlaces["c"] = {"en.greeting", {all, kariByName}};
 
-    StyleMeasure::adopt(kari, measured);
+    StyleMeasure::adopt(notedKari, measured);
     ASSERT_EQ(measured.levels.size(), 2);
     EXPECT_EQ(measured.levels[0], otherNote);
     const MeasuredLevel adopted = measured.levels[1];
-    EXPECT_EQ(adopted.context, kariLevel);
+    EXPECT_EQ(adopted.context, notedKariLevel);
     EXPECT_EQ(adopted.messages, 3);
     EXPECT_EQ(adopted.names, QStringList({"kari", "karinordmann"}));
     EXPECT_NEAR(adopted.traits.at("en.length").counts.at("short"), 1 + 2 * std::exp2(-10.0 / 45), 1e-9);
-    EXPECT_EQ(measured.candidatePlaces.at("c").places, (std::vector {all, kariLevel}));
+    EXPECT_EQ(measured.candidatePlaces.at("c").places, (std::vector {all, notedKariLevel}));
 
     // Without a note there is nothing to adopt into.
     MeasuredStyle untouched = style({byName});
@@ -211,7 +212,7 @@ TEST(StyleMeasureRecording, AdoptingMovesANameLevelOntoThePersonsNote)
 
 TEST(StyleMeasureRecording, MergingTwoLevels)
 {
-    MeasuredLevel a = level(kariLevel, {{"en.length", {{"short", 2}}}}, daysAgo(45));
+    MeasuredLevel a = level(notedKariLevel, {{"en.length", {{"short", 2}}}}, daysAgo(45));
     a.traits["en.length"].updatedAt = daysAgo(45);
     a.trials["en.length"] = LevelTrial(daysAgo(45), 1, 0);
     a.latest["en.length"] = {"short"};
@@ -225,7 +226,7 @@ TEST(StyleMeasureRecording, MergingTwoLevels)
     b.messages = 3;
 
     const MeasuredLevel merged = StyleMeasure::merged(a, b);
-    EXPECT_EQ(merged.context, kariLevel);
+    EXPECT_EQ(merged.context, notedKariLevel);
     EXPECT_EQ(merged.traits.at("en.length"), TraitCounts(now, {{"short", 1}, {"long", 1}}));
     EXPECT_EQ(merged.traits.at("en.emoji"), TraitCounts(now, {{"no", 1}}));
     EXPECT_EQ(merged.trials.at("en.length"), a.trials.at("en.length"));

@@ -7,9 +7,6 @@ using namespace HandBuiltStyle;
 
 namespace {
 
-const StylePerson kari = namedPerson(QStringLiteral("Kari Nordmann"));
-const StyleContext kariLevel = StyleContext::ofPerson(kari.key);
-
 std::optional<ResolvedTrait> resolved(MeasuredTrait trait, const MeasuredStyle& style,
                                       const std::optional<StylePerson>& person = std::nullopt,
                                       const std::optional<QString>& language = QStringLiteral("en"))

@@ -7,9 +7,6 @@ using namespace HandBuiltStyle;
 
 namespace {
 
-const StylePerson kari = namedPerson(QStringLiteral("Kari Nordmann"));
-const StyleContext kariLevel = StyleContext::ofPerson(kari.key);
-
 ResolvedTrait habit(MeasuredTrait trait, const QString& value, const StyleContext& context = all)
 {
     return {trait, value, context, 0.9, 5};

@@ -1,4 +1,5 @@
 #include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Services/Transcription/WhisperModelNames.h"
 #include "Support/FakeSpeechEngine.h"
 #include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"
@@ -10,9 +11,6 @@
 #include <memory>
 
 namespace {
-
-const QString tiny = QStringLiteral("openai_whisper-tiny");
-const QString small = QStringLiteral("openai_whisper-small.en");
 
 class SelectedModelWarmupServiceTest : public testing::Test {
 protected:

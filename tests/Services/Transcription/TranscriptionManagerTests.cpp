@@ -2,6 +2,7 @@
 #include "Services/DictionaryService.h"
 #include "Services/Transcription/TranscriptionLearning.h"
 #include "Services/Transcription/TranscriptionManager.h"
+#include "Services/Transcription/WhisperModelNames.h"
 #include "Support/FakeSpeechEngine.h"
 #include "Support/TemporaryFolder.h"
 #include "TaskLaunch.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QString tiny = QStringLiteral("openai_whisper-tiny");
-const QString small = QStringLiteral("openai_whisper-small.en");
 const QString parakeetV3 = QStringLiteral("parakeet-tdt-0.6b-v3");
 const QString parakeetV2 = QStringLiteral("parakeet-tdt-0.6b-v2");
 

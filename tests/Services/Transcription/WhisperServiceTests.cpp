@@ -2,6 +2,7 @@
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/SpeechAudioLoader.h"
 #include "Platform/Speech/Whisper/WhisperEngine.h"
+#include "Services/Transcription/WhisperModelNames.h"
 #include "Services/Transcription/WhisperService.h"
 #include "Support/Gate.h"
 #include "Support/TemporaryFolder.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-const QString tiny = QStringLiteral("openai_whisper-tiny");
 const QString base = QStringLiteral("openai_whisper-base.en");
-const QString small = QStringLiteral("openai_whisper-small.en");
 
 class WhisperServiceTest : public testing::Test {
 protected:

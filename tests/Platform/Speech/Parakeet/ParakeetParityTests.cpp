@@ -21,13 +21,6 @@ constexpr float encoderToOtherEngine = 0.03f;
 constexpr float jointToReference = 5e-4f;
 constexpr float jointToOtherEngine = 0.1f;
 
-const ParakeetModel& microModel()
-{
-    static const std::unique_ptr<ParakeetModel> model =
-        ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored);
-    return *model;
-}
-
 NpyArray parakeetGolden(const char* name)
 {
     return NpyArray::load(speechFixturePath(QString("parakeet/") + name));

@@ -15,13 +15,6 @@ using namespace Speech;
 
 namespace {
 
-const ParakeetModel& microModel()
-{
-    static const std::unique_ptr<ParakeetModel> model =
-        ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored);
-    return *model;
-}
-
 std::filesystem::path recording()
 {
     return speechFixturePath("hello-16k.wav").toStdString();

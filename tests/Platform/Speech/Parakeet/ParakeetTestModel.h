@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/Speech/Parakeet/ParakeetModel.h"
 #include "Platform/Speech/Parakeet/SafetensorsType.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,3 +31,11 @@ struct ParakeetTestModel {
 
 // ‖actual − expected‖ / ‖expected‖, for outputs whose weights were rounded.
 double relativeL2Error(std::span<const float> actual, std::span<const float> expected);
+
+// The micro model, loaded once for all the tests that recognise with it.
+inline const Speech::ParakeetModel& microModel()
+{
+    static const std::unique_ptr<Speech::ParakeetModel> model =
+        Speech::ParakeetModel::load(microModelFolder(), Speech::ParakeetEncoderPrecision::asStored);
+    return *model;
+}

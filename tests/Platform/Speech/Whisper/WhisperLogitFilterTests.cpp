@@ -1,3 +1,4 @@
+#include "Platform/Speech/Whisper/EnglishTokens.h"
 #include "Platform/Speech/Whisper/ScriptedLogits.h"
 #include "Platform/Speech/Whisper/WhisperLogitFilter.h"
 
@@ -7,14 +8,6 @@
 using namespace Speech;
 
 namespace {
-
-const WhisperSpecialTokens english = *WhisperSpecialTokens::forVocabularySize(51864);
-constexpr int hello = 15496;
-
-int timestamp(int step)
-{
-    return english.firstTimestamp + step;
-}
 
 bool allowed(const std::vector<float>& logits, int token)
 {

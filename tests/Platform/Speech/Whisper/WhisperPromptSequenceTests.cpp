@@ -1,3 +1,4 @@
+#include "Platform/Speech/Whisper/EnglishTokens.h"
 #include "Platform/Speech/Whisper/WhisperPromptSequence.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@ using namespace Speech;
 
 namespace {
 
-const WhisperSpecialTokens english = *WhisperSpecialTokens::forVocabularySize(51864);
 const WhisperSpecialTokens multilingual = *WhisperSpecialTokens::forVocabularySize(51865);
 constexpr int norwegian = 50259 + 29;
 

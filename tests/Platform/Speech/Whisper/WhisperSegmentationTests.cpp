@@ -1,3 +1,4 @@
+#include "Platform/Speech/Whisper/EnglishTokens.h"
 #include "Platform/Speech/Whisper/WhisperSegmentation.h"
 
 #include <gtest/gtest.h>
@@ -6,14 +7,8 @@ using namespace Speech;
 
 namespace {
 
-const WhisperSpecialTokens english = *WhisperSpecialTokens::forVocabularySize(51864);
 constexpr int a = 15496;
 constexpr int b = 995;
-
-int timestamp(int step)
-{
-    return english.firstTimestamp + step;
-}
 
 WhisperWindowDecoding decodingOf(const std::vector<int>& tokens)
 {

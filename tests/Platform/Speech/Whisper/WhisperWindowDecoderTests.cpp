@@ -1,3 +1,4 @@
+#include "Platform/Speech/Whisper/EnglishTokens.h"
 #include "Platform/Speech/Whisper/ScriptedLogits.h"
 #include "Platform/Speech/Whisper/WhisperWindowDecoder.h"
 
@@ -10,15 +11,8 @@ using namespace Speech;
 // decoded again hotter, and when it counts as silent.
 namespace {
 
-const WhisperSpecialTokens english = *WhisperSpecialTokens::forVocabularySize(51864);
-constexpr int hello = 15496;
 constexpr int world = 995;
 constexpr float sure = 20.0f; // a logit that leaves no doubt among 51864
-
-int timestamp(int step)
-{
-    return english.firstTimestamp + step;
-}
 
 // Text for the compression ratio: one letter per text token, so repeats compress as they would.
 std::string lettersOf(std::span<const int> tokens)
