@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "App/AppPages.h"
 #include "App/AppWritingCompanion.h"
 #include "App/DictationKeyMonitor.h"
 #include "App/RecorderWindowControl.h"
@@ -35,6 +36,7 @@
 #include "Views/AppNavigator.h"
 #include "Views/FirstModelRedirect.h"
 #include "Views/MainWindow.h"
+#include "Views/PageTable.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 #include <QAction>
@@ -197,7 +199,8 @@ void AppDelegate::showUpdateWindow()
 
 void AppDelegate::setUpMainWindow()
 {
-    mainWindow_ = std::make_unique<MainWindow>(AppNavigator::shared());
+    pages_ = makeAppPages();
+    mainWindow_ = std::make_unique<MainWindow>(AppNavigator::shared(), *pages_);
     firstModelRedirect_ = std::make_unique<FirstModelRedirect>(ModelDownloadService::shared(),
                                                                AppEnvironment::defaults(), AppNavigator::shared());
     connect(mainWindow_.get(), &MainWindow::shown, firstModelRedirect_.get(), &FirstModelRedirect::mainViewAppeared);

@@ -13,6 +13,7 @@ class DictationKeyMonitor;
 class FirstModelRedirect;
 class MainWindow;
 class MiniRecorderWindowController;
+class PageTable;
 class RecorderWindowControl;
 class UpdateWindowController;
 class QMenu;
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<RecorderWindowControl> recorderControl_;
     std::unique_ptr<DictationKeyMonitor> keyMonitor_;
     std::unique_ptr<UpdateWindowController> updateWindow_;
+    // Before the main window, whose view holds the open page's view model from it.
+    std::unique_ptr<PageTable> pages_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<FirstModelRedirect> firstModelRedirect_;
     std::unique_ptr<QMenu> trayMenu_;

@@ -8,8 +8,9 @@ Rectangle {
     id: root
 
     required property AppNavigator navigator
-    // The page built for each sidebar title. A title without one shows its name over an empty area.
-    property var pages: ({})
+    // The page and view model made for each sidebar title; a title without a page shows its name
+    // over an empty area.
+    required property PageTable pages
     // What the setup-guide sheet holds; built anew each time the sheet opens. It may end the
     // guide with a finished() signal.
     property Component setupGuide: emptySetupGuide
@@ -27,8 +28,13 @@ Rectangle {
         if (page.item && shownPageTitle === pageTitle)
             return;
         page.sourceComponent = undefined;
+        page.source = "";
         shownPageTitle = pageTitle;
-        page.sourceComponent = pages[pageTitle] ?? placeholderPage;
+        const viewModel = pages.open(pageTitle);
+        if (viewModel)
+            page.setSource(pages.source(pageTitle), {"viewModel": viewModel});
+        else
+            page.sourceComponent = placeholderPage;
     }
 
     Component.onCompleted: route()

@@ -1,6 +1,7 @@
 #include "Views/MainWindow.h"
 
 #include "Views/AppNavigator.h"
+#include "Views/PageTable.h"
 #include "Views/TarvikQml.h"
 
 #include <QIcon>
@@ -8,14 +9,15 @@
 #include <QQmlEngine>
 #include <QTextStream>
 
-MainWindow::MainWindow(AppNavigator& navigator)
+MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages)
 {
     setObjectName(QStringLiteral("main-dashboard"));
     setTitle(QStringLiteral("Tarvik"));
     setIcon(QIcon(QStringLiteral(":/symbols/app-logo.svg")));
     TarvikQml::prepare(*engine());
     setResizeMode(QQuickView::SizeRootObjectToView);
-    setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}});
+    setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)},
+                          {QStringLiteral("pages"), QVariant::fromValue(&pages)}});
     setSource(TarvikQml::fileUrl(QStringLiteral("Views/MainView.qml")));
     for (const QQmlError& error : errors()) {
         QTextStream(stderr) << error.toString() << '\n';

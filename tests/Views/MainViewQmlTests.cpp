@@ -1,98 +1,43 @@
-#include "Support/LogCapture.h"
-#include "Support/QuickItemSearch.h"
+#include "Support/QmlSceneFixture.h"
 #include "Support/TemporaryFolder.h"
-#include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/MainWindow.h"
-#include "Views/TarvikQml.h"
+#include "Views/PageTable.h"
+#include "Views/Screens/Home/HomeViewModel.h"
 
 #include <QPointer>
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A QML scene over a navigator of its own, shown offscreen.
-class QmlSceneTest : public testing::Test {
+const QString homePageFile = QStringLiteral("Views/Screens/Home/HomePage.qml");
+
+// The main view over a page table whose Statistics page counts the view models it was given.
+class MainViewTest : public QmlSceneFixture {
 protected:
     void SetUp() override
     {
-        Theme::install(&theme);
-        TarvikQml::prepare(engine);
+        QmlSceneFixture::SetUp();
+        pages.add(SidebarItem::statistics, homePageFile, [this] {
+            auto viewModel = std::make_unique<HomeViewModel>();
+            statisticsViewModels.push_back(viewModel.get());
+            return viewModel;
+        });
+        QVariantMap properties = navigatorProperty();
+        properties.insert(QStringLiteral("pages"), QVariant::fromValue(&pages));
+        load("import Tarvik\nMainView {}", QSize(1200, 800), properties);
     }
 
-    void TearDown() override
+    QObject* shownViewModel() const
     {
-        root.reset();
-        Theme::install(nullptr);
-    }
-
-    void load(const char* source, QSize size)
-    {
-        QQmlComponent component(&engine);
-        component.setData(source, QUrl());
-        root.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}})));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        window.resize(size);
-        root->setSize(size);
-        root->setParentItem(window.contentItem());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
-    }
-
-    QQuickItem* item(const QString& name) const { return itemNamed(root.get(), name); }
-
-    void click(QQuickItem* target)
-    {
-        ASSERT_TRUE(target);
-        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
-    }
-
-    static QString accessibleName(QObject* object)
-    {
-        return QQmlProperty(object, QStringLiteral("Accessible.name"), qmlContext(object)).read().toString();
-    }
-
-    TemporaryFolder folder;
-    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
-    Theme theme {&defaults};
-    LogCapture log;
-    AppNavigator navigator {defaults};
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
-};
-
-// The main view with one page that has a view model of its own.
-const char* const mainViewScene = R"(
-    import QtQuick
-    import Tarvik
-    MainView {
-        pages: ({"Statistics": statisticsPage})
-        Component {
-            id: statisticsPage
-            Item {
-                objectName: "statisticsPage"
-                property QtObject viewModel: QtObject { objectName: "statisticsViewModel" }
-            }
-        }
-    })";
-
-class MainViewTest : public QmlSceneTest {
-protected:
-    void SetUp() override
-    {
-        QmlSceneTest::SetUp();
-        load(mainViewScene, QSize(1200, 800));
+        QQuickItem* page = item(QStringLiteral("page"));
+        QQuickItem* shown = page ? page->property("item").value<QQuickItem*>() : nullptr;
+        return shown ? shown->property("viewModel").value<QObject*>() : nullptr;
     }
 
     QString headerTitle() const { return item(QStringLiteral("pageTitle"))->property("text").toString(); }
@@ -115,8 +60,10 @@ protected:
         const auto* loader = root->findChild<QQuickItem*>(QStringLiteral("setupGuideContent"));
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     }
-};
 
+    PageTable pages;
+    std::vector<QPointer<QObject>> statisticsViewModels;
+};
 }
 
 TEST_F(MainViewTest, ClickingEachSidebarRowSelectsItsPageAndTitlesTheHeader)
@@ -142,18 +89,23 @@ TEST_F(MainViewTest, ClickingEachSidebarRowSelectsItsPageAndTitlesTheHeader)
 TEST_F(MainViewTest, APageLeftAndChosenAgainIsBuiltAfreshWithoutItsOldViewModel)
 {
     navigator.show(SidebarItem::statistics);
-    QPointer<QObject> firstModel = root->findChild<QObject*>(QStringLiteral("statisticsViewModel"));
-    ASSERT_TRUE(firstModel);
+    ASSERT_EQ(statisticsViewModels.size(), 1u);
+    QPointer<QObject> firstModel = statisticsViewModels.front();
+    EXPECT_EQ(shownViewModel(), firstModel.data());
     // Choosing the page shown again keeps it.
     navigator.show(SidebarItem::statistics);
+    EXPECT_EQ(statisticsViewModels.size(), 1u);
     EXPECT_TRUE(firstModel);
 
+    // A title without a page shows the placeholder, and the page's view model goes with the page.
     navigator.show(SidebarItem::history);
+    EXPECT_EQ(shownViewModel(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstModel.isNull(); }, 10000));
     navigator.show(SidebarItem::statistics);
-    QObject* secondModel = root->findChild<QObject*>(QStringLiteral("statisticsViewModel"));
-    EXPECT_TRUE(secondModel);
-    EXPECT_NE(secondModel, firstModel.data());
+    ASSERT_EQ(statisticsViewModels.size(), 2u);
+    EXPECT_TRUE(statisticsViewModels.back());
+    EXPECT_EQ(shownViewModel(), statisticsViewModels.back().data());
+    EXPECT_EQ(warnings(), QStringList());
 }
 
 TEST_F(MainViewTest, TheSetupGuideSheetStaysOpenOnAnOutsideClickAndReopensWithNewContent)
@@ -199,17 +151,16 @@ const char* const tabHeaderScene = R"(
         }
     })";
 
-class PageTabHeaderTest : public QmlSceneTest {
+class PageTabHeaderTest : public QmlSceneFixture {
 protected:
     void SetUp() override
     {
-        QmlSceneTest::SetUp();
-        load(tabHeaderScene, QSize(720, 160));
+        QmlSceneFixture::SetUp();
+        load(tabHeaderScene, QSize(720, 160), navigatorProperty());
     }
 
     QQuickItem* tab(const char* id) const { return item(QStringLiteral("page-tab-") + QString::fromLatin1(id)); }
 };
-
 }
 
 TEST_F(PageTabHeaderTest, ShowsTheTabsInCaseOrderAndFollowsTheSelectionWhereverItChanges)
@@ -250,7 +201,8 @@ TEST(MainWindowTest, OpensOnHomeAtItsSizeAndHandsTheQuitKeysToTheApp)
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
     AppNavigator navigator {defaults};
-    MainWindow window(navigator);
+    PageTable pages;
+    MainWindow window(navigator, pages);
     int shown = 0;
     int quits = 0;
     QObject::connect(&window, &MainWindow::shown, &window, [&] { ++shown; });
@@ -271,4 +223,15 @@ TEST(MainWindowTest, OpensOnHomeAtItsSizeAndHandsTheQuitKeysToTheApp)
     window.hide();
     window.show();
     EXPECT_EQ(shown, 2);
+}
+
+class HomePageTest : public QmlSceneFixture { };
+
+TEST_F(HomePageTest, LoadsOverTheViewModelItIsGiven)
+{
+    HomeViewModel viewModel;
+    loadPage(homePageFile, &viewModel);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->property("viewModel").value<QObject*>(), &viewModel);
+    EXPECT_EQ(warnings(), QStringList());
 }

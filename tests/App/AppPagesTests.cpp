@@ -1,0 +1,36 @@
+#include "App/AppPages.h"
+#include "Support/QuickItemSearch.h"
+#include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsStore.h"
+#include "Views/AppNavigator.h"
+#include "Views/MainWindow.h"
+#include "Views/PageTable.h"
+#include "Views/Screens/Home/HomeViewModel.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(AppPagesTest, ChoosingHomeInTheMainWindowShowsThePageWithTheViewModelTheAppMade)
+{
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    AppNavigator navigator {defaults};
+    navigator.show(SidebarItem::history);
+    const std::unique_ptr<PageTable> pages = makeAppPages();
+    MainWindow window(navigator, *pages);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+
+    QQuickItem* homeRow = itemNamed(window.rootObject(), QStringLiteral("sidebar-Home"));
+    ASSERT_TRUE(homeRow);
+    const QPoint centre = homeRow->mapToScene(QPointF(homeRow->width() / 2, homeRow->height() / 2)).toPoint();
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
+
+    const QQuickItem* loader = itemNamed(window.rootObject(), QStringLiteral("page"));
+    ASSERT_TRUE(loader);
+    const auto* page = loader->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->property("viewModel").value<QObject*>(), pages->findChild<HomeViewModel*>());
+    EXPECT_TRUE(pages->findChild<HomeViewModel*>());
+}
