@@ -20,12 +20,14 @@ struct SymbolEntry {
 };
 
 // Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<SymbolEntry, 29> table {{
+constexpr std::array<SymbolEntry, 31> table {{
     {"AppLogo", "app-logo.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
     {"chart.bar", "chart-bar.svg"},
     {"checklist", "checklist.svg"},
+    {"checkmark", "check.svg"},
+    {"chevron.down", "chevron-down.svg"},
     {"command", "command.svg"},
     {"cpu", "cpu.svg"},
     {"doc.text", "file-text.svg"},

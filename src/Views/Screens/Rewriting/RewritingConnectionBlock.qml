@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik
 
@@ -28,7 +27,7 @@ ThemedCard {
             visible: block.section.usesAPIKey
             spacing: 8
             Layout.fillWidth: true
-            TextField {
+            TVTextField {
                 Layout.fillWidth: true
                 echoMode: TextInput.Password
                 placeholderText: block.section.hasStoredAPIKey ? "A key is stored in the system keyring" : "API key"
@@ -53,7 +52,7 @@ ThemedCard {
             visible: block.section.isAgentTool
             spacing: 8
             Layout.fillWidth: true
-            TextField {
+            TVTextField {
                 Layout.fillWidth: true
                 font: Theme.typography.mono
                 placeholderText: "/usr/local/bin/tool"
@@ -77,7 +76,7 @@ ThemedCard {
             visible: block.section.isOllama
             spacing: 8
             Layout.fillWidth: true
-            TextField {
+            TVTextField {
                 Layout.fillWidth: true
                 placeholderText: "Model name, such as qwen3.5:9b"
                 text: block.section.modelToPull

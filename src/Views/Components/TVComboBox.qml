@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tarvik
+
+// A drop-down choice on the card colour; its list opens below it in the same colours.
+T.ComboBox {
+    id: box
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight + topPadding + bottomPadding)
+    leftPadding: 10
+    rightPadding: 10 + indicator.width + spacing
+    spacing: 8
+    font: Theme.typography.bodyMedium
+
+    contentItem: Text {
+        text: box.displayText
+        textFormat: Text.PlainText
+        font: box.font
+        color: box.enabled ? Theme.colors.textPrimary : Theme.colors.textDisabled
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    indicator: SymbolIcon {
+        x: box.width - width - 10
+        y: (box.height - height) / 2
+        symbol: "chevron.down"
+        size: 14
+        color: Theme.colors.textSecondary
+    }
+
+    background: TVFieldBackground {
+        implicitWidth: 160
+        focused: box.visualFocus || box.down
+        enabled: box.enabled
+    }
+
+    delegate: T.ItemDelegate {
+        id: row
+
+        required property int index
+        required property var modelData
+
+        width: ListView.view.width
+        implicitHeight: label.implicitHeight + 14
+        leftPadding: 10
+        rightPadding: 10
+        highlighted: box.highlightedIndex === index
+
+        contentItem: Text {
+            id: label
+            text: box.textRole ? (Array.isArray(box.model) ? row.modelData[box.textRole] : row.modelData) : row.modelData
+            textFormat: Text.PlainText
+            font: box.currentIndex === row.index ? Theme.typography.labelMedium : box.font
+            color: Theme.colors.textPrimary
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            radius: 6
+            color: row.highlighted || row.down ? Theme.colors.bgHover : "transparent"
+        }
+    }
+
+    popup: T.Popup {
+        y: box.height + 4
+        width: box.width
+        implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
+        padding: 4
+
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: box.delegateModel
+            currentIndex: box.highlightedIndex
+            T.ScrollBar.vertical: TVScrollBar { }
+        }
+        background: Rectangle {
+            radius: 8
+            color: Theme.colors.bgCard
+            border.color: Theme.colors.border
+        }
+    }
+}
