@@ -19,6 +19,8 @@
 #include "Views/Overlays/WritingNoticeView.h"
 #include "Views/Overlays/WritingProgressView.h"
 #include "Views/Overlays/WritingSuggestionView.h"
+#include "Views/PageTable.h"
+#include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
@@ -28,6 +30,8 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -179,11 +183,60 @@ QImage renderComponents()
     return scene.grab();
 }
 
-// The main window's frame over a navigator, and a tabbed page's header with its export button.
+// The main window's frame over a navigator and the pages, and a tabbed page's header with its
+// export button.
 const char* const mainViewScene = R"(
     import QtQuick
     import Tarvik
     MainView { width: 1200; height: 800 })";
+
+// Each themed control, in its states, on the content colour.
+const char* const controlsScene = R"(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        width: 560; height: 420
+        color: Theme.colors.bgContent
+        Column {
+            x: 24; y: 24; width: 512
+            spacing: 14
+            Row {
+                spacing: 12
+                TVTextField { width: 250; placeholderText: "API key" }
+                TVTextField { width: 250; text: "qwen3.5:9b"; focus: true }
+            }
+            TVTextArea { width: 512; height: 70; text: "Always write \u201Cokay\u201D, never \u201Cok\u201D.\nKeep product names as they are." }
+            Row {
+                spacing: 12
+                TVComboBox { width: 200; model: ["English", "Norwegian", "Automatic"] }
+                TVComboBox { width: 200; model: ["Disabled"]; enabled: false }
+            }
+            Row {
+                spacing: 24
+                TVSwitch { text: "Rewrite dictations"; checked: true }
+                TVSwitch { text: "Learn from edits" }
+            }
+            Row {
+                spacing: 24
+                TVCheckBox { text: "Sounds"; checked: true }
+                TVCheckBox { text: "Show in tray" }
+                TVRadioButton { text: "Hold"; checked: true }
+                TVRadioButton { text: "Toggle" }
+            }
+            Row {
+                spacing: 24
+                TVSlider { width: 240; value: 0.35 }
+                Rectangle {
+                    width: 200; height: 60; radius: 8
+                    color: Theme.colors.bgCard
+                    TVScrollBar {
+                        anchors.right: parent.right; height: parent.height
+                        orientation: Qt.Vertical; size: 0.4; position: 0.2; policy: TVScrollBar.AlwaysOn
+                    }
+                }
+            }
+        }
+    })";
 
 const char* const pageTabHeaderScene = R"(
     import QtQuick
@@ -216,10 +269,23 @@ const char* const exportFailureScene = R"(
         }
     })";
 
-QImage renderScene(const char* source, AppNavigator& navigator)
+QImage renderScene(const char* source, AppNavigator& navigator, PageTable* pages = nullptr)
 {
-    OffscreenScene scene(source, {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}});
+    QVariantMap properties {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}};
+    if (pages) {
+        properties.insert(QStringLiteral("pages"), QVariant::fromValue(pages));
+    }
+    OffscreenScene scene(source, properties);
     return scene.grab();
+}
+
+// The pages as the app's table holds them, each over a view model with sample content.
+std::unique_ptr<PageTable> samplePages()
+{
+    auto pages = std::make_unique<PageTable>();
+    pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
+               [] { return std::make_unique<HomeViewModel>(); });
+    return pages;
 }
 
 // The dialog asking where to save an export, as the app opens it.
@@ -433,32 +499,13 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
 }
 }
 
-int main(int argc, char** argv)
+// Every view the gallery knows, in light and dark.
+bool renderAll(const QString& output, DefaultsStore& defaults, const QString& dataFolder)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    QCommandLineParser arguments;
-    arguments.setApplicationDescription(
-        QStringLiteral("Renders Tarvik's views offscreen to PNG files, in light and dark."));
-    arguments.addHelpOption();
-    arguments.addPositionalArgument(QStringLiteral("output"),
-                                    QStringLiteral("The folder the pictures go to (default: gallery-output)."));
-    arguments.process(app);
-    const QStringList positional = arguments.positionalArguments();
-    const QString output = positional.isEmpty() ? QStringLiteral("gallery-output") : positional.first();
-    QDir().mkpath(output);
-
-    AppFonts::registerBundledFonts();
-    QTemporaryDir folder;
-    DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
-    Theme appearance(&defaults);
-    Theme::install(&appearance);
     auto microphone = std::make_unique<FakeAudioCaptureBackend>();
     microphone->devices = {{QStringLiteral("alsa_input.usb-headset"), QStringLiteral("Studio Headset Microphone")}};
     FakeAudioCaptureBackend& backend = *microphone;
-    AudioRecordingService recorder(std::move(microphone), defaults, folder.path());
+    AudioRecordingService recorder(std::move(microphone), defaults, dataFolder);
     TranscriptionManager transcription(nullptr, nullptr, defaults);
     QCoreApplication::processEvents();
     recorder.setSelectedDeviceId(QStringLiteral("alsa_input.usb-headset"));
@@ -510,15 +557,18 @@ int main(int argc, char** argv)
         allSaved &= save(renderComponents(),
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
+        const std::unique_ptr<PageTable> pages = samplePages();
         const QString suffix = QString::fromLatin1(theme).toLower();
-        allSaved &=
-            save(renderScene(mainViewScene, navigator), QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get()),
+                         QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::style);
-        allSaved &= save(renderScene(mainViewScene, navigator),
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get()),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
         navigator.showSetupGuide();
-        allSaved &= save(renderScene(mainViewScene, navigator),
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get()),
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
+        allSaved &=
+            save(renderScene(controlsScene, navigator), QStringLiteral("%1/Controls-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(pageTabHeaderScene, navigator),
                          QStringLiteral("%1/PageTabHeader-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(exportFailureScene, navigator),
@@ -533,5 +583,77 @@ int main(int argc, char** argv)
     const std::unique_ptr<QMenu> menu = makeRecorderMenu(pill, pill.languageMenu());
     menu->adjustSize();
     allSaved &= save(menu->grab().toImage(), output + QStringLiteral("/RecorderMenu-language.png"));
-    return allSaved ? 0 : 1;
+    return allSaved;
+}
+
+// One QML file, in light and dark: a view in the making can be looked at before it joins the
+// gallery.
+bool renderFile(const QString& file, const QString& output, DefaultsStore& defaults)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "Cannot read " << file << ": " << source.errorString() << '\n';
+        return false;
+    }
+    const QByteArray text = source.readAll();
+    const QString name = QFileInfo(file).completeBaseName();
+    bool allSaved = true;
+    for (const char* theme : {"Light", "Dark"}) {
+        defaults.setValue(QStringLiteral("appTheme"), QString::fromLatin1(theme));
+        OffscreenScene scene(text.constData());
+        allSaved &=
+            save(scene.grab(), QStringLiteral("%1/%2-%3.png").arg(output, name, QString::fromLatin1(theme).toLower()));
+    }
+    return allSaved;
+}
+
+// Warnings logged while rendering: a QML error, a failed binding, an unknown symbol. Each one
+// fails the run, so a fault in a view is seen when the gallery runs, not later by a user.
+QStringList loggedWarnings;
+QtMessageHandler defaultMessageHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The offscreen platform notes what it cannot do for a window; that says nothing of a view.
+    const bool platformNote = message.startsWith(QLatin1String("This plugin does not support"));
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && !platformNote) {
+        loggedWarnings.append(message);
+    }
+    defaultMessageHandler(type, context, message);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(
+        QStringLiteral("Renders Tarvik's views offscreen to PNG files, in light and dark."));
+    arguments.addHelpOption();
+    const QCommandLineOption sceneOption(QStringLiteral("scene"),
+                                         QStringLiteral("Renders only this QML file, in light and dark."),
+                                         QStringLiteral("file"));
+    arguments.addOption(sceneOption);
+    arguments.addPositionalArgument(QStringLiteral("output"),
+                                    QStringLiteral("The folder the pictures go to (default: gallery-output)."));
+    arguments.process(app);
+    const QStringList positional = arguments.positionalArguments();
+    const QString output = positional.isEmpty() ? QStringLiteral("gallery-output") : positional.first();
+    QDir().mkpath(output);
+
+    defaultMessageHandler = qInstallMessageHandler(recordWarnings);
+    AppFonts::registerBundledFonts();
+    QTemporaryDir folder;
+    DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+    Theme appearance(&defaults);
+    Theme::install(&appearance);
+    const bool allSaved = arguments.isSet(sceneOption) ? renderFile(arguments.value(sceneOption), output, defaults)
+                                                       : renderAll(output, defaults, folder.path());
+    if (!loggedWarnings.isEmpty()) {
+        QTextStream(stderr) << "The views logged " << loggedWarnings.size()
+                            << " warning(s); the first: " << loggedWarnings.first() << '\n';
+    }
+    return allSaved && loggedWarnings.isEmpty() ? 0 : 1;
 }
