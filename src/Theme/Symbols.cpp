@@ -20,13 +20,14 @@ struct SymbolEntry {
 };
 
 // Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<SymbolEntry, 31> table {{
+constexpr std::array<SymbolEntry, 33> table {{
     {"AppLogo", "app-logo.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
     {"chart.bar", "chart-bar.svg"},
     {"checklist", "checklist.svg"},
     {"checkmark", "check.svg"},
+    {"checkmark.circle.fill", "circle-check-filled.svg"},
     {"chevron.down", "chevron-down.svg"},
     {"command", "command.svg"},
     {"cpu", "cpu.svg"},
@@ -38,6 +39,7 @@ constexpr std::array<SymbolEntry, 31> table {{
     {"hand.raised", "hand-stop.svg"},
     {"hand.tap.fill", "hand-click.svg"},
     {"house", "home.svg"},
+    {"info.circle", "info-circle.svg"},
     {"lock", "lock.svg"},
     {"mic.fill", "microphone-filled.svg"},
     {"note.text", "note.svg"},
