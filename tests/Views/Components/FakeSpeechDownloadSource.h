@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Views/Components/SpeechDownloadSource.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+// Downloads a test sets by hand; counts the disk checks and notes the retries.
+class FakeSpeechDownloadSource : public SpeechDownloadSource {
+public:
+    double progress(const QString& variant) const override { return progresses.value(variant, 0.0); }
+    bool isDownloading(const QString& variant) const override { return downloading.contains(variant); }
+    std::optional<QString> error(const QString& variant) const override
+    {
+        return errors.contains(variant) ? std::optional(errors.value(variant)) : std::nullopt;
+    }
+    bool isModelDownloaded(const QString& variant) const override
+    {
+        ++diskChecks;
+        return installed.contains(variant);
+    }
+    void retry(const QString& variant) override { retried.append(variant); }
+
+    // Changes and announces, as the download service would.
+    void setProgress(const QString& variant, double progress)
+    {
+        progresses[variant] = progress;
+        emit progressChanged();
+    }
+    void setState(const QString& variant, bool isRunning, const std::optional<QString>& failure)
+    {
+        isRunning ? void(downloading.insert(variant)) : void(downloading.remove(variant));
+        failure ? void(errors.insert(variant, *failure)) : void(errors.remove(variant));
+        emit stateChanged();
+    }
+
+    QHash<QString, double> progresses;
+    QSet<QString> downloading;
+    QHash<QString, QString> errors;
+    QSet<QString> installed;
+    QStringList retried;
+    mutable int diskChecks = 0;
+};
