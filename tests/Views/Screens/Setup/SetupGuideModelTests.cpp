@@ -29,11 +29,13 @@ QString recommended(const QStringList& languages)
     return SetupRecommendation::speechModel(languages, capability, SetupRecommendation::everySystemMajor).variant;
 }
 
-QCoro::Task<> rescanUntil(std::shared_ptr<bool> done)
+QCoro::Task<> rescanUntil(std::shared_ptr<bool> done, std::shared_ptr<int> running)
 {
+    ++*running;
     while (!*done) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     }
+    --*running;
 }
 
 // Downloads that only note what they were asked; a rescan lasts until the test ends it.
@@ -42,11 +44,12 @@ struct FakeDownloads {
     QSet<QString> downloading;
     QStringList calls;
     std::shared_ptr<bool> rescanned = std::make_shared<bool>(false);
+    std::shared_ptr<int> rescansRunning = std::make_shared<int>(0);
 
     SpeechModelDownloads operations()
     {
         SpeechModelDownloads operations;
-        operations.refresh = [done = rescanned] { return rescanUntil(done); };
+        operations.refresh = [done = rescanned, running = rescansRunning] { return rescanUntil(done, running); };
         operations.isInstalled = [this](const QString& variant) { return installed.contains(variant); };
         operations.isDownloading = [this](const QString& variant) { return downloading.contains(variant); };
         operations.start = [this](const QString& variant) {
@@ -60,10 +63,11 @@ struct FakeDownloads {
         return operations;
     }
 
+    // Waits for every rescan to end, however busy the machine: what follows one runs as it ends.
     void finishRescan()
     {
         *rescanned = true;
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return *rescansRunning == 0; }, 10000));
     }
 };
 
