@@ -10,6 +10,8 @@
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
+#include "Views/Components/FakeSpeechDownloadSource.h"
+#include "Views/Components/SpeechDownloadStatusModel.h"
 #include "Views/Export/MainWindowExportDialogs.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
@@ -24,6 +26,7 @@
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -269,11 +272,15 @@ const char* const exportFailureScene = R"(
         }
     })";
 
-QImage renderScene(const char* source, AppNavigator& navigator, PageTable* pages = nullptr)
+QImage renderScene(const char* source, AppNavigator& navigator, PageTable* pages = nullptr,
+                   SetupGuideMaker* setupGuides = nullptr)
 {
     QVariantMap properties {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}};
     if (pages) {
         properties.insert(QStringLiteral("pages"), QVariant::fromValue(pages));
+    }
+    if (setupGuides) {
+        properties.insert(QStringLiteral("setupGuides"), QVariant::fromValue(setupGuides));
     }
     OffscreenScene scene(source, properties);
     return scene.grab();
@@ -423,6 +430,43 @@ public:
     QCoro::Task<> unloadOllamaModel(QString, QString) override { co_return; }
 };
 
+// A rewriting settings model over stores in a temporary folder, a keyring holding a sample key and
+// back-ends that answer at once.
+struct SampleSettings {
+    explicit SampleSettings(const LLMPostProcessingConfiguration& configuration)
+    {
+        store->save(configuration);
+        secrets.items[{QStringLiteral("gallery"), QStringLiteral("openAI")}] = "sk-gallery";
+        const auto nothing = [] {};
+        RewritingSettingsModel::Collaborators services;
+        services.defaults = &defaults;
+        services.configurationStore = store;
+        services.promptHistory = &history;
+        services.keychain = &keychain;
+        services.connection = &connection;
+        services.isAccessibilityTrusted = [] { return true; };
+        services.discardFollowing = nothing;
+        services.removeAllContext = nothing;
+        services.removeContext = [](const QStringList&) {};
+        services.cancelStyleLearning = nothing;
+        services.knowledgeSettingsChanged = nothing;
+        services.startConnectionTask = [](RewritingSettingsModel::ConnectionTask) {};
+        services.locateOllama = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        model = std::make_unique<RewritingSettingsModel>(services);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    std::shared_ptr<RewritingConfigurationStore> store =
+        std::make_shared<RewritingConfigurationStore>(defaults, std::nullopt, false);
+    PromptHistoryStore history {std::nullopt};
+    InMemorySecretStore secrets;
+    KeychainHelper keychain {secrets, QStringLiteral("gallery")};
+    ImmediateConnection connection;
+    std::unique_ptr<RewritingSettingsModel> model;
+};
+
 // The connection block for a cloud service with a stored key after a passed test, a local
 // Ollama server after a check with a model typed for download, and an agent tool that was found.
 bool renderRewritingConnection(const QString& output, const QString& suffix)
@@ -446,37 +490,12 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
     };
     bool allSaved = true;
     for (const Scene& scene : scenes) {
-        QTemporaryDir folder;
-        DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
-        auto store = std::make_shared<RewritingConfigurationStore>(defaults, std::nullopt, false);
         LLMPostProcessingConfiguration configuration;
         configuration.provider = scene.provider;
         configuration.endpoint = scene.endpoint;
         configuration.model = defaultModel(scene.provider);
-        store->save(configuration);
-        PromptHistoryStore history(std::nullopt);
-        InMemorySecretStore secrets;
-        secrets.items[{QStringLiteral("gallery"), QStringLiteral("openAI")}] = "sk-gallery";
-        KeychainHelper keychain(secrets, QStringLiteral("gallery"));
-        ImmediateConnection connection;
-        const auto nothing = [] {};
-
-        RewritingSettingsModel::Collaborators services;
-        services.defaults = &defaults;
-        services.configurationStore = store;
-        services.promptHistory = &history;
-        services.keychain = &keychain;
-        services.connection = &connection;
-        services.isAccessibilityTrusted = [] { return true; };
-        services.discardFollowing = nothing;
-        services.removeAllContext = nothing;
-        services.removeContext = [](const QStringList&) {};
-        services.cancelStyleLearning = nothing;
-        services.knowledgeSettingsChanged = nothing;
-        services.startConnectionTask = [](RewritingSettingsModel::ConnectionTask) {};
-        services.locateOllama = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
-        RewritingSettingsModel model(services);
-        QCoreApplication::processEvents();
+        SampleSettings settings(configuration);
+        RewritingSettingsModel& model = *settings.model;
         scene.enter(model);
         RewritingConnectionSection section(model);
 
@@ -496,6 +515,150 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
             QStringLiteral("%1/RewritingConnection-%2-%3.png").arg(output, QString::fromLatin1(scene.name), suffix));
     }
     return allSaved;
+}
+
+// Guides over sample settings, for a computer that is downloading its first speech model: the
+// download shows at 42 percent.
+class SampleGuides {
+public:
+    std::unique_ptr<SetupGuideModel> make(SetupGuideModel::Mode mode)
+    {
+        SetupGuideModel::Collaborators collaborators;
+        collaborators.settings = settings.model.get();
+        collaborators.suggestedLanguages = QStringList {QStringLiteral("en")};
+        collaborators.downloads =
+            SpeechModelDownloads {[]() -> QCoro::Task<> { co_return; }, [](const QString&) { return false; },
+                                  [](const QString&) { return true; }, [](const QString&) {}, [](const QString&) {}};
+        collaborators.capability = DeviceCapability::fromFacts(16LL << 30, "Intel(R) Core(TM) i7-8700", 6);
+        collaborators.isAnyDownloadRunning = [] { return true; };
+        collaborators.downloadSource = &downloads;
+        auto guide = std::make_unique<SetupGuideModel>(mode, settings.defaults, std::move(collaborators));
+        if (const std::optional<QString>& variant = guide->speechDownload()) {
+            downloads.setState(*variant, true, std::nullopt);
+            downloads.setProgress(*variant, 0.42);
+        }
+        return guide;
+    }
+
+    SampleSettings settings {LLMPostProcessingConfiguration {}};
+    FakeSpeechDownloadSource downloads;
+    SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
+};
+
+// A first run on its second step, with the guide's download under way.
+QImage renderFirstRunGuide()
+{
+    SampleGuides guides;
+    const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::firstRun);
+    guide->next();
+    OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 620 }",
+                         {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
+    return scene.grab();
+}
+
+// The settings cards' widgets: a card with its header and a choice, a card of text alone, and a
+// permission granted and one not.
+const char* const settingsWidgetsScene = R"(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        width: 600; height: 440
+        color: Theme.colors.bgContent
+        Column {
+            x: 24; y: 24; width: 552
+            spacing: 16
+            SettingsSection {
+                SettingsSectionHeader { icon: "gearshape"; title: "Appearance"; subtitle: "How Tarvik looks on this computer" }
+                Row {
+                    spacing: 20
+                    SettingsRadioButton { title: "Light" }
+                    SettingsRadioButton { title: "Dark"; isSelected: true }
+                    SettingsRadioButton { title: "System" }
+                }
+            }
+            SettingsSection {
+                Text { text: "A card of text alone is as wide as its text."; font: Theme.typography.bodyMedium; color: Theme.colors.textSecondary }
+            }
+            SettingsPermissionItem {
+                width: parent.width
+                icon: "mic.fill"; title: "Microphone"; desc: "Hears what you dictate."; isGranted: true
+            }
+            SettingsPermissionItem {
+                width: parent.width
+                icon: "hand.raised"; title: "Accessibility"; desc: "Writes the text into the field you are in."
+            }
+        }
+    })";
+
+// The setup pages' widgets on a page that does not scroll, with a download failed, ready and under
+// way.
+const char* const setupWidgetsScene = R"(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        id: scene
+        required property var failed
+        required property var ready
+        required property var downloading
+        width: 720; height: 760
+        color: Theme.colors.bgContent
+        SetupPage {
+            anchors.fill: parent
+            scrolls: false
+            title: "How Tarvik helps"
+            subtitle: "Choose how much Tarvik does when you write. You can change this later in Settings."
+            Column {
+                width: parent.width
+                spacing: 10
+                SetupOption {
+                    width: parent.width
+                    title: "Drafts when asked"; badge: "Recommended"; isSelected: true
+                    detail: "Tarvik writes a draft when you press the draft shortcut, and stays out of the way otherwise."
+                }
+                SetupOption {
+                    width: parent.width
+                    title: "Dictation only"; detail: "Tarvik types what you say and nothing more."
+                }
+                SetupToggle {
+                    width: parent.width; isOn: true
+                    title: "Learn from corrections"; detail: "Notes what you change after a dictation."
+                }
+                SetupToggle {
+                    width: parent.width; isDisabled: true
+                    title: "Learn from writing"; detail: "Needs a rewriting model first."
+                }
+                SetupNote { width: parent.width; text: "Nothing leaves this computer unless you connect a cloud model." }
+                Row {
+                    spacing: 24
+                    SpeechDownloadStatus { width: 200; status: scene.failed }
+                    SpeechDownloadStatus { width: 200; status: scene.ready }
+                    SpeechDownloadStatus { width: 200; status: scene.downloading }
+                }
+            }
+        }
+    })";
+
+QImage renderSetupWidgets(const DefaultsStore& defaults)
+{
+    FakeSpeechDownloadSource source;
+    const QString failed = QStringLiteral("openai_whisper-small.en");
+    const QString ready = QStringLiteral("openai_whisper-base.en");
+    const QString downloading = QStringLiteral("parakeet-tdt-0.6b-v3");
+    source.setState(failed, false, QStringLiteral("The connection to the model repository was lost."));
+    source.setProgress(ready, 1);
+    source.setState(downloading, true, std::nullopt);
+    source.setProgress(downloading, 0.637);
+    SpeechDownloadStatusModel failedStatus(source, AIModel::catalogModels(defaults));
+    SpeechDownloadStatusModel readyStatus(source, AIModel::catalogModels(defaults));
+    SpeechDownloadStatusModel downloadingStatus(source, AIModel::catalogModels(defaults));
+    failedStatus.setVariant(failed);
+    readyStatus.setVariant(ready);
+    downloadingStatus.setVariant(downloading);
+    OffscreenScene scene(setupWidgetsScene,
+                         {{QStringLiteral("failed"), QVariant::fromValue(&failedStatus)},
+                          {QStringLiteral("ready"), QVariant::fromValue(&readyStatus)},
+                          {QStringLiteral("downloading"), QVariant::fromValue(&downloadingStatus)}});
+    return scene.grab();
 }
 }
 
@@ -558,15 +721,20 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
         const std::unique_ptr<PageTable> pages = samplePages();
+        SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
-        allSaved &= save(renderScene(mainViewScene, navigator, pages.get()),
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::style);
-        allSaved &= save(renderScene(mainViewScene, navigator, pages.get()),
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
         navigator.showSetupGuide();
-        allSaved &= save(renderScene(mainViewScene, navigator, pages.get()),
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
+        allSaved &= save(renderFirstRunGuide(), QStringLiteral("%1/SetupGuide-firstRun-%2.png").arg(output, suffix));
+        allSaved &= save(renderScene(settingsWidgetsScene, navigator),
+                         QStringLiteral("%1/SettingsWidgets-%2.png").arg(output, suffix));
+        allSaved &= save(renderSetupWidgets(defaults), QStringLiteral("%1/SetupWidgets-%2.png").arg(output, suffix));
         allSaved &=
             save(renderScene(controlsScene, navigator), QStringLiteral("%1/Controls-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(pageTabHeaderScene, navigator),

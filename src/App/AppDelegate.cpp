@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/AppPages.h"
+#include "App/AppSetupGuides.h"
 #include "App/AppWritingCompanion.h"
 #include "App/DictationKeyMonitor.h"
 #include "App/RecorderWindowControl.h"
@@ -38,6 +39,7 @@
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Setup/SetupGuideMaker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -200,7 +202,9 @@ void AppDelegate::showUpdateWindow()
 void AppDelegate::setUpMainWindow()
 {
     pages_ = makeAppPages();
-    mainWindow_ = std::make_unique<MainWindow>(AppNavigator::shared(), *pages_);
+    setupGuides_ = makeSetupGuides();
+    mainWindow_ =
+        std::make_unique<MainWindow>(AppNavigator::shared(), *pages_, *setupGuides_, AppEnvironment::defaults());
     firstModelRedirect_ = std::make_unique<FirstModelRedirect>(ModelDownloadService::shared(),
                                                                AppEnvironment::defaults(), AppNavigator::shared());
     connect(mainWindow_.get(), &MainWindow::shown, firstModelRedirect_.get(), &FirstModelRedirect::mainViewAppeared);

@@ -15,6 +15,7 @@ class MainWindow;
 class MiniRecorderWindowController;
 class PageTable;
 class RecorderWindowControl;
+class SetupGuideMaker;
 class UpdateWindowController;
 class QMenu;
 
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<UpdateWindowController> updateWindow_;
     // Before the main window, whose view holds the open page's view model from it.
     std::unique_ptr<PageTable> pages_;
+    std::unique_ptr<SetupGuideMaker> setupGuides_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<FirstModelRedirect> firstModelRedirect_;
     std::unique_ptr<QMenu> trayMenu_;

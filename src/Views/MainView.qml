@@ -11,9 +11,11 @@ Rectangle {
     // The page and view model made for each sidebar title; a title without a page shows its name
     // over an empty area.
     required property PageTable pages
+    // Makes the guide of each presentation of the setup guide.
+    required property SetupGuideMaker setupGuides
     // What the setup-guide sheet holds; built anew each time the sheet opens. It may end the
     // guide with a finished() signal.
-    property Component setupGuide: emptySetupGuide
+    property Component setupGuide: revisitGuide
 
     readonly property string pageTitle: navigator.selection === "" ? "Home" : navigator.selection
     property string shownPageTitle
@@ -116,19 +118,12 @@ Rectangle {
         }
     }
 
+    // A fresh guide for each opening, going with the sheet's content.
     Component {
-        id: emptySetupGuide
-        Item {
-            signal finished()
-
-            implicitWidth: 560
-            implicitHeight: 420
-            TVButtonGhost {
-                anchors.right: parent.right
-                anchors.top: parent.top
-                text: "Close"
-                onClicked: parent.finished()
-            }
+        id: revisitGuide
+        SetupGuideView {
+            id: guideView
+            guide: root.setupGuides.open("revisit", guideView)
         }
     }
 
@@ -139,17 +134,27 @@ Rectangle {
         objectName: "setupGuideSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(root.width - 80, 720)
-        height: Math.min(root.height - 80, 640)
-        padding: 24
+        width: Math.min(root.width, Math.max(setupGuideContent.implicitWidth, 860))
+        height: Math.min(root.height, Math.max(setupGuideContent.implicitHeight, 620))
+        padding: 0
+        clip: true
         modal: true
         closePolicy: Popup.NoAutoClose
         visible: root.navigator.showsSetupGuide
-        onClosed: root.navigator.showsSetupGuide = false
+        // Only when the sheet closed by itself: the navigator announces every assignment, and
+        // one made while the flag closes the sheet would re-enter this binding.
+        onClosed: {
+            if (root.navigator.showsSetupGuide)
+                root.navigator.showsSetupGuide = false;
+        }
         background: Rectangle {
             radius: 12
             color: Theme.colors.bgCard
             border.color: Theme.colors.border
+        }
+        // The main view stays in sight but dimmed, so the sheet reads as over it.
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.35)
         }
         contentItem: Loader {
             id: setupGuideContent

@@ -1,7 +1,10 @@
 #include "Views/MainWindow.h"
 
+#include "Models/HotkeyOption.h"
+#include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/PageTable.h"
+#include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/TarvikQml.h"
 
 #include <QIcon>
@@ -9,26 +12,67 @@
 #include <QQmlEngine>
 #include <QTextStream>
 
-MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages)
+namespace {
+
+const QString mainWindowOnboardingKey = QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey);
+
+}
+
+MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages, SetupGuideMaker& setupGuides, DefaultsStore& defaults)
+    : navigator_(navigator)
+    , pages_(pages)
+    , setupGuides_(setupGuides)
+    , defaults_(defaults)
 {
     setObjectName(QStringLiteral("main-dashboard"));
     setTitle(QStringLiteral("Tarvik"));
     setIcon(QIcon(QStringLiteral(":/symbols/app-logo.svg")));
     TarvikQml::prepare(*engine());
     setResizeMode(QQuickView::SizeRootObjectToView);
-    setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator)},
-                          {QStringLiteral("pages"), QVariant::fromValue(&pages)}});
-    setSource(TarvikQml::fileUrl(QStringLiteral("Views/MainView.qml")));
+    showContent();
+    connect(&defaults_, &DefaultsStore::valueChanged, this, [this](const QString& key) {
+        if (key == mainWindowOnboardingKey) {
+            // Queued: the guide that set it is still in the click that finished it.
+            QMetaObject::invokeMethod(this, &MainWindow::showContent, Qt::QueuedConnection);
+        }
+    });
+    resize(1200, 800);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showContent()
+{
+    const bool onboarded = defaults_.boolValue(mainWindowOnboardingKey);
+    if (rootObject() && onboarded == showsMainView_) {
+        return;
+    }
+    showsMainView_ = onboarded;
+    if (onboarded) {
+        setInitialProperties({{QStringLiteral("navigator"), QVariant::fromValue(&navigator_)},
+                              {QStringLiteral("pages"), QVariant::fromValue(&pages_)},
+                              {QStringLiteral("setupGuides"), QVariant::fromValue(&setupGuides_)}});
+        setSource(TarvikQml::fileUrl(QStringLiteral("Views/MainView.qml")));
+        firstRunGuide_.reset();
+    } else {
+        firstRunGuide_ = setupGuides_.make(SetupGuideModel::Mode::firstRun);
+        setInitialProperties({{QStringLiteral("guide"), QVariant::fromValue(firstRunGuide_.get())}});
+        setSource(TarvikQml::fileUrl(QStringLiteral("Views/Screens/Setup/SetupGuideView.qml")));
+    }
     for (const QQmlError& error : errors()) {
         QTextStream(stderr) << error.toString() << '\n';
     }
-    resize(1200, 800);
+    if (onboarded && isVisible()) {
+        emit shown();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     QQuickView::showEvent(event);
-    emit shown();
+    if (showsMainView_) {
+        emit shown();
+    }
 }
 
 bool MainWindow::event(QEvent* event)

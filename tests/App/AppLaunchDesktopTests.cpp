@@ -2,9 +2,13 @@
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11Properties.h"
 #include "Platform/X11/XcbHandles.h"
+#include "Services/ModelDownloadService.h"
 #include "Support/HelperProcess.h"
+#include "Support/LoopbackHTTPServer.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WindowManagerProcess.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsStore.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,6 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,6 +51,16 @@ protected:
         // failing a clean quit for no fault of the app; the software scene graph draws the same views.
         environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+
+        // A first launch's setup guide downloads a speech model: from this stub, never the internet.
+        repository.setFallback([this](const LoopbackHTTPServer::Request& request) {
+            fetched.append(request.target);
+            return LoopbackHTTPServer::Reply::raw(404, "not here", "text/plain");
+        });
+        DefaultsStore stored(
+            folder.filePath(QStringLiteral("XDG_CONFIG_HOME/%1/defaults.json")
+                                .arg(AppEnvironment::dataFolderName(QString::fromLatin1(BuildConfig::appIdentifier)))));
+        stored.setValue(ModelDownloadService::repositoryAddressKey, repository.baseURL());
     }
 
     void TearDown() override { stopProcess(running); }
@@ -139,6 +154,8 @@ protected:
 
     static inline std::unique_ptr<WindowManagerProcess> windowManager;
     TemporaryFolder folder;
+    LoopbackHTTPServer repository;
+    QList<QByteArray> fetched;
     QProcessEnvironment environment;
     X11ClientWindows windows;
     QProcess running;
@@ -156,6 +173,18 @@ TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATer
     ASSERT_TRUE(running.waitForFinished(startMilliseconds));
     EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(running.exitCode(), 0);
+}
+
+TEST_F(AppLaunchDesktopTest, AFirstLaunchOpensTheSetupGuideWhichFetchesASpeechModel)
+{
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+    // Only the guide of a first run starts a download by itself.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return std::ranges::any_of(fetched, [](const QByteArray& target) { return target.contains("/resolve/"); });
+        },
+        startMilliseconds))
+        << "asked the repository for: " << QByteArrayList(fetched).join(", ").toStdString();
 }
 
 TEST_F(AppLaunchDesktopTest, OpeningTheAddressThroughTheDesktopRaisesTheRunningWindow)

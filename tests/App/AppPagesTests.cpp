@@ -1,4 +1,5 @@
 #include "App/AppPages.h"
+#include "Models/HotkeyOption.h"
 #include "Support/QuickItemSearch.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -6,6 +7,7 @@
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Setup/SetupGuideMaker.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -18,7 +20,12 @@ TEST(AppPagesTest, ChoosingHomeInTheMainWindowShowsThePageWithTheViewModelTheApp
     AppNavigator navigator {defaults};
     navigator.show(SidebarItem::history);
     const std::unique_ptr<PageTable> pages = makeAppPages();
-    MainWindow window(navigator, *pages);
+    defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    SetupGuideMaker guides([](SetupGuideModel::Mode) {
+        ADD_FAILURE() << "an onboarded user is shown no guide";
+        return std::unique_ptr<SetupGuideModel>();
+    });
+    MainWindow window(navigator, *pages, guides, defaults);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
 

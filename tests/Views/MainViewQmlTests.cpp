@@ -1,3 +1,4 @@
+#include "Models/HotkeyOption.h"
 #include "Support/QmlSceneFixture.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -5,6 +6,7 @@
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Setup/SetupGuideServices.h"
 
 #include <QPointer>
 #include <QQmlContext>
@@ -30,6 +32,7 @@ protected:
         });
         QVariantMap properties = navigatorProperty();
         properties.insert(QStringLiteral("pages"), QVariant::fromValue(&pages));
+        properties.insert(QStringLiteral("setupGuides"), QVariant::fromValue(&guides.maker));
         load("import Tarvik\nMainView {}", QSize(1200, 800), properties);
     }
 
@@ -61,8 +64,15 @@ protected:
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     }
 
+    QObject* sheetGuide() const
+    {
+        QQuickItem* content = sheetContent();
+        return content ? content->property("guide").value<QObject*>() : nullptr;
+    }
+
     PageTable pages;
     std::vector<QPointer<QObject>> statisticsViewModels;
+    SetupGuideServices guides;
 };
 }
 
@@ -108,28 +118,31 @@ TEST_F(MainViewTest, APageLeftAndChosenAgainIsBuiltAfreshWithoutItsOldViewModel)
     EXPECT_EQ(warnings(), QStringList());
 }
 
-TEST_F(MainViewTest, TheSetupGuideSheetStaysOpenOnAnOutsideClickAndReopensWithNewContent)
+TEST_F(MainViewTest, TheSetupGuideSheetClosesOnlyByItsOwnControlsAndReopensWithAFreshGuide)
 {
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
     navigator.showSetupGuide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet()->property("visible").toBool() && sheetContent(); }, 10000));
-    QPointer<QQuickItem> first = sheetContent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet()->property("visible").toBool() && sheetGuide(); }, 10000));
+    EXPECT_EQ(sheetContent()->objectName(), QStringLiteral("setupGuideView"));
+    QPointer<QObject> first = sheetGuide();
+    EXPECT_EQ(first->property("mode").toString(), QStringLiteral("revisit"));
+    QMetaObject::invokeMethod(first, "goTo", Q_ARG(QString, QStringLiteral("summary")));
 
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(sheet()->property("visible").toBool()) << "a click beside the sheet leaves it open";
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_TRUE(sheet()->property("visible").toBool());
-    EXPECT_TRUE(navigator.showsSetupGuide());
-
-    // The guide ending itself clears the flag and closes the sheet.
-    QMetaObject::invokeMethod(first, "finished");
     EXPECT_FALSE(navigator.showsSetupGuide());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet()->property("visible").toBool() && first.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet()->property("visible").toBool() && first.isNull(); }, 10000))
+        << "the guide goes with the sheet";
 
     navigator.showSetupGuide();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet()->property("visible").toBool() && sheetContent(); }, 10000));
-    EXPECT_NE(sheetContent(), first.data());
-    // Closing the sheet itself clears the flag as well.
-    QMetaObject::invokeMethod(sheet(), "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet()->property("visible").toBool() && sheetGuide(); }, 10000));
+    EXPECT_EQ(guides.made.size(), 2);
+    EXPECT_EQ(sheetGuide()->property("step").toString(), QStringLiteral("writing"));
+    click(sheetContent()->findChild<QQuickItem*>(QStringLiteral("setupClose")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !navigator.showsSetupGuide(); }, 10000));
+    EXPECT_EQ(warnings(), QStringList());
 }
 
 namespace {
@@ -198,11 +211,11 @@ TEST_F(PageTabHeaderTest, TheExportButtonReadsAsItsLabel)
 
 TEST(MainWindowTest, OpensOnHomeAtItsSizeAndHandsTheQuitKeysToTheApp)
 {
-    TemporaryFolder folder;
-    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
-    AppNavigator navigator {defaults};
+    SetupGuideServices guides;
+    guides.defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    AppNavigator navigator {guides.defaults};
     PageTable pages;
-    MainWindow window(navigator, pages);
+    MainWindow window(navigator, pages, guides.maker, guides.defaults);
     int shown = 0;
     int quits = 0;
     QObject::connect(&window, &MainWindow::shown, &window, [&] { ++shown; });

@@ -11,8 +11,10 @@
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/DescribedError.h"
 #include "Utilities/PreferredLanguages.h"
+#include "Views/Components/SpeechDownloadStatusModel.h"
 #include "Views/FirstModelRedirect.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Setup/SetupGuideFrame.h"
 #include "Views/Screens/Setup/SetupSettingsStore.h"
 
 #include <QLocale>
@@ -103,6 +105,15 @@ SetupGuideModel::SetupGuideModel(Mode mode, DefaultsStore& defaults, Collaborato
             emit settingsChanged();
         }
     });
+
+    for (const auto frameChange :
+         {&SetupGuideModel::stepChanged, &SetupGuideModel::visitedChanged, &SetupGuideModel::undecidedChanged}) {
+        connect(this, frameChange, this, &SetupGuideModel::frameChanged);
+    }
+    if (collaborators.downloadSource) {
+        downloadStatus_ =
+            new SpeechDownloadStatusModel(*collaborators.downloadSource, AIModel::catalogModels(defaults_), this);
+    }
 
     if (freshFirstRun) {
         startSpeechDownload();
@@ -234,6 +245,61 @@ void SetupGuideModel::back()
     if (position != all.end() && position != all.begin()) {
         setStep(*std::prev(position));
     }
+}
+
+void SetupGuideModel::goTo(const QString& step)
+{
+    if (const std::optional<SetupStep> known = fromRaw<SetupStep>(step)) {
+        go(*known);
+    }
+}
+
+void SetupGuideModel::runPrimary()
+{
+    if (!isLastStep()) {
+        next();
+        return;
+    }
+    finish();
+    // With a decision still open, finishing moved the guide to the privacy step instead.
+    if (mode_ == Mode::revisit && isLastStep()) {
+        emit dismissRequested();
+    }
+}
+
+QString SetupGuideModel::modeRaw() const
+{
+    return mode_ == Mode::firstRun ? QStringLiteral("firstRun") : QStringLiteral("revisit");
+}
+
+QVariantList SetupGuideModel::stepGroupsForView() const
+{
+    QVariantList groups;
+    for (const SetupGuideFrame::StepGroup& group : SetupGuideFrame::stepGroups(*this)) {
+        QVariantList rows;
+        for (const SetupGuideFrame::StepRow& row : group.rows) {
+            rows.append(QVariantMap {{QStringLiteral("step"), toRaw(row.step)},
+                                     {QStringLiteral("title"), row.title},
+                                     {QStringLiteral("isCurrent"), row.isCurrent},
+                                     {QStringLiteral("isDone"), row.isDone},
+                                     {QStringLiteral("canOpen"), row.canOpen},
+                                     {QStringLiteral("hint"), row.hint}});
+        }
+        groups.append(QVariantMap {{QStringLiteral("heading"), group.heading}, {QStringLiteral("rows"), rows}});
+    }
+    return groups;
+}
+
+QVariantMap SetupGuideModel::footerForView() const
+{
+    const SetupGuideFrame::Footer footer = SetupGuideFrame::footer(*this);
+    return {{QStringLiteral("showsClose"), footer.showsClose},
+            {QStringLiteral("showsBack"), footer.showsBack},
+            {QStringLiteral("laterTitle"), footer.laterTitle},
+            {QStringLiteral("primaryTitle"), footer.primaryTitle},
+            {QStringLiteral("primaryEnabled"), footer.primaryEnabled},
+            {QStringLiteral("primaryTooltip"), footer.primaryTooltip},
+            {QStringLiteral("showsFinishLater"), footer.showsFinishLater}};
 }
 
 void SetupGuideModel::setWritingMode(SetupChoices::WritingMode mode)
@@ -389,6 +455,9 @@ void SetupGuideModel::setSpeechDownload(const std::optional<QString>& variant)
 {
     if (speechDownload_ != variant) {
         speechDownload_ = variant;
+        if (downloadStatus_ && variant) {
+            downloadStatus_->setVariant(*variant);
+        }
         emit speechDownloadChanged();
     }
 }

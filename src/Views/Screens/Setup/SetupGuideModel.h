@@ -12,6 +12,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 #include <set>
@@ -19,6 +22,8 @@
 
 class DefaultsStore;
 class RewritingSettingsModel;
+class SpeechDownloadSource;
+class SpeechDownloadStatusModel;
 
 // Every rule of one presentation of the setup guide: its steps and where the user is, what each
 // step stores, the two privacy decisions a first-time user must make, the languages dictation
@@ -30,8 +35,23 @@ class RewritingSettingsModel;
 //
 // GUI thread only. The settings model's announcements, and changes of the stored key settings
 // the key guide reads, are announced again as settingsChanged().
+//
+// The guide's window reads its frame (step list, footer) through the properties below; each
+// presentation makes a guide of its own (see SetupGuideMaker).
 class SetupGuideModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Each presentation of the guide is given a guide made over the app's services.")
+    Q_PROPERTY(QString mode READ modeRaw CONSTANT)
+    Q_PROPERTY(QString step READ stepRaw NOTIFY stepChanged)
+    // Per part with steps: {heading, rows: [{step, title, isCurrent, isDone, canOpen, hint}]}.
+    Q_PROPERTY(QVariantList stepGroups READ stepGroupsForView NOTIFY frameChanged)
+    // {showsClose, showsBack, laterTitle, primaryTitle, primaryEnabled, primaryTooltip, showsFinishLater}.
+    Q_PROPERTY(QVariantMap footer READ footerForView NOTIFY frameChanged)
+    // "" while the guide follows no download.
+    Q_PROPERTY(QString speechDownloadVariant READ speechDownloadVariant NOTIFY speechDownloadChanged)
+    // The status of that download; null for a guide made without a download source.
+    Q_PROPERTY(SpeechDownloadStatusModel* downloadStatus READ downloadStatus CONSTANT)
 
 public:
     enum class Mode {
@@ -56,6 +76,8 @@ public:
         std::optional<DeviceCapability> capability;
         // Whether any speech-model download is running, wherever it was started.
         std::function<bool()> isAnyDownloadRunning;
+        // What the status of the guide's download reads; without it no status is shown.
+        SpeechDownloadSource* downloadSource = nullptr;
     };
 
     // With the shared settings model, the system's languages and no downloads.
@@ -105,8 +127,13 @@ public:
 
     // Moving; go(to) and back() commit nothing, next() commits the step it leaves.
     void go(SetupStep to);
-    void next();
-    void back();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void back();
+    // A step by its raw value; an unknown one is ignored.
+    Q_INVOKABLE void goTo(const QString& step);
+    // The footer's primary button: finishes on the last step, else moves on. A revisit that
+    // finished asks to be closed.
+    Q_INVOKABLE void runPrimary();
 
     // Answers, each stored at once.
     void setWritingMode(SetupChoices::WritingMode mode);
@@ -122,10 +149,17 @@ public:
 
     // With a decision open, only moves to the privacy step. Otherwise stores the current step,
     // marks the guide complete and leaves it.
-    void finish();
+    Q_INVOKABLE void finish();
     // Stores the current step and leaves the guide without completing it, so a later
     // presentation still asks both decisions.
-    void finishLater();
+    Q_INVOKABLE void finishLater();
+
+    QString modeRaw() const;
+    QString stepRaw() const { return toRaw(step_); }
+    QVariantList stepGroupsForView() const;
+    QVariantMap footerForView() const;
+    QString speechDownloadVariant() const { return speechDownload_.value_or(QString()); }
+    SpeechDownloadStatusModel* downloadStatus() const { return downloadStatus_; }
 
 signals:
     void stepChanged();
@@ -136,6 +170,10 @@ signals:
     void suggestsLanguagesChanged();
     void speechDownloadChanged();
     void settingsChanged();
+    // The step list or the footer may read differently.
+    void frameChanged();
+    // A revisit finished; its sheet closes.
+    void dismissRequested();
 
 private:
     SetupSettings currentSettings() const;
@@ -165,6 +203,7 @@ private:
     std::optional<SpeechModelDownloads> downloads_;
     DeviceCapability capability_;
     std::function<bool()> isAnyDownloadRunning_;
+    SpeechDownloadStatusModel* downloadStatus_ = nullptr;
 
     SetupStep step_;
     SetupChoices choices_;

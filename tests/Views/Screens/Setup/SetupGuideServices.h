@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Views/Components/FakeSpeechDownloadSource.h"
+#include "Views/Screens/Rewriting/RewritingSettingsFixture.h"
+#include "Views/Screens/Setup/SetupGuideMaker.h"
+
+#include <QPointer>
+#include <QSet>
+
+// What a presentation of the setup guide runs over in a test: a real settings model and defaults
+// store in a temporary folder (see RewritingSettingsFixture), downloads that only note what they
+// are asked and finish rescanning at once, a fixed computer and system languages, and a guide
+// maker over all of them.
+class SetupGuideServices : public RewritingSettingsFixture {
+public:
+    SetupGuideServices() { makeModel(); }
+    void TestBody() override { }
+
+    using RewritingSettingsFixture::defaults;
+
+    std::unique_ptr<SetupGuideModel> make(SetupGuideModel::Mode mode)
+    {
+        SetupGuideModel::Collaborators collaborators;
+        collaborators.settings = model.get();
+        collaborators.downloads = operations();
+        collaborators.systemLanguages = [] {
+            return SetupGuideModel::SystemLanguages {{"en-US"}, QStringLiteral("US")};
+        };
+        collaborators.capability = DeviceCapability::fromFacts(16LL << 30, "Intel(R) Core(TM) i7-8700", 6);
+        collaborators.isAnyDownloadRunning = [this] { return !downloading.isEmpty(); };
+        collaborators.downloadSource = &downloadSource;
+        auto guide = std::make_unique<SetupGuideModel>(mode, defaults, std::move(collaborators));
+        made.append(guide.get());
+        return guide;
+    }
+
+    QSet<QString> installed;
+    QSet<QString> downloading;
+    FakeSpeechDownloadSource downloadSource;
+    QList<QPointer<SetupGuideModel>> made;
+    SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
+
+private:
+    SpeechModelDownloads operations()
+    {
+        SpeechModelDownloads operations;
+        operations.refresh = []() -> QCoro::Task<> { co_return; };
+        operations.isInstalled = [this](const QString& variant) { return installed.contains(variant); };
+        operations.isDownloading = [this](const QString& variant) { return downloading.contains(variant); };
+        operations.start = [this](const QString& variant) { downloading.insert(variant); };
+        operations.cancel = [this](const QString& variant) { downloading.remove(variant); };
+        return operations;
+    }
+};
