@@ -556,17 +556,17 @@ QImage renderFirstRunGuide()
     return scene.grab();
 }
 
-// The settings cards' widgets: a card with its header and a choice, a card of text alone, and a
-// permission granted and one not.
+// A settings tab of the shared widgets: a card with its header and a choice, a card of text alone,
+// and a permission granted and one not.
 const char* const settingsWidgetsScene = R"(
     import QtQuick
+    import QtQuick.Layouts
     import Tarvik
     Rectangle {
         width: 600; height: 440
         color: Theme.colors.bgContent
-        Column {
-            x: 24; y: 24; width: 552
-            spacing: 16
+        SettingsTabContent {
+            anchors.fill: parent
             SettingsSection {
                 SettingsSectionHeader { icon: "gearshape"; title: "Appearance"; subtitle: "How Tarvik looks on this computer" }
                 Row {
@@ -580,11 +580,11 @@ const char* const settingsWidgetsScene = R"(
                 Text { text: "A card of text alone is as wide as its text."; font: Theme.typography.bodyMedium; color: Theme.colors.textSecondary }
             }
             SettingsPermissionItem {
-                width: parent.width
+                Layout.fillWidth: true
                 icon: "mic.fill"; title: "Microphone"; desc: "Hears what you dictate."; isGranted: true
             }
             SettingsPermissionItem {
-                width: parent.width
+                Layout.fillWidth: true
                 icon: "hand.raised"; title: "Accessibility"; desc: "Writes the text into the field you are in."
             }
         }

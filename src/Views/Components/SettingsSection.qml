@@ -14,6 +14,9 @@ ThemedCard {
     padding: 24
     cornerRadius: 12
     width: spansColumn && parent ? parent.width : implicitWidth
+    // In a tab's column (SettingsTabContent).
+    Layout.fillWidth: spansColumn
+    Layout.alignment: Qt.AlignHCenter
     implicitWidth: stack.implicitWidth + 2 * padding
     implicitHeight: stack.implicitHeight + 2 * padding
 

@@ -80,3 +80,30 @@ TEST_F(SettingsWidgetsTest, ASectionSpansItsColumnOnlyWhenItStartsWithAHeader)
     EXPECT_EQ(item(QStringLiteral("headed"))->width(), 600);
     EXPECT_EQ(warnings(), QStringList());
 }
+
+TEST_F(SettingsWidgetsTest, ATabCentresItsCardsAndLetsHeadedOnesSpanItsColumn)
+{
+    load(R"(
+        import QtQuick
+        import Tarvik
+        SettingsTabContent {
+            width: 600; height: 300
+            SettingsSection {
+                objectName: "headed"
+                SettingsSectionHeader { icon: "gearshape"; title: "Appearance"; subtitle: "How Tarvik looks" }
+            }
+            SettingsSection {
+                objectName: "plain"
+                Text { text: "Only a line of text" }
+            }
+        })",
+         QSize(600, 300));
+    QQuickItem* headed = item(QStringLiteral("headed"));
+    QQuickItem* plain = item(QStringLiteral("plain"));
+    EXPECT_EQ(headed->width(), 600 - 2 * 24);
+    EXPECT_EQ(headed->mapToScene(QPointF(0, 0)), QPointF(24, 24));
+    const QPointF plainCentre = plain->mapToScene(QPointF(plain->width() / 2, 0));
+    EXPECT_NEAR(plainCentre.x(), 300, 1);
+    EXPECT_EQ(plainCentre.y(), 24 + headed->height() + 16);
+    EXPECT_EQ(warnings(), QStringList());
+}
