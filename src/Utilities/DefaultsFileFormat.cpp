@@ -1,8 +1,9 @@
 #include "Utilities/DefaultsFileFormat.h"
 
+#include "Utilities/Json.h"
+
 #include <QDateTime>
 #include <QIODevice>
-#include <nlohmann/json.hpp>
 
 namespace DefaultsFileFormat {
 
@@ -148,11 +149,11 @@ std::optional<QVariantMap> decode(const QByteArray& bytes)
     if (bytes.trimmed().isEmpty()) {
         return QVariantMap();
     }
-    const json document = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!document.is_object()) {
+    const std::optional<json> document = Json::parse(bytes);
+    if (!document || !document->is_object()) {
         return std::nullopt;
     }
-    return decodeMap(document);
+    return decodeMap(*document);
 }
 
 QSettings::Format settingsFormat()

@@ -131,6 +131,7 @@ TEST_F(AgentHarnessACPConnectionTest, MessagesAreFramedByLineWhateverTheReadsAnd
                              "[1]\n"
                              "42\n"
                              "{\"method\":\"session/update\",\"params\":{\"sessionId\":\"s\",\"update\":\"none\"}}\n"
+        + update("s", QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000))
         + update("s", "\"a\"", "\"1.0\"") + update("s", "\"b\"", "7") + update("s", "\"c\"");
     const QByteArray scenario = "[{\"sleep\":0.3}," + writing(split.first(cut)) + ",{\"sleep\":0.3},"
         + writing(split.sliced(cut)) + "," + writing(three) + "]";
