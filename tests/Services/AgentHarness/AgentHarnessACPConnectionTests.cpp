@@ -170,6 +170,15 @@ TEST_F(AgentHarnessACPConnectionTest, ChildExitingClosesWithTheLastOfItsErrorOut
     EXPECT_LT(secondsSince(start), 5.0);
 }
 
+TEST_F(AgentHarnessACPConnectionTest, ACharacterCutByTheErrorOutputTailGivesOneReplacementCharacter)
+{
+    // The tail begins with the last three bytes of the emoji.
+    const auto connection =
+        launch("[{\"err\":\"a\xF0\x9F\x98\x80\"},{\"err\":\"b\",\"times\":32765},{\"sleep\":0.3},{\"exit\":3}]");
+    EXPECT_EQ(closingError(*connection),
+              AgentHarnessACPError::closed(QChar(QChar::ReplacementCharacter) + QString(32765, QLatin1Char('b'))));
+}
+
 TEST_F(AgentHarnessACPConnectionTest, TerminatingTwiceClosesOnceWithoutDiagnostics)
 {
     const auto connection = launch("[{\"err\":\"noise\"},{\"read\":5}]");
