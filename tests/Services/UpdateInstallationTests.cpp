@@ -108,6 +108,9 @@ public:
 
 TEST_F(UpdateInstallationTest, InstallsASignedReleaseInPlaceOfThisOne)
 {
+    // A link that climbs first and then descends stays inside, as release tools write them.
+    serveRelease(ReleaseArchive::release("Tarvik-99.1", newExecutable)
+                     .symlink("Tarvik-99.1/bin/install.json", "../tarvik-install.json"));
     const auto service = makeService();
     QStringList phases;
     QObject::connect(service.get(), &UpdateService::installStateChanged, [&] {
@@ -124,6 +127,7 @@ TEST_F(UpdateInstallationTest, InstallsASignedReleaseInPlaceOfThisOne)
     EXPECT_EQ(service->installStatus(), "Finishing update…");
     EXPECT_EQ(phases, (QStringList {"Downloading", "Verifying", "Unpacking", "Installing", "Relaunching"}));
     EXPECT_EQ(folder.readFile("opt/Tarvik/bin/tarvik"), newExecutable);
+    EXPECT_EQ(folder.readFile("opt/Tarvik/bin/install.json"), folder.readFile("opt/Tarvik/tarvik-install.json"));
     ASSERT_EQ(relaunches.size(), 1U);
     EXPECT_EQ(relaunches[0].first, folder.filePath("opt/Tarvik/bin/tarvik"));
     const QString oldCopy = relaunches[0].second;
@@ -181,6 +185,11 @@ TEST_F(UpdateInstallationTest, AnyFailureLeavesThisInstallAsItWas)
          hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable)
                      .symlink("Tarvik-99.1/s", ".")
                      .symlink("Tarvik-99.1/s/s/t", "../../x")),
+         unverified},
+        {"link out through a link",
+         hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable)
+                     .symlink("Tarvik-99.1/s", ".")
+                     .symlink("Tarvik-99.1/t", "s/s/s/../../../../etc/passwd")),
          unverified},
         {"hard link",
          hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable)
