@@ -82,3 +82,28 @@ TEST_F(DictationCommitDesktopTest, TerminalCoveredByAnotherWindowIsBroughtBackAn
         10000))
         << "cat received: " << arrived.toStdString();
 }
+
+TEST_F(DictationCommitDesktopTest, PasteKeysLandWhenTheFirstLayoutIsNotLatin)
+{
+    const auto useLayouts = [](const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("setxkbmap"), arguments);
+    };
+    const FieldPointer line = focusedField(QStringLiteral("Plain field"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(becomesFront(window->processId()));
+    // The first paste reads the keymap while the layout is American.
+    ASSERT_EQ(startDictation(), window->processId());
+    ASSERT_EQ(commitDictation(QStringLiteral("Latin.")), QStringLiteral("followed %1").arg(window->processId()));
+    ASSERT_EQ(awaitText(*line, QStringLiteral("Latin.")), QStringLiteral("Latin."));
+
+    // Now "v" is in the second layout only, and on another key than before: Dvorak's.
+    ASSERT_EQ(useLayouts({QStringLiteral("-layout"), QStringLiteral("ru,us"), QStringLiteral("-variant"),
+                          QStringLiteral(",dvorak")}),
+              0);
+    const auto restoreLayout = qScopeGuard([&] {
+        useLayouts({QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-variant"), QString()});
+    });
+    ASSERT_EQ(startDictation(), window->processId());
+    EXPECT_EQ(commitDictation(QStringLiteral("Cyrillic.")), QStringLiteral("followed %1").arg(window->processId()));
+    EXPECT_EQ(awaitText(*line, QStringLiteral("Latin.Cyrillic.")), QStringLiteral("Latin.Cyrillic."));
+}
