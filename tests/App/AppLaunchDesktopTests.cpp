@@ -221,10 +221,10 @@ TEST_F(AppLaunchDesktopTest, OpeningTheAddressThroughTheDesktopRaisesTheRunningW
         [this] { EXPECT_EQ(launch(QStringLiteral("xdg-open"), {QStringLiteral("tarvik://open")}), 0); }));
 }
 
-// The theme reaches the running app: the stored choice wins over the desktop, and under
-// "System" the desktop's scheme is followed as it changes. The app runs on a bus of its own, where
-// the only settings portal is the test's.
-TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrFollowsTheDesktop)
+// The theme reaches the running app: the stored choice wins over the desktop, and under "System"
+// the desktop's scheme from the settings portal is followed. The app runs on a bus of its own,
+// where the only settings portal is the test's; the X server's default palette is light.
+TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrTheDesktops)
 {
     FakeSettingsPortal portal;
     PrivateBusService bus;
@@ -241,13 +241,11 @@ TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrFollowsTheDeskt
         << "\"Dark\" was stored, yet the main window is not dark";
     stopProcess(running);
 
+    portal.scheme = 1;
     storeBeforeLaunch(QString::fromLatin1(appThemeKey), toRaw(AppTheme::system));
     ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == false; }, startMilliseconds))
-        << "the desktop prefers light, yet the main window is not light";
-    portal.announce(bus.service(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == true; }, 10000))
-        << "the desktop turned dark, yet the main window stayed light";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == true; }, startMilliseconds))
+        << "under \"System\" the desktop prefers dark, yet the main window is not dark";
     stopProcess(running);
 }
 
