@@ -1,7 +1,7 @@
 # Run by `cmake --install`: writes the desktop entry into the prefix's applications folder with
 # Exec naming the installed binary, so a launcher starts this copy whatever the PATH holds.
-# Expects TARVIK_DESKTOP_ENTRY (the source entry) and TARVIK_BINARY_DIR and TARVIK_DATA_DIR
-# (relative to the prefix).
+# Expects TARVIK_DESKTOP_ENTRY (the source entry), TARVIK_BINARY_DIR and TARVIK_DATA_DIR (relative
+# to the prefix) and TARVIK_STAGING_DIR, a folder of the build tree for the rewritten entry.
 set(executable "${CMAKE_INSTALL_PREFIX}/${TARVIK_BINARY_DIR}/tarvik")
 
 # Quoted only when it holds a reserved character: inside quotes \, ", ` and $ take a backslash,
@@ -26,6 +26,6 @@ endif()
 string(REPLACE "${shipped_exec}" "\nExec=${quoted} %u\n" entry "${entry}")
 
 get_filename_component(entry_name "${TARVIK_DESKTOP_ENTRY}" NAME)
-set(written "${CMAKE_CURRENT_BINARY_DIR}/installed-desktop-entry/${entry_name}")
+set(written "${TARVIK_STAGING_DIR}/${entry_name}")
 file(WRITE "${written}" "${entry}")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${TARVIK_DATA_DIR}/applications" TYPE FILE FILES "${written}")
