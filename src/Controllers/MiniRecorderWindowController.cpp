@@ -126,8 +126,9 @@ void MiniRecorderWindowController::setupPanel()
     if (!panel->isReady()) {
         return;
     }
-    // The pill watches Escape and readies the speech model only while it is on screen.
     if (auto* control = pill_->findChild<PillRecordingControl*>()) {
+        connect(panel.get(), &RecorderPanelWindow::dotClicked, control, &PillRecordingControl::handleHotkeyTrigger);
+        // The pill watches Escape and readies the speech model only while it is on screen.
         connect(panel->window(), &QWindow::visibleChanged, control, [control](bool isVisible) {
             if (isVisible) {
                 control->appeared();
