@@ -6,6 +6,6 @@ scripts/install-deps.sh
 source scripts/ccache-env.sh
 cmake --preset run >/dev/null
 cmake --build --preset run
-# The desktop entry lets a launcher start Tarvik and hands it tarvik://open.
-scripts/install-desktop-entry.sh build/run/src/tarvik
+# The installed desktop entry lets a launcher start Tarvik and hands it tarvik://open.
+scripts/install-desktop-entry.sh build/run
 exec build/run/src/tarvik "$@"

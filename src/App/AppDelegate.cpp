@@ -3,15 +3,18 @@
 #include "App/AppPages.h"
 #include "App/AppSetupGuides.h"
 #include "App/AppWritingCompanion.h"
+#include "App/DesktopAccessibilityPermission.h"
 #include "App/DictationKeyMonitor.h"
 #include "App/RecorderWindowControl.h"
 #include "App/UpdateLaunchCheck.h"
 #include "Constants/AppSignals.h"
+#include "Controllers/DictationDesktop.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/UpdateWindowController.h"
 #include "Controllers/WritingNoticePanel.h"
 #include "Controllers/WritingSuggestionPanel.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
+#include "Platform/Desktop/PortalColorScheme.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
 #include "Platform/X11/X11StartupNotification.h"
@@ -32,6 +35,8 @@
 #include "Services/ModelDownloadService.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Services/UpdateService.h"
+#include "Theme/AppFonts.h"
+#include "Theme/Theme.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
@@ -65,6 +70,7 @@ AppDelegate::AppDelegate(QObject* parent)
     , quitSequence_(std::make_unique<QuitSequence>(quitSteps()))
 {
     connect(&quitSignals_, &QuitSignalNotifier::quitRequested, this, [this] { requestQuit(); });
+    quitSequence_->acceptRequestsFrom(AppSignals::shared());
     connect(
         qApp, &QCoreApplication::aboutToQuit, this, [this] { quitSequence_->terminate(); }, Qt::DirectConnection);
 }
@@ -109,9 +115,13 @@ QuitSequence::Steps AppDelegate::quitSteps()
 void AppDelegate::applicationDidFinishLaunching()
 {
     DefaultsStore& defaults = AppEnvironment::defaults();
+    setUpAppearance();
     // Made first, so the services that read the language-model settings read its records.
     RewritingSettingsModel::shared();
     miniRecorderController_ = std::make_unique<MiniRecorderWindowController>();
+    accessibilityPermission_ =
+        std::make_unique<DesktopAccessibilityPermission>(DictationDesktop::standard().requestAccessibilityPermission);
+    miniRecorderController_->setAccessibilityPermissionRequester(accessibilityPermission_.get());
     recorderControl_ = std::make_unique<RecorderWindowControl>(*miniRecorderController_);
     startLearning();
     startWritingCompanion();
@@ -137,6 +147,15 @@ void AppDelegate::applicationDidFinishLaunching()
 
     setUpMainWindow();
     setUpTrayIcon();
+}
+
+void AppDelegate::setUpAppearance()
+{
+    AppFonts::registerBundledFonts();
+    // App-long, like the panels that draw with it.
+    auto* desktop = new PortalColorScheme(QDBusConnection::sessionBus(),
+                                          QString::fromLatin1(PortalColorScheme::portalService), qApp);
+    Theme::install(new Theme(&AppEnvironment::defaults(), desktop, qApp));
 }
 
 void AppDelegate::startLearning()

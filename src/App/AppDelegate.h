@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
+class AccessibilityPermissionRequester;
 class AppWritingCompanion;
 class DictationKeyMonitor;
 class FirstModelRedirect;
@@ -36,6 +37,8 @@ public:
     void requestQuit() { quitSequence_->requestQuit(); }
 
 private:
+    // The fonts and the one theme every view draws with, before any view loads.
+    void setUpAppearance();
     void setUpMainWindow();
     void setUpTrayIcon();
     // Style and knowledge learning, which followed dictations and the recorder reach through the hand-on.
@@ -50,6 +53,8 @@ private:
 
     std::unique_ptr<QuitSequence> quitSequence_;
     QuitSignalNotifier quitSignals_;
+    // Before the recorder, whose alert asks through it.
+    std::unique_ptr<AccessibilityPermissionRequester> accessibilityPermission_;
     // Before the recorder and the key watch, which hold it.
     std::unique_ptr<AppWritingCompanion> writingCompanion_;
     std::unique_ptr<MiniRecorderWindowController> miniRecorderController_;

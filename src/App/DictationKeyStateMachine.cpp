@@ -51,7 +51,7 @@ void DictationKeyStateMachine::otherKeyPressed(Instant at)
             return;
         }
         startedRecordingForCurrentPress_ = false;
-        requestCancel();
+        cancelRecordingInProgress();
         return;
     }
     cancel(pendingHoldRecordingStart_);
@@ -61,7 +61,17 @@ void DictationKeyStateMachine::otherKeyPressed(Instant at)
     cancel(tapExpiry_);
     keyTaps_.reset();
     startedRecordingForCurrentPress_ = false;
-    requestCancel();
+    cancelRecordingInProgress();
+}
+
+void DictationKeyStateMachine::cancelRecordingInProgress()
+{
+    // A dictation past its recording is being transcribed for the user's field: a combination
+    // typed meanwhile (AltGr+E for "€" with the default key) must not drop it. A start this press
+    // asked for was refused then, so only the microphone says whether there is one to cancel.
+    if (isRecording_()) {
+        requestCancel();
+    }
 }
 
 void DictationKeyStateMachine::advanceTo(Instant now)

@@ -69,6 +69,8 @@ private:
     void requestStart();
     void requestStop();
     void requestCancel();
+    // The combination's cancel: only a dictation still recording is cancelled.
+    void cancelRecordingInProgress();
 
     // A new item does not cancel the one its field held before; callers cancel where it matters.
     WorkId schedule(Instant due, std::function<void()> action);

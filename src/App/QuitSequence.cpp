@@ -1,5 +1,6 @@
 #include "App/QuitSequence.h"
 
+#include "Constants/AppSignals.h"
 #include "Utilities/AppLogger.h"
 
 #include <QPointer>
@@ -55,6 +56,11 @@ void QuitSequence::requestQuit()
             alive->proceed();
         }
     });
+}
+
+void QuitSequence::acceptRequestsFrom(AppSignals& appSignals)
+{
+    connect(&appSignals, &AppSignals::quitRequested, this, &QuitSequence::requestQuit, Qt::QueuedConnection);
 }
 
 void QuitSequence::proceed()

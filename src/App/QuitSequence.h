@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class AppSignals;
+
 // How Tarvik stops. A quit request, from wherever it comes, first lets correction following end
 // its follows and hand on their lessons, then flushes the stores and only then stops the event
 // loop: nothing posted to the main thread runs once the loop has stopped, so every flush has to
@@ -35,6 +37,9 @@ public:
 
     // The one way to quit. A request while a quit is under way changes nothing.
     void requestQuit();
+    // Takes the requests services post on the app's signals too (an update or a move handing over
+    // to the new copy), each once the step that posted it has returned.
+    void acceptRequestsFrom(AppSignals& appSignals);
     // The last steps, once the loop is stopping (the application's aboutToQuit).
     void terminate();
 

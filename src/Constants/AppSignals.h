@@ -39,4 +39,7 @@ signals:
     void historyItemsRemoved(const QSet<QUuid>& ids);
     // The accessibility switch was found turned on after it was off.
     void accessibilityPermissionGranted();
+    // A service handing over to another copy of Tarvik asks the app's deferred quit, which lets
+    // following finish and flushes every store before the loop stops.
+    void quitRequested();
 };

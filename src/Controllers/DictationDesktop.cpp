@@ -56,7 +56,9 @@ DictationDesktop DictationDesktop::standard()
         ClipboardService::shared().requestAccessibilityPermission(force);
     };
     desktop.copy = [](const QString& text) { ClipboardService::shared().copy(text); };
-    desktop.paste = [](bool forTerminal) { return ClipboardService::shared().paste(forTerminal); };
+    desktop.paste = [](const QString& text, bool forTerminal) {
+        return ClipboardService::shared().paste(text, forTerminal);
+    };
     desktop.captureField = [](qint64 processIdentifier) -> FieldPointer {
         std::unique_ptr<DictationField> field = DictationField::capture(processIdentifier);
         return field ? std::make_shared<CapturedField>(std::move(field)) : nullptr;

@@ -43,7 +43,9 @@ struct DictationDesktop {
     std::function<bool()> isTrusted;
     std::function<void(bool force)> requestAccessibilityPermission;
     std::function<void(const QString& text)> copy;
-    std::function<bool(bool forTerminal)> paste;
+    // Puts the text on the clipboard again and posts the paste keys; false, with nothing posted,
+    // when it cannot be held there.
+    std::function<bool(const QString& text, bool forTerminal)> paste;
     // Off the main thread: nothing when the focus is no text field Tarvik may write to.
     std::function<FieldPointer(qint64 processIdentifier)> captureField;
     // Off the main thread: asks the window manager to bring the app's window forward; the window

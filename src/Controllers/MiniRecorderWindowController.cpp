@@ -126,8 +126,9 @@ void MiniRecorderWindowController::setupPanel()
     if (!panel->isReady()) {
         return;
     }
-    // The pill watches Escape and readies the speech model only while it is on screen.
     if (auto* control = pill_->findChild<PillRecordingControl*>()) {
+        connect(panel.get(), &RecorderPanelWindow::dotClicked, control, &PillRecordingControl::handleHotkeyTrigger);
+        // The pill watches Escape and readies the speech model only while it is on screen.
         connect(panel->window(), &QWindow::visibleChanged, control, [control](bool isVisible) {
             if (isVisible) {
                 control->appeared();
@@ -326,7 +327,8 @@ QCoro::Task<> MiniRecorderWindowController::commit(QString text, std::optional<Q
                                                    std::optional<FieldCapture> capture)
 {
     const QPointer<MiniRecorderWindowController> self(this);
-    // First, so that no route can lose the text.
+    // First, so that no route can lose the text; the paste puts it there again, since another
+    // app may take the clipboard while the field is sought.
     desktop_.copy(text);
     if (!desktop_.isTrusted()) {
         reportUnfollowed(noPermissionWarning);
@@ -392,10 +394,12 @@ QCoro::Task<> MiniRecorderWindowController::commit(QString text, std::optional<Q
             co_return;
         }
     }
-    co_await pasteIntoTarget(std::move(refinementFallbackMessage), std::move(record), processIdentifier);
+    co_await pasteIntoTarget(std::move(text), std::move(refinementFallbackMessage), std::move(record),
+                             processIdentifier);
 }
 
-QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(std::optional<QString> refinementFallbackMessage,
+QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(QString text,
+                                                            std::optional<QString> refinementFallbackMessage,
                                                             std::optional<DictationRecord> record,
                                                             std::optional<qint64> processIdentifier)
 {
@@ -411,7 +415,8 @@ QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(std::optional<QStrin
     }
     const std::optional<QString>& target = dictationSession_.targetApplicationBundleIdentifier();
     const std::optional<DictationDesktop::App> front = desktop_.frontApp();
-    const bool pasted = target && front && front->bundleIdentifier == target && desktop_.paste(isForTerminal(record));
+    const bool pasted =
+        target && front && front->bundleIdentifier == target && desktop_.paste(text, isForTerminal(record));
     if (!pasted) {
         reportUnfollowed(pasteNotDoneWarning);
     } else if (record && processIdentifier) {

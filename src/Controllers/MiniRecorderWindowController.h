@@ -94,7 +94,7 @@ private:
                          std::optional<DictationRecord> record, std::optional<qint64> processIdentifier,
                          std::optional<FieldCapture> capture);
     // The route for a field that kept the focus, or none was captured.
-    QCoro::Task<> pasteIntoTarget(std::optional<QString> refinementFallbackMessage,
+    QCoro::Task<> pasteIntoTarget(QString text, std::optional<QString> refinementFallbackMessage,
                                   std::optional<DictationRecord> record, std::optional<qint64> processIdentifier);
     QCoro::Task<bool> focusCapturedTargetApplication();
     void finishCommit(const std::optional<QString>& refinementFallbackMessage, bool rawTranscriptWasPasted);

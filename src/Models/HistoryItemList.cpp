@@ -1,6 +1,7 @@
 #include "Models/HistoryItemList.h"
 
 #include "Models/LossyHistoryItem.h"
+#include "Utilities/JsonLenientField.h"
 #include "Utilities/PrivateJSONFile.h"
 
 namespace HistoryItemList {
@@ -18,6 +19,9 @@ std::optional<Reading> read(const QByteArray& bytes)
             reading.items.push_back(std::move(*item));
         } else {
             reading.hadUnreadableElement = true;
+            if (auto recording = Json::lenientField<QUrl>(element, "audioFileURL")) {
+                reading.unreadableRecordings.push_back(std::move(*recording));
+            }
         }
     }
     return reading;

@@ -3,6 +3,7 @@
 #include "Models/HistoryItem.h"
 
 #include <QByteArray>
+#include <QUrl>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace HistoryItemList {
 struct Reading {
     std::vector<HistoryItem> items; // those that could be read, in stored order
     bool hadUnreadableElement = false; // whether any element was dropped
+    // The recordings the dropped elements name, where their address can still be read.
+    std::vector<QUrl> unreadableRecordings;
 };
 
 // Element by element; nothing when the bytes are not a JSON array at all.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Constants/AppSignals.h"
 #include "Services/AppLocation.h"
 #include "Services/AppMoverFileOperations.h"
 #include "Services/RelaunchScript.h"
@@ -26,7 +27,7 @@ struct AppMoverOptions {
         return RelaunchScript::start(processId, executable, std::nullopt);
     };
     // The app's normal deferred quit, which flushes every store first.
-    std::function<void()> quit = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    std::function<void()> quit = [] { emit AppSignals::shared().quitRequested(); };
 };
 
 // Offers to move a Tarvik install that runs from removable media or the download folder into

@@ -4,6 +4,7 @@
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/X11/ApplicationEventTime.h"
 #include "Platform/X11/FrontApplication.h"
+#include "Platform/X11/SelectionOwnership.h"
 #include "Platform/X11/XTestKeyboard.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/AppLogger.h"
@@ -49,6 +50,19 @@ void askToEnableAccessibility()
     }
 }
 
+// Puts the text alone on the clipboard or the primary selection; whether Tarvik now holds it
+// there.
+bool holdOnClipboard(const QString& text, QClipboard::Mode mode)
+{
+    // The server ignores a claim stamped before the current owner's, so the stamp is fresh.
+    ApplicationEventTime::refresh();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(mode);
+    clipboard->setText(text, mode);
+    const bool owns = mode == QClipboard::Selection ? SelectionOwnership::ownsPrimarySelection()
+                                                    : SelectionOwnership::ownsClipboard();
+    return owns && clipboard->text(mode) == text;
+}
 }
 
 ClipboardService::ClipboardService(DefaultsStore& defaults, FrontAppLookup frontApp, std::function<bool()> isTrusted,
@@ -74,11 +88,7 @@ ClipboardService& ClipboardService::shared()
 
 void ClipboardService::copy(const QString& text)
 {
-    ApplicationEventTime::refresh();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear(QClipboard::Clipboard);
-    clipboard->setText(text, QClipboard::Clipboard);
-    if (clipboard->text(QClipboard::Clipboard) != text) {
+    if (!holdOnClipboard(text, QClipboard::Clipboard)) {
         AppLogger::error(QStringLiteral("Clipboard write verification failed"), std::nullopt,
                          AppLogger::transcription());
     }
@@ -101,6 +111,25 @@ bool ClipboardService::paste(bool forTerminal)
             clipboard->setText(clipboard->text(QClipboard::Clipboard), QClipboard::Selection);
         }
     }
+    return postKeystroke(keystroke);
+}
+
+bool ClipboardService::paste(const QString& text, bool forTerminal)
+{
+    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
+    const bool holdsText = holdOnClipboard(text, QClipboard::Clipboard)
+        && (keystroke != PasteKeystroke::shiftInsert || !QGuiApplication::clipboard()->supportsSelection()
+            || holdOnClipboard(text, QClipboard::Selection));
+    if (!holdsText) {
+        AppLogger::error(QStringLiteral("Another app took the clipboard; auto-paste was not posted"), std::nullopt,
+                         AppLogger::transcription());
+        return false;
+    }
+    return postKeystroke(keystroke);
+}
+
+bool ClipboardService::postKeystroke(PasteKeystroke keystroke)
+{
     if (!keyboard_) {
         keyboard_ = std::make_unique<XTestKeyboard>();
     }

@@ -46,6 +46,11 @@ public:
     // For a terminal, whether the caller says so or the front app is a known terminal, the text
     // on the clipboard is put on the primary selection too.
     bool paste(bool forTerminal);
+    // The same for a text that was copied a while ago, when another app may have taken the
+    // clipboard since: the text is put on the clipboard (and the primary selection) again right
+    // before the keys, and nothing is posted unless Tarvik holds it there, so the focused app
+    // never pastes another app's text.
+    bool paste(const QString& text, bool forTerminal);
     static PasteKeystroke pasteKeystroke(bool forTerminal, const std::optional<QString>& frontApp);
 
     bool isAccessibilityTrusted() const;
@@ -55,6 +60,8 @@ public:
     void openAccessibilitySettings();
 
 private:
+    bool postKeystroke(PasteKeystroke keystroke);
+
     DefaultsStore& defaults_;
     FrontAppLookup frontApp_;
     std::function<bool()> isTrusted_;

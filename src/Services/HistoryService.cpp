@@ -7,6 +7,7 @@
 #include "Utilities/TextMetrics.h"
 #include "Utilities/TranscriptCleanup.h"
 
+#include <QDir>
 #include <QVariantList>
 #include <algorithm>
 
@@ -32,6 +33,7 @@ HistoryService::HistoryService(DefaultsStore& defaults, const QString& directory
 {
     loadStats();
     loadHistory();
+    noteUnreadableRecordings();
     applyRetention(clock_());
     retentionTimer_.setInterval(retentionInterval);
     connect(&retentionTimer_, &QTimer::timeout, this, [this] { applyRetention(clock_()); });
@@ -109,6 +111,24 @@ void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray&
         copies.remove(0, copies.size() - unreadableCopiesKept);
     }
     defaults_.setValue(key(unreadableKey), copies);
+}
+
+// The copies outlive the value they were taken from (the next save drops the entries that did not
+// read), so their recordings are spared at every start while the copies are kept.
+void HistoryService::noteUnreadableRecordings()
+{
+    for (const QVariant& copy : defaults_.value(key(unreadableItemsKey)).toList()) {
+        const auto reading = HistoryItemList::read(copy.toByteArray());
+        if (!reading) {
+            sweepsOrphans_ = false;
+            continue;
+        }
+        for (const QUrl& recording : reading->unreadableRecordings) {
+            if (recording.isLocalFile()) {
+                unreadableRecordings_.insert(QDir::cleanPath(recording.toLocalFile()));
+            }
+        }
+    }
 }
 
 std::optional<QUuid>

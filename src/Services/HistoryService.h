@@ -126,6 +126,8 @@ private:
     // Copies a stored value that failed to read aside under `unreadableKey`, once per distinct
     // value, keeping the 3 newest copies.
     void keepUnreadable(const char* unreadableKey, const QByteArray& data);
+    // Reads the copies of history values that failed to read for what the orphan sweep must spare.
+    void noteUnreadableRecordings();
     void notifyRemoved(const QSet<QUuid>& ids);
     std::vector<HistoryStatsEntry> filteredStatsEntries(const std::optional<QDateTime>& since) const;
     // The item with the id, given stages built from its transcript when it had none.
@@ -141,6 +143,10 @@ private:
     HistoryAudioFolders folders_;
     Clock clock_;
     std::vector<HistoryItem> items_;
+    // Cleaned paths of the recordings named by entries that could not be read, which the sweep
+    // counts as referenced; it sweeps nothing at all while a copy could not be read as a list.
+    QSet<QString> unreadableRecordings_;
+    bool sweepsOrphans_ = true;
     std::vector<HistoryStatsEntry> statsEntries_;
     DictationRetention dictationRetention_;
     RecordingRetention recordingRetention_;

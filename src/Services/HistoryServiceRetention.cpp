@@ -114,7 +114,10 @@ void HistoryService::removeFiles(const QStringList& paths) const
 // dictation has not been added yet.
 void HistoryService::removeOrphanedAudio(const QDateTime& now) const
 {
-    QSet<QString> referenced;
+    if (!sweepsOrphans_) {
+        return;
+    }
+    QSet<QString> referenced = unreadableRecordings_;
     for (const HistoryItem& item : items_) {
         if (const auto path = localPath(item.audioFileURL)) {
             referenced.insert(QDir::cleanPath(*path));

@@ -10,7 +10,7 @@ namespace InstallFolder {
 
 inline constexpr const char* executableName = "bin/tarvik";
 inline constexpr const char* manifestName = "tarvik-install.json";
-inline constexpr const char* iconName = "share/icons/no.kelmora.tarvik.svg";
+inline constexpr const char* iconName = "share/icons/hicolor/scalable/apps/no.kelmora.tarvik.svg";
 inline constexpr const char* tarvikIdentifier = "no.kelmora.tarvik";
 
 // The folder above "bin/" of the executable's real path, when that folder holds the install

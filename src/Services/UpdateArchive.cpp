@@ -47,6 +47,24 @@ bool staysInside(const QStringList& components)
     return true;
 }
 
+// Whether ".." comes only before the first name, so that the target climbs out of the link's own
+// folder and then only descends. A ".." after a name would climb back from wherever that name
+// leads, and when the name is a link (even one unpacked later) its spelling says nothing of that.
+bool climbsBeforeDescending(const QStringList& steps)
+{
+    bool descended = false;
+    for (const QString& step : steps) {
+        if (step == QLatin1String("..")) {
+            if (descended) {
+                return false;
+            }
+        } else if (!step.isEmpty() && step != QLatin1String(".")) {
+            descended = true;
+        }
+    }
+    return true;
+}
+
 QString entryName(archive_entry* entry)
 {
     const char* name = archive_entry_pathname_utf8(entry);
@@ -80,8 +98,9 @@ public:
                 return false;
             }
             links_.insert(components.join(QLatin1Char('/')));
-            // The target is read from the link's own folder.
-            return staysInside(components.mid(0, components.size() - 1) + target.split(QLatin1Char('/')));
+            // The target is read from the link's own folder, a real one: its name passes through no link.
+            const QStringList steps = target.split(QLatin1Char('/'));
+            return climbsBeforeDescending(steps) && staysInside(components.mid(0, components.size() - 1) + steps);
         }
         default: return false;
         }

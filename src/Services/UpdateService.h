@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Constants/AppSignals.h"
 #include "Models/AppVersion.h"
 #include "Models/SystemVersion.h"
 #include "Services/FolderExchange.h"
@@ -38,7 +39,7 @@ struct UpdateServiceOptions {
         RelaunchScript::start(QCoreApplication::applicationPid(), executable, oldCopy);
     };
     // The app's normal deferred quit, which flushes every store first.
-    std::function<void()> quit = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    std::function<void()> quit = [] { emit AppSignals::shared().quitRequested(); };
 };
 
 // Knows whether a newer Tarvik is on offer: fetches the update manifest when asked, publishes a

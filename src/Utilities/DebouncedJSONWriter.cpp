@@ -14,7 +14,7 @@ DebouncedJSONWriter::DebouncedJSONWriter(QString url, double delay, const std::s
 {
     pending_.setSingleShot(true);
     pending_.setInterval(static_cast<int>(delay * 1000.0));
-    connect(&pending_, &QTimer::timeout, this, [this] { writeNow(false); });
+    connect(&pending_, &QTimer::timeout, this, [this] { writeNow(); });
 }
 
 void DebouncedJSONWriter::schedule(Maker makeData)
@@ -26,10 +26,12 @@ void DebouncedJSONWriter::schedule(Maker makeData)
 void DebouncedJSONWriter::flush()
 {
     pending_.stop();
-    writeNow(true);
+    writeNow();
+    // Also waits for a write the timer queued earlier, which may still be under way.
+    queue_.sync([] {});
 }
 
-void DebouncedJSONWriter::writeNow(bool synchronously)
+void DebouncedJSONWriter::writeNow()
 {
     if (!makeData_) {
         return;
@@ -41,17 +43,12 @@ void DebouncedJSONWriter::writeNow(bool synchronously)
     }
     makeData_.reset();
 
-    auto task = [url = url_, excluded = excludedFromBackup_, bytes = std::move(*bytes)] {
+    queue_.async([url = url_, excluded = excludedFromBackup_, bytes = std::move(*bytes)] {
         try {
             PrivateJSONFile::write(bytes, url, excluded);
         } catch (const PrivateJSONFile::WriteError&) {
             QMessageLogger().critical(AppLogger::category("Learning"), "Could not save %s",
                                       qUtf8Printable(QFileInfo(url).fileName()));
         }
-    };
-    if (synchronously) {
-        queue_.sync(task);
-    } else {
-        queue_.async(std::move(task));
-    }
+    });
 }

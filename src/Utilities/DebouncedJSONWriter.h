@@ -29,7 +29,7 @@ public:
     const QString& url() const { return url_; }
 
 private:
-    void writeNow(bool synchronously);
+    void writeNow();
 
     QString url_;
     bool excludedFromBackup_;

@@ -1,8 +1,11 @@
 #include "Utilities/DefaultsFileFormat.h"
 
+#include "Utilities/Json.h"
+
 #include <QDateTime>
+#include <QFileDevice>
 #include <QIODevice>
-#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace DefaultsFileFormat {
 
@@ -125,8 +128,15 @@ bool readSettings(QIODevice& device, QSettings::SettingsMap& map)
     return true;
 }
 
+// The file holds transcripts among its values: readable by the user only. Set on the file being
+// written (the temporary one that replaces the old), so that it is never readable by others, not
+// even briefly, and a file written before with wider permissions is tightened.
 bool writeSettings(QIODevice& device, const QSettings::SettingsMap& map)
 {
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    if (file != nullptr && ::fchmod(file->handle(), S_IRUSR | S_IWUSR) != 0) {
+        return false;
+    }
     const QByteArray bytes = encode(map);
     return device.write(bytes) == bytes.size();
 }
@@ -148,11 +158,11 @@ std::optional<QVariantMap> decode(const QByteArray& bytes)
     if (bytes.trimmed().isEmpty()) {
         return QVariantMap();
     }
-    const json document = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!document.is_object()) {
+    const std::optional<json> document = Json::parse(bytes);
+    if (!document || !document->is_object()) {
         return std::nullopt;
     }
-    return decodeMap(document);
+    return decodeMap(*document);
 }
 
 QSettings::Format settingsFormat()

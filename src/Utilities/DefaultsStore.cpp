@@ -7,7 +7,6 @@
 #include "Utilities/PrivateJSONFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -39,7 +38,11 @@ bool sameValue(const QVariant& a, const QVariant& b)
 DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent)
     : QObject(parent)
 {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    try {
+        PrivateJSONFile::makeFolders(QFileInfo(filePath).absolutePath());
+    } catch (const PrivateJSONFile::WriteError& error) {
+        AppLogger::warning(QString::fromStdString(error.what()), AppLogger::category("Settings"));
+    }
     setAsideIfUnreadable(filePath);
     settings_ = std::make_unique<QSettings>(filePath, DefaultsFileFormat::settingsFormat());
     settings_->setFallbacksEnabled(false);

@@ -52,8 +52,19 @@ QString isoDateWholeSeconds(const QDateTime& date)
 
 std::optional<json> parse(const QByteArray& bytes)
 {
-    json document = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (document.is_discarded()) {
+    // The parser itself keeps its own stack, so it reads any depth; the callback only notes one
+    // too deep, and drops what lies below it.
+    bool tooDeep = false;
+    const json::parser_callback_t depthCheck = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (tooDeep || (opens && depth >= maximumNesting)) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    json document = json::parse(bytes.constBegin(), bytes.constEnd(), depthCheck, false);
+    if (document.is_discarded() || tooDeep) {
         return std::nullopt;
     }
     return document;

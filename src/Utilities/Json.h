@@ -225,7 +225,11 @@ void setIfPresent(json& object, const char* key, const std::optional<T>& value)
     }
 }
 
-// Nothing when the bytes are not JSON.
+// Deeper documents are refused: reading, comparing and writing a value walk it recursively, and
+// bytes from outside could otherwise nest deep enough to overflow the stack.
+inline constexpr int maximumNesting = 512;
+
+// Nothing when the bytes are not JSON or nest arrays and objects deeper than maximumNesting.
 std::optional<json> parse(const QByteArray& bytes);
 
 // Compact, with the keys of every object sorted.

@@ -1,19 +1,29 @@
 #include "Constants/BuildConfig.h"
+#include "Models/AppTheme.h"
+#include "Models/HotkeyOption.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11Properties.h"
+#include "Platform/X11/X11WindowCapture.h"
 #include "Platform/X11/XcbHandles.h"
 #include "Services/ModelDownloadService.h"
+#include "Support/DesktopEntryExec.h"
+#include "Support/FakeSettingsPortal.h"
 #include "Support/HelperProcess.h"
 #include "Support/LoopbackHTTPServer.h"
+#include "Support/PrivateBusService.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WindowManagerProcess.h"
+#include "Theme/Palette.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
@@ -65,17 +75,53 @@ protected:
 
     void TearDown() override { stopProcess(running); }
 
-    void startTarvik()
+    // Started on the test's session bus unless the environment names another, then given here.
+    void startTarvik(QDBusConnection bus = QDBusConnection::sessionBus())
     {
         running.setProcessEnvironment(environment);
         running.setProcessChannelMode(QProcess::ForwardedChannels);
         running.start(QStringLiteral(TARVIK_APP), {});
         ASSERT_TRUE(running.waitForStarted());
         const QString name = QString::fromLatin1(BuildConfig::appIdentifier);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&name] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value(); },
-            startMilliseconds))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return bus.interface()->isServiceRegistered(name).value(); }, startMilliseconds))
             << "Tarvik never took its name on the session bus";
+    }
+
+    // Written to Tarvik's own defaults file, as an earlier run would have left it.
+    void storeBeforeLaunch(const QString& key, const QVariant& value)
+    {
+        DefaultsStore store(environment.value(QStringLiteral("XDG_CONFIG_HOME"))
+                            + QStringLiteral("/Tarvik/defaults.json"));
+        store.setValue(key, value);
+        store.synchronize();
+    }
+
+    // Whether the main window draws in the dark palette: its sidebar background, the most of its
+    // area, in the dark palette's colour rather than the light one's. None before it drew either.
+    std::optional<bool> mainWindowIsDark()
+    {
+        const std::optional<std::uint32_t> window = mainWindow();
+        X11WindowCapture capture;
+        const std::optional<ScreenCapture::Image> shot = window ? capture.capture(*window) : std::nullopt;
+        if (!shot) {
+            return std::nullopt;
+        }
+        const QRgb dark = Palette(true).bgSidebar().rgb();
+        const QRgb light = Palette(false).bgSidebar().rgb();
+        int darkPixels = 0;
+        int lightPixels = 0;
+        for (int y = 0; y < shot->image.height(); y += 4) {
+            for (int x = 0; x < shot->image.width(); x += 4) {
+                const QRgb pixel = shot->image.pixel(x, y) | 0xff000000;
+                darkPixels += pixel == dark ? 1 : 0;
+                lightPixels += pixel == light ? 1 : 0;
+            }
+        }
+        if (darkPixels == lightPixels) {
+            return std::nullopt;
+        }
+        return darkPixels > lightPixels;
     }
 
     // Tarvik's main window once the window manager lists it.
@@ -192,10 +238,78 @@ TEST_F(AppLaunchDesktopTest, OpeningTheAddressThroughTheDesktopRaisesTheRunningW
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
         GTEST_SKIP() << "xdg-open is not installed";
     }
-    ASSERT_EQ(launch(QStringLiteral(TARVIK_SCRIPTS "/install-desktop-entry.sh"), {QStringLiteral(TARVIK_APP)}), 0);
+    // Installed where a desktop looks for this user's launchers.
+    const QString prefix = folder.filePath(QStringLiteral("prefix"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), prefix + QStringLiteral("/share"));
+    ASSERT_EQ(
+        launch(QStringLiteral(TARVIK_SCRIPTS "/install-desktop-entry.sh"), {QStringLiteral(TARVIK_BUILD_DIR), prefix}),
+        0);
     ASSERT_NO_FATAL_FAILURE(startTarvik());
     ASSERT_NO_FATAL_FAILURE(expectRaisedAfterClosing(
         [this] { EXPECT_EQ(launch(QStringLiteral("xdg-open"), {QStringLiteral("tarvik://open")}), 0); }));
 }
 
+// The theme reaches the running app: the stored choice wins over the desktop, and under "System"
+// the desktop's scheme from the settings portal is followed. The app runs on a bus of its own,
+// where the only settings portal is the test's; the X server's default palette is light.
+TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrTheDesktops)
+{
+    FakeSettingsPortal portal;
+    PrivateBusService bus;
+    ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus";
+    ASSERT_TRUE(bus.serve(QString::fromLatin1(PortalColorScheme::portalService),
+                          QString::fromLatin1(PortalColorScheme::portalPath), &portal));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    storeBeforeLaunch(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+
+    portal.scheme = 2;
+    storeBeforeLaunch(QString::fromLatin1(appThemeKey), toRaw(AppTheme::dark));
+    ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == true; }, startMilliseconds))
+        << "\"Dark\" was stored, yet the main window is not dark";
+    stopProcess(running);
+
+    portal.scheme = 1;
+    storeBeforeLaunch(QString::fromLatin1(appThemeKey), toRaw(AppTheme::system));
+    ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == true; }, startMilliseconds))
+        << "under \"System\" the desktop prefers dark, yet the main window is not dark";
+    stopProcess(running);
+}
+
+// The build's install rules, as a user installs Tarvik for themselves: a prefix with a space
+// and a per cent sign shows the desktop entry's Exec quoted as a launcher reads it.
+TEST(AppInstallTest, InstallingGivesTheBinaryADesktopEntryAndTheIcon)
+{
+    TemporaryFolder folder;
+    const QString prefix = folder.filePath(QStringLiteral("my apps 100%"));
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral("cmake"),
+                  {QStringLiteral("--install"), QStringLiteral(TARVIK_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+    const QString binary = prefix + QStringLiteral("/bin/tarvik");
+    EXPECT_TRUE(QFileInfo(binary).isExecutable());
+    const QString icon = prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/no.kelmora.tarvik.svg");
+    QFile iconFile(icon);
+    ASSERT_TRUE(iconFile.open(QIODevice::ReadOnly)) << icon.toStdString();
+    EXPECT_TRUE(iconFile.readAll().contains("<svg"));
+
+    const QString entryPath = prefix + QStringLiteral("/share/applications/no.kelmora.tarvik.desktop");
+    QFile entryFile(entryPath);
+    ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly | QIODevice::Text)) << entryPath.toStdString();
+    const QStringList entry = QString::fromUtf8(entryFile.readAll()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Icon=no.kelmora.tarvik")));
+    const QStringList exec = entry.filter(QRegularExpression(QStringLiteral("^Exec=")));
+    ASSERT_EQ(exec.size(), 1);
+    EXPECT_EQ(parsedDesktopEntryExec(exec.first().mid(5)), (QStringList {binary, QStringLiteral("%u")}));
+
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("desktop-file-validate"), {entryPath});
+    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate did not run";
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+}
 }

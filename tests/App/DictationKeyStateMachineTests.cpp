@@ -13,13 +13,13 @@ namespace {
 using namespace std::chrono_literals;
 
 // Records every request in order; starting and stopping move the fake microphone the way the
-// real recorder would.
+// real recorder would. A start is refused while an earlier dictation is still transcribed.
 class FakeRecorder : public DictationRecorderControl {
 public:
     void startRecording() override
     {
         requests << QStringLiteral("start");
-        isRecording = true;
+        isRecording = !isTranscribing;
     }
     void stopRecording() override
     {
@@ -35,6 +35,7 @@ public:
 
     QStringList requests;
     bool isRecording = false;
+    bool isTranscribing = false;
 };
 
 class FakeCompanion : public WritingDraftCompanion {
@@ -286,18 +287,21 @@ TEST_F(DictationKeyStateMachineTest, SuggestionsSwitchedOffMeanThePlainRules)
     EXPECT_EQ(recorder.requests, QStringList {"start"});
 }
 
-TEST_F(DictationKeyStateMachineTest, AnotherKeyWhileHeldInHoldModeCancelsAndSwallowsTheRelease)
+TEST_F(DictationKeyStateMachineTest, AnotherKeyWhileHeldInHoldModeCancelsOnlyARecordingAndSwallowsTheRelease)
 {
     struct Case {
         const char* name;
         QString languages;
         bool suggestions;
+        bool transcribing;
         int heldFor;
+        QStringList requests;
     };
     const Case cases[] = {
-        {"recording", QString(), false, 1000},
-        {"waiting for a language switch", QStringLiteral("en,no"), false, 100},
-        {"tap-aware and pending", QString(), true, 100},
+        {"recording", QString(), false, false, 1000, {"start", "cancel"}},
+        {"waiting for a language switch", QStringLiteral("en,no"), false, false, 100, {}},
+        {"tap-aware and pending", QString(), true, false, 100, {}},
+        {"the previous dictation transcribing", QString(), false, true, 1000, {"start"}},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -305,6 +309,7 @@ TEST_F(DictationKeyStateMachineTest, AnotherKeyWhileHeldInHoldModeCancelsAndSwal
         const int start = 10000 * round++;
         recorder.requests.clear();
         recorder.isRecording = false;
+        recorder.isTranscribing = c.transcribing;
         selectLanguages(c.languages);
         machine.setCompanion(c.suggestions ? &companion : nullptr);
 
@@ -313,9 +318,7 @@ TEST_F(DictationKeyStateMachineTest, AnotherKeyWhileHeldInHoldModeCancelsAndSwal
         otherKey(start + c.heldFor + 10);
         release(start + c.heldFor + 500);
         advance(start + c.heldFor + 3000);
-        EXPECT_EQ(recorder.requests.last(), QStringLiteral("cancel"));
-        EXPECT_FALSE(recorder.requests.contains(QStringLiteral("stop")));
-        EXPECT_EQ(recorder.requests.count(QStringLiteral("start")), c.heldFor >= 1000 ? 1 : 0);
+        EXPECT_EQ(recorder.requests, c.requests);
         EXPECT_FALSE(machine.isHotkeyPressed());
         EXPECT_FALSE(machine.nextDeadline());
     }

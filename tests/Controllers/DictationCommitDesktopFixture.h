@@ -4,6 +4,7 @@
 #include "Support/FieldWindowFixture.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 // Dictations committed by the recorder window controller in a process of its own, on a display
 // with a window manager and AT-SPI, beside the test window, whose process owns the clipboard
@@ -42,13 +43,33 @@ protected:
     // How correction following was told about the commit: "followed PID" or "unfollowed".
     QString commitDictation(const QString& text)
     {
-        const std::optional<QStringList> answer = host.query(QStringLiteral("commit ") + text, 10000);
+        return outcomeOf(host.query(QStringLiteral("commit ") + text, 10000));
+    }
+
+    // The same, with `meanwhile` run after the commit copied the text and before it brings the
+    // target app back and pastes.
+    QString commitDictation(const QString& text, const std::function<void()>& meanwhile)
+    {
+        if (!host.command(QStringLiteral("hold"))) {
+            return QStringLiteral("not held");
+        }
+        host.send(QStringLiteral("commit ") + text);
+        if (!host.awaitLine(QStringLiteral("activating"))) {
+            return QStringLiteral("never reached the activation");
+        }
+        meanwhile();
+        return outcomeOf(host.query(QStringLiteral("resume"), 10000));
+    }
+
+    HelperProcess host;
+
+private:
+    static QString outcomeOf(const std::optional<QStringList>& answer)
+    {
         if (!answer) {
             return QStringLiteral("no answer");
         }
         const QStringList outcome = answer->filter(QRegularExpression(QStringLiteral("^(followed|unfollowed)")));
         return outcome.isEmpty() ? QStringLiteral("none") : outcome.join(QLatin1Char(';'));
     }
-
-    HelperProcess host;
 };

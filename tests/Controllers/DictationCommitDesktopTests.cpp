@@ -82,3 +82,79 @@ TEST_F(DictationCommitDesktopTest, TerminalCoveredByAnotherWindowIsBroughtBackAn
         10000))
         << "cat received: " << arrived.toStdString();
 }
+
+TEST_F(DictationCommitDesktopTest, AnotherAppTakingTheClipboardDuringTheCommitGetsNothingOfItsOwnPasted)
+{
+    const FieldPointer line = focusedField(QStringLiteral("Plain field"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(becomesFront(window->processId()));
+    ASSERT_EQ(startDictation(), window->processId());
+
+    const QString dictation = QStringLiteral("Only the dictation ✓");
+    EXPECT_EQ(commitDictation(dictation,
+                              [&] {
+                                  EXPECT_TRUE(window->command(QStringLiteral("copy ") + otherContent))
+                                      << "the window took the clipboard";
+                              }),
+              QStringLiteral("followed %1").arg(window->processId()));
+    EXPECT_EQ(awaitText(*line, dictation), dictation);
+}
+
+TEST_F(DictationCommitDesktopTest, TerminalPastesTheDictationFromThePrimarySelectionAfterAnotherAppTookTheClipboard)
+{
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    if (xterm.isEmpty()) {
+        GTEST_SKIP() << "xterm is not installed (scripts/install-deps.sh installs it)";
+    }
+    TemporaryFolder folder;
+    const QString received = folder.filePath(QStringLiteral("received.txt"));
+    QProcess terminal;
+    const auto stopTerminal = qScopeGuard([&] { stopProcess(terminal); });
+    const std::vector<std::uint32_t> terminalWindows =
+        startTerminalCat(terminal, xterm, {QStringLiteral("-e")}, received);
+    ASSERT_FALSE(terminalWindows.empty()) << "xterm did not open its window and start cat";
+    ASSERT_TRUE(X11ClientWindows::shared().activate(terminalWindows.front()));
+    ASSERT_TRUE(becomesFront(terminal.processId()));
+    ASSERT_EQ(startDictation(), terminal.processId());
+
+    EXPECT_EQ(commitDictation(QStringLiteral("From the primary ✓"),
+                              [&] {
+                                  EXPECT_TRUE(window->command(QStringLiteral("copy ") + otherContent))
+                                      << "the window took the clipboard";
+                              }),
+              QStringLiteral("followed %1").arg(terminal.processId()));
+    QString arrived;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile file(received);
+            arrived = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            return arrived == QStringLiteral("From the primary ✓");
+        },
+        10000))
+        << "cat received: " << arrived.toStdString();
+}
+
+TEST_F(DictationCommitDesktopTest, PasteKeysLandWhenTheFirstLayoutIsNotLatin)
+{
+    const auto useLayouts = [](const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("setxkbmap"), arguments);
+    };
+    const FieldPointer line = focusedField(QStringLiteral("Plain field"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(becomesFront(window->processId()));
+    // The first paste reads the keymap while the layout is American.
+    ASSERT_EQ(startDictation(), window->processId());
+    ASSERT_EQ(commitDictation(QStringLiteral("Latin.")), QStringLiteral("followed %1").arg(window->processId()));
+    ASSERT_EQ(awaitText(*line, QStringLiteral("Latin.")), QStringLiteral("Latin."));
+
+    // Now "v" is in the second layout only, and on another key than before: Dvorak's.
+    ASSERT_EQ(useLayouts({QStringLiteral("-layout"), QStringLiteral("ru,us"), QStringLiteral("-variant"),
+                          QStringLiteral(",dvorak")}),
+              0);
+    const auto restoreLayout = qScopeGuard([&] {
+        useLayouts({QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-variant"), QString()});
+    });
+    ASSERT_EQ(startDictation(), window->processId());
+    EXPECT_EQ(commitDictation(QStringLiteral("Cyrillic.")), QStringLiteral("followed %1").arg(window->processId()));
+    EXPECT_EQ(awaitText(*line, QStringLiteral("Latin.Cyrillic.")), QStringLiteral("Latin.Cyrillic."));
+}

@@ -137,15 +137,15 @@ const std::vector<Route> routes {
     {.name = "lost focus, brought back and pasted",
      .movedAway = true,
      .insertion = WritingInsertionResult::notAttempted,
-     .expectedCalls = {"copy:Hello there.", "insert:Hello there.", "activate", "focus field", "activate", "paste",
-                       "follow:4242"},
+     .expectedCalls = {"copy:Hello there.", "insert:Hello there.", "activate", "focus field", "activate",
+                       "paste:Hello there.", "follow:4242"},
      .pasted = true},
     {.name = "kept focus, pasted",
-     .expectedCalls = {"copy:Hello there.", "activate", "paste", "follow:4242"},
+     .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "follow:4242"},
      .pasted = true},
     {.name = "kept focus, pasted without a record",
      .hasRecord = false,
-     .expectedCalls = {"copy:Hello there.", "activate", "paste", "unfollowed"},
+     .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "unfollowed"},
      .pasted = true},
     {.name = "focus moved inside the app",
      .hasFocus = false,
@@ -158,10 +158,9 @@ const std::vector<Route> routes {
      .warning = &targetNotRestored},
     {.name = "paste keys not sent",
      .pasteWorks = false,
-     .expectedCalls = {"copy:Hello there.", "activate", "paste", "unfollowed"},
+     .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "unfollowed"},
      .warning = &pasteNotDone},
 };
-
 }
 
 TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesOnce)
@@ -284,5 +283,6 @@ TEST_F(DictationCommitTest, ATerminalFieldIsPastedTheTerminalWay)
     DictationRecord terminal = record();
     terminal.scope.surface = InterfaceSurface::terminal;
     commit(std::nullopt, terminal);
-    EXPECT_EQ(commitCalls(), (QStringList {"copy:Hello there.", "activate", "paste:terminal", "follow:4242"}));
+    EXPECT_EQ(commitCalls(),
+              (QStringList {"copy:Hello there.", "activate", "paste:terminal:Hello there.", "follow:4242"}));
 }

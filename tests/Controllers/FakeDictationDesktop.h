@@ -109,8 +109,8 @@ public:
             log(force ? QStringLiteral("ask:force") : QStringLiteral("ask"));
         };
         desktop.copy = [this](const QString& text) { log(QStringLiteral("copy:") + text); };
-        desktop.paste = [this](bool forTerminal) {
-            log(forTerminal ? QStringLiteral("paste:terminal") : QStringLiteral("paste"));
+        desktop.paste = [this](const QString& text, bool forTerminal) {
+            log((forTerminal ? QStringLiteral("paste:terminal:") : QStringLiteral("paste:")) + text);
             return pasteWorks;
         };
         desktop.captureField = [this](qint64 processIdentifier) -> DictationDesktop::FieldPointer {

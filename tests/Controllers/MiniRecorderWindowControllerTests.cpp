@@ -1,13 +1,17 @@
+#include "App/DesktopAccessibilityPermission.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/RecorderPanelPlacement.h"
 #include "FakeDictationDesktop.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/FakeAudioCaptureBackend.h"
+#include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
+#include "Views/Overlays/PillRecordingControl.h"
 #include "Views/Overlays/RecorderPanelWindow.h"
+#include "Views/Overlays/SpeechModelAvailability.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -34,8 +38,12 @@ protected:
         controller = std::make_unique<MiniRecorderWindowController>(
             defaults, *recorder,
             [this](MiniRecorderView::CommitHandler onCommit, MiniRecorderView::CancelHandler onCancel) {
-                return std::make_unique<MiniRecorderView>(defaults, *recorder, transcription, std::move(onCommit),
-                                                          std::move(onCancel));
+                auto pill = std::make_unique<MiniRecorderView>(defaults, *recorder, transcription, std::move(onCommit),
+                                                               std::move(onCancel));
+                if (attachToPill) {
+                    attachToPill(*pill);
+                }
+                return pill;
             },
             fakeDesktop.desktop());
     }
@@ -54,6 +62,9 @@ protected:
     }
 
     RecorderPanelWindow& panel() { return *controller->panel(); }
+
+    // Called on each pill the controller makes, before its panel is.
+    std::function<void(MiniRecorderView&)> attachToPill;
 
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath("defaults.json")};
@@ -130,6 +141,68 @@ TEST_F(MiniRecorderWindowControllerTest, PositionChangesWaitWhileTheMicrophoneRe
     EXPECT_EQ(panel().frameOrigin(), expectedOrigin(PillPosition::topRight));
     controller->showLanguageChangeFeedback();
     EXPECT_EQ(panel().frameOrigin(), expectedOrigin(PillPosition::bottomLeft));
+}
+
+// The pill's own recording control, as the app gives it, on a chosen model that counts as
+// downloaded and a pipeline that notes each recording it is handed.
+class RecordingDotTest : public MiniRecorderWindowControllerTest {
+protected:
+    class DownloadedModels : public SpeechModelAvailability {
+    public:
+        bool isModelDownloaded(const QString&) const override { return true; }
+    };
+
+    RecordingDotTest()
+    {
+        defaults.setValue(SelectedModelWarmupService::selectedModelKey, QStringLiteral("ggml-base.en"));
+        attachToPill = [this](MiniRecorderView& pill) {
+            PillRecordingControl::Collaborators collaborators;
+            collaborators.models = &models;
+            collaborators.isTrusted = [] { return true; };
+            collaborators.prepareWebApp = [](std::optional<qint64>, const std::optional<QString>&) {};
+            collaborators.readers = {[](auto, auto) {}, [](auto&, auto) {}, [](auto&) {}, [](int, auto) {}};
+            new PillRecordingControl(
+                pill, defaults, nullptr,
+                [this, &pill](QString path) -> QCoro::Task<> {
+                    transcribed.append(path);
+                    pill.setIsProcessing(false);
+                    pill.onCancel()();
+                    co_return;
+                },
+                collaborators, &pill);
+        };
+    }
+
+    DownloadedModels models;
+    QStringList transcribed;
+};
+
+TEST_F(RecordingDotTest, AClickOnTheDotStartsARecordingWhenIdleAndStopsAndTranscribesItDuringOne)
+{
+    alwaysShow(true);
+    controller->showIdleRecorder();
+    ASSERT_NE(controller->panel(), nullptr);
+
+    emit panel().dotClicked();
+    EXPECT_TRUE(controller->pill()->isListening());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return microphone->isCapturing(); }, 10000)) << "no recording started";
+
+    emit panel().dotClicked();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return transcribed.size() == 1; }, 10000))
+        << "the recording was not transcribed";
+    EXPECT_FALSE(controller->pill()->isListening());
+    EXPECT_FALSE(recorder->isRecording());
+}
+
+TEST_F(MiniRecorderWindowControllerTest, TurnOnInThePillsAlertAsksThroughTheDesktopsRequest)
+{
+    DesktopAccessibilityPermission permission(fakeDesktop.desktop().requestAccessibilityPermission);
+    controller->setAccessibilityPermissionRequester(&permission);
+    controller->showIdleRecorder();
+    ASSERT_NE(controller->panel(), nullptr);
+
+    emit panel().accessibilityTurnOnRequested();
+    EXPECT_EQ(fakeDesktop.calls(), QStringList {QStringLiteral("ask:force")});
 }
 
 TEST_F(MiniRecorderWindowControllerTest, LanguageNoticeShowsAHiddenPillUntilLongEnoughAfterTheLastSwitch)

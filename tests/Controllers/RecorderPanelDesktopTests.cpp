@@ -47,6 +47,8 @@ public:
     }
 
     std::optional<std::uint32_t> activeWindow() { return cardinal(root_, "_NET_ACTIVE_WINDOW"); }
+    // An EWMH window manager names its check window on the root window.
+    bool hasWindowManager() { return cardinal(root_, "_NET_SUPPORTING_WM_CHECK").value_or(0) != 0; }
     std::optional<std::uint32_t> currentDesktop() { return cardinal(root_, "_NET_CURRENT_DESKTOP"); }
 
     bool hasCompositingManager()
@@ -174,12 +176,13 @@ private:
 
 TEST(RecorderPanelDesktopTest, PanelAndMenusLeaveTheFocusAloneShowOnEveryWorkspaceAndShowTheDesktopAroundThePill)
 {
+    // Every piece of this desktop is one the test session brings, so a missing one is a failure.
     FieldWindowProcess field;
-    if (!field.failure().isEmpty()) {
-        GTEST_SKIP() << field.failure().toStdString();
-    }
+    ASSERT_TRUE(field.failure().isEmpty()) << field.failure().toStdString();
     ScreenObserver display;
-    ASSERT_TRUE(display.isOpen());
+    ASSERT_TRUE(display.isOpen()) << "the test display cannot be reached";
+    ASSERT_TRUE(display.hasWindowManager())
+        << "no window manager runs on the test display (openbox: scripts/install-deps.sh installs it)";
     ASSERT_FALSE(display.hasCompositingManager()) << "this test is about a desktop without a compositor";
     const std::optional<std::uint32_t> testWindow = display.activeWindow();
     ASSERT_TRUE(testWindow && *testWindow != 0);

@@ -5,7 +5,10 @@
 //                 or "refused" while one is in progress
 //   commit TEXT   commit TEXT as the pill does and wait until the dictation is back to idle; says
 //                 "followed PID" or "unfollowed"
-// Each command is answered with "ok". It says "ready" when it runs.
+//   hold          the next commit stops before it brings the target app back: it says
+//                 "activating" and waits for "resume", so a test can act in the middle of it
+//   resume        lets the held commit go on; the commit's own answer follows
+// Each command but resume is answered with "ok". It says "ready" when it runs.
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Models/DictationRecord.h"
 #include "Services/AudioRecordingService.h"
@@ -14,9 +17,11 @@
 #include "Utilities/DefaultsStore.h"
 
 #include <QApplication>
+#include <QSemaphore>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 
 #include "HelperCommands.h"
 
@@ -30,6 +35,16 @@ int main(int argc, char** argv)
     TranscriptionManager transcription(nullptr, nullptr, defaults);
 
     DictationDesktop desktop = DictationDesktop::standard();
+    // The activation runs off the main thread, which goes on serving the clipboard meanwhile.
+    std::atomic<bool> holdsActivation = false;
+    QSemaphore resumed;
+    desktop.activate = [activate = desktop.activate, &holdsActivation, &resumed](const DictationDesktop::App& target) {
+        if (holdsActivation.exchange(false)) {
+            say("activating");
+            resumed.acquire();
+        }
+        return activate(target);
+    };
     desktop.follow = [](const DictationRecord&, qint64 processIdentifier) {
         say(QStringLiteral("followed %1").arg(processIdentifier).toUtf8().constData());
     };
@@ -67,6 +82,11 @@ int main(int argc, char** argv)
                 say(target ? QStringLiteral("target %1").arg(*target).toUtf8().constData() : "target none");
             }
             say("ok");
+        } else if (verb == QLatin1String("hold")) {
+            holdsActivation = true;
+            say("ok");
+        } else if (verb == QLatin1String("resume")) {
+            resumed.release();
         } else if (verb == QLatin1String("commit")) {
             DictationRecord record;
             record.pasted = command.section(QLatin1Char(' '), 1);

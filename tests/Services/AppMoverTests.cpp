@@ -1,5 +1,6 @@
 #include "Services/AppMover.h"
 
+#include "Constants/AppSignals.h"
 #include "Services/AppDesktopEntry.h"
 #include "Support/AwaitTask.h"
 #include "Support/DesktopEntryExec.h"
@@ -104,7 +105,7 @@ TEST_F(AppMoverTest, MovesADownloadedInstallIntoLocalOptAndHandsOverToIt)
     ASSERT_EQ(entry.filter(QRegularExpression("^Exec=")).size(), 1);
     EXPECT_EQ(parsedDesktopEntryExec(entry.filter(QRegularExpression("^Exec=")).first().mid(5)),
               (QStringList {destination + "/bin/tarvik", "%u"}));
-    EXPECT_TRUE(entry.contains("Icon=" + destination + "/share/icons/no.kelmora.tarvik.svg"));
+    EXPECT_TRUE(entry.contains("Icon=" + destination + "/share/icons/hicolor/scalable/apps/no.kelmora.tarvik.svg"));
     EXPECT_TRUE(entry.contains("Type=Application"));
 
     ASSERT_EQ(relaunches.size(), 1U);
@@ -112,6 +113,15 @@ TEST_F(AppMoverTest, MovesADownloadedInstallIntoLocalOptAndHandsOverToIt)
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(mover->isMoving());
     EXPECT_EQ(mover->problem(), std::nullopt);
+}
+
+// The hand-over asks the app's deferred quit, which gives following its time and flushes the
+// stores, rather than stopping the loop itself.
+TEST(AppMoverOptionsTest, HandsOverThroughTheAppsDeferredQuit)
+{
+    QSignalSpy quitRequests(&AppSignals::shared(), &AppSignals::quitRequested);
+    AppMoverOptions().quit();
+    EXPECT_EQ(quitRequests.count(), 1);
 }
 
 TEST_F(AppMoverTest, ReplacesAnOlderCopyAndRemovesIt)

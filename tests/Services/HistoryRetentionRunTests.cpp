@@ -186,6 +186,45 @@ TEST_F(HistoryServiceTest, OrphanedRecordingsAreSweptOnlyAfterAnHour)
     EXPECT_TRUE(exists(referenced));
 }
 
+TEST_F(HistoryServiceTest, TheRecordingOfAnEntryThatDoesNotReadIsSparedAcrossRestarts)
+{
+    defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+    const QUrl unread = fileAged("Recordings/recording-1.0.wav", 3h);
+    const QUrl orphan = fileAged("Recordings/recording-2.0.wav", 3h);
+    const Json::json badDate = {
+        {"id", QUuid::createUuid()}, {"date", "yesterday"}, {"transcript", "kept aside"}, {"audioFileURL", unread}};
+    QByteArray stored = HistoryItemList::write({itemAt(now.addSecs(-60))}).value();
+    stored.insert(stored.size() - 1, "," + Json::dump(badDate));
+    defaults.setValue(HistoryService::saveKey, stored);
+
+    auto history = makeService();
+    waitForFileJobs();
+    EXPECT_TRUE(exists(unread));
+    EXPECT_FALSE(exists(orphan)) << "the sweep still runs";
+
+    // The next save drops the entry from the stored value; its copy set aside still names it.
+    ASSERT_TRUE(history->addItem("a later dictation", 1, std::nullopt));
+    history = makeService();
+    waitForFileJobs();
+    EXPECT_TRUE(exists(unread));
+}
+
+TEST_F(HistoryServiceTest, AHistoryThatDoesNotReadSweepsNoRecording)
+{
+    defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+    const QUrl recording = fileAged("Recordings/recording-1.0.wav", 3h);
+    defaults.setValue(HistoryService::saveKey, QByteArray("[{\"id\":"));
+
+    auto history = makeService();
+    waitForFileJobs();
+    EXPECT_TRUE(exists(recording));
+
+    ASSERT_TRUE(history->addItem("a later dictation", 1, std::nullopt));
+    history = makeService();
+    waitForFileJobs();
+    EXPECT_TRUE(exists(recording)) << "while the unreadable value is kept aside";
+}
+
 TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedUnderANewUpperCaseName)
 {
     auto history = makeService();

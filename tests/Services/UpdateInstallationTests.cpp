@@ -1,5 +1,7 @@
 #include "Services/UpdateService.h"
 
+#include "App/QuitSequence.h"
+#include "Constants/AppSignals.h"
 #include "Services/ReleaseArchive.h"
 #include "Services/TestSigningKey.h"
 #include "Services/UpdateSignature.h"
@@ -12,6 +14,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,7 +78,9 @@ public:
         options.relaunch = [this](const QString& executable, const QString& oldCopy) {
             relaunches.push_back({executable, oldCopy});
         };
-        options.quit = [this] { ++quits; };
+        if (!usesAppQuit) {
+            options.quit = [this] { ++quits; };
+        }
         return std::make_unique<UpdateService>(defaults, std::move(options));
     }
 
@@ -102,12 +107,17 @@ public:
     QByteArray publicKey = key.publicKey();
     QByteArray archiveBytes;
     std::optional<QString> exchangeFailure;
+    // The service keeps its own quit, the app's deferred one.
+    bool usesAppQuit = false;
     std::vector<std::pair<QString, QString>> relaunches;
     int quits = 0;
 };
 
 TEST_F(UpdateInstallationTest, InstallsASignedReleaseInPlaceOfThisOne)
 {
+    // A link that climbs first and then descends stays inside, as release tools write them.
+    serveRelease(ReleaseArchive::release("Tarvik-99.1", newExecutable)
+                     .symlink("Tarvik-99.1/bin/install.json", "../tarvik-install.json"));
     const auto service = makeService();
     QStringList phases;
     QObject::connect(service.get(), &UpdateService::installStateChanged, [&] {
@@ -124,6 +134,7 @@ TEST_F(UpdateInstallationTest, InstallsASignedReleaseInPlaceOfThisOne)
     EXPECT_EQ(service->installStatus(), "Finishing update…");
     EXPECT_EQ(phases, (QStringList {"Downloading", "Verifying", "Unpacking", "Installing", "Relaunching"}));
     EXPECT_EQ(folder.readFile("opt/Tarvik/bin/tarvik"), newExecutable);
+    EXPECT_EQ(folder.readFile("opt/Tarvik/bin/install.json"), folder.readFile("opt/Tarvik/tarvik-install.json"));
     ASSERT_EQ(relaunches.size(), 1U);
     EXPECT_EQ(relaunches[0].first, folder.filePath("opt/Tarvik/bin/tarvik"));
     const QString oldCopy = relaunches[0].second;
@@ -133,6 +144,34 @@ TEST_F(UpdateInstallationTest, InstallsASignedReleaseInPlaceOfThisOne)
     EXPECT_EQ(replaced.readAll(), oldExecutable);
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(folder.entries("tmp").isEmpty());
+}
+
+// The hand-over ends through the app's deferred quit, never a bare stop of the loop: following
+// is given its time to finish, and the stores are flushed before the loop stops.
+TEST_F(UpdateInstallationTest, HandsOverThroughTheAppsDeferredQuit)
+{
+    QStringList steps;
+    std::function<void()> followingFinished;
+    QuitSequence::Steps quitSteps;
+    quitSteps.finishFollowing = [&](std::function<void()> completion) {
+        steps.append("following asked to finish");
+        followingFinished = std::move(completion);
+    };
+    quitSteps.flushes = {[&] { steps.append("stores flushed"); }};
+    quitSteps.quit = [&] { steps.append("loop stopped"); };
+    QuitSequence sequence(std::move(quitSteps));
+    sequence.acceptRequestsFrom(AppSignals::shared());
+    usesAppQuit = true;
+    const auto service = makeService();
+
+    install(*service, offer());
+    ASSERT_EQ(relaunches.size(), 1U);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !steps.isEmpty(); }, 5000)) << "the update never asked to quit";
+    QTest::qWait(200);
+    EXPECT_EQ(steps, QStringList {"following asked to finish"});
+
+    followingFinished();
+    EXPECT_EQ(steps, (QStringList {"following asked to finish", "stores flushed", "loop stopped"}));
 }
 
 TEST_F(UpdateInstallationTest, AnyFailureLeavesThisInstallAsItWas)
@@ -181,6 +220,11 @@ TEST_F(UpdateInstallationTest, AnyFailureLeavesThisInstallAsItWas)
          hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable)
                      .symlink("Tarvik-99.1/s", ".")
                      .symlink("Tarvik-99.1/s/s/t", "../../x")),
+         unverified},
+        {"link out through a link",
+         hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable)
+                     .symlink("Tarvik-99.1/s", ".")
+                     .symlink("Tarvik-99.1/t", "s/s/s/../../../../etc/passwd")),
          unverified},
         {"hard link",
          hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable)

@@ -27,15 +27,20 @@ bool HelperProcess::start(const QString& program, const QProcessEnvironment& env
     return process_.waitForStarted(5000) && waitForLine("ready", 10000);
 }
 
-bool HelperProcess::command(const QString& line, int milliseconds)
+void HelperProcess::send(const QString& line)
 {
     process_.write(line.toUtf8() + '\n');
+}
+
+bool HelperProcess::command(const QString& line, int milliseconds)
+{
+    send(line);
     return waitForLine("ok", milliseconds);
 }
 
 std::optional<QStringList> HelperProcess::query(const QString& line, int milliseconds)
 {
-    process_.write(line.toUtf8() + '\n');
+    send(line);
     QStringList answer;
     return waitForLine("ok", milliseconds, &answer) ? std::optional(answer) : std::nullopt;
 }

@@ -22,6 +22,8 @@ public:
     bool start(const QString& program, const QProcessEnvironment& environment);
     qint64 processId() const { return process_.processId(); }
     void stop() { stopProcess(process_); }
+    // Sends one command without waiting for its answer, for a test that acts while it runs.
+    void send(const QString& line);
     // Sends one command and waits for its "ok".
     bool command(const QString& line, int milliseconds = 5000);
     // Sends one command and answers the lines it says before its "ok"; none without an "ok".

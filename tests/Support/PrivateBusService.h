@@ -59,6 +59,10 @@ public:
     }
 
     QDBusConnection& client() { return *client_; }
+    // For a child process of the test that should use this bus as its session bus.
+    const QString& address() const { return address_; }
+    // The connection that owns the served name, for the service's own signals; only after serve().
+    QDBusConnection& service() { return *serviceBus_; }
 
 private:
     PrivateSessionBus bus_;

@@ -2,6 +2,7 @@
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DebouncedJSONWriter.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,22 @@ TEST(DebouncedJSONWriter, FlushWritesAtOnceAndTheTimerThenDoesNothing)
 
     QTest::qWait(static_cast<int>(delay * 1000 * 2));
     EXPECT_EQ(calls, 1);
+}
+
+TEST(DebouncedJSONWriter, FlushWaitsForTheWriteTheTimerQueued)
+{
+    TemporaryFolder folder;
+    DebouncedJSONWriter writer(folder.filePath("knowledge.json"), delay, "no.kelmora.tarvik.test", true);
+    // Large enough that its write is still under way when the flush comes.
+    const QByteArray large(32 * 1024 * 1024, 'x');
+    int calls = 0;
+    writer.schedule(counting(large, calls));
+    while (calls == 0) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // until the timer has queued the write
+    }
+
+    writer.flush(); // as before quitting: the process may end the moment it returns
+    EXPECT_EQ(folder.readFile("knowledge.json").size(), large.size());
 }
 
 TEST(DebouncedJSONWriter, MakerThatYieldsNothingIsAskedAgainOnFlush)

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(DefaultsStore, EveryValueTypeReadsBackAsItWasStored)
 {
@@ -117,6 +118,23 @@ TEST(DefaultsStore, UnreadableFileIsSetAsideNotOverwritten)
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names.first().startsWith("defaults.unreadable-"));
     EXPECT_EQ(folder.readFile(names.first()), "{ this is not json");
+}
+
+TEST(DefaultsStore, TheFileAndItsFolderAreTheUsersOnlyWhateverTheUmask)
+{
+    TemporaryFolder folder;
+    const mode_t previousMask = ::umask(022);
+    folder.writeFile("Earlier/defaults.json", "{}");
+    ::chmod(QFile::encodeName(folder.filePath("Earlier/defaults.json")).constData(), 0644);
+    for (const QString& path : {folder.filePath("Tarvik/defaults.json"), folder.filePath("Earlier/defaults.json")}) {
+        DefaultsStore store(path);
+        store.setValue("transcript", QStringLiteral("words for no one else"));
+        store.synchronize();
+    }
+    ::umask(previousMask);
+    EXPECT_EQ(posixMode(folder.filePath("Tarvik")), 0700u);
+    EXPECT_EQ(posixMode(folder.filePath("Tarvik/defaults.json")), 0600u);
+    EXPECT_EQ(posixMode(folder.filePath("Earlier/defaults.json")), 0600u) << "tightened at its next write";
 }
 
 TEST(DefaultsStore, ChangeMadeJustBeforeQuittingIsInTheFile)

@@ -70,6 +70,26 @@ TEST(Json, PresentFieldsOfTheWrongTypeFailTheRecord)
     EXPECT_EQ(Json::parse("{broken"), std::nullopt);
 }
 
+TEST(Json, DocumentsNestedDeeperThanTheLimitAreRefused)
+{
+    const auto nested = [](int depth, const QByteArray& open, const QByteArray& inner, const QByteArray& close) {
+        return open.repeated(depth) + inner + close.repeated(depth);
+    };
+    const struct {
+        QByteArray text;
+        bool readable;
+    } cases[] = {
+        {nested(Json::maximumNesting, "[", "1", "]"), true},
+        {nested(Json::maximumNesting + 1, "[", "", "]"), false},
+        {nested(Json::maximumNesting - 1, "{\"a\":", "[]", "}"), true},
+        {nested(Json::maximumNesting, "{\"a\":", "{}", "}"), false},
+        {"{\"a\":" + nested(100000, "[", "", "]") + ",\"b\":1}", false},
+    };
+    for (const auto& [text, readable] : cases) {
+        EXPECT_EQ(Json::parse(text).has_value(), readable) << text.size() << " bytes";
+    }
+}
+
 TEST(Json, FieldsRefuseConversionsAStrictReaderWouldNot)
 {
     const auto object = Json::json::parse(R"({"flag":1,"count":true,"fraction":30.5,"huge":18446744073709551615,

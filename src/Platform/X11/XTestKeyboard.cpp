@@ -3,6 +3,10 @@
 #include "Platform/X11/XcbHandles.h"
 #include "Services/Input/PostedKeyLedger.h"
 
+// xcb's XKB header names a field `explicit`, a word C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -11,6 +15,8 @@ struct XTestKeyboard::Handles {
     XkbContext context;
     XkbKeymap keymap;
     xcb_window_t root = XCB_NONE;
+    std::int32_t keyboard = -1;
+    std::uint8_t xkbFirstEvent = 0;
 };
 
 XTestKeyboard::XTestKeyboard()
@@ -26,15 +32,55 @@ XTestKeyboard::XTestKeyboard()
     }
     xcb_connection_t* connection = handles_->connection.get();
     handles_->root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr);
+    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &handles_->xkbFirstEvent,
+                                     nullptr)) {
+        return;
+    }
+    handles_->keyboard = xkb_x11_get_core_keyboard_device_id(connection);
     handles_->context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    handles_->keymap.reset(xkb_x11_keymap_new_from_device(handles_->context.get(), connection,
-                                                          xkb_x11_get_core_keyboard_device_id(connection),
-                                                          XKB_KEYMAP_COMPILE_NO_FLAGS));
+    // Told of every new layout, so that the keymap is read again before the next keys.
+    constexpr std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+    constexpr std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS;
+    xcb_xkb_select_events(connection, static_cast<xcb_xkb_device_spec_t>(handles_->keyboard), events, 0, events,
+                          mapParts, mapParts, nullptr);
+    readKeymap();
 }
 
 XTestKeyboard::~XTestKeyboard() = default;
+
+void XTestKeyboard::readKeymap()
+{
+    if (!handles_->context) {
+        return;
+    }
+    XkbKeymap keymap(xkb_x11_keymap_new_from_device(handles_->context.get(), handles_->connection.get(),
+                                                    handles_->keyboard, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (keymap) {
+        handles_->keymap = std::move(keymap);
+    }
+}
+
+void XTestKeyboard::followKeymapChanges()
+{
+    xcb_connection_t* connection = handles_->connection.get();
+    if (!connection) {
+        return;
+    }
+    bool changed = false;
+    while (const XcbReply<xcb_generic_event_t> event {xcb_poll_for_event(connection)}) {
+        const std::uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_MAPPING_NOTIFY) {
+            changed = true;
+        } else if (handles_->xkbFirstEvent != 0 && type == handles_->xkbFirstEvent) {
+            const auto* xkb = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t*>(event.get());
+            changed = changed || xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkb->xkbType == XCB_XKB_MAP_NOTIFY;
+        }
+    }
+    if (changed) {
+        readKeymap();
+    }
+}
 
 bool XTestKeyboard::isAvailable() const
 {
@@ -42,8 +88,9 @@ bool XTestKeyboard::isAvailable() const
         && xcb_get_extension_data(handles_->connection.get(), &xcb_test_id)->present;
 }
 
-std::uint8_t XTestKeyboard::keycode(const QString& keyName) const
+std::uint8_t XTestKeyboard::keycode(const QString& keyName)
 {
+    followKeymapChanges();
     if (!handles_->keymap) {
         return 0;
     }
@@ -51,18 +98,41 @@ std::uint8_t XTestKeyboard::keycode(const QString& keyName) const
     return code == XKB_KEYCODE_INVALID ? 0 : static_cast<std::uint8_t>(code);
 }
 
-std::uint8_t XTestKeyboard::keycode(xkb_keysym_t keysym) const
+std::uint8_t XTestKeyboard::keycode(xkb_keysym_t keysym)
+{
+    followKeymapChanges();
+    return keycodeInLayout(keysym, layoutState().inEffect);
+}
+
+XTestKeyboard::LayoutState XTestKeyboard::layoutState()
+{
+    xcb_connection_t* connection = handles_->connection.get();
+    if (!connection || handles_->keyboard < 0) {
+        return {};
+    }
+    const XcbReply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
+        connection, xcb_xkb_get_state(connection, static_cast<xcb_xkb_device_spec_t>(handles_->keyboard)), nullptr));
+    return state ? LayoutState {state->group, state->lockedGroup} : LayoutState {};
+}
+
+std::uint8_t XTestKeyboard::keycodeInLayout(xkb_keysym_t keysym, std::uint32_t layout) const
 {
     xkb_keymap* keymap = handles_->keymap.get();
     if (!keymap) {
         return 0;
     }
-    // The key that gives the symbol without any modifier in the first layout.
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); ++code) {
+    // The key that gives the symbol without any modifier in that layout. A key with fewer layouts
+    // (Control, Shift, Insert) wraps round to one it has, as the server does.
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap) && code <= 255;
+         ++code) {
+        const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, code);
+        if (layouts == 0) {
+            continue;
+        }
         const xkb_keysym_t* symbols = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols);
+        const int count = xkb_keymap_key_get_syms_by_level(keymap, code, layout % layouts, 0, &symbols);
         for (int index = 0; index < count; ++index) {
-            if (symbols[index] == keysym && code <= 255) {
+            if (symbols[index] == keysym) {
                 return static_cast<std::uint8_t>(code);
             }
         }
@@ -70,26 +140,58 @@ std::uint8_t XTestKeyboard::keycode(xkb_keysym_t keysym) const
     return 0;
 }
 
+void XTestKeyboard::lockLayout(std::uint32_t layout)
+{
+    xcb_xkb_latch_lock_state(handles_->connection.get(), static_cast<xcb_xkb_device_spec_t>(handles_->keyboard), 0, 0,
+                             1, static_cast<std::uint8_t>(layout), 0, 0, 0);
+}
+
 bool XTestKeyboard::pressChord(const std::vector<xkb_keysym_t>& keysyms)
 {
+    followKeymapChanges();
     if (!isAvailable()) {
         return false;
     }
-    std::vector<std::uint8_t> codes;
-    for (const xkb_keysym_t keysym : keysyms) {
-        const std::uint8_t code = keycode(keysym);
-        if (code == 0) {
-            return false;
+    const LayoutState state = layoutState();
+    // The layout in effect first, then the others in order.
+    std::vector<std::uint32_t> candidates {state.inEffect};
+    for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts(handles_->keymap.get()); ++layout) {
+        if (layout != state.inEffect) {
+            candidates.push_back(layout);
         }
-        codes.push_back(code);
+    }
+    std::uint32_t chordLayout = state.inEffect;
+    std::vector<std::uint8_t> codes;
+    for (const std::uint32_t layout : candidates) {
+        codes.clear();
+        for (const xkb_keysym_t keysym : keysyms) {
+            if (const std::uint8_t code = keycodeInLayout(keysym, layout)) {
+                codes.push_back(code);
+            }
+        }
+        if (codes.size() == keysyms.size()) {
+            chordLayout = layout;
+            break;
+        }
+    }
+    if (codes.size() != keysyms.size()) {
+        return false;
     }
     releaseHeldModifiers();
     PostedKeyLedger::shared().expect({codes.begin(), codes.end()});
+    // The keys carry the layout they were pressed in, so the switch back after them is safe.
+    if (chordLayout != state.inEffect) {
+        lockLayout(chordLayout);
+    }
     for (const std::uint8_t code : codes) {
         fakeInput(XCB_KEY_PRESS, code);
     }
     for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
         fakeInput(XCB_KEY_RELEASE, *code);
+    }
+    if (chordLayout != state.inEffect) {
+        lockLayout(state.locked);
+        xcb_flush(handles_->connection.get());
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "Services/AgentHarness/AgentHarnessChildExit.h"
 #include "Services/AgentHarness/AgentHarnessPipe.h"
 #include "Utilities/MainThread.h"
+#include "Utilities/Utf8Tail.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -161,9 +162,10 @@ void AgentHarnessACPConnection::receiveOutput(const QByteArray& chunk)
 
 void AgentHarnessACPConnection::receiveDiagnostics(const QByteArray& chunk)
 {
+    // One byte more than is shown, so that the decoding can tell a character cut at the front.
     diagnostics_.append(chunk);
-    if (diagnostics_.size() > maximumDiagnosticsBytes) {
-        diagnostics_ = diagnostics_.last(maximumDiagnosticsBytes);
+    if (diagnostics_.size() > maximumDiagnosticsBytes + 1) {
+        diagnostics_ = diagnostics_.last(maximumDiagnosticsBytes + 1);
     }
 }
 
@@ -180,7 +182,7 @@ void AgentHarnessACPConnection::drainDiagnostics()
 
 QString AgentHarnessACPConnection::diagnosticText() const
 {
-    return QString::fromUtf8(diagnostics_);
+    return decodedUtf8Tail(diagnostics_, maximumDiagnosticsBytes);
 }
 
 void AgentHarnessACPConnection::send(const AgentHarnessJSON& message)

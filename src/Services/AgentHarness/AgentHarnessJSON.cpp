@@ -87,8 +87,8 @@ AgentHarnessJSON AgentHarnessJSON::object(std::initializer_list<std::pair<std::s
 
 std::optional<AgentHarnessJSON> AgentHarnessJSON::fromData(const QByteArray& data)
 {
-    const json value = json::parse(data.constBegin(), data.constEnd(), nullptr, false);
-    return value.is_discarded() ? std::nullopt : fromJson(value);
+    const std::optional<json> value = Json::parse(data);
+    return value ? fromJson(*value) : std::nullopt;
 }
 
 std::optional<AgentHarnessJSON> AgentHarnessJSON::fromJson(const json& value)

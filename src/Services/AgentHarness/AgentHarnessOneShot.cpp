@@ -1,34 +1,13 @@
 #include "Services/AgentHarness/AgentHarnessOneShot.h"
 
 #include "Services/AgentHarness/AgentHarnessProfile.h"
+#include "Utilities/Utf8Tail.h"
 
 namespace AgentHarnessOneShot {
 
 namespace {
 
 using Error = LLMPostProcessingError;
-
-bool isContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// The last bytes, decoded; the bytes of a character cut at the front count as one bad character
-// rather than one each.
-QString decodedTail(const QByteArray& bytes, qsizetype count)
-{
-    if (bytes.size() <= count) {
-        return QString::fromUtf8(bytes);
-    }
-    QByteArrayView tail = QByteArrayView(bytes).last(count);
-    qsizetype cut = 0;
-    while (cut < 3 && cut < tail.size() && isContinuationByte(tail[cut])) {
-        ++cut;
-    }
-    const QString decoded = QString::fromUtf8(tail.sliced(cut));
-    return cut == 0 ? decoded : QChar(QChar::ReplacementCharacter) + decoded;
-}
-
 }
 
 bool supportsEarlyCompletion(AgentHarnessOutputFormat format)
@@ -46,7 +25,7 @@ bool supportsEarlyCompletion(AgentHarnessOutputFormat format)
 QString diagnostics(const AgentHarnessProcessResult& result)
 {
     return QString::fromUtf8(result.standardError) + QLatin1Char('\n')
-        + decodedTail(result.standardOutput, diagnosticOutputBytes);
+        + decodedUtf8Tail(result.standardOutput, diagnosticOutputBytes);
 }
 
 LLMPostProcessingError failure(const AgentHarnessProcessResult& result)

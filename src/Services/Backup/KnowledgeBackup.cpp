@@ -66,9 +66,9 @@ std::optional<QString> shortFormHost(const QString& address)
 std::optional<QString> urlProblem(const QString& address, bool isHTTPS)
 {
     const QUrl url(address, QUrl::StrictMode);
-    // A host beginning with "-" would reach ssh as an option.
+    // A host or user name beginning with "-" would reach ssh as an option.
     if (!url.isValid() || url.host().isEmpty() || url.host().startsWith(QLatin1Char('-'))
-        || TextMetrics::graphemeCount(url.path()) < 2) {
+        || url.userName().startsWith(QLatin1Char('-')) || TextMetrics::graphemeCount(url.path()) < 2) {
         return malformedMessage();
     }
     // A ":" after the user name is a password, even with nothing after it.

@@ -78,8 +78,11 @@ bool isPlainWord(const QString& word)
 }
 
 // The caret ends a paragraph: only white space and frame follow it, or an empty line does.
-bool endsParagraph(const QString& after)
+// Invisible characters are passed over wherever they are: web composers leave them in empty
+// lines, and a zero-width joiner would otherwise join a space into a character of its own.
+bool endsParagraph(QString after)
 {
+    after.removeIf([](QChar unit) { return invisibles().contains(unit); });
     const auto isSpaceTabOrFrame = [](const QString& character) {
         return isSpaceOrTab(character) || isFrame(character);
     };

@@ -33,12 +33,13 @@ bool isMostlyInside(const QRectF& frame, const QRectF& excluded)
 }
 
 ScreenText::ScreenText(ScreenCapture& capture, TextRecognizer& recognizer, DefaultsStore& defaults,
-                       FrontProcess frontProcess, Clock clock)
+                       FrontProcess frontProcess, Clock clock, double recognitionLimit)
     : capture_(capture)
     , recognizer_(recognizer)
     , defaults_(defaults)
     , frontProcess_(std::move(frontProcess))
     , clock_(std::move(clock))
+    , recognitionLimit_(recognitionLimit)
 {
 }
 
@@ -186,7 +187,12 @@ std::optional<std::vector<ScreenText::Line>> ScreenText::recognize(const QImage&
     if (image.isNull()) {
         return std::nullopt;
     }
-    const auto recognized = recognizer_.recognize(image, dictationLanguages(defaults_));
+    TextRecognizer& recognizer = recognizer_;
+    const std::optional<Recognition> finished =
+        recognizing_.run(recognitionLimit_, [&recognizer, image, languages = dictationLanguages(defaults_)] {
+            return recognizer.recognize(image, languages);
+        });
+    const Recognition recognized = finished ? *finished : std::nullopt;
     if (!recognized) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services/Fields/ScreenCapture.h"
+#include "Services/Fields/TextRecognizer.h"
 #include "Utilities/BoundedCall.h"
 
 #include <QImage>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class DefaultsStore;
-class TextRecognizer;
 
 // Reads the text an app's front window shows, for editors that give too little of it to
 // accessibility: one window is captured and its lines recognised, with their places on screen.
@@ -47,11 +47,13 @@ public:
 
     static constexpr auto reuseLimit = std::chrono::seconds(30);
     static constexpr auto captureLimitSeconds = 2.5;
+    // Recognition of a large window takes a few seconds on a loaded machine; past this it is stuck.
+    static constexpr auto recognitionLimitSeconds = 10.0;
     static constexpr qsizetype fillingMaximumWords = 19;
     static constexpr qsizetype fillingLimit = 6000;
 
     ScreenText(ScreenCapture& capture, TextRecognizer& recognizer, DefaultsStore& defaults, FrontProcess frontProcess,
-               Clock clock = std::chrono::steady_clock::now);
+               Clock clock = std::chrono::steady_clock::now, double recognitionLimit = recognitionLimitSeconds);
 
     static ScreenText& shared();
 
@@ -72,7 +74,8 @@ public:
     // The front window of the process captured while the process stays in front and the window
     // neither changes nor moves; nothing otherwise.
     std::optional<Frame> frame(qint64 processIdentifier);
-    // The lines recognised in an image that shows `screen`.
+    // The lines recognised in an image that shows `screen`; nothing when the recognition fails or
+    // runs out of time.
     std::optional<std::vector<Line>> recognize(const QImage& image, const QRectF& screen);
     std::optional<ScreenCapture::Window> frontWindow(qint64 processIdentifier);
     // Drops the kept reading, so the next one captures again.
@@ -90,6 +93,8 @@ private:
         std::vector<Line> lines;
     };
 
+    using Recognition = std::optional<std::vector<TextRecognizer::Recognized>>;
+
     std::optional<ScreenCapture::Image> capture(quint32 window);
 
     ScreenCapture& capture_;
@@ -97,9 +102,12 @@ private:
     DefaultsStore& defaults_;
     FrontProcess frontProcess_;
     Clock clock_;
+    double recognitionLimit_;
     mutable std::mutex lock_;
     std::optional<Reading> cache_;
     std::mutex readLock_;
     // One capture at a time: one stuck in the X server must not pile up more behind it.
     BoundedCall<std::optional<ScreenCapture::Image>> capturing_ {"no.kelmora.tarvik.screen-capture"};
+    // One recognition at a time, for the same reason: a stuck one is left to finish on its own.
+    BoundedCall<Recognition> recognizing_ {"no.kelmora.tarvik.text-recognition"};
 };

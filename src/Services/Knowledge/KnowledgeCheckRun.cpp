@@ -98,9 +98,8 @@ bool KnowledgeLearningService::checkIfDue(bool force)
     if (!force && !cloud && isLowPower_()) {
         return false;
     }
-    std::vector<KnowledgeChecking::Item> items = KnowledgeChecking::plan(
-        loadSamples_(), store_.index(), cloud,
-        [](const std::optional<QString>& bundleIdentifier) { return std::optional(appName(bundleIdentifier)); }, now);
+    std::vector<KnowledgeChecking::Item> items =
+        KnowledgeChecking::plan(loadSamples_(), store_.index(), cloud, installedAppName, now);
     if (items.size() < fewestItems) {
         return false;
     }

@@ -172,10 +172,14 @@ void KnowledgeLearningService::dictated(const DictationRecord& record, const QSt
     receive(message, record.pasted, record.scope.language, WrittenText::wordCount(text) > 2);
 }
 
+std::optional<QString> KnowledgeLearningService::installedAppName(const std::optional<QString>& bundleIdentifier)
+{
+    return bundleIdentifier ? DesktopEntryName::ofApp(*bundleIdentifier) : std::nullopt;
+}
+
 QString KnowledgeLearningService::appName(const std::optional<QString>& bundleIdentifier)
 {
-    const std::optional<QString> name = bundleIdentifier ? DesktopEntryName::ofApp(*bundleIdentifier) : std::nullopt;
-    return name.value_or(QStringLiteral("An app"));
+    return installedAppName(bundleIdentifier).value_or(QStringLiteral("An app"));
 }
 
 void KnowledgeLearningService::dictationStarted()

@@ -180,7 +180,9 @@ public:
     // system prompt's UTF-8 length.
     static std::vector<qsizetype> localBudgets(qsizetype promptBytes);
     static LocalLLMGenerationSettings learningSettings(bool disablesReasoning);
-    // The app's name for a desktop-file id; "An app" when none is installed under it.
+    // The app's name for a desktop-file id; nothing when none is installed under it.
+    static std::optional<QString> installedAppName(const std::optional<QString>& bundleIdentifier);
+    // The same, "An app" when none is installed under it: a learned message always names one.
     static QString appName(const std::optional<QString>& bundleIdentifier);
 
     // Rewrites a kept sample as a dictation is rewritten today, without its writing context.

@@ -134,6 +134,15 @@ void PillRecordingControl::startRecording()
     }
 }
 
+void PillRecordingControl::handleHotkeyTrigger()
+{
+    if (pill_.isListening()) {
+        stopAndTranscribe();
+    } else {
+        startRecording();
+    }
+}
+
 QCoro::Task<> PillRecordingControl::refuse(QString message, int milliseconds)
 {
     pill_.setIsProcessing(true);

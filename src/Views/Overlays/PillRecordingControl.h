@@ -62,6 +62,8 @@ public:
     void stopAndTranscribe();
     void cancelRecording();
     void handleEscape();
+    // The recording dot's click: stops and transcribes a recording, or starts one.
+    void handleHotkeyTrigger();
 
     // The pill view came on or left the screen.
     void appeared();

@@ -1,34 +1,11 @@
 #include "Platform/Desktop/PortalColorScheme.h"
+#include "Support/FakeSettingsPortal.h"
 #include "Support/PrivateBusService.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The settings portal, alone on a private bus, answering Read as portals do (the value wrapped
-// twice).
-class FakeSettingsPortal : public QDBusVirtualObject {
-public:
-    std::atomic<uint> scheme = 1;
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        const QStringList names {message.arguments().value(0).toString(), message.arguments().value(1).toString()};
-        if (message.member() != QLatin1String("Read")
-            || names != QStringList {PortalColorScheme::appearanceNamespace, PortalColorScheme::colorSchemeKey}) {
-            connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
-                                                     QStringLiteral("no such setting")));
-            return true;
-        }
-        const QDBusVariant inner(QVariant::fromValue(uint(scheme)));
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(inner)))));
-        return true;
-    }
-};
 
 class PortalColorSchemeTest : public testing::Test {
 protected:
@@ -67,4 +44,16 @@ TEST_F(PortalColorSchemeTest, WithoutAPortalTheDesktopStatesNoPreference)
 {
     PortalColorScheme scheme(bus.client());
     EXPECT_EQ(scheme.prefersDark(), std::nullopt);
+}
+
+TEST_F(PortalColorSchemeTest, FollowsTheSchemeTheDesktopAnnounces)
+{
+    startPortal();
+    portal.scheme = 2;
+    PortalColorScheme scheme(bus.client());
+    ASSERT_EQ(scheme.prefersDark(), false);
+    QSignalSpy changed(&scheme, &DesktopColorScheme::changed);
+    portal.announce(bus.service(), 1);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(scheme.prefersDark(), true);
 }

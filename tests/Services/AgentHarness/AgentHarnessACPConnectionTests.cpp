@@ -131,6 +131,7 @@ TEST_F(AgentHarnessACPConnectionTest, MessagesAreFramedByLineWhateverTheReadsAnd
                              "[1]\n"
                              "42\n"
                              "{\"method\":\"session/update\",\"params\":{\"sessionId\":\"s\",\"update\":\"none\"}}\n"
+        + update("s", QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000))
         + update("s", "\"a\"", "\"1.0\"") + update("s", "\"b\"", "7") + update("s", "\"c\"");
     const QByteArray scenario = "[{\"sleep\":0.3}," + writing(split.first(cut)) + ",{\"sleep\":0.3},"
         + writing(split.sliced(cut)) + "," + writing(three) + "]";
@@ -167,6 +168,15 @@ TEST_F(AgentHarnessACPConnectionTest, ChildExitingClosesWithTheLastOfItsErrorOut
     const auto start = Clock::now();
     EXPECT_EQ(closingError(*connection).errorCase(), AgentHarnessACPError::Case::closed);
     EXPECT_LT(secondsSince(start), 5.0);
+}
+
+TEST_F(AgentHarnessACPConnectionTest, ACharacterCutByTheErrorOutputTailGivesOneReplacementCharacter)
+{
+    // The tail begins with the last three bytes of the emoji.
+    const auto connection =
+        launch("[{\"err\":\"a\xF0\x9F\x98\x80\"},{\"err\":\"b\",\"times\":32765},{\"sleep\":0.3},{\"exit\":3}]");
+    EXPECT_EQ(closingError(*connection),
+              AgentHarnessACPError::closed(QChar(QChar::ReplacementCharacter) + QString(32765, QLatin1Char('b'))));
 }
 
 TEST_F(AgentHarnessACPConnectionTest, TerminatingTwiceClosesOnceWithoutDiagnostics)

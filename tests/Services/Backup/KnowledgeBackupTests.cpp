@@ -51,6 +51,7 @@ TEST(KnowledgeBackup, ChecksRepositoryAddresses)
         {"ssh:///notes.git", notAnAddress},
         {"https://host:port/notes.git", notAnAddress},
         {"ssh://-oProxyCommand=x/r", notAnAddress},
+        {"ssh://-oProxyCommand=x@host/r", notAnAddress},
         {"https://-host/notes.git", notAnAddress},
         {"https://me@host/notes.git", leaveCredentialsOut},
         {"https://me:token@host/notes.git", leaveCredentialsOut},

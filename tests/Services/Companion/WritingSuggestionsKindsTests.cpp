@@ -95,6 +95,8 @@ TEST(WritingSuggestionsKindTest, TheRulePicksTheKindForEachReading)
          std::nullopt},
         {"blank rest of line", with(typedLook(), [](WritingLook& l) { l.after = QStringLiteral(" \t\n \nMore"); }),
          false, Kind::draft},
+        {"a zero-width space after the caret",
+         with(typedLook(), [](WritingLook& l) { l.after = QStringLiteral("\u200B"); }), false, Kind::draft},
         {"a box border in a chat", with(typedLook(), [](WritingLook& l) { l.after = QStringLiteral(" \u2502"); }),
          false, std::nullopt},
         {"not typed", with(typedLook(), [](WritingLook& l) { l.hasTyped = false; }), false, std::nullopt},
@@ -172,6 +174,9 @@ TEST(WritingSuggestionsKindTest, EnoughToDraftNeedsAParagraphEndAndEnoughWords)
     const std::vector<std::tuple<const char*, WritingLook, bool>> cases {
         {"empty line follows",
          with(document(twelve, {}), [](WritingLook& l) { l.after = QStringLiteral("\n \t\nNext paragraph"); }), true},
+        {"empty line of invisibles follows",
+         with(document(twelve, {}), [](WritingLook& l) { l.after = QStringLiteral("\u200B\n\u200D \u2060\nNext"); }),
+         true},
         {"next line follows",
          with(document(twelve, {}), [](WritingLook& l) { l.after = QStringLiteral("\nNext line"); }), false},
         {"frame after", with(document(twelve, {}), [](WritingLook& l) { l.after = QStringLiteral(" \u2502 \n"); }),

@@ -1,10 +1,13 @@
 #include "Services/Fields/ScreenText.h"
 #include "Services/Fields/ScreenTextSwitch.h"
 #include "Services/Fields/TextRecognizer.h"
+#include "Support/Gate.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/TextMetrics.h"
 
+#include <QScopeGuard>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +58,18 @@ public:
 
     std::optional<std::vector<Recognized>> found = std::vector<Recognized> {};
     QStringList askedLanguages;
+};
+
+// Recognises one line once the gate lets it, as a recogniser stuck under load finally does.
+class HeldRecognizer : public TextRecognizer {
+public:
+    std::optional<std::vector<Recognized>> recognize(const QImage&, const QStringList&) override
+    {
+        gate.pass();
+        return std::vector<Recognized> {{QStringLiteral("late line of text"), QRect(0, 0, 400, 20), 0.9}};
+    }
+
+    Gate gate;
 };
 
 class ScreenTextTest : public testing::Test {
@@ -195,6 +210,29 @@ TEST_F(ScreenTextTest, AFailedCaptureOrRecognitionKeepsTheEarlierReading)
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->front().text, words(3));
     EXPECT_EQ(capture.captures, 3);
+}
+
+TEST_F(ScreenTextTest, ARecognitionPastItsTimeIsUnreadableAndKeepsNoReadingWaiting)
+{
+    using namespace std::chrono_literals;
+    HeldRecognizer held;
+    held.gate.close();
+    ScreenText bounded {capture, held, defaults, [] { return qint64(7); }, [this] { return now; }, 0.2};
+    std::future<std::optional<std::vector<ScreenText::Line>>> first;
+    std::future<std::optional<std::vector<ScreenText::Line>>> next;
+    // Lets a stuck reading end before its future is waited for, so a failure cannot hang the test.
+    const auto letGo = qScopeGuard([&] { held.gate.open(); });
+
+    first = std::async(std::launch::async, [&] { return bounded.lines(7, true); });
+    ASSERT_EQ(first.wait_for(5s), std::future_status::ready) << "the reading waited for the recognition";
+    EXPECT_FALSE(first.get().has_value());
+    next = std::async(std::launch::async, [&] { return bounded.lines(7, false); });
+    ASSERT_EQ(next.wait_for(5s), std::future_status::ready) << "the next reading waited for the stuck one";
+    EXPECT_FALSE(next.get().has_value()) << "nothing was read while the stuck recognition runs";
+
+    held.gate.open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bounded.lines(7, true).has_value(); }, 5000))
+        << "readings work again once the stuck recognition has ended";
 }
 
 TEST_F(ScreenTextTest, RecognisedBoxesMapToTheScreenAndUnsureLinesAreLeftOut)

@@ -3,6 +3,8 @@
 #include "Services/Knowledge/KnowledgeStoreTestValues.h"
 #include "Services/LLMPostProcessingError.h"
 
+#include <algorithm>
+
 namespace {
 
 using Error = LLMPostProcessingError;
@@ -216,6 +218,24 @@ TEST_F(KnowledgeCheckRun, ANoteOnTrialIsJudgedByTheTallyOfItsSamples)
         ASSERT_TRUE(stored(1).probation) << test.what;
         EXPECT_EQ(stored(1).probation->wins, test.wins) << test.what;
         EXPECT_EQ(stored(1).probation->losses, test.losses) << test.what;
+    }
+}
+
+TEST_F(KnowledgeCheckRun, ASampleFromAnAppThatIsNotInstalledIsCheckedWithoutAnApp)
+{
+    // "An app" is the place of notes learned in apps without a name; such a sample is not there.
+    KnowledgeEntry scoped = apollo(1);
+    const QString unnamed = QStringLiteral("An app");
+    scoped.scope = KnowledgeScope {KnowledgeScope::Kind::place, unnamed, place(unnamed).key};
+    keep({scoped, apollo(2)});
+    samples = {keptSample(1), keptSample(2)};
+    rewriter = [](const LearningSample&, const RefinementGuidance& guidance) {
+        return Refined {nearText, guidance.knowledgeIDs};
+    };
+    ASSERT_TRUE(checked());
+    ASSERT_FALSE(rewritten.empty());
+    for (const auto& rewrite : rewritten) {
+        EXPECT_EQ(std::ranges::count(rewrite.guidance.knowledgeIDs, uuid(1)), 0) << "the note of the unnamed app";
     }
 }
 

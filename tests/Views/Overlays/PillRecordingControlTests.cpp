@@ -1,3 +1,5 @@
+#include "App/DictationKeyStateMachine.h"
+#include "App/DictationRecorderControl.h"
 #include "MiniRecorderViewFixture.h"
 #include "Models/DictationRecord.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
@@ -6,6 +8,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <qcoro/qcorotimer.h>
 
 namespace {
 
@@ -20,7 +23,8 @@ public:
 };
 
 // A pill with handlers that count, a recording control over it with no field readers, and a
-// pipeline that notes each recording and ends the dictation as the real one does.
+// pipeline that notes each recording and ends the dictation as the real one does, after a
+// transcription that lasts while the test holds it.
 class PillRecordingControlTest : public MiniRecorderViewTest {
 protected:
     PillRecordingControlTest()
@@ -42,6 +46,9 @@ protected:
     {
         return [this](QString path) -> QCoro::Task<> {
             recordings.append(path);
+            while (holdsTranscription) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            }
             committedWith.push_back(handled->cancelCommit);
             if (handled->cancelCommit) {
                 handled->setIsProcessing(false);
@@ -65,6 +72,7 @@ protected:
     bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, patience); }
 
     FakeModels models;
+    bool holdsTranscription = false;
     bool trusted = true;
     int commits = 0;
     int cancels = 0;
@@ -168,6 +176,49 @@ TEST_F(PillRecordingControlTest, EscapeRightAfterAStopKeepsOnePipelineAndOneCanc
     EXPECT_EQ(commits, 0);
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(control->isStopping());
+}
+
+TEST_F(PillRecordingControlTest, ADictationKeyCombinationDuringTranscriptionLeavesTheDictationToBeCommitted)
+{
+    // The dictation key in hold mode, its requests reaching this pill as the recorder window
+    // controller passes them on.
+    class KeyRequests : public DictationRecorderControl {
+    public:
+        explicit KeyRequests(PillRecordingControl& control)
+            : control_(control)
+        {
+        }
+        void startRecording() override { control_.handleStartRequest(std::nullopt); }
+        void stopRecording() override { control_.stopAndTranscribe(); }
+        void cancelRecording() override { control_.cancelRecording(); }
+        void showLanguageChangeFeedback() override { }
+
+    private:
+        PillRecordingControl& control_;
+    };
+    KeyRequests requests(*control);
+    DictationKeyStateMachine key(defaults, [this] { return recorder->isRecording(); });
+    key.setRecorderControl(&requests);
+    const auto at = [](int milliseconds) {
+        return std::chrono::seconds(100) + std::chrono::milliseconds(milliseconds);
+    };
+    holdsTranscription = true;
+
+    key.keyChanged(true, at(0));
+    ASSERT_TRUE(waitFor([this] { return microphone->isCapturing(); }));
+    key.keyChanged(false, at(2000));
+    ASSERT_TRUE(waitFor([this] { return recordings.size() == 1; })) << "the recording went to transcription";
+    // Right Alt is AltGr on many layouts: "€" typed right after dictating.
+    key.keyChanged(true, at(2500));
+    key.otherKeyPressed(at(2600));
+    key.keyChanged(false, at(2700));
+    holdsTranscription = false;
+
+    ASSERT_TRUE(waitFor([this] { return commits + cancels > 0; }));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(committedWith, std::vector({false}));
+    EXPECT_EQ(recordings.size(), 1) << "the press during transcription started nothing";
 }
 
 TEST_F(PillRecordingControlTest, AStopWithoutAModelReleasesTheMicrophoneBeforeItsNotice)
