@@ -14,14 +14,28 @@ namespace {
 using Route = DictationKeyMonitor::Route;
 using Kind = RawInputEvent::Kind;
 
+// Starting and stopping move a fake microphone, which the monitor asks before it cancels.
 class RequestLog : public DictationRecorderControl {
 public:
-    void startRecording() override { requests << QStringLiteral("start"); }
-    void stopRecording() override { requests << QStringLiteral("stop"); }
-    void cancelRecording() override { requests << QStringLiteral("cancel"); }
+    void startRecording() override
+    {
+        requests << QStringLiteral("start");
+        isRecording = true;
+    }
+    void stopRecording() override
+    {
+        requests << QStringLiteral("stop");
+        isRecording = false;
+    }
+    void cancelRecording() override
+    {
+        requests << QStringLiteral("cancel");
+        isRecording = false;
+    }
     void showLanguageChangeFeedback() override { requests << QStringLiteral("feedback"); }
 
     QStringList requests;
+    bool isRecording = false;
 };
 
 RawInputEvent event(Kind kind, std::uint32_t detail, bool isModifier)
@@ -84,7 +98,7 @@ protected:
     FakeInput input;
     X11RawInputReader reader;
     RequestLog recorder;
-    DictationKeyMonitor monitor {reader, store, [] { return false; }};
+    DictationKeyMonitor monitor {reader, store, [this] { return recorder.isRecording; }};
 };
 
 TEST_F(DictationKeyMonitorTest, RightAltDownAndUpReachTheMachineAsOnePressAndOneRelease)

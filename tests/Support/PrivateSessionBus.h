@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QString>
 
 // A D-Bus session daemon of the test's own, so a service can be faked without touching the
@@ -18,5 +19,6 @@ public:
     qint64 processId() const { return daemon_.processId(); }
 
 private:
+    QTemporaryDir folder_;
     QProcess daemon_;
 };
