@@ -15,9 +15,11 @@
 #include "Controllers/WritingSuggestionPanel.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
 #include "Platform/Desktop/PortalColorScheme.h"
+#include "Platform/X11/DisplayConnectionLoss.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
 #include "Platform/X11/X11StartupNotification.h"
+#include "Platform/X11/XTestKeyboard.h"
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/KnowledgeBackupService.h"
@@ -38,6 +40,7 @@
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
 #include "Utilities/AppEnvironment.h"
+#include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/FirstModelRedirect.h"
@@ -50,6 +53,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -73,6 +78,7 @@ AppDelegate::AppDelegate(QObject* parent)
     quitSequence_->acceptRequestsFrom(AppSignals::shared());
     connect(
         qApp, &QCoreApplication::aboutToQuit, this, [this] { quitSequence_->terminate(); }, Qt::DirectConnection);
+    DisplayConnectionLoss::watch([this] { quitAfterLosingTheDisplay(); });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -112,6 +118,16 @@ QuitSequence::Steps AppDelegate::quitSteps()
     return steps;
 }
 
+void AppDelegate::quitAfterLosingTheDisplay()
+{
+    AppLogger::warning(QStringLiteral("The display is gone; quitting"), AppLogger::service());
+    quitSequence_->finishNow();
+    std::fflush(nullptr);
+    // The stores are on disk and the reading thread and child processes are stopped; leaving
+    // without the static destructors keeps them from running under the threads still going.
+    std::_Exit(0);
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
     DefaultsStore& defaults = AppEnvironment::defaults();
@@ -136,6 +152,8 @@ void AppDelegate::applicationDidFinishLaunching()
                                                         [] { return AudioRecordingService::shared().isRecording(); });
     keyMonitor_->setRecorderControl(recorderControl_.get());
     keyMonitor_->setCompanion(writingCompanion_.get());
+    inertKeyboard_ = std::make_unique<XTestKeyboard>();
+    keyMonitor_->setLoneModifierMask([keyboard = inertKeyboard_.get()] { return keyboard->tapInertKey(); });
     keyMonitor_->setupHotkeyMonitoring();
     connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this,
             [this] { keyMonitor_->setupHotkeyMonitoring(); });

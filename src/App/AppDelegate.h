@@ -18,6 +18,7 @@ class PageTable;
 class RecorderWindowControl;
 class SetupGuideMaker;
 class UpdateWindowController;
+class XTestKeyboard;
 class QMenu;
 
 // Starts Tarvik's services in their order once the application object exists, owns the recorder,
@@ -37,6 +38,8 @@ public:
     void requestQuit() { quitSequence_->requestQuit(); }
 
 private:
+    // The display's connection broke: the stores are flushed and the process ends with success.
+    [[noreturn]] void quitAfterLosingTheDisplay();
     // The fonts and the one theme every view draws with, before any view loads.
     void setUpAppearance();
     void setUpMainWindow();
@@ -59,6 +62,8 @@ private:
     std::unique_ptr<AppWritingCompanion> writingCompanion_;
     std::unique_ptr<MiniRecorderWindowController> miniRecorderController_;
     std::unique_ptr<RecorderWindowControl> recorderControl_;
+    // Declared before the key monitor, which uses it until it goes.
+    std::unique_ptr<XTestKeyboard> inertKeyboard_;
     std::unique_ptr<DictationKeyMonitor> keyMonitor_;
     std::unique_ptr<UpdateWindowController> updateWindow_;
     // Before the main window, whose view holds the open page's view model from it.
