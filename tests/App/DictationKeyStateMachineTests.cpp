@@ -1,6 +1,6 @@
 #include "App/DictationKeyStateMachine.h"
 #include "App/DictationRecorderControl.h"
-#include "App/WritingDraftCompanion.h"
+#include "Controllers/WritingDraftCompanion.h"
 #include "Models/HotkeyOption.h"
 #include "Models/LanguageCycleSettings.h"
 #include "Support/TemporaryFolder.h"

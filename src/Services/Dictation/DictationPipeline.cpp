@@ -1,4 +1,4 @@
-#include "Views/Overlays/DictationPipeline.h"
+#include "Services/Dictation/DictationPipeline.h"
 
 #include "Models/AIModel.h"
 #include "Models/DictationRecord.h"
@@ -17,10 +17,10 @@
 #include "Services/Learning/StyleGuideEvaluation.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppLogger.h"
-#include "Views/Overlays/DictationFieldReading.h"
-#include "Views/Overlays/DictationKnowledge.h"
+#include "Services/Dictation/DictationFieldReading.h"
+#include "Services/Dictation/DictationKnowledge.h"
 #include "Views/Overlays/MiniRecorderView.h"
-#include "Views/Overlays/RewriteFingerprinting.h"
+#include "Services/Dictation/RewriteFingerprinting.h"
 
 #include <QUrl>
 #include <qcoro/qcorotimer.h>

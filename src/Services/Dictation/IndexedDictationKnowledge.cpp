@@ -1,4 +1,4 @@
-#include "Views/Overlays/IndexedDictationKnowledge.h"
+#include "Services/Dictation/IndexedDictationKnowledge.h"
 
 #include "Services/Knowledge/KnowledgeGuidance.h"
 

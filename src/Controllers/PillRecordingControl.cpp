@@ -1,4 +1,4 @@
-#include "Views/Overlays/PillRecordingControl.h"
+#include "Controllers/PillRecordingControl.h"
 
 #include "Constants/AppSignals.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
@@ -8,7 +8,7 @@
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppLogger.h"
 #include "Views/Overlays/MiniRecorderView.h"
-#include "Views/Overlays/SpeechModelAvailability.h"
+#include "Services/Dictation/SpeechModelAvailability.h"
 
 #include <chrono>
 #include <qcoro/qcorotimer.h>

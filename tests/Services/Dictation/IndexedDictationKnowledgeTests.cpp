@@ -1,6 +1,6 @@
 #include "Services/Knowledge/KnowledgeGuidance.h"
 #include "Services/Knowledge/KnowledgeNotes.h"
-#include "Views/Overlays/IndexedDictationKnowledge.h"
+#include "Services/Dictation/IndexedDictationKnowledge.h"
 
 #include <gtest/gtest.h>
 

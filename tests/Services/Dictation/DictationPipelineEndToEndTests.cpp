@@ -11,7 +11,7 @@
 #include "Services/Transcription/TaskLaunch.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Services/Transcription/WhisperService.h"
-#include "Views/Overlays/DictationPipeline.h"
+#include "Services/Dictation/DictationPipeline.h"
 #include "Views/Overlays/MiniRecorderView.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Views/Overlays/DictationFieldReading.h"
+#include "Services/Dictation/DictationFieldReading.h"
 
 #include "Models/AIModel.h"
 #include "Models/LLMPostProcessingConfiguration.h"

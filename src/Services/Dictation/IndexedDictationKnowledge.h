@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services/Knowledge/KnowledgeIndex.h"
-#include "Views/Overlays/DictationKnowledge.h"
+#include "Services/Dictation/DictationKnowledge.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "MiniRecorderViewFixture.h"
+#include "Views/Overlays/MiniRecorderViewFixture.h"
 #include "Models/DictationRecord.h"
 #include "Models/LearningSettings.h"
 #include "Models/WritingContextSettings.h"
@@ -10,8 +10,8 @@
 #include "Services/Learning/StyleGuideEvaluation.h"
 #include "Services/RewritingServiceFixture.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
-#include "Views/Overlays/DictationPipeline.h"
-#include "Views/Overlays/IndexedDictationKnowledge.h"
+#include "Services/Dictation/DictationPipeline.h"
+#include "Services/Dictation/IndexedDictationKnowledge.h"
 
 #include <QTest>
 

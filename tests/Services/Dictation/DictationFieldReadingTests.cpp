@@ -1,8 +1,8 @@
-#include "MiniRecorderViewFixture.h"
+#include "Views/Overlays/MiniRecorderViewFixture.h"
 #include "Models/LearningSettings.h"
 #include "Models/WritingContextSettings.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
-#include "Views/Overlays/DictationFieldReading.h"
+#include "Services/Dictation/DictationFieldReading.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "App/DictationKeyStateMachine.h"
 #include "App/DictationRecorderControl.h"
-#include "MiniRecorderViewFixture.h"
+#include "Views/Overlays/MiniRecorderViewFixture.h"
 #include "Models/DictationRecord.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
-#include "Views/Overlays/PillRecordingControl.h"
-#include "Views/Overlays/SpeechModelAvailability.h"
+#include "Controllers/PillRecordingControl.h"
+#include "Services/Dictation/SpeechModelAvailability.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/DictationTarget.h"
-#include "Views/Overlays/DictationFieldReading.h"
+#include "Services/Dictation/DictationFieldReading.h"
 
 #include <QCoroTask>
 #include <QMetaObject>
