@@ -22,7 +22,7 @@ PromptRevision revisionWithText(const QString& text,
 
 QDateTime revisionTime(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(1'700'000'000 + seconds, QTimeZone::UTC);
+    return QDateTime::fromSecsSinceEpoch(1'700'000'000 + seconds, Qt::UTC);
 }
 
 LLMPostProcessingConfiguration defaultInstructionOf(const QString& text)

@@ -36,7 +36,7 @@ LLMPostProcessingConfiguration sheetInstruction(const QString& text)
 
 QDateTime sheetRevisionTime(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(1'700'000'000 + seconds, QTimeZone::UTC);
+    return QDateTime::fromSecsSinceEpoch(1'700'000'000 + seconds, Qt::UTC);
 }
 
 class PromptHistorySheetTest : public QmlSceneFixture {

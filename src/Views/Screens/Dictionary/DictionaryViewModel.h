@@ -2,6 +2,8 @@
 
 #include "Models/DictionaryEntry.h"
 #include "Utilities/DeleteLater.h"
+#include "Views/Screens/Dictionary/DictionaryEntryEditorModel.h"
+#include "Views/Screens/Dictionary/DictionaryRuleList.h"
 
 #include <QObject>
 #include <QString>
@@ -11,8 +13,6 @@
 #include <optional>
 
 class AppNavigator;
-class DictionaryEntryEditorModel;
-class DictionaryRuleList;
 class DictionaryService;
 class LearningStore;
 
