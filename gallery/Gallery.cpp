@@ -327,7 +327,7 @@ QImage renderDictionaryPage(const std::function<void(DictionaryViewModel&)>& pre
 }
 
 // Two rule cards: one pointed at, one switched off that matches inside words and removes its phrase.
-const char* const ruleCardsScene = R"(
+const char* const ruleCardsScene = R"qml(
     import QtQuick
     import Tarvik
     Rectangle {
@@ -344,12 +344,11 @@ const char* const ruleCardsScene = R"(
             }
             DictionaryRuleCard {
                 width: parent.width
-                ruleId: "b"; trigger: "um"; replacement: "(deleted)" removesTrigger : true;
-isEnabled : false;
-chips : ["partial"]
-}
-}
-})";
+                ruleId: "b"; trigger: "um"; replacement: "(deleted)"
+                removesTrigger: true; isEnabled: false; chips: ["partial"]
+            }
+        }
+    })qml";
 
 QImage renderRuleCards()
 {
@@ -395,25 +394,6 @@ QImage renderPromptHistorySheet()
         })",
                          {{QStringLiteral("history"), QVariant::fromValue(&sheet)}});
     return scene.grab();
-}
-
-// The dictionary's views beyond its page in the main view: the empty page, the editor of a rule
-// and of a new one, the delete confirmation, two rule cards, and the sheet of earlier versions.
-bool renderDictionary(SampleDictionary& sample, const QString& output, const QString& suffix)
-{
-    DictionaryPageServices empty;
-    const QString firstRule = sample.dictionary.entries().front().id.toString(QUuid::WithoutBraces);
-    bool allSaved = save(renderDictionaryPage([](DictionaryViewModel&) {}, empty),
-                         QStringLiteral("%1/DictionaryPage-empty-%2.png").arg(output, suffix));
-    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.editRule(firstRule); }, sample),
-                     QStringLiteral("%1/DictionaryRuleEditor-edit-%2.png").arg(output, suffix));
-    allSaved &= save(renderDictionaryPage([](DictionaryViewModel& page) { page.addRule(); }, sample),
-                     QStringLiteral("%1/DictionaryRuleEditor-new-%2.png").arg(output, suffix));
-    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.requestDeletion(firstRule); }, sample),
-                     QStringLiteral("%1/DictionaryDeleteConfirmation-%2.png").arg(output, suffix));
-    allSaved &= save(renderRuleCards(), QStringLiteral("%1/DictionaryRuleCards-%2.png").arg(output, suffix));
-    allSaved &= save(renderPromptHistorySheet(), QStringLiteral("%1/PromptHistorySheet-%2.png").arg(output, suffix));
-    return allSaved;
 }
 
 // The dialog asking where to save an export, as the app opens it.
@@ -780,6 +760,25 @@ QImage renderSetupWidgets(const DefaultsStore& defaults)
                           {QStringLiteral("ready"), QVariant::fromValue(&readyStatus)},
                           {QStringLiteral("downloading"), QVariant::fromValue(&downloadingStatus)}});
     return scene.grab();
+}
+
+// The dictionary's views beyond its page in the main view: the empty page, the editor of a rule
+// and of a new one, the delete confirmation, two rule cards, and the sheet of earlier versions.
+bool renderDictionary(SampleDictionary& sample, const QString& output, const QString& suffix)
+{
+    DictionaryPageServices empty;
+    const QString firstRule = sample.dictionary.entries().front().id.toString(QUuid::WithoutBraces);
+    bool allSaved = save(renderDictionaryPage([](DictionaryViewModel&) {}, empty),
+                         QStringLiteral("%1/DictionaryPage-empty-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.editRule(firstRule); }, sample),
+                     QStringLiteral("%1/DictionaryRuleEditor-edit-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([](DictionaryViewModel& page) { page.addRule(); }, sample),
+                     QStringLiteral("%1/DictionaryRuleEditor-new-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.requestDeletion(firstRule); }, sample),
+                     QStringLiteral("%1/DictionaryDeleteConfirmation-%2.png").arg(output, suffix));
+    allSaved &= save(renderRuleCards(), QStringLiteral("%1/DictionaryRuleCards-%2.png").arg(output, suffix));
+    allSaved &= save(renderPromptHistorySheet(), QStringLiteral("%1/PromptHistorySheet-%2.png").arg(output, suffix));
+    return allSaved;
 }
 }
 

@@ -20,6 +20,8 @@ Popup {
     width: 320
     padding: 20
     modal: true
+    // Escape reaches only a popup that has the focus.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     // Opened and closed rather than bound: closing by itself would break a binding of `visible`.
     onShownChanged: shown ? open() : close()
@@ -45,7 +47,7 @@ Popup {
         spacing: 8
 
         Text {
-            width: parent.width
+            width: alert.availableWidth
             text: alert.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -57,7 +59,7 @@ Popup {
         }
         Text {
             objectName: "alertMessage"
-            width: parent.width
+            width: alert.availableWidth
             text: alert.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -17,6 +17,8 @@ Popup {
     width: 520
     padding: 24
     modal: true
+    // Escape reaches only a popup that has the focus.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     Component.onCompleted: open()
 
@@ -40,7 +42,7 @@ Popup {
         spacing: 16
 
         Column {
-            width: parent.width
+            width: sheet.availableWidth
             spacing: 4
             Text {
                 text: "Earlier versions"
@@ -66,7 +68,7 @@ Popup {
             id: revisions
             objectName: "revisions"
             visible: sheet.history.rows.length > 0
-            width: parent.width
+            width: sheet.availableWidth
             height: Math.max(200, Math.min(420, rowColumn.implicitHeight))
             contentHeight: rowColumn.implicitHeight
             clip: true
@@ -100,7 +102,7 @@ Popup {
         Item {
             objectName: "noRevisions"
             visible: sheet.history.rows.length === 0
-            width: parent.width
+            width: sheet.availableWidth
             height: Math.max(120, emptyText.implicitHeight)
             Text {
                 id: emptyText
@@ -116,7 +118,7 @@ Popup {
         }
 
         Item {
-            width: parent.width
+            width: sheet.availableWidth
             implicitHeight: done.implicitHeight
             Text {
                 anchors.verticalCenter: parent.verticalCenter

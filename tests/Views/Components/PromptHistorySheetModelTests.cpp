@@ -136,7 +136,7 @@ TEST_F(PromptHistorySheetModelTest, RowsListTheTargetsVersionsNewestFirstWithThe
 TEST_F(PromptHistorySheetModelTest, RestoringHandsTheVersionOverAndThenAsksToClose)
 {
     const auto sheet = open(QStringLiteral("Third."));
-    const QString second = sheet->rows().revisionTime(1).toMap().value(QStringLiteral("revisionId")).toString();
+    const QString second = sheet->rows().at(1).toMap().value(QStringLiteral("revisionId")).toString();
     QStringList steps;
     QObject::connect(sheet.get(), &PromptHistorySheetModel::dismissRequested,
                      [&] { steps.append(QStringLiteral("dismiss, having restored %1").arg(restored.size())); });

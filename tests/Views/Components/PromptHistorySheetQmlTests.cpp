@@ -70,7 +70,7 @@ protected:
         const QVariantList rows = model->rows();
         return itemNamed(window.contentItem(),
                          QStringLiteral("revision-")
-                             + rows.sheetRevisionTime(index).toMap().value(QStringLiteral("revisionId")).toString());
+                             + rows.at(index).toMap().value(QStringLiteral("revisionId")).toString());
     }
     QQuickItem* inRow(QQuickItem* row, const char* name) const
     {
@@ -97,7 +97,7 @@ TEST_F(PromptHistorySheetTest, EscapeAndDoneCloseWithoutRestoring)
     click(sheetItem("historyDone"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(); }, 5000));
     EXPECT_TRUE(restored.isEmpty());
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
 TEST_F(PromptHistorySheetTest, OnlyOtherVersionsOfferRestoreWhichHandsThemOverAndCloses)
@@ -113,13 +113,13 @@ TEST_F(PromptHistorySheetTest, OnlyOtherVersionsOfferRestoreWhichHandsThemOverAn
     EXPECT_FALSE(inRow(older, "inUse")->isVisible());
     QQuickItem* restore = inRow(older, "restore");
     EXPECT_EQ(accessibleName(restore),
-              model->rows().sheetRevisionTime(1).toMap().value(QStringLiteral("restoreName")).toString());
+              model->rows().at(1).toMap().value(QStringLiteral("restoreName")).toString());
     EXPECT_TRUE(accessibleName(restore).startsWith(QStringLiteral("Restore the version from ")));
 
     click(restore);
     EXPECT_EQ(restored, QStringList {QStringLiteral("First.")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(); }, 5000));
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
 TEST_F(PromptHistorySheetTest, ALongVersionOpensWithShowAllAndStartsCollapsedAtEachOpening)
@@ -148,7 +148,7 @@ TEST_F(PromptHistorySheetTest, ALongVersionOpensWithShowAllAndStartsCollapsedAtE
     showAll = inRow(revisionRow(1), "showAll");
     EXPECT_EQ(showAll->property("text").toString(), QStringLiteral("Show all"));
     EXPECT_EQ(inRow(revisionRow(1), "revisionText")->height(), collapsed);
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
 TEST_F(PromptHistorySheetTest, WithoutVersionsTheSheetSaysSoAndKeepsDone)
@@ -157,5 +157,5 @@ TEST_F(PromptHistorySheetTest, WithoutVersionsTheSheetSaysSoAndKeepsDone)
     EXPECT_TRUE(sheetItem("noRevisions")->isVisible());
     EXPECT_FALSE(sheetItem("revisions")->isVisible());
     EXPECT_TRUE(sheetItem("historyDone")->isVisible());
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }

@@ -19,6 +19,8 @@ Popup {
     width: 440
     padding: 28
     modal: true
+    // Escape reaches only a popup that has the focus.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     Component.onCompleted: open()
     onClosed: sheet.cancelled()
@@ -83,7 +85,7 @@ Popup {
             Accessible.name: text
         }
         Column {
-            width: parent.width
+            width: sheet.availableWidth
             spacing: 18
 
             Column {
@@ -179,7 +181,7 @@ Popup {
             }
         }
         Item {
-            width: parent.width
+            width: sheet.availableWidth
             height: 24
         }
         Row {

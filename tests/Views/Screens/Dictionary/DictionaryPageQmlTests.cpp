@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(DictionaryPageTest, WithoutRulesThePageInvitesTheFirstOne)
     EXPECT_TRUE(item(QStringLiteral("ruleCount"))->isVisible());
     EXPECT_FALSE(item(QStringLiteral("emptyState"))->isVisible());
     EXPECT_TRUE(card(QStringLiteral("my email")));
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
 TEST_F(DictionaryPageTest, AddRuleOpensEmptyFieldsAndOnlyTheSaveButtonSaves)
@@ -84,7 +85,9 @@ TEST_F(DictionaryPageTest, AddRuleOpensEmptyFieldsAndOnlyTheSaveButtonSaves)
     EXPECT_FALSE(overlayItem(QStringLiteral("editorSave"))->isEnabled());
 
     click(trigger);
-    QTest::keyClicks(&window, QStringLiteral("my email"));
+    for (const char key : std::string_view("my email")) {
+        QTest::keyClick(&window, key);
+    }
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(services.viewModel.editor()) << "Return saves nothing";
     EXPECT_EQ(services.dictionary.entries().size(), 1);
@@ -94,7 +97,7 @@ TEST_F(DictionaryPageTest, AddRuleOpensEmptyFieldsAndOnlyTheSaveButtonSaves)
     ASSERT_EQ(services.dictionary.entries().size(), 2);
     EXPECT_EQ(services.dictionary.entries().front().trigger, QStringLiteral("my email"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !overlayItem(QStringLiteral("editorTitle")); }, 5000));
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
 TEST_F(DictionaryPageTest, AClickOnTheSwitchOrTrashDoesOnlyThatAndElsewhereEditsOnce)
@@ -133,7 +136,7 @@ TEST_F(DictionaryPageTest, AClickOnTheSwitchOrTrashDoesOnlyThatAndElsewhereEdits
     ASSERT_TRUE(services.viewModel.editor());
     EXPECT_EQ(opened.count(), 1) << "one click edits once";
     EXPECT_EQ(services.viewModel.editor()->trigger(), QStringLiteral("brb"));
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
 TEST_F(DictionaryPageTest, AMarkupTriggerIsShownAsTypedAndFetchesNothing)
@@ -149,7 +152,7 @@ TEST_F(DictionaryPageTest, AMarkupTriggerIsShownAsTypedAndFetchesNothing)
     EXPECT_EQ(item(QStringLiteral("ruleReplacement"))->property("text").toString(), QStringLiteral("<b>bold</b>"));
     QTest::qWait(200);
     EXPECT_TRUE(server.requests().empty()) << "the picture is never fetched";
-    EXPECT_EQ(warnings(), QStringList());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
 TEST_F(DictionaryPageTest, OpenKnowledgeLeavesForTheWordsTab)
