@@ -320,7 +320,16 @@ std::unique_ptr<PageTable> samplePages(SampleDictionary& dictionary, AppNavigato
 QImage renderDictionaryPage(const std::function<void(DictionaryViewModel&)>& prepare, DictionaryPageServices& sample)
 {
     DictionaryViewModel viewModel(sample.dictionary, sample.learning, sample.navigator);
-    OffscreenScene scene("import Tarvik\nDictionaryPage { width: 960; height: 748 }",
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property DictionaryViewModel viewModel
+            width: 960; height: 748
+            color: Theme.colors.bgContent
+            DictionaryPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
                          {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
     prepare(viewModel);
     return scene.grab();
@@ -383,14 +392,21 @@ QImage renderPromptHistorySheet()
     PromptHistorySheetModel sheet(history, QStringLiteral("Default instruction"),
                                   PromptRevisionTarget::defaultInstruction(), configuration.defaultPrompt,
                                   [](const PromptRevision&) {});
+    // Opened once the scene is in its window, as a page opens it.
     OffscreenScene scene(R"(
         import QtQuick
         import Tarvik
         Rectangle {
+            id: scene
             required property PromptHistorySheetModel history
             width: 640; height: 620
             color: Theme.colors.bgApp
-            PromptHistorySheet { history: parent.history }
+            Loader {
+                id: sheet
+                active: false
+                sourceComponent: PromptHistorySheet { history: scene.history }
+            }
+            Component.onCompleted: Qt.callLater(() => sheet.active = true)
         })",
                          {{QStringLiteral("history"), QVariant::fromValue(&sheet)}});
     return scene.grab();

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Tarvik
 
 // The rule editor, a sheet over the page for one opening: what to listen for, what to write
@@ -117,28 +116,38 @@ Popup {
                     title: "Replace with"
                     subtitle: "Any text to insert. Leave empty to remove the phrase."
                 }
-                // One line when empty, growing with its text up to four lines, then scrolling.
-                Flickable {
-                    id: replacementScroll
+                // One line when empty, growing with its text up to four lines, then scrolling to
+                // keep the cursor in sight.
+                InputBox {
                     width: parent.width
                     height: Math.min(replacement.implicitHeight, 4 * fieldMetrics.lineSpacing + 20)
-                    contentHeight: replacement.implicitHeight
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-
-                    T.TextArea.flickable: TVTextArea {
-                        id: replacement
-                        objectName: "editorReplacement"
-                        leftPadding: 12
-                        rightPadding: 12
-                        topPadding: 10
-                        bottomPadding: 10
-                        placeholderText: "name@example.com"
-                        text: sheet.editor.replacement
-                        onTextChanged: sheet.editor.replacement = text
-                        Accessible.name: "Replace with"
-                        background: InputBox {
-                            implicitHeight: fieldMetrics.lineSpacing + 20
+                    Flickable {
+                        id: replacementScroll
+                        anchors.fill: parent
+                        contentHeight: replacement.implicitHeight
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        TVTextArea {
+                            id: replacement
+                            objectName: "editorReplacement"
+                            width: replacementScroll.width
+                            leftPadding: 12
+                            rightPadding: 12
+                            topPadding: 10
+                            bottomPadding: 10
+                            placeholderText: "name@example.com"
+                            text: sheet.editor.replacement
+                            onTextChanged: sheet.editor.replacement = text
+                            Accessible.name: "Replace with"
+                            background: null
+                            onCursorRectangleChanged: {
+                                const top = cursorRectangle.y - topPadding;
+                                const bottom = cursorRectangle.y + cursorRectangle.height + bottomPadding;
+                                if (top < replacementScroll.contentY)
+                                    replacementScroll.contentY = top;
+                                else if (bottom > replacementScroll.contentY + replacementScroll.height)
+                                    replacementScroll.contentY = bottom - replacementScroll.height;
+                            }
                         }
                     }
                 }
