@@ -11,6 +11,7 @@
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
+#include "Views/Components/PromptHistorySheetModel.h"
 #include "Views/Components/SpeechDownloadStatusModel.h"
 #include "Views/Export/MainWindowExportDialogs.h"
 #include "Views/Overlays/MiniRecorderView.h"
@@ -22,6 +23,7 @@
 #include "Views/Overlays/WritingProgressView.h"
 #include "Views/Overlays/WritingSuggestionView.h"
 #include "Views/PageTable.h"
+#include "Views/Screens/Dictionary/DictionaryPageServices.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
@@ -286,13 +288,128 @@ QImage renderScene(const char* source, AppNavigator& navigator, PageTable* pages
     return scene.grab();
 }
 
+// What the Dictionary page shows in the gallery: a few rules (one switched off, one matching
+// inside words and removing its phrase) and two learned words.
+struct SampleDictionary : DictionaryPageServices {
+    SampleDictionary()
+    {
+        dictionary.addEntry(QStringLiteral("um"), QString(), false);
+        dictionary.addEntry(QStringLiteral("kelmora"), QStringLiteral("Kelmora"), true);
+        dictionary.addEntry(
+            QStringLiteral("my address"),
+            QStringLiteral("Storgata 12, 0155 Oslo, Norway \u2014 ring the bell marked \u201CStudio\u201D"), true);
+        dictionary.addEntry(QStringLiteral("my email"), QStringLiteral("name@example.com"), true);
+        dictionary.setEnabled(false, dictionary.entries().at(2).id);
+        learn({LearnedItemStatus::active, LearnedItemStatus::trial});
+    }
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
-std::unique_ptr<PageTable> samplePages()
+std::unique_ptr<PageTable> samplePages(SampleDictionary& dictionary, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
                [] { return std::make_unique<HomeViewModel>(); });
+    pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [&] {
+        return std::make_unique<DictionaryViewModel>(dictionary.dictionary, dictionary.learning, navigator);
+    });
     return pages;
+}
+
+// The Dictionary page over the sample, in the state `prepare` puts its view model in.
+QImage renderDictionaryPage(const std::function<void(DictionaryViewModel&)>& prepare, DictionaryPageServices& sample)
+{
+    DictionaryViewModel viewModel(sample.dictionary, sample.learning, sample.navigator);
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property DictionaryViewModel viewModel
+            width: 960; height: 748
+            color: Theme.colors.bgContent
+            DictionaryPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
+    prepare(viewModel);
+    return scene.grab();
+}
+
+// Two rule cards: one pointed at, one switched off that matches inside words and removes its phrase.
+const char* const ruleCardsScene = R"qml(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        width: 640; height: 160
+        color: Theme.colors.bgContent
+        Column {
+            x: 24; y: 24; width: 592
+            spacing: 12
+            DictionaryRuleCard {
+                objectName: "hoveredCard"
+                width: parent.width
+                ruleId: "a"; trigger: "my email"; replacement: "name@example.com"
+                removesTrigger: false; isEnabled: true; chips: []
+            }
+            DictionaryRuleCard {
+                width: parent.width
+                ruleId: "b"; trigger: "um"; replacement: "(deleted)"
+                removesTrigger: true; isEnabled: false; chips: ["partial"]
+            }
+        }
+    })qml";
+
+QImage renderRuleCards()
+{
+    OffscreenScene scene(ruleCardsScene);
+    if (!scene.root()) {
+        return {};
+    }
+    QQuickItem* card = scene.root()->findChild<QQuickItem*>(QStringLiteral("hoveredCard"));
+    const QPoint inside = card->mapToScene(QPointF(card->width() / 3, card->height() / 2)).toPoint();
+    QMouseEvent move(QEvent::MouseMove, inside, inside, scene.window().mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&scene.window(), &move);
+    waitUntil([card] { return card->findChild<QQuickItem*>(QStringLiteral("ruleActions"))->width() == 56; });
+    return scene.grab();
+}
+
+// The sheet of earlier versions of the default instruction: the one in use, a long one and the
+// starting version.
+QImage renderPromptHistorySheet()
+{
+    PromptHistoryStore history(std::nullopt);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-20);
+    LLMPostProcessingConfiguration configuration;
+    configuration.defaultPrompt = QStringLiteral("Fix grammar and punctuation. Keep my wording.");
+    history.seed(configuration, start);
+    configuration.defaultPrompt =
+        QStringLiteral("Fix grammar and punctuation.\nKeep my wording and my line breaks.\nWrite numbers as digits.\n"
+                       "Keep product names as they are.\nNever add a greeting or a sign-off.");
+    history.record(configuration, start.addDays(6));
+    configuration.defaultPrompt = QStringLiteral("Fix grammar and punctuation. Keep my wording and tone.");
+    history.record(configuration, start.addDays(15));
+    PromptHistorySheetModel sheet(history, QStringLiteral("Default instruction"),
+                                  PromptRevisionTarget::defaultInstruction(), configuration.defaultPrompt,
+                                  [](const PromptRevision&) {});
+    // Opened once the scene is in its window, as a page opens it.
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property PromptHistorySheetModel history
+            width: 640; height: 620
+            color: Theme.colors.bgApp
+            Loader {
+                id: sheet
+                active: false
+                sourceComponent: PromptHistorySheet { history: scene.history }
+            }
+            Component.onCompleted: Qt.callLater(() => sheet.active = true)
+        })",
+                         {{QStringLiteral("history"), QVariant::fromValue(&sheet)}});
+    return scene.grab();
 }
 
 // The dialog asking where to save an export, as the app opens it.
@@ -660,6 +777,25 @@ QImage renderSetupWidgets(const DefaultsStore& defaults)
                           {QStringLiteral("downloading"), QVariant::fromValue(&downloadingStatus)}});
     return scene.grab();
 }
+
+// The dictionary's views beyond its page in the main view: the empty page, the editor of a rule
+// and of a new one, the delete confirmation, two rule cards, and the sheet of earlier versions.
+bool renderDictionary(SampleDictionary& sample, const QString& output, const QString& suffix)
+{
+    DictionaryPageServices empty;
+    const QString firstRule = sample.dictionary.entries().front().id.toString(QUuid::WithoutBraces);
+    bool allSaved = save(renderDictionaryPage([](DictionaryViewModel&) {}, empty),
+                         QStringLiteral("%1/DictionaryPage-empty-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.editRule(firstRule); }, sample),
+                     QStringLiteral("%1/DictionaryRuleEditor-edit-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([](DictionaryViewModel& page) { page.addRule(); }, sample),
+                     QStringLiteral("%1/DictionaryRuleEditor-new-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.requestDeletion(firstRule); }, sample),
+                     QStringLiteral("%1/DictionaryDeleteConfirmation-%2.png").arg(output, suffix));
+    allSaved &= save(renderRuleCards(), QStringLiteral("%1/DictionaryRuleCards-%2.png").arg(output, suffix));
+    allSaved &= save(renderPromptHistorySheet(), QStringLiteral("%1/PromptHistorySheet-%2.png").arg(output, suffix));
+    return allSaved;
+}
 }
 
 // Every view the gallery knows, in light and dark.
@@ -720,11 +856,16 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderComponents(),
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
-        const std::unique_ptr<PageTable> pages = samplePages();
+        SampleDictionary dictionary;
+        const std::unique_ptr<PageTable> pages = samplePages(dictionary, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
+        navigator.show(SidebarItem::dictionary);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-dictionary-%2.png").arg(output, suffix));
+        allSaved &= renderDictionary(dictionary, output, suffix);
         navigator.showKnowledge(KnowledgeTab::style);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));

@@ -20,8 +20,9 @@ struct SymbolEntry {
 };
 
 // Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<SymbolEntry, 33> table {{
+constexpr std::array<SymbolEntry, 38> table {{
     {"AppLogo", "app-logo.svg"},
+    {"arrow.right", "arrow-right.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
     {"chart.bar", "chart-bar.svg"},
@@ -43,7 +44,9 @@ constexpr std::array<SymbolEntry, 33> table {{
     {"lock", "lock.svg"},
     {"mic.fill", "microphone-filled.svg"},
     {"note.text", "note.svg"},
+    {"pencil", "pencil.svg"},
     {"pencil.line", "pencil.svg"},
+    {"plus", "plus.svg"},
     {"repeat.1", "repeat-once.svg"},
     {"sparkles", "sparkles.svg"},
     {"square.and.arrow.up", "upload.svg"},
@@ -53,6 +56,8 @@ constexpr std::array<SymbolEntry, 33> table {{
     {"text.book.closed", "book.svg"},
     {"text.cursor", "cursor-text.svg"},
     {"text.viewfinder", "text-scan-2.svg"},
+    {"trash", "trash.svg"},
+    {"wand.and.stars", "wand.svg"},
     {"waveform", "waveform.svg"},
 }};
 
