@@ -2,6 +2,7 @@
 
 #include "App/QuitSequence.h"
 #include "App/QuitSignalNotifier.h"
+#include "Services/PermissionMonitor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -46,6 +47,8 @@ private:
     // Field observation and the companion, told of settings, dictations and the draft key.
     void startWritingCompanion();
     void observeAppSignals();
+    // Checks accessibility once a second until it is granted, then re-arms the key watch.
+    void watchAccessibilityUntilGranted();
     // The tray shows a pencil while a suggestion is being asked for.
     static QIcon trayIconFor(bool isDrafting);
     void showUpdateWindow();
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<MiniRecorderWindowController> miniRecorderController_;
     std::unique_ptr<RecorderWindowControl> recorderControl_;
     std::unique_ptr<DictationKeyMonitor> keyMonitor_;
+    std::unique_ptr<PermissionMonitor::Subscription> accessibilityWatch_;
     std::unique_ptr<UpdateWindowController> updateWindow_;
     // Before the main window, whose view holds the open page's view model from it.
     std::unique_ptr<PageTable> pages_;
