@@ -20,7 +20,7 @@ struct SymbolEntry {
 };
 
 // Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<SymbolEntry, 33> table {{
+constexpr std::array<SymbolEntry, 37> table {{
     {"AppLogo", "app-logo.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
@@ -34,17 +34,21 @@ constexpr std::array<SymbolEntry, 33> table {{
     {"doc.text", "file-text.svg"},
     {"exclamationmark.triangle", "alert-triangle.svg"},
     {"eye.slash", "eye-off.svg"},
+    {"folder", "folder.svg"},
     {"gearshape", "settings.svg"},
     {"globe", "world.svg"},
     {"hand.raised", "hand-stop.svg"},
+    {"hand.raised.fill", "hand-stop.svg"},
     {"hand.tap.fill", "hand-click.svg"},
     {"house", "home.svg"},
     {"info.circle", "info-circle.svg"},
+    {"list.bullet.rectangle", "list-details.svg"},
     {"lock", "lock.svg"},
     {"mic.fill", "microphone-filled.svg"},
     {"note.text", "note.svg"},
     {"pencil.line", "pencil.svg"},
     {"repeat.1", "repeat-once.svg"},
+    {"slider.horizontal.3", "adjustments-horizontal.svg"},
     {"sparkles", "sparkles.svg"},
     {"square.and.arrow.up", "upload.svg"},
     {"square.text.square", "article.svg"},
