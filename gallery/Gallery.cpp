@@ -524,9 +524,9 @@ std::unique_ptr<AppMover> makeDownloadedMover(const QTemporaryDir& folder)
 {
     const QString install = folder.filePath(QStringLiteral("home/Downloads/Tarvik-1.0"));
     QDir().mkpath(install + QStringLiteral("/bin"));
-    for (const auto& [name, content] :
-         {std::pair(QStringLiteral("/tarvik-install.json"), QByteArray(R"({"id":"no.kelmora.tarvik","version":"1.0"})")),
-          std::pair(QStringLiteral("/bin/tarvik"), QByteArray("#!/bin/sh\n"))}) {
+    for (const auto& [name, content] : {std::pair(QStringLiteral("/tarvik-install.json"),
+                                                  QByteArray(R"({"id":"no.kelmora.tarvik","version":"1.0"})")),
+                                        std::pair(QStringLiteral("/bin/tarvik"), QByteArray("#!/bin/sh\n"))}) {
         QFile file(install + name);
         if (file.open(QIODevice::WriteOnly)) {
             file.write(content);

@@ -112,7 +112,8 @@ void PermissionMonitor::check()
     if (!options_.bus.isConnected()) {
         // A call on a closed connection never reports back; the check ends on the next turn, as
         // any other would.
-        QMetaObject::invokeMethod(this, [this] { finishCheck(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finishCheck(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
     auto answers = std::make_shared<TrustAnswers>();

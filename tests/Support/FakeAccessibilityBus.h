@@ -23,8 +23,7 @@ public:
     // False when no bus daemon could be started or the name could not be taken.
     bool start()
     {
-        return bus.start()
-            && bus.serve(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), this);
+        return bus.start() && bus.serve(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), this);
     }
     QDBusConnection& client() { return bus.client(); }
 

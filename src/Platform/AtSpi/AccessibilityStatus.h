@@ -18,5 +18,4 @@ bool isTrusted();
 // session has no accessibility bus to ask.
 bool setEnabled(bool enabled);
 bool setEnabled(bool enabled, const QDBusConnection& bus);
-
 }

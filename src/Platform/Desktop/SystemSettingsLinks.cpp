@@ -20,7 +20,9 @@ const std::vector<SettingsProgram>& settingsPrograms()
 {
     using Pane = SystemSettingsLinks::Pane;
     static const std::vector<SettingsProgram> programs {
-        {Pane::accessibility, QStringLiteral("GNOME"), QStringLiteral("gnome-control-center"),
+        {Pane::accessibility,
+         QStringLiteral("GNOME"),
+         QStringLiteral("gnome-control-center"),
          {QStringLiteral("universal-access")}},
         {Pane::accessibility, QStringLiteral("KDE"), QStringLiteral("systemsettings"), {QStringLiteral("kcm_access")}},
         {Pane::accessibility, QStringLiteral("XFCE"), QStringLiteral("xfce4-accessibility-settings"), {}},
@@ -75,10 +77,9 @@ std::optional<SystemSettingsLinks::Command> SystemSettingsLinks::command(Pane pa
         const qsizetype index = currentDesktops_.indexOf(entry->desktop.toUpper());
         return entry->desktop.isEmpty() || index < 0 ? currentDesktops_.size() : index;
     };
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&rank](const SettingsProgram* left, const SettingsProgram* right) {
-                         return rank(left) < rank(right);
-                     });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [&rank](const SettingsProgram* left, const SettingsProgram* right) { return rank(left) < rank(right); });
     for (const SettingsProgram* entry : candidates) {
         const QString found = QStandardPaths::findExecutable(entry->program, searchPath_);
         if (!found.isEmpty()) {

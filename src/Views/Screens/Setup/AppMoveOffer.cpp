@@ -23,7 +23,7 @@ AppLocation::Place AppMoveOffer::place() const
 QString AppMoveOffer::detail(AppLocation::Place place)
 {
     const QString where = place == AppLocation::Place::diskImage ? QStringLiteral("a removable drive")
-                                                                  : QStringLiteral("your Downloads folder");
+                                                                 : QStringLiteral("your Downloads folder");
     return QStringLiteral("Tarvik is running from ") + where + QStringLiteral(". Move it now.");
 }
 

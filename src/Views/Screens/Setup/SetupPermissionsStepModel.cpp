@@ -58,8 +58,8 @@ void SetupPermissionsStepModel::read()
     const std::optional<bool> trusted = monitor_.accessibilityTrusted();
     const bool granted = accessibilityTrusted_ == false && trusted == true;
     const bool noteChanges = granted && allowClicked_ && !grantedAfterClick_;
-    const bool changed =
-        (trusted && trusted != accessibilityTrusted_) || monitor_.microphoneStatus() != microphoneStatus_ || noteChanges;
+    const bool changed = (trusted && trusted != accessibilityTrusted_)
+        || monitor_.microphoneStatus() != microphoneStatus_ || noteChanges;
     grantedAfterClick_ = grantedAfterClick_ || noteChanges;
     if (trusted) {
         accessibilityTrusted_ = trusted;

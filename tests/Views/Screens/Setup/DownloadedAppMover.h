@@ -35,7 +35,7 @@ public:
             return EIO;
         };
         options.relaunch = [](qint64, const QString&) { return false; };
-        options.quit = [] { };
+        options.quit = [] {};
         return std::make_unique<AppMover>(std::move(options));
     }
 

@@ -2,8 +2,8 @@
 
 #include "Services/PermissionMonitor.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
-#include "Views/Screens/Setup/DownloadedAppMover.h"
 #include "Views/Screens/Rewriting/RewritingSettingsFixture.h"
+#include "Views/Screens/Setup/DownloadedAppMover.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 
 #include <QPointer>

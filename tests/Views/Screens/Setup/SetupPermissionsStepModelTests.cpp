@@ -140,8 +140,7 @@ TEST_F(SetupPermissionsStepModelTest, AMicrophoneReportedDeniedOffersTheSoundSet
     EXPECT_EQ(none->note(), microphoneNote);
 
     programs.writeFile(QStringLiteral("bin/pavucontrol"), "#!/bin/sh\n");
-    QFile::setPermissions(programs.filePath(QStringLiteral("bin/pavucontrol")),
-                          QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(programs.filePath(QStringLiteral("bin/pavucontrol")), QFile::ReadOwner | QFile::ExeOwner);
     const auto some = open({programs.filePath(QStringLiteral("bin"))});
     awaitAnswer();
     EXPECT_TRUE(some->showsMicrophoneAllow());
