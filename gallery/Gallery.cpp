@@ -1,9 +1,11 @@
+#include "Services/AppMover.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/InMemorySecretStore.h"
 #include "Services/KeychainHelper.h"
 #include "Services/Learning/PromptHistoryStore.h"
+#include "Services/PermissionMonitor.h"
 #include "Services/RewritingConfigurationStore.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Theme/AppFonts.h"
@@ -634,8 +636,29 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
     return allSaved;
 }
 
+// A Tarvik unpacked in the Downloads folder, so the move into a lasting folder is offered.
+std::unique_ptr<AppMover> makeDownloadedMover(const QTemporaryDir& folder)
+{
+    const QString install = folder.filePath(QStringLiteral("home/Downloads/Tarvik-1.0"));
+    QDir().mkpath(install + QStringLiteral("/bin"));
+    for (const auto& [name, content] : {std::pair(QStringLiteral("/tarvik-install.json"),
+                                                  QByteArray(R"({"id":"no.kelmora.tarvik","version":"1.0"})")),
+                                        std::pair(QStringLiteral("/bin/tarvik"), QByteArray("#!/bin/sh\n"))}) {
+        QFile file(install + name);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(content);
+        }
+    }
+    AppMoverOptions options;
+    options.executablePath = install + QStringLiteral("/bin/tarvik");
+    options.home = folder.filePath(QStringLiteral("home"));
+    options.downloadFolder = options.home + QStringLiteral("/Downloads");
+    return std::make_unique<AppMover>(std::move(options));
+}
+
 // Guides over sample settings, for a computer that is downloading its first speech model: the
-// download shows at 42 percent.
+// download shows at 42 percent. Tarvik runs from the Downloads folder, and accessibility is asked
+// where nobody answers, so it shows as not yet allowed.
 class SampleGuides {
 public:
     std::unique_ptr<SetupGuideModel> make(SetupGuideModel::Mode mode)
@@ -649,6 +672,9 @@ public:
         collaborators.capability = DeviceCapability::fromFacts(16LL << 30, "Intel(R) Core(TM) i7-8700", 6);
         collaborators.isAnyDownloadRunning = [] { return true; };
         collaborators.downloadSource = &downloads;
+        collaborators.mover = mover.get();
+        collaborators.permissions = &permissions;
+        collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
         auto guide = std::make_unique<SetupGuideModel>(mode, settings.defaults, std::move(collaborators));
         if (const std::optional<QString>& variant = guide->speechDownload()) {
             downloads.setState(*variant, true, std::nullopt);
@@ -659,15 +685,20 @@ public:
 
     SampleSettings settings {LLMPostProcessingConfiguration {}};
     FakeSpeechDownloadSource downloads;
+    QTemporaryDir installs;
+    std::unique_ptr<AppMover> mover = makeDownloadedMover(installs);
+    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
     SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
 };
 
-// A first run on its second step, with the guide's download under way.
-QImage renderFirstRunGuide()
+// A first run on its first or second step, with the guide's download under way.
+QImage renderFirstRunGuide(SetupStep step)
 {
     SampleGuides guides;
     const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::firstRun);
-    guide->next();
+    if (step != SetupStep::welcome) {
+        guide->next();
+    }
     OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 620 }",
                          {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
     return scene.grab();
@@ -872,7 +903,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         navigator.showSetupGuide();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
-        allSaved &= save(renderFirstRunGuide(), QStringLiteral("%1/SetupGuide-firstRun-%2.png").arg(output, suffix));
+        allSaved &= save(renderFirstRunGuide(SetupStep::welcome),
+                         QStringLiteral("%1/SetupGuide-welcome-%2.png").arg(output, suffix));
+        allSaved &= save(renderFirstRunGuide(SetupStep::permissions),
+                         QStringLiteral("%1/SetupGuide-permissions-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(settingsWidgetsScene, navigator),
                          QStringLiteral("%1/SettingsWidgets-%2.png").arg(output, suffix));
         allSaved &= save(renderSetupWidgets(defaults), QStringLiteral("%1/SetupWidgets-%2.png").arg(output, suffix));

@@ -155,8 +155,13 @@ void AppDelegate::applicationDidFinishLaunching()
     inertKeyboard_ = std::make_unique<XTestKeyboard>();
     keyMonitor_->setLoneModifierMask([keyboard = inertKeyboard_.get()] { return keyboard->tapInertKey(); });
     keyMonitor_->setupHotkeyMonitoring();
-    connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this,
-            [this] { keyMonitor_->setupHotkeyMonitoring(); });
+    // Granted from the setup guide while the user was in the desktop's settings: Tarvik comes
+    // back to the front with the guide.
+    connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this, [this] {
+        keyMonitor_->setupHotkeyMonitoring();
+        openDashboard();
+    });
+    watchAccessibilityUntilGranted();
 
     UpdateService& updates = UpdateService::shared();
     updateWindow_ = std::make_unique<UpdateWindowController>(updates, defaults);
@@ -226,6 +231,18 @@ void AppDelegate::observeAppSignals()
     });
     connect(qApp, &QGuiApplication::screenRemoved, controller,
             &MiniRecorderWindowController::handleScreenParametersChanged);
+}
+
+void AppDelegate::watchAccessibilityUntilGranted()
+{
+    PermissionMonitor& monitor = PermissionMonitor::shared();
+    accessibilityWatch_ = monitor.subscribe(1.0);
+    connect(&monitor, &PermissionMonitor::checked, this, [this, &monitor] {
+        if (accessibilityWatch_ && monitor.accessibilityTrusted() == true) {
+            accessibilityWatch_.reset();
+            keyMonitor_->setupHotkeyMonitoring();
+        }
+    });
 }
 
 void AppDelegate::showUpdateWindow()

@@ -2,6 +2,7 @@
 
 #include "App/QuitSequence.h"
 #include "App/QuitSignalNotifier.h"
+#include "Services/PermissionMonitor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,6 +50,8 @@ private:
     // Field observation and the companion, told of settings, dictations and the draft key.
     void startWritingCompanion();
     void observeAppSignals();
+    // Checks accessibility once a second until it is granted, then re-arms the key watch.
+    void watchAccessibilityUntilGranted();
     // The tray shows a pencil while a suggestion is being asked for.
     static QIcon trayIconFor(bool isDrafting);
     void showUpdateWindow();
@@ -65,6 +68,7 @@ private:
     // Declared before the key monitor, which uses it until it goes.
     std::unique_ptr<XTestKeyboard> inertKeyboard_;
     std::unique_ptr<DictationKeyMonitor> keyMonitor_;
+    std::unique_ptr<PermissionMonitor::Subscription> accessibilityWatch_;
     std::unique_ptr<UpdateWindowController> updateWindow_;
     // Before the main window, whose view holds the open page's view model from it.
     std::unique_ptr<PageTable> pages_;

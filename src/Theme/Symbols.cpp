@@ -20,7 +20,7 @@ struct SymbolEntry {
 };
 
 // Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<SymbolEntry, 38> table {{
+constexpr auto table = std::to_array<SymbolEntry>({
     {"AppLogo", "app-logo.svg"},
     {"arrow.right", "arrow-right.svg"},
     {"character.book.closed", "vocabulary.svg"},
@@ -35,12 +35,15 @@ constexpr std::array<SymbolEntry, 38> table {{
     {"doc.text", "file-text.svg"},
     {"exclamationmark.triangle", "alert-triangle.svg"},
     {"eye.slash", "eye-off.svg"},
+    {"folder", "folder.svg"},
     {"gearshape", "settings.svg"},
     {"globe", "world.svg"},
     {"hand.raised", "hand-stop.svg"},
+    {"hand.raised.fill", "hand-stop.svg"},
     {"hand.tap.fill", "hand-click.svg"},
     {"house", "home.svg"},
     {"info.circle", "info-circle.svg"},
+    {"list.bullet.rectangle", "list-details.svg"},
     {"lock", "lock.svg"},
     {"mic.fill", "microphone-filled.svg"},
     {"note.text", "note.svg"},
@@ -48,6 +51,7 @@ constexpr std::array<SymbolEntry, 38> table {{
     {"pencil.line", "pencil.svg"},
     {"plus", "plus.svg"},
     {"repeat.1", "repeat-once.svg"},
+    {"slider.horizontal.3", "adjustments-horizontal.svg"},
     {"sparkles", "sparkles.svg"},
     {"square.and.arrow.up", "upload.svg"},
     {"square.text.square", "article.svg"},
@@ -59,7 +63,7 @@ constexpr std::array<SymbolEntry, 38> table {{
     {"trash", "trash.svg"},
     {"wand.and.stars", "wand.svg"},
     {"waveform", "waveform.svg"},
-}};
+});
 
 const QString folder = QStringLiteral(":/symbols/");
 
