@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr int patience = 10'000;
-const QString whisperModel = QStringLiteral("ggml-base.en");
+constexpr int pillPatience = 10'000;
+const QString pillWhisperModel = QStringLiteral("ggml-base.en");
 const QString stopping = QStringLiteral("Stopping transcription...");
 
 class FakeModels : public SpeechModelAvailability {
 public:
     bool isModelDownloaded(const QString& variant) const override { return downloaded.contains(variant); }
-    QStringList downloaded {whisperModel};
+    QStringList downloaded {pillWhisperModel};
 };
 
 // A pill with handlers that count, a recording control over it with no field readers, and a
@@ -29,7 +29,7 @@ class PillRecordingControlTest : public MiniRecorderViewTest {
 protected:
     PillRecordingControlTest()
     {
-        defaults.setValue(SelectedModelWarmupService::selectedModelKey, whisperModel);
+        defaults.setValue(SelectedModelWarmupService::selectedModelKey, pillWhisperModel);
         handled = std::make_unique<MiniRecorderView>(
             defaults, *recorder, manager,
             [this](const QString&, const std::optional<QString>&, const std::optional<DictationRecord>&) { ++commits; },
@@ -66,10 +66,10 @@ protected:
     {
         control->handleStartRequest(std::nullopt);
         ASSERT_TRUE(handled->isListening());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return microphone->isCapturing(); }, patience));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return microphone->isCapturing(); }, pillPatience));
     }
 
-    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, patience); }
+    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, pillPatience); }
 
     FakeModels models;
     bool holdsTranscription = false;
