@@ -19,9 +19,13 @@ struct SymbolEntry {
     const char* file;
 };
 
-// Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<SymbolEntry, 33> table {{
+// Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours;
+// "MenuBarWave" is the tray popover's mark.
+constexpr std::array<SymbolEntry, 43> table {{
     {"AppLogo", "app-logo.svg"},
+    {"MenuBarWave", "menubar-wave.svg"},
+    {"arrow.up.forward.app", "external-link.svg"},
+    {"calendar", "calendar.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
     {"chart.bar", "chart-bar.svg"},
@@ -29,8 +33,10 @@ constexpr std::array<SymbolEntry, 33> table {{
     {"checkmark", "check.svg"},
     {"checkmark.circle.fill", "circle-check-filled.svg"},
     {"chevron.down", "chevron-down.svg"},
+    {"clock", "clock.svg"},
     {"command", "command.svg"},
     {"cpu", "cpu.svg"},
+    {"doc.on.doc", "copy.svg"},
     {"doc.text", "file-text.svg"},
     {"exclamationmark.triangle", "alert-triangle.svg"},
     {"eye.slash", "eye-off.svg"},
@@ -44,6 +50,7 @@ constexpr std::array<SymbolEntry, 33> table {{
     {"mic.fill", "microphone-filled.svg"},
     {"note.text", "note.svg"},
     {"pencil.line", "pencil.svg"},
+    {"rectangle.grid.2x2", "layout-grid.svg"},
     {"repeat.1", "repeat-once.svg"},
     {"sparkles", "sparkles.svg"},
     {"square.and.arrow.up", "upload.svg"},
@@ -53,7 +60,11 @@ constexpr std::array<SymbolEntry, 33> table {{
     {"text.book.closed", "book.svg"},
     {"text.cursor", "cursor-text.svg"},
     {"text.viewfinder", "text-scan-2.svg"},
+    {"text.word.spacing", "letter-spacing.svg"},
+    {"timer", "stopwatch.svg"},
     {"waveform", "waveform.svg"},
+    {"waveform.circle.fill", "waveform-circle-filled.svg"},
+    {"xmark.circle", "circle-x.svg"},
 }};
 
 const QString folder = QStringLiteral(":/symbols/");
