@@ -39,9 +39,11 @@ TEST(RelativeDateTextTest, TellsTheLargestWholeUnitInBothStyles)
     }
 }
 
-TEST(RelativeDateTextTest, SpeaksTheGivenLanguage)
+TEST(RelativeDateTextTest, SpeaksTheGivenLanguageAndEnglishForTheCLocale)
 {
     const QDateTime now(QDate(2026, 3, 18), QTime(15, 30));
+    EXPECT_EQ(RelativeDateText::text(now.addDays(-1), now, RelativeDateText::Style::shortNumeric, QLocale::c()),
+              "1 day ago");
     EXPECT_EQ(
         RelativeDateText::text(now.addDays(-1), now, RelativeDateText::Style::namedFull, QLocale(QLocale::German)),
         "gestern");
