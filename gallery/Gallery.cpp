@@ -2,6 +2,7 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
+#include "Services/HistoryService.h"
 #include "Services/InMemorySecretStore.h"
 #include "Services/KeychainHelper.h"
 #include "Services/Learning/PromptHistoryStore.h"
@@ -16,6 +17,7 @@
 #include "Views/Components/PromptHistorySheetModel.h"
 #include "Views/Components/SpeechDownloadStatusModel.h"
 #include "Views/Export/MainWindowExportDialogs.h"
+#include "Views/MenuBar/MenuBarDashboardModel.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
 #include "Views/Overlays/ScreenDraftChoiceView.h"
@@ -827,6 +829,43 @@ bool renderDictionary(SampleDictionary& sample, const QString& output, const QSt
     allSaved &= save(renderPromptHistorySheet(), QStringLiteral("%1/PromptHistorySheet-%2.png").arg(output, suffix));
     return allSaved;
 }
+
+// The tray popover over an empty history and over one with a week of dictations, two of them
+// longer than a row shows.
+bool renderMenuBarPopover(const QString& output, const QString& suffix)
+{
+    bool allSaved = true;
+    for (const bool full : {false, true}) {
+        QTemporaryDir folder;
+        DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+        QDateTime now = QDateTime::currentDateTime();
+        HistoryService history(defaults, folder.filePath(QStringLiteral("History")), [&now] { return now; });
+        if (full) {
+            const std::pair<int, QString> dictations[] = {
+                {6 * 24 * 60, QStringLiteral("Remind me to book the train tickets for the conference.")},
+                {26 * 60, QStringLiteral("Could we move Thursday\u2019s review to Friday afternoon?")},
+                {3 * 60,
+                 QStringLiteral("The figures from the second quarter are not ready yet, so the report waits "
+                                "until Monday. I will send the draft to Anna and Jonas first.")},
+                {42, QStringLiteral("Thanks for the notes.\nI went through them this morning.\nMore tomorrow.")},
+                {5, QStringLiteral("Sounds good, see you at ten.")},
+            };
+            const QDateTime today = now;
+            for (const auto& [minutesAgo, transcript] : dictations) {
+                now = today.addSecs(-60 * minutesAgo);
+                history.addItem(transcript, 12);
+            }
+            now = today;
+        }
+        const MenuBarDashboardModel model(history, {}, [&now] { return now; });
+        OffscreenScene scene("import Tarvik\nMenuBarDashboardView { height: implicitHeight }",
+                             {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}});
+        allSaved &= save(scene.grab(),
+                         QStringLiteral("%1/MenuBarPopover-%2-%3.png")
+                             .arg(output, full ? QStringLiteral("full") : QStringLiteral("empty"), suffix));
+    }
+    return allSaved;
+}
 }
 
 // Every view the gallery knows, in light and dark.
@@ -919,6 +958,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= renderSuggestionCards(output, suffix);
         allSaved &= renderRewritingConnection(output, suffix);
         allSaved &= renderNotices(output, suffix);
+        allSaved &= renderMenuBarPopover(output, suffix);
     }
 
     allSaved &= save(renderExportSaveDialog(), output + QStringLiteral("/ExportSaveDialog.png"));

@@ -9,6 +9,7 @@
 #include "App/UpdateLaunchCheck.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/DictationDesktop.h"
+#include "Controllers/MenuBarPopover.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/UpdateWindowController.h"
 #include "Controllers/WritingNoticePanel.h"
@@ -24,9 +25,11 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/KnowledgeBackupService.h"
 #include "Services/Backup/PreferencesBackup.h"
+#include "Services/ClipboardService.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Companion/WritingCompanionService.h"
 #include "Services/Fields/WebAppAccessibility.h"
+#include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/CorrectionHandOn.h"
@@ -281,9 +284,16 @@ void AppDelegate::setUpTrayIcon()
             [this] { trayIcon_->setIcon(trayIconFor(WritingCompanionService::shared().isDrafting())); });
     trayIcon_->setToolTip(QStringLiteral("Tarvik"));
     trayIcon_->setContextMenu(trayMenu_.get());
+    menuBarPopover_ =
+        std::make_unique<MenuBarPopover>(HistoryService::shared(),
+                                         MenuBarPopover::Actions {
+                                             .openDashboard = [this] { openDashboard(); },
+                                             .quit = [this] { requestQuit(); },
+                                             .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
+                                         });
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
-            openDashboard();
+            menuBarPopover_->toggle(trayIcon_->geometry());
         }
     });
     trayIcon_->show();

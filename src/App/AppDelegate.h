@@ -14,6 +14,7 @@ class AppWritingCompanion;
 class DictationKeyMonitor;
 class FirstModelRedirect;
 class MainWindow;
+class MenuBarPopover;
 class MiniRecorderWindowController;
 class PageTable;
 class RecorderWindowControl;
@@ -23,9 +24,9 @@ class XTestKeyboard;
 class QMenu;
 
 // Starts Tarvik's services in their order once the application object exists, owns the recorder,
-// the key watch, the main window and the tray item, and stops everything through one quit
-// sequence. Closing the main window never quits: only the tray's Quit, Ctrl+Q in the main window,
-// a termination signal or the session's end do.
+// the key watch, the main window and the tray item with its popover, and stops everything through
+// one quit sequence. Closing the main window never quits: only the tray's Quit, Ctrl+Q in the main
+// window, a termination signal or the session's end do.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -76,5 +77,7 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<FirstModelRedirect> firstModelRedirect_;
     std::unique_ptr<QMenu> trayMenu_;
+    // The tray icon's click opens and closes it; the menu stays on the other button.
+    std::unique_ptr<MenuBarPopover> menuBarPopover_;
     QPointer<QSystemTrayIcon> trayIcon_;
 };

@@ -19,10 +19,14 @@ struct SymbolEntry {
     const char* file;
 };
 
-// Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
+// Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours;
+// "MenuBarWave" is the tray popover's mark.
 constexpr auto table = std::to_array<SymbolEntry>({
     {"AppLogo", "app-logo.svg"},
+    {"MenuBarWave", "menubar-wave.svg"},
     {"arrow.right", "arrow-right.svg"},
+    {"arrow.up.forward.app", "external-link.svg"},
+    {"calendar", "calendar.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
     {"chart.bar", "chart-bar.svg"},
@@ -30,8 +34,10 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"checkmark", "check.svg"},
     {"checkmark.circle.fill", "circle-check-filled.svg"},
     {"chevron.down", "chevron-down.svg"},
+    {"clock", "clock.svg"},
     {"command", "command.svg"},
     {"cpu", "cpu.svg"},
+    {"doc.on.doc", "copy.svg"},
     {"doc.text", "file-text.svg"},
     {"exclamationmark.triangle", "alert-triangle.svg"},
     {"eye.slash", "eye-off.svg"},
@@ -50,6 +56,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"pencil", "pencil.svg"},
     {"pencil.line", "pencil.svg"},
     {"plus", "plus.svg"},
+    {"rectangle.grid.2x2", "layout-grid.svg"},
     {"repeat.1", "repeat-once.svg"},
     {"slider.horizontal.3", "adjustments-horizontal.svg"},
     {"sparkles", "sparkles.svg"},
@@ -60,9 +67,13 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"text.book.closed", "book.svg"},
     {"text.cursor", "cursor-text.svg"},
     {"text.viewfinder", "text-scan-2.svg"},
+    {"text.word.spacing", "letter-spacing.svg"},
+    {"timer", "stopwatch.svg"},
     {"trash", "trash.svg"},
     {"wand.and.stars", "wand.svg"},
     {"waveform", "waveform.svg"},
+    {"waveform.circle.fill", "waveform-circle-filled.svg"},
+    {"xmark.circle", "circle-x.svg"},
 });
 
 const QString folder = QStringLiteral(":/symbols/");
