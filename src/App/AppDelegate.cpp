@@ -55,6 +55,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QThread>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,15 @@ QuitSequence::Steps AppDelegate::quitSteps()
 
 void AppDelegate::quitAfterLosingTheDisplay()
 {
+    if (QThread::currentThread() != thread()) {
+        // A drawing thread met the broken connection first. The stores belong to the main
+        // thread, so the quit runs there; this thread may not return, since Qt ends the process
+        // as soon as it does. Should the main thread be stuck waiting for this one, the process
+        // ends without the flushes rather than in a crash.
+        QMetaObject::invokeMethod(this, &AppDelegate::quitAfterLosingTheDisplay, Qt::QueuedConnection);
+        QThread::sleep(10);
+        std::_Exit(1);
+    }
     AppLogger::warning(QStringLiteral("The display is gone; quitting"), AppLogger::service());
     quitSequence_->finishNow();
     std::fflush(nullptr);

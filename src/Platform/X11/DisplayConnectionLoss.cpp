@@ -1,19 +1,16 @@
 #include "Platform/X11/DisplayConnectionLoss.h"
 
-#include <atomic>
-
 namespace {
 
 QtMessageHandler messageHandlerBeforeLossWatch = nullptr;
 std::function<void()> displayLossHandler;
-std::atomic_bool hasReportedDisplayLoss {false};
 
 void handleMessageWatchingForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (messageHandlerBeforeLossWatch) {
         messageHandlerBeforeLossWatch(type, context, message);
     }
-    if (DisplayConnectionLoss::isLossReport(type, message) && !hasReportedDisplayLoss.exchange(true)) {
+    if (DisplayConnectionLoss::isLossReport(type, message)) {
         displayLossHandler();
     }
 }
@@ -28,7 +25,6 @@ bool DisplayConnectionLoss::isLossReport(QtMsgType type, const QString& message)
 void DisplayConnectionLoss::watch(std::function<void()> handler)
 {
     displayLossHandler = std::move(handler);
-    hasReportedDisplayLoss = false;
     const QtMessageHandler previous = qInstallMessageHandler(handleMessageWatchingForDisplayLoss);
     // Watching again replaces the handler; it must not end up calling itself.
     if (previous != handleMessageWatchingForDisplayLoss) {

@@ -14,10 +14,10 @@ namespace DisplayConnectionLoss {
 // Whether a Qt message is the report that the display's connection broke.
 bool isLossReport(QtMsgType type, const QString& message);
 
-// Installs a message handler, in front of the one in place, that calls `handler` once on the
-// thread reporting the loss (the main thread's event dispatch); the handler should end the
-// process itself, since Qt exits as soon as it returns. Every message still reaches the handler
-// that was in place.
+// Installs a message handler, in front of the one in place, that calls `handler` on the thread
+// reporting the loss, at each report: the main thread's event dispatch, or a drawing thread
+// that met the broken connection first. The handler should end the process itself, since Qt
+// exits as soon as it returns. Every message still reaches the handler that was in place.
 void watch(std::function<void()> handler);
 
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(DisplayConnectionLoss, OnlyQtsReportOfABrokenConnectionCountsAndItIsHandledOnce)
+TEST(DisplayConnectionLoss, OnlyQtsReportOfABrokenConnectionCounts)
 {
     int losses = 0;
     DisplayConnectionLoss::watch([&losses] { ++losses; });
@@ -11,11 +11,11 @@ TEST(DisplayConnectionLoss, OnlyQtsReportOfABrokenConnectionCountsAndItIsHandled
     EXPECT_EQ(losses, 0);
 
     qWarning("The X11 connection broke (error 1). Did the X11 server die?");
-    qWarning("The X11 connection broke (error 1). Did the X11 server die?");
-    EXPECT_EQ(losses, 1);
+    qWarning("The X11 connection broke: I/O error (code 1)");
+    EXPECT_EQ(losses, 2);
 
     // Watching again (a second watcher in the same process) neither loops nor loses messages.
     DisplayConnectionLoss::watch([&losses] { losses += 10; });
     qWarning("The X11 connection broke (error 2). Did the X11 server die?");
-    EXPECT_EQ(losses, 11);
+    EXPECT_EQ(losses, 12);
 }
