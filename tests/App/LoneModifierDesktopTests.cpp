@@ -1,5 +1,5 @@
 #include "App/DictationKeyMonitor.h"
-#include "App/DictationRecorderControl.h"
+#include "App/FakeDictationRecorder.h"
 #include "Platform/X11/X11RawInputReader.h"
 #include "Support/FakeInput.h"
 #include "Support/FieldWindowFixture.h"
@@ -9,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class StartCounter : public DictationRecorderControl {
-public:
-    void startRecording() override { ++starts; }
-    void stopRecording() override { }
-    void cancelRecording() override { }
-    void showLanguageChangeFeedback() override { }
-
-    int starts = 0;
-};
 
 // The default dictation key, Right Alt, held over a window whose menu bar takes the focus on a
 // lone Alt tap, as browsers do: the field the user dictates into must keep the focus.
@@ -53,7 +43,7 @@ protected:
     DefaultsStore store {folder.filePath("defaults.json")};
     FakeInput input;
     X11RawInputReader reader;
-    StartCounter recorder;
+    FakeDictationRecorder recorder;
     DictationKeyMonitor monitor {reader, store, [] { return false; }};
 };
 
@@ -63,7 +53,7 @@ TEST_F(LoneModifierDesktopTest, TheFieldKeepsTheFocusThroughTenDictationsWithThe
     monitor.setLoneModifierMask([&keyboard] { return keyboard.tapInertKey(); });
     for (int dictation = 1; dictation <= 10; ++dictation) {
         holdDictationKey();
-        ASSERT_EQ(recorder.starts, dictation) << "the inert key was taken for a combination";
+        ASSERT_EQ(recorder.requests.count(QStringLiteral("start")), dictation) << "the inert key was taken for a combination";
         ASSERT_TRUE(fieldKeepsFocus()) << "the menu bar took the focus at dictation " << dictation;
     }
 }
