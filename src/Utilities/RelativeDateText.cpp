@@ -63,9 +63,7 @@ QString text(const QDateTime& date, const QDateTime& now, Style style, const QLo
     const double offset = isPast ? -double(whole.count) : double(whole.count);
 
     UErrorCode status = U_ZERO_ERROR;
-    // The C locale is ICU's root, which knows no singular: "1 days ago". It reads as US English.
-    const QString name = locale.language() == QLocale::C ? QStringLiteral("en_US") : locale.name();
-    const icu::Locale icuLocale(name.toLatin1().constData());
+    const icu::Locale icuLocale = IcuText::toIcu(locale);
     const UDateRelativeDateTimeFormatterStyle width = style == Style::shortNumeric ? UDAT_STYLE_SHORT : UDAT_STYLE_LONG;
     icu::RelativeDateTimeFormatter formatter(icuLocale, nullptr, width, UDISPCTX_CAPITALIZATION_NONE, status);
     icu::UnicodeString result;
