@@ -3,11 +3,8 @@
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/HistoryService.h"
-#include "Services/InMemorySecretStore.h"
-#include "Services/KeychainHelper.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/PermissionMonitor.h"
-#include "Services/RewritingConfigurationStore.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
@@ -28,10 +25,10 @@
 #include "Views/Overlays/WritingSuggestionView.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryPageServices.h"
-#include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Home/HomePageServices.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
-#include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/TarvikQml.h"
 
@@ -308,16 +305,81 @@ struct SampleDictionary : DictionaryPageServices {
     }
 };
 
+// What the Home page shows in the gallery: a week of dictations (the newest kept as edited), learned
+// words, a style guide and notes, a chosen model and suggestions on; the setup reminder still shows.
+struct SampleHome : HomePageServices {
+    SampleHome()
+    {
+        defaults.setValue(QStringLiteral("selectedModelVariant"), QStringLiteral("openai_whisper-large-v3-turbo"));
+        defaults.setValue(QStringLiteral("transcriptionLanguage"), QStringLiteral("en"));
+        WritingCompanionSettings companion = rewriting.model->companion();
+        companion.suggests = true;
+        rewriting.model->setCompanion(companion);
+
+        const int perDay[] = {2, 4, 0, 5, 3, 1, 0}; // six days ago first; today's come below
+        for (int back = 6; back >= 1; --back) {
+            for (int index = 0; index < perDay[6 - back]; ++index) {
+                dictate(QStringLiteral("Earlier note %1").arg(index), back * 86400 + index * 600);
+            }
+        }
+        dictate(QStringLiteral("Remind me to send the slides to Ada before the Thursday review."), 3 * 3600, 4.2);
+        dictate(QStringLiteral("Thanks for the quick turnaround. I read the draft this morning and the new structure "
+                               "works much better; the only thing I would change is the opening paragraph, which still "
+                               "reads like the old version and buries the main point under two sentences of context."),
+                26 * 60, 71.5);
+        const std::optional<QUuid> newest =
+            history.addItem(QStringLiteral("Can we move the design sync to three o clock"), 3.8);
+        history.recordFinished(QStringLiteral("Can we move the design sync to 3pm?"), {}, *newest);
+
+        LearningState state;
+        LearnedItem correction(LearnedItemKind::correction, QStringLiteral("tar vick"), QStringLiteral("Tarvik"),
+                               QStringLiteral("en"), LearningOrigin::yourEdit, now.addSecs(-2 * 3600));
+        correction.status = LearnedItemStatus::active;
+        state.items.push_back(correction);
+        state.items.push_back(LearnedItem(LearnedItemKind::term, QStringLiteral("kelmora"), QStringLiteral("Kelmora"),
+                                          QStringLiteral("en"), LearningOrigin::yourEdit, now.addDays(-1)));
+        state.guides.push_back({LearningScope(InterfaceSurface::chat, QStringLiteral("en")),
+                                {QStringLiteral("Short, friendly lines; no sign-off in chats.")},
+                                now.addDays(-3),
+                                std::nullopt});
+        learning.replace(std::move(state));
+        KnowledgeBase base;
+        base.entries.push_back(KnowledgeEntry::make(QUuid::createUuid(), KnowledgeKind::person, QStringLiteral("Ada"),
+                                                    QStringLiteral("Leads the design review and prefers agendas "
+                                                                   "sent the day before."),
+                                                    {}, now.addDays(-4), std::nullopt, now.addSecs(-30 * 60), 1, {}));
+        knowledge.replace(std::move(base));
+    }
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
-std::unique_ptr<PageTable> samplePages(SampleDictionary& dictionary, AppNavigator& navigator)
+std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
-               [] { return std::make_unique<HomeViewModel>(); });
+               [&] { return home.makeViewModel(&navigator); });
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [&] {
         return std::make_unique<DictionaryViewModel>(dictionary.dictionary, dictionary.learning, navigator);
     });
     return pages;
+}
+
+// The whole Home page over the services, taller than the main window shows it.
+QImage renderHomePage(HomePageServices& services)
+{
+    const std::unique_ptr<HomeViewModel> viewModel = services.makeViewModel();
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property HomeViewModel viewModel
+            width: 980; height: 1240
+            color: Theme.colors.bgContent
+            HomePage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel.get())}});
+    return scene.grab();
 }
 
 // The Dictionary page over the sample, in the state `prepare` puts its view model in.
@@ -530,64 +592,6 @@ bool renderSuggestionCards(const QString& output, const QString& suffix)
     return allSaved;
 }
 
-// Back-ends that answer at once: two local models, a tool with three, a quick test.
-class ImmediateConnection : public RewritingConnectionServicing {
-public:
-    QCoro::Task<std::vector<LocalLLMModel>> availableModels(LLMPostProcessingConfiguration) override
-    {
-        co_return std::vector<LocalLLMModel> {{"qwen3.5:9b", "qwen3.5:9b", {}}, {"gemma3:4b", "gemma3:4b", {}}};
-    }
-    QCoro::Task<double> verifyCloudRefinementConnection(LLMPostProcessingConfiguration) override { co_return 1.24; }
-    QCoro::Task<AgentHarnessStatus> agentHarnessStatus(LLMPostProcessingConfiguration) override
-    {
-        co_return AgentHarnessStatus {
-            "2.1.0", {{"haiku", "Haiku", {}}, {"sonnet", "Sonnet", {}}, {"opus", "Opus", {}}}, true, std::nullopt};
-    }
-    QCoro::Task<std::optional<QString>> locateAgentHarness(LLMProvider) override { co_return std::nullopt; }
-    void prepareAgentHarness(const LLMPostProcessingConfiguration&, bool) override { }
-    QCoro::Task<QSet<QString>> loadedOllamaModels(QString) override { co_return QSet<QString> {}; }
-    QCoro::Task<> pullOllamaModel(QString, QString) override { co_return; }
-    QCoro::Task<> deleteOllamaModel(QString, QString) override { co_return; }
-    QCoro::Task<> unloadOllamaModel(QString, QString) override { co_return; }
-};
-
-// A rewriting settings model over stores in a temporary folder, a keyring holding a sample key and
-// back-ends that answer at once.
-struct SampleSettings {
-    explicit SampleSettings(const LLMPostProcessingConfiguration& configuration)
-    {
-        store->save(configuration);
-        secrets.items[{QStringLiteral("gallery"), QStringLiteral("openAI")}] = "sk-gallery";
-        const auto nothing = [] {};
-        RewritingSettingsModel::Collaborators services;
-        services.defaults = &defaults;
-        services.configurationStore = store;
-        services.promptHistory = &history;
-        services.keychain = &keychain;
-        services.connection = &connection;
-        services.isAccessibilityTrusted = [] { return true; };
-        services.discardFollowing = nothing;
-        services.removeAllContext = nothing;
-        services.removeContext = [](const QStringList&) {};
-        services.cancelStyleLearning = nothing;
-        services.knowledgeSettingsChanged = nothing;
-        services.startConnectionTask = [](RewritingSettingsModel::ConnectionTask) {};
-        services.locateOllama = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
-        model = std::make_unique<RewritingSettingsModel>(services);
-        QCoreApplication::processEvents();
-    }
-
-    QTemporaryDir folder;
-    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
-    std::shared_ptr<RewritingConfigurationStore> store =
-        std::make_shared<RewritingConfigurationStore>(defaults, std::nullopt, false);
-    PromptHistoryStore history {std::nullopt};
-    InMemorySecretStore secrets;
-    KeychainHelper keychain {secrets, QStringLiteral("gallery")};
-    ImmediateConnection connection;
-    std::unique_ptr<RewritingSettingsModel> model;
-};
-
 // The connection block for a cloud service with a stored key after a passed test, a local
 // Ollama server after a check with a model typed for download, and an agent tool that was found.
 bool renderRewritingConnection(const QString& output, const QString& suffix)
@@ -615,7 +619,7 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
         configuration.provider = scene.provider;
         configuration.endpoint = scene.endpoint;
         configuration.model = defaultModel(scene.provider);
-        SampleSettings settings(configuration);
+        SampleRewritingSettings settings(configuration);
         RewritingSettingsModel& model = *settings.model;
         scene.enter(model);
         RewritingConnectionSection section(model);
@@ -685,7 +689,7 @@ public:
         return guide;
     }
 
-    SampleSettings settings {LLMPostProcessingConfiguration {}};
+    SampleRewritingSettings settings;
     FakeSpeechDownloadSource downloads;
     QTemporaryDir installs;
     std::unique_ptr<AppMover> mover = makeDownloadedMover(installs);
@@ -927,11 +931,15 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
         SampleDictionary dictionary;
-        const std::unique_ptr<PageTable> pages = samplePages(dictionary, navigator);
+        SampleHome home;
+        const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
+        allSaved &= save(renderHomePage(home), QStringLiteral("%1/HomePage-%2.png").arg(output, suffix));
+        HomePageServices newUser;
+        allSaved &= save(renderHomePage(newUser), QStringLiteral("%1/HomePage-empty-%2.png").arg(output, suffix));
         navigator.show(SidebarItem::dictionary);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-dictionary-%2.png").arg(output, suffix));

@@ -1,17 +1,35 @@
 #include "App/AppPages.h"
 
+#include "Constants/AppSignals.h"
+#include "Services/ClipboardService.h"
 #include "Services/DictionaryService.h"
+#include "Services/HistoryService.h"
+#include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/Transcription/TranscriptionManager.h"
+#include "Utilities/AppEnvironment.h"
 #include "Views/AppNavigator.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 std::unique_ptr<PageTable> makeAppPages()
 {
     auto pages = std::make_unique<PageTable>();
-    pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
-               [] { return std::make_unique<HomeViewModel>(); });
+    pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"), [] {
+        return std::make_unique<HomeViewModel>(HomeViewModel::Collaborators {
+            .history = HistoryService::shared(),
+            .learning = LearningStore::shared(),
+            .knowledge = KnowledgeStore::shared(),
+            .settings = RewritingSettingsModel::shared(),
+            .defaults = AppEnvironment::defaults(),
+            .navigator = AppNavigator::shared(),
+            .appSignals = AppSignals::shared(),
+            .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
+            .loadModel = [](QString variant) { return TranscriptionManager::shared().loadModel(std::move(variant)); },
+        });
+    });
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [] {
         return std::make_unique<DictionaryViewModel>(DictionaryService::shared(), LearningStore::shared(),
                                                      AppNavigator::shared());

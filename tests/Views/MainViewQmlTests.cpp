@@ -5,7 +5,7 @@
 #include "Views/AppNavigator.h"
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
-#include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Home/HomePageServices.h"
 #include "Views/Screens/Setup/SetupGuideServices.h"
 
 #include <QPointer>
@@ -26,7 +26,7 @@ protected:
     {
         QmlSceneFixture::SetUp();
         pages.add(SidebarItem::statistics, homePageFile, [this] {
-            auto viewModel = std::make_unique<HomeViewModel>();
+            auto viewModel = homeServices.makeViewModel();
             statisticsViewModels.push_back(viewModel.get());
             return viewModel;
         });
@@ -70,6 +70,8 @@ protected:
         return content ? content->property("guide").value<QObject*>() : nullptr;
     }
 
+    // Outlives the page table and the view models it holds.
+    HomePageServices homeServices;
     PageTable pages;
     std::vector<QPointer<QObject>> statisticsViewModels;
     SetupGuideServices guides;
@@ -236,15 +238,4 @@ TEST(MainWindowTest, OpensOnHomeAtItsSizeAndHandsTheQuitKeysToTheApp)
     window.hide();
     window.show();
     EXPECT_EQ(shown, 2);
-}
-
-class HomePageTest : public QmlSceneFixture { };
-
-TEST_F(HomePageTest, LoadsOverTheViewModelItIsGiven)
-{
-    HomeViewModel viewModel;
-    loadPage(homePageFile, &viewModel);
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->property("viewModel").value<QObject*>(), &viewModel);
-    EXPECT_EQ(warnings(), QStringList());
 }

@@ -6,7 +6,7 @@
 #include "Views/FirstModelRedirect.h"
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
-#include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Home/HomePageServices.h"
 #include "Views/Screens/Setup/SetupGuideServices.h"
 
 #include <QSignalSpy>
@@ -131,6 +131,7 @@ protected:
     SetupGuideServices services;
     Theme theme {&services.defaults};
     AppNavigator navigator {services.defaults};
+    HomePageServices home;
     PageTable pages;
     std::unique_ptr<MainWindow> window;
 };
@@ -140,7 +141,7 @@ protected:
 TEST_F(MainWindowSetupGuideTest, AFirstRunShowsTheGuideAndFinishingLaterMidDownloadShowsHome)
 {
     pages.add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
-              [] { return std::make_unique<HomeViewModel>(); });
+              [this] { return home.makeViewModel(&navigator); });
     int mainViewShown = 0;
     start();
     QObject::connect(window.get(), &MainWindow::shown, window.get(), [&] { ++mainViewShown; });

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Services/InMemorySecretStore.h"
+#include "Services/KeychainHelper.h"
+#include "Services/Learning/PromptHistoryStore.h"
+#include "Services/RewritingConfigurationStore.h"
+#include "Utilities/DefaultsStore.h"
+#include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
+#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+// Back-ends that answer at once: two local models, a tool with three, a quick test.
+class ImmediateConnection : public RewritingConnectionServicing {
+public:
+    QCoro::Task<std::vector<LocalLLMModel>> availableModels(LLMPostProcessingConfiguration) override
+    {
+        co_return std::vector<LocalLLMModel> {{"qwen3.5:9b", "qwen3.5:9b", {}}, {"gemma3:4b", "gemma3:4b", {}}};
+    }
+    QCoro::Task<double> verifyCloudRefinementConnection(LLMPostProcessingConfiguration) override { co_return 1.24; }
+    QCoro::Task<AgentHarnessStatus> agentHarnessStatus(LLMPostProcessingConfiguration) override
+    {
+        co_return AgentHarnessStatus {
+            "2.1.0", {{"haiku", "Haiku", {}}, {"sonnet", "Sonnet", {}}, {"opus", "Opus", {}}}, true, std::nullopt};
+    }
+    QCoro::Task<std::optional<QString>> locateAgentHarness(LLMProvider) override { co_return std::nullopt; }
+    void prepareAgentHarness(const LLMPostProcessingConfiguration&, bool) override { }
+    QCoro::Task<QSet<QString>> loadedOllamaModels(QString) override { co_return QSet<QString> {}; }
+    QCoro::Task<> pullOllamaModel(QString, QString) override { co_return; }
+    QCoro::Task<> deleteOllamaModel(QString, QString) override { co_return; }
+    QCoro::Task<> unloadOllamaModel(QString, QString) override { co_return; }
+};
+
+// A rewriting settings model over stores in a temporary folder, a keyring holding a sample key and
+// back-ends that answer at once.
+struct SampleRewritingSettings {
+    explicit SampleRewritingSettings(const LLMPostProcessingConfiguration& configuration = {})
+    {
+        store->save(configuration);
+        secrets.items[{QStringLiteral("gallery"), QStringLiteral("openAI")}] = "sk-gallery";
+        const auto nothing = [] {};
+        RewritingSettingsModel::Collaborators services;
+        services.defaults = &defaults;
+        services.configurationStore = store;
+        services.promptHistory = &history;
+        services.keychain = &keychain;
+        services.connection = &connection;
+        services.isAccessibilityTrusted = [] { return true; };
+        services.discardFollowing = nothing;
+        services.removeAllContext = nothing;
+        services.removeContext = [](const QStringList&) {};
+        services.cancelStyleLearning = nothing;
+        services.knowledgeSettingsChanged = nothing;
+        services.startConnectionTask = [](RewritingSettingsModel::ConnectionTask) {};
+        services.locateOllama = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        model = std::make_unique<RewritingSettingsModel>(services);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    std::shared_ptr<RewritingConfigurationStore> store =
+        std::make_shared<RewritingConfigurationStore>(defaults, std::nullopt, false);
+    PromptHistoryStore history {std::nullopt};
+    InMemorySecretStore secrets;
+    KeychainHelper keychain {secrets, QStringLiteral("gallery")};
+    ImmediateConnection connection;
+    std::unique_ptr<RewritingSettingsModel> model;
+};
