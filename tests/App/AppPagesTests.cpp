@@ -57,10 +57,11 @@ protected:
 
 TEST_F(AppPagesTest, ChoosingHomeInTheMainWindowShowsThePageWithTheViewModelTheAppMade)
 {
-    const QQuickItem* page = choose(QStringLiteral("Home"));
+    QQuickItem* page = choose(QStringLiteral("Home"));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->property("viewModel").value<QObject*>(), pages->findChild<HomeViewModel*>());
     EXPECT_TRUE(pages->findChild<HomeViewModel*>());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("dictateButton")));
 }
 
 TEST_F(AppPagesTest, ChoosingDictionaryShowsTheDictionaryPageOverTheAppsServices)
