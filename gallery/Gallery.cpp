@@ -1,11 +1,14 @@
+#include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
+#include "Services/HistoryService.h"
 #include "Services/InMemorySecretStore.h"
 #include "Services/KeychainHelper.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/RewritingConfigurationStore.h"
 #include "Services/Transcription/TranscriptionManager.h"
+#include "Support/FakeAudioPlayerBackend.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
@@ -22,6 +25,7 @@
 #include "Views/Overlays/WritingProgressView.h"
 #include "Views/Overlays/WritingSuggestionView.h"
 #include "Views/PageTable.h"
+#include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
@@ -286,12 +290,68 @@ QImage renderScene(const char* source, AppNavigator& navigator, PageTable* pages
     return scene.grab();
 }
 
+// A history of three dictations, the newest with every version, learning notes and a recording,
+// over a player that plays nothing.
+class SampleHistory {
+public:
+    SampleHistory()
+    {
+        const QString recording = folder_.filePath(QStringLiteral("recording.wav"));
+        QFile file(recording);
+        file.open(QIODevice::WriteOnly);
+        file.write("RIFF");
+        history_.addItem(QStringLiteral("Remind me to book the dentist for Thursday."), 4.2, std::nullopt,
+                         QStringLiteral("Whisper Base"));
+        history_.addItem(QStringLiteral("The draft is in the shared folder, have a look when you can."), 71,
+                         std::nullopt, QStringLiteral("Whisper Small"), std::nullopt, std::nullopt,
+                         QStringLiteral("Text Editor"), QStringLiteral("org.gnome.TextEditor"),
+                         InterfaceSurface::document);
+        HistoryStages stages;
+        stages.heard = QStringLiteral("thanks for the notes i will send the revised plan on friday morning");
+        stages.transcript = QStringLiteral("Thanks for the notes, I will send the revised plan on Friday morning");
+        stages.refined = QStringLiteral("Thanks for the notes. I'll send the revised plan on Friday morning.");
+        stages.learnedChanges = {QStringLiteral("\"revised\" is now written \"revised\" (learned from your edits)")};
+        stages.lessons = QStringList {QStringLiteral("You write \"Friday\" for \"friday\".")};
+        stages.finished = QStringLiteral("Thanks for the notes. I'll send the revised plan on Monday morning.");
+        stages.following = QStringLiteral("sent");
+        newest_ = *history_.addItem(
+            QStringLiteral("Thanks for the notes. I'll send the revised plan on Friday morning."), 18.4,
+            QUrl::fromLocalFile(recording), QStringLiteral("Whisper Base"), std::nullopt, stages,
+            QStringLiteral("Chat"), QStringLiteral("org.example.Chat"), InterfaceSurface::chat);
+    }
+
+    // The page as it opens with the newest dictation expanded.
+    std::unique_ptr<HistoryViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        auto viewModel = std::make_unique<HistoryViewModel>(HistoryViewModel::Collaborators {
+            .history = history_,
+            .player = player_,
+            .navigator = navigator,
+            .scheduler = Scheduler::standard(),
+            .copy = [](const QString&) {},
+            .exportHistory = [] {},
+            .revealFile = [](const QString&) {},
+        });
+        viewModel->toggle(newest_.toString(QUuid::WithoutBraces));
+        return viewModel;
+    }
+
+private:
+    QTemporaryDir folder_;
+    DefaultsStore defaults_ {folder_.filePath(QStringLiteral("defaults.json"))};
+    HistoryService history_ {defaults_, folder_.filePath(QStringLiteral("data"))};
+    AudioPlayerService player_ {std::make_unique<FakeAudioPlayerBackend>()};
+    QUuid newest_;
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
-std::unique_ptr<PageTable> samplePages()
+std::unique_ptr<PageTable> samplePages(AppNavigator& navigator, SampleHistory& history)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
                [] { return std::make_unique<HomeViewModel>(); });
+    pages->add(SidebarItem::history, QStringLiteral("Views/Screens/History/HistoryPage.qml"),
+               [&navigator, &history] { return history.makeViewModel(navigator); });
     return pages;
 }
 
@@ -708,6 +768,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
     const std::pair<const char*, QColor> themes[] = {{"Light", QColor(0xd9, 0xde, 0xe6)},
                                                      {"Dark", QColor(0x2a, 0x2e, 0x35)}};
     bool allSaved = true;
+    SampleHistory sampleHistory;
     for (const auto& [theme, backdrop] : themes) {
         defaults.setValue(QStringLiteral("appTheme"), QString::fromLatin1(theme));
         for (const Phase& phase : phases) {
@@ -720,7 +781,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderComponents(),
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
-        const std::unique_ptr<PageTable> pages = samplePages();
+        const std::unique_ptr<PageTable> pages = samplePages(navigator, sampleHistory);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -728,6 +789,9 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         navigator.showKnowledge(KnowledgeTab::style);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
+        navigator.show(SidebarItem::history);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-history-%2.png").arg(output, suffix));
         navigator.showSetupGuide();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));

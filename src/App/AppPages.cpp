@@ -1,6 +1,14 @@
 #include "App/AppPages.h"
 
+#include "Platform/Desktop/FileManagerReveal.h"
+#include "Services/AudioPlayerService.h"
+#include "Services/Backup/DataExport.h"
+#include "Services/ClipboardService.h"
+#include "Services/HistoryService.h"
+#include "Views/AppNavigator.h"
+#include "Views/Export/AppDataExport.h"
 #include "Views/PageTable.h"
+#include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 
 std::unique_ptr<PageTable> makeAppPages()
@@ -8,5 +16,16 @@ std::unique_ptr<PageTable> makeAppPages()
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
                [] { return std::make_unique<HomeViewModel>(); });
+    pages->add(SidebarItem::history, QStringLiteral("Views/Screens/History/HistoryPage.qml"), [] {
+        return std::make_unique<HistoryViewModel>(HistoryViewModel::Collaborators {
+            .history = HistoryService::shared(),
+            .player = AudioPlayerService::shared(),
+            .navigator = AppNavigator::shared(),
+            .scheduler = Scheduler::standard(),
+            .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
+            .exportHistory = [] { AppDataExport::shared().exportHistory(); },
+            .revealFile = [](const QString& path) { FileManagerReveal::shared().reveal(path); },
+        });
+    });
     return pages;
 }
