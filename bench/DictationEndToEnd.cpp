@@ -21,8 +21,8 @@
 #include "Services/Transcription/WhisperService.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
-#include "Views/Overlays/DictationPipeline.h"
-#include "Views/Overlays/PillRecordingControl.h"
+#include "Services/Dictation/DictationPipeline.h"
+#include "Controllers/PillRecordingControl.h"
 
 #include <QApplication>
 #include <QDir>

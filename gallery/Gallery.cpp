@@ -1,3 +1,4 @@
+#include "Services/AppMover.h"
 #include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
@@ -6,6 +7,7 @@
 #include "Services/InMemorySecretStore.h"
 #include "Services/KeychainHelper.h"
 #include "Services/Learning/PromptHistoryStore.h"
+#include "Services/PermissionMonitor.h"
 #include "Services/RewritingConfigurationStore.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Support/FakeAudioPlayerBackend.h"
@@ -14,8 +16,10 @@
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
+#include "Views/Components/PromptHistorySheetModel.h"
 #include "Views/Components/SpeechDownloadStatusModel.h"
 #include "Views/Export/MainWindowExportDialogs.h"
+#include "Views/MenuBar/MenuBarDashboardModel.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
 #include "Views/Overlays/ScreenDraftChoiceView.h"
@@ -25,6 +29,7 @@
 #include "Views/Overlays/WritingProgressView.h"
 #include "Views/Overlays/WritingSuggestionView.h"
 #include "Views/PageTable.h"
+#include "Views/Screens/Dictionary/DictionaryPageServices.h"
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
@@ -344,15 +349,130 @@ private:
     QUuid newest_;
 };
 
+// What the Dictionary page shows in the gallery: a few rules (one switched off, one matching
+// inside words and removing its phrase) and two learned words.
+struct SampleDictionary : DictionaryPageServices {
+    SampleDictionary()
+    {
+        dictionary.addEntry(QStringLiteral("um"), QString(), false);
+        dictionary.addEntry(QStringLiteral("kelmora"), QStringLiteral("Kelmora"), true);
+        dictionary.addEntry(
+            QStringLiteral("my address"),
+            QStringLiteral("Storgata 12, 0155 Oslo, Norway \u2014 ring the bell marked \u201CStudio\u201D"), true);
+        dictionary.addEntry(QStringLiteral("my email"), QStringLiteral("name@example.com"), true);
+        dictionary.setEnabled(false, dictionary.entries().at(2).id);
+        learn({LearnedItemStatus::active, LearnedItemStatus::trial});
+    }
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
-std::unique_ptr<PageTable> samplePages(AppNavigator& navigator, SampleHistory& history)
+std::unique_ptr<PageTable> samplePages(SampleDictionary& dictionary, SampleHistory& history, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
                [] { return std::make_unique<HomeViewModel>(); });
     pages->add(SidebarItem::history, QStringLiteral("Views/Screens/History/HistoryPage.qml"),
                [&navigator, &history] { return history.makeViewModel(navigator); });
+    pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [&] {
+        return std::make_unique<DictionaryViewModel>(dictionary.dictionary, dictionary.learning, navigator);
+    });
     return pages;
+}
+
+// The Dictionary page over the sample, in the state `prepare` puts its view model in.
+QImage renderDictionaryPage(const std::function<void(DictionaryViewModel&)>& prepare, DictionaryPageServices& sample)
+{
+    DictionaryViewModel viewModel(sample.dictionary, sample.learning, sample.navigator);
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property DictionaryViewModel viewModel
+            width: 960; height: 748
+            color: Theme.colors.bgContent
+            DictionaryPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
+    prepare(viewModel);
+    return scene.grab();
+}
+
+// Two rule cards: one pointed at, one switched off that matches inside words and removes its phrase.
+const char* const ruleCardsScene = R"qml(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        width: 640; height: 160
+        color: Theme.colors.bgContent
+        Column {
+            x: 24; y: 24; width: 592
+            spacing: 12
+            DictionaryRuleCard {
+                objectName: "hoveredCard"
+                width: parent.width
+                ruleId: "a"; trigger: "my email"; replacement: "name@example.com"
+                removesTrigger: false; isEnabled: true; chips: []
+            }
+            DictionaryRuleCard {
+                width: parent.width
+                ruleId: "b"; trigger: "um"; replacement: "(deleted)"
+                removesTrigger: true; isEnabled: false; chips: ["partial"]
+            }
+        }
+    })qml";
+
+QImage renderRuleCards()
+{
+    OffscreenScene scene(ruleCardsScene);
+    if (!scene.root()) {
+        return {};
+    }
+    QQuickItem* card = scene.root()->findChild<QQuickItem*>(QStringLiteral("hoveredCard"));
+    const QPoint inside = card->mapToScene(QPointF(card->width() / 3, card->height() / 2)).toPoint();
+    QMouseEvent move(QEvent::MouseMove, inside, inside, scene.window().mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&scene.window(), &move);
+    waitUntil([card] { return card->findChild<QQuickItem*>(QStringLiteral("ruleActions"))->width() == 56; });
+    return scene.grab();
+}
+
+// The sheet of earlier versions of the default instruction: the one in use, a long one and the
+// starting version.
+QImage renderPromptHistorySheet()
+{
+    PromptHistoryStore history(std::nullopt);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-20);
+    LLMPostProcessingConfiguration configuration;
+    configuration.defaultPrompt = QStringLiteral("Fix grammar and punctuation. Keep my wording.");
+    history.seed(configuration, start);
+    configuration.defaultPrompt =
+        QStringLiteral("Fix grammar and punctuation.\nKeep my wording and my line breaks.\nWrite numbers as digits.\n"
+                       "Keep product names as they are.\nNever add a greeting or a sign-off.");
+    history.record(configuration, start.addDays(6));
+    configuration.defaultPrompt = QStringLiteral("Fix grammar and punctuation. Keep my wording and tone.");
+    history.record(configuration, start.addDays(15));
+    PromptHistorySheetModel sheet(history, QStringLiteral("Default instruction"),
+                                  PromptRevisionTarget::defaultInstruction(), configuration.defaultPrompt,
+                                  [](const PromptRevision&) {});
+    // Opened once the scene is in its window, as a page opens it.
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property PromptHistorySheetModel history
+            width: 640; height: 620
+            color: Theme.colors.bgApp
+            Loader {
+                id: sheet
+                active: false
+                sourceComponent: PromptHistorySheet { history: scene.history }
+            }
+            Component.onCompleted: Qt.callLater(() => sheet.active = true)
+        })",
+                         {{QStringLiteral("history"), QVariant::fromValue(&sheet)}});
+    return scene.grab();
 }
 
 // The dialog asking where to save an export, as the app opens it.
@@ -577,8 +697,29 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
     return allSaved;
 }
 
+// A Tarvik unpacked in the Downloads folder, so the move into a lasting folder is offered.
+std::unique_ptr<AppMover> makeDownloadedMover(const QTemporaryDir& folder)
+{
+    const QString install = folder.filePath(QStringLiteral("home/Downloads/Tarvik-1.0"));
+    QDir().mkpath(install + QStringLiteral("/bin"));
+    for (const auto& [name, content] : {std::pair(QStringLiteral("/tarvik-install.json"),
+                                                  QByteArray(R"({"id":"no.kelmora.tarvik","version":"1.0"})")),
+                                        std::pair(QStringLiteral("/bin/tarvik"), QByteArray("#!/bin/sh\n"))}) {
+        QFile file(install + name);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(content);
+        }
+    }
+    AppMoverOptions options;
+    options.executablePath = install + QStringLiteral("/bin/tarvik");
+    options.home = folder.filePath(QStringLiteral("home"));
+    options.downloadFolder = options.home + QStringLiteral("/Downloads");
+    return std::make_unique<AppMover>(std::move(options));
+}
+
 // Guides over sample settings, for a computer that is downloading its first speech model: the
-// download shows at 42 percent.
+// download shows at 42 percent. Tarvik runs from the Downloads folder, and accessibility is asked
+// where nobody answers, so it shows as not yet allowed.
 class SampleGuides {
 public:
     std::unique_ptr<SetupGuideModel> make(SetupGuideModel::Mode mode)
@@ -592,6 +733,9 @@ public:
         collaborators.capability = DeviceCapability::fromFacts(16LL << 30, "Intel(R) Core(TM) i7-8700", 6);
         collaborators.isAnyDownloadRunning = [] { return true; };
         collaborators.downloadSource = &downloads;
+        collaborators.mover = mover.get();
+        collaborators.permissions = &permissions;
+        collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
         auto guide = std::make_unique<SetupGuideModel>(mode, settings.defaults, std::move(collaborators));
         if (const std::optional<QString>& variant = guide->speechDownload()) {
             downloads.setState(*variant, true, std::nullopt);
@@ -602,15 +746,20 @@ public:
 
     SampleSettings settings {LLMPostProcessingConfiguration {}};
     FakeSpeechDownloadSource downloads;
+    QTemporaryDir installs;
+    std::unique_ptr<AppMover> mover = makeDownloadedMover(installs);
+    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
     SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
 };
 
-// A first run on its second step, with the guide's download under way.
-QImage renderFirstRunGuide()
+// A first run on its first or second step, with the guide's download under way.
+QImage renderFirstRunGuide(SetupStep step)
 {
     SampleGuides guides;
     const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::firstRun);
-    guide->next();
+    if (step != SetupStep::welcome) {
+        guide->next();
+    }
     OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 620 }",
                          {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
     return scene.grab();
@@ -720,6 +869,62 @@ QImage renderSetupWidgets(const DefaultsStore& defaults)
                           {QStringLiteral("downloading"), QVariant::fromValue(&downloadingStatus)}});
     return scene.grab();
 }
+
+// The dictionary's views beyond its page in the main view: the empty page, the editor of a rule
+// and of a new one, the delete confirmation, two rule cards, and the sheet of earlier versions.
+bool renderDictionary(SampleDictionary& sample, const QString& output, const QString& suffix)
+{
+    DictionaryPageServices empty;
+    const QString firstRule = sample.dictionary.entries().front().id.toString(QUuid::WithoutBraces);
+    bool allSaved = save(renderDictionaryPage([](DictionaryViewModel&) {}, empty),
+                         QStringLiteral("%1/DictionaryPage-empty-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.editRule(firstRule); }, sample),
+                     QStringLiteral("%1/DictionaryRuleEditor-edit-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([](DictionaryViewModel& page) { page.addRule(); }, sample),
+                     QStringLiteral("%1/DictionaryRuleEditor-new-%2.png").arg(output, suffix));
+    allSaved &= save(renderDictionaryPage([&](DictionaryViewModel& page) { page.requestDeletion(firstRule); }, sample),
+                     QStringLiteral("%1/DictionaryDeleteConfirmation-%2.png").arg(output, suffix));
+    allSaved &= save(renderRuleCards(), QStringLiteral("%1/DictionaryRuleCards-%2.png").arg(output, suffix));
+    allSaved &= save(renderPromptHistorySheet(), QStringLiteral("%1/PromptHistorySheet-%2.png").arg(output, suffix));
+    return allSaved;
+}
+
+// The tray popover over an empty history and over one with a week of dictations, two of them
+// longer than a row shows.
+bool renderMenuBarPopover(const QString& output, const QString& suffix)
+{
+    bool allSaved = true;
+    for (const bool full : {false, true}) {
+        QTemporaryDir folder;
+        DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+        QDateTime now = QDateTime::currentDateTime();
+        HistoryService history(defaults, folder.filePath(QStringLiteral("History")), [&now] { return now; });
+        if (full) {
+            const std::pair<int, QString> dictations[] = {
+                {6 * 24 * 60, QStringLiteral("Remind me to book the train tickets for the conference.")},
+                {26 * 60, QStringLiteral("Could we move Thursday\u2019s review to Friday afternoon?")},
+                {3 * 60,
+                 QStringLiteral("The figures from the second quarter are not ready yet, so the report waits "
+                                "until Monday. I will send the draft to Anna and Jonas first.")},
+                {42, QStringLiteral("Thanks for the notes.\nI went through them this morning.\nMore tomorrow.")},
+                {5, QStringLiteral("Sounds good, see you at ten.")},
+            };
+            const QDateTime today = now;
+            for (const auto& [minutesAgo, transcript] : dictations) {
+                now = today.addSecs(-60 * minutesAgo);
+                history.addItem(transcript, 12);
+            }
+            now = today;
+        }
+        const MenuBarDashboardModel model(history, {}, [&now] { return now; });
+        OffscreenScene scene("import Tarvik\nMenuBarDashboardView { height: implicitHeight }",
+                             {{QStringLiteral("viewModel"), QVariant::fromValue(&model)}});
+        allSaved &= save(scene.grab(),
+                         QStringLiteral("%1/MenuBarPopover-%2-%3.png")
+                             .arg(output, full ? QStringLiteral("full") : QStringLiteral("empty"), suffix));
+    }
+    return allSaved;
+}
 }
 
 // Every view the gallery knows, in light and dark.
@@ -781,11 +986,16 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderComponents(),
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
-        const std::unique_ptr<PageTable> pages = samplePages(navigator, sampleHistory);
+        SampleDictionary dictionary;
+        const std::unique_ptr<PageTable> pages = samplePages(dictionary, sampleHistory, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-home-%2.png").arg(output, suffix));
+        navigator.show(SidebarItem::dictionary);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-dictionary-%2.png").arg(output, suffix));
+        allSaved &= renderDictionary(dictionary, output, suffix);
         navigator.showKnowledge(KnowledgeTab::style);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
@@ -795,7 +1005,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         navigator.showSetupGuide();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
-        allSaved &= save(renderFirstRunGuide(), QStringLiteral("%1/SetupGuide-firstRun-%2.png").arg(output, suffix));
+        allSaved &= save(renderFirstRunGuide(SetupStep::welcome),
+                         QStringLiteral("%1/SetupGuide-welcome-%2.png").arg(output, suffix));
+        allSaved &= save(renderFirstRunGuide(SetupStep::permissions),
+                         QStringLiteral("%1/SetupGuide-permissions-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(settingsWidgetsScene, navigator),
                          QStringLiteral("%1/SettingsWidgets-%2.png").arg(output, suffix));
         allSaved &= save(renderSetupWidgets(defaults), QStringLiteral("%1/SetupWidgets-%2.png").arg(output, suffix));
@@ -808,6 +1021,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= renderSuggestionCards(output, suffix);
         allSaved &= renderRewritingConnection(output, suffix);
         allSaved &= renderNotices(output, suffix);
+        allSaved &= renderMenuBarPopover(output, suffix);
     }
 
     allSaved &= save(renderExportSaveDialog(), output + QStringLiteral("/ExportSaveDialog.png"));

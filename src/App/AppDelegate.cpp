@@ -9,22 +9,27 @@
 #include "App/UpdateLaunchCheck.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/DictationDesktop.h"
+#include "Controllers/MenuBarPopover.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/UpdateWindowController.h"
 #include "Controllers/WritingNoticePanel.h"
 #include "Controllers/WritingSuggestionPanel.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
 #include "Platform/Desktop/PortalColorScheme.h"
+#include "Platform/X11/DisplayConnectionLoss.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
 #include "Platform/X11/X11StartupNotification.h"
+#include "Platform/X11/XTestKeyboard.h"
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/KnowledgeBackupService.h"
 #include "Services/Backup/PreferencesBackup.h"
+#include "Services/ClipboardService.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Companion/WritingCompanionService.h"
 #include "Services/Fields/WebAppAccessibility.h"
+#include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/CorrectionHandOn.h"
@@ -38,6 +43,7 @@
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
 #include "Utilities/AppEnvironment.h"
+#include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/FirstModelRedirect.h"
@@ -49,7 +55,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QThread>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -73,6 +82,7 @@ AppDelegate::AppDelegate(QObject* parent)
     quitSequence_->acceptRequestsFrom(AppSignals::shared());
     connect(
         qApp, &QCoreApplication::aboutToQuit, this, [this] { quitSequence_->terminate(); }, Qt::DirectConnection);
+    DisplayConnectionLoss::watch([this] { quitAfterLosingTheDisplay(); });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -112,6 +122,25 @@ QuitSequence::Steps AppDelegate::quitSteps()
     return steps;
 }
 
+void AppDelegate::quitAfterLosingTheDisplay()
+{
+    if (QThread::currentThread() != thread()) {
+        // A drawing thread met the broken connection first. The stores belong to the main
+        // thread, so the quit runs there; this thread may not return, since Qt ends the process
+        // as soon as it does. Should the main thread be stuck waiting for this one, the process
+        // ends without the flushes rather than in a crash.
+        QMetaObject::invokeMethod(this, &AppDelegate::quitAfterLosingTheDisplay, Qt::QueuedConnection);
+        QThread::sleep(10);
+        std::_Exit(1);
+    }
+    AppLogger::warning(QStringLiteral("The display is gone; quitting"), AppLogger::service());
+    quitSequence_->finishNow();
+    std::fflush(nullptr);
+    // The stores are on disk and the reading thread and child processes are stopped; leaving
+    // without the static destructors keeps them from running under the threads still going.
+    std::_Exit(0);
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
     DefaultsStore& defaults = AppEnvironment::defaults();
@@ -136,9 +165,16 @@ void AppDelegate::applicationDidFinishLaunching()
                                                         [] { return AudioRecordingService::shared().isRecording(); });
     keyMonitor_->setRecorderControl(recorderControl_.get());
     keyMonitor_->setCompanion(writingCompanion_.get());
+    inertKeyboard_ = std::make_unique<XTestKeyboard>();
+    keyMonitor_->setLoneModifierMask([keyboard = inertKeyboard_.get()] { return keyboard->tapInertKey(); });
     keyMonitor_->setupHotkeyMonitoring();
-    connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this,
-            [this] { keyMonitor_->setupHotkeyMonitoring(); });
+    // Granted from the setup guide while the user was in the desktop's settings: Tarvik comes
+    // back to the front with the guide.
+    connect(&AppSignals::shared(), &AppSignals::accessibilityPermissionGranted, this, [this] {
+        keyMonitor_->setupHotkeyMonitoring();
+        openDashboard();
+    });
+    watchAccessibilityUntilGranted();
 
     UpdateService& updates = UpdateService::shared();
     updateWindow_ = std::make_unique<UpdateWindowController>(updates, defaults);
@@ -210,6 +246,18 @@ void AppDelegate::observeAppSignals()
             &MiniRecorderWindowController::handleScreenParametersChanged);
 }
 
+void AppDelegate::watchAccessibilityUntilGranted()
+{
+    PermissionMonitor& monitor = PermissionMonitor::shared();
+    accessibilityWatch_ = monitor.subscribe(1.0);
+    connect(&monitor, &PermissionMonitor::checked, this, [this, &monitor] {
+        if (accessibilityWatch_ && monitor.accessibilityTrusted() == true) {
+            accessibilityWatch_.reset();
+            keyMonitor_->setupHotkeyMonitoring();
+        }
+    });
+}
+
 void AppDelegate::showUpdateWindow()
 {
     const std::optional<AppVersion> update = UpdateService::shared().availableUpdate();
@@ -246,9 +294,16 @@ void AppDelegate::setUpTrayIcon()
             [this] { trayIcon_->setIcon(trayIconFor(WritingCompanionService::shared().isDrafting())); });
     trayIcon_->setToolTip(QStringLiteral("Tarvik"));
     trayIcon_->setContextMenu(trayMenu_.get());
+    menuBarPopover_ =
+        std::make_unique<MenuBarPopover>(HistoryService::shared(),
+                                         MenuBarPopover::Actions {
+                                             .openDashboard = [this] { openDashboard(); },
+                                             .quit = [this] { requestQuit(); },
+                                             .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
+                                         });
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
-            openDashboard();
+            menuBarPopover_->toggle(trayIcon_->geometry());
         }
     });
     trayIcon_->show();

@@ -2,6 +2,7 @@
 
 #include "App/QuitSequence.h"
 #include "App/QuitSignalNotifier.h"
+#include "Services/PermissionMonitor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,17 +14,19 @@ class AppWritingCompanion;
 class DictationKeyMonitor;
 class FirstModelRedirect;
 class MainWindow;
+class MenuBarPopover;
 class MiniRecorderWindowController;
 class PageTable;
 class RecorderWindowControl;
 class SetupGuideMaker;
 class UpdateWindowController;
+class XTestKeyboard;
 class QMenu;
 
 // Starts Tarvik's services in their order once the application object exists, owns the recorder,
-// the key watch, the main window and the tray item, and stops everything through one quit
-// sequence. Closing the main window never quits: only the tray's Quit, Ctrl+Q in the main window,
-// a termination signal or the session's end do.
+// the key watch, the main window and the tray item with its popover, and stops everything through
+// one quit sequence. Closing the main window never quits: only the tray's Quit, Ctrl+Q in the main
+// window, a termination signal or the session's end do.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -37,6 +40,8 @@ public:
     void requestQuit() { quitSequence_->requestQuit(); }
 
 private:
+    // The display's connection broke: the stores are flushed and the process ends with success.
+    [[noreturn]] void quitAfterLosingTheDisplay();
     // The fonts and the one theme every view draws with, before any view loads.
     void setUpAppearance();
     void setUpMainWindow();
@@ -46,6 +51,8 @@ private:
     // Field observation and the companion, told of settings, dictations and the draft key.
     void startWritingCompanion();
     void observeAppSignals();
+    // Checks accessibility once a second until it is granted, then re-arms the key watch.
+    void watchAccessibilityUntilGranted();
     // The tray shows a pencil while a suggestion is being asked for.
     static QIcon trayIconFor(bool isDrafting);
     void showUpdateWindow();
@@ -59,7 +66,10 @@ private:
     std::unique_ptr<AppWritingCompanion> writingCompanion_;
     std::unique_ptr<MiniRecorderWindowController> miniRecorderController_;
     std::unique_ptr<RecorderWindowControl> recorderControl_;
+    // Declared before the key monitor, which uses it until it goes.
+    std::unique_ptr<XTestKeyboard> inertKeyboard_;
     std::unique_ptr<DictationKeyMonitor> keyMonitor_;
+    std::unique_ptr<PermissionMonitor::Subscription> accessibilityWatch_;
     std::unique_ptr<UpdateWindowController> updateWindow_;
     // Before the main window, whose view holds the open page's view model from it.
     std::unique_ptr<PageTable> pages_;
@@ -67,5 +77,7 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<FirstModelRedirect> firstModelRedirect_;
     std::unique_ptr<QMenu> trayMenu_;
+    // The tray icon's click opens and closes it; the menu stays on the other button.
+    std::unique_ptr<MenuBarPopover> menuBarPopover_;
     QPointer<QSystemTrayIcon> trayIcon_;
 };

@@ -4,10 +4,13 @@
 #include "Services/AudioPlayerService.h"
 #include "Services/Backup/DataExport.h"
 #include "Services/ClipboardService.h"
+#include "Services/DictionaryService.h"
 #include "Services/HistoryService.h"
+#include "Services/Learning/LearningStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/Export/AppDataExport.h"
 #include "Views/PageTable.h"
+#include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 
@@ -26,6 +29,10 @@ std::unique_ptr<PageTable> makeAppPages()
             .exportHistory = [] { AppDataExport::shared().exportHistory(); },
             .revealFile = [](const QString& path) { FileManagerReveal::shared().reveal(path); },
         });
+    });
+    pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [] {
+        return std::make_unique<DictionaryViewModel>(DictionaryService::shared(), LearningStore::shared(),
+                                                     AppNavigator::shared());
     });
     return pages;
 }

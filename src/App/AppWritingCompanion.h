@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/WritingDraftCompanion.h"
+#include "Controllers/WritingDraftCompanion.h"
 
 class WritingCompanionService;
 

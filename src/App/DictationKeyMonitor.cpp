@@ -54,13 +54,18 @@ DictationKeyMonitor::Route DictationKeyMonitor::route(const RawInputEvent& event
 
 void DictationKeyMonitor::handle(const RawInputEvent& event)
 {
-    if (!event.isKey()) {
+    if (!event.isKey() || (inertKeycode_ != 0 && event.detail == inertKeycode_)) {
         return;
     }
     const auto keyName = xkbKeyName(HotkeySettings::getSelectedHotkey(defaults_));
     const auto keycode = keyName ? source_.keycodeForKeyName(*keyName) : std::nullopt;
     switch (route(event, keycode)) {
-    case Route::dictationKeyDown: machine_.keyChanged(true, event.stamp); break;
+    case Route::dictationKeyDown:
+        if (event.isModifier && tapInertKey_) {
+            inertKeycode_ = tapInertKey_();
+        }
+        machine_.keyChanged(true, event.stamp);
+        break;
     case Route::dictationKeyUp: machine_.keyChanged(false, event.stamp); break;
     case Route::otherKeyDown: machine_.otherKeyPressed(event.stamp); break;
     case Route::ignored: return;

@@ -33,6 +33,11 @@ public:
 
     void setRecorderControl(DictationRecorderControl* recorder) { machine_.setRecorderControl(recorder); }
     void setCompanion(WritingDraftCompanion* companion) { machine_.setCompanion(companion); }
+    // Called while a modifier chosen as the dictation key goes down: it types a key that types
+    // nothing, so the app in front does not take the press and release for a lone tap of its
+    // own (Alt toggling a menu bar and taking the focus from the field the dictation goes to).
+    // Answers that key's code, whose presses are then no combination; 0 when it sent none.
+    void setLoneModifierMask(std::function<std::uint32_t()> tapInertKey) { tapInertKey_ = std::move(tapInertKey); }
 
     // What an event means for the dictation key with the given keycode (none: no key to watch,
     // as for fn). A key of the modifier map is never "another key", so Shift touched while the
@@ -48,4 +53,6 @@ private:
     DictationKeyStateMachine machine_;
     QTimer deadlineTimer_;
     bool isArmed_ = false;
+    std::function<std::uint32_t()> tapInertKey_;
+    std::uint32_t inertKeycode_ = 0;
 };

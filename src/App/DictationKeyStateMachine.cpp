@@ -1,7 +1,7 @@
 #include "App/DictationKeyStateMachine.h"
 
 #include "App/DictationRecorderControl.h"
-#include "App/WritingDraftCompanion.h"
+#include "Controllers/WritingDraftCompanion.h"
 #include "Models/HotkeyOption.h"
 #include "Models/LanguageCycleSettings.h"
 #include "Utilities/AppLogger.h"

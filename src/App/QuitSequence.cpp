@@ -65,15 +65,27 @@ void QuitSequence::acceptRequestsFrom(AppSignals& appSignals)
 
 void QuitSequence::proceed()
 {
+    if (flushOnce() && steps_.quit) {
+        steps_.quit();
+    }
+}
+
+bool QuitSequence::flushOnce()
+{
     if (hasProceeded_) {
-        return;
+        return false;
     }
     hasProceeded_ = true;
     deadline_.stop();
     runEach(steps_.flushes);
-    if (steps_.quit) {
-        steps_.quit();
-    }
+    return true;
+}
+
+void QuitSequence::finishNow()
+{
+    isQuitting_ = true;
+    flushOnce();
+    terminate();
 }
 
 void QuitSequence::terminate()

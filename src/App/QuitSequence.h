@@ -42,11 +42,17 @@ public:
     void acceptRequestsFrom(AppSignals& appSignals);
     // The last steps, once the loop is stopping (the application's aboutToQuit).
     void terminate();
+    // For a quit the event loop will not see through (the display is gone): the flushes not yet
+    // run and the last steps, at once, without waiting for following and without stopping the
+    // loop. The caller ends the process.
+    void finishNow();
 
     bool isQuitting() const { return isQuitting_; }
 
 private:
     void proceed();
+    // Runs the flushes unless they ran already; whether they ran now.
+    bool flushOnce();
 
     Steps steps_;
     QTimer deadline_;

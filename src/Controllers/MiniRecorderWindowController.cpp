@@ -1,6 +1,6 @@
 #include "Controllers/MiniRecorderWindowController.h"
 
-#include "App/WritingDraftCompanion.h"
+#include "Controllers/WritingDraftCompanion.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/AccessibilityPermissionRequester.h"
 #include "Controllers/RecorderPanelPlacement.h"
@@ -14,7 +14,7 @@
 #include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/StandardOutput.h"
-#include "Views/Overlays/PillRecordingControl.h"
+#include "Controllers/PillRecordingControl.h"
 #include "Views/Overlays/RecorderPanelWindow.h"
 
 #include <QGuiApplication>

@@ -5,10 +5,10 @@
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/ModelDownloadService.h"
 #include "Utilities/AppEnvironment.h"
-#include "Views/Overlays/DictationPipeline.h"
-#include "Views/Overlays/IndexedDictationKnowledge.h"
-#include "Views/Overlays/PillRecordingControl.h"
-#include "Views/Overlays/SpeechModelAvailability.h"
+#include "Services/Dictation/DictationPipeline.h"
+#include "Services/Dictation/IndexedDictationKnowledge.h"
+#include "Controllers/PillRecordingControl.h"
+#include "Services/Dictation/SpeechModelAvailability.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ struct OptionFacts {
 };
 
 // In the order of the enumeration, so an option's facts are found by its position.
-constexpr std::array<OptionFacts, allHotkeyOptions.size()> facts {{
+constexpr std::array<OptionFacts, allHotkeyOptions.size()> hotkeyOptionFacts {{
     {"fn", "Fn", 63, functionFlag, 0, 0, nullptr},
     {"rightCommand", "Right Super", 54, commandFlag, 0x0010, 0x0018, "RWIN"},
     {"leftCommand", "Left Super", 55, commandFlag, 0x0008, 0x0018, "LWIN"},
@@ -34,7 +34,7 @@ constexpr std::array<OptionFacts, allHotkeyOptions.size()> facts {{
 
 const OptionFacts& factsOf(HotkeyOption option)
 {
-    return facts[static_cast<std::size_t>(option)];
+    return hotkeyOptionFacts[static_cast<std::size_t>(option)];
 }
 
 }

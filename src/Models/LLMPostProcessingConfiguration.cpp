@@ -1,7 +1,5 @@
 #include "Models/LLMPostProcessingConfiguration.h"
 
-#include "Services/RewritingConfigurationStore.h"
-
 #include <algorithm>
 
 QString LLMPostProcessingConfiguration::builtInPrompt()
@@ -55,11 +53,6 @@ QString LLMPostProcessingConfiguration::destinationDescription() const
         return destination.isEmpty() ? name : name + QStringLiteral(" (") + destination + QLatin1Char(')');
     }
     return name + QStringLiteral(" at ") + destination;
-}
-
-LLMPostProcessingConfiguration LLMPostProcessingConfiguration::load(DefaultsStore& defaults)
-{
-    return RewritingConfigurationStore::store(defaults)->load().configuration;
 }
 
 void to_json(Json::json& j, const LLMPostProcessingConfiguration& configuration)

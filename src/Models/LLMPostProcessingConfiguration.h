@@ -59,7 +59,8 @@ struct LLMPostProcessingConfiguration {
     static bool isValidEndpoint(const QString& endpoint, LLMProvider provider);
 
     // The stored configuration of the rewriting store kept for the defaults store; every
-    // reader of the rewriting configuration goes through it.
+    // reader of the rewriting configuration goes through it. Defined by the store, which does
+    // the loading.
     static LLMPostProcessingConfiguration load(DefaultsStore& defaults);
 
     bool operator==(const LLMPostProcessingConfiguration&) const = default;

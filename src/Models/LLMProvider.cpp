@@ -18,7 +18,7 @@ constexpr const char* officialHelp = "Tarvik uses this provider's official HTTPS
 constexpr const char* findHelp = "Select Find to look in the usual places.";
 
 // In the order of the enumeration, so a provider's facts are found by its position.
-constexpr std::array<ProviderFacts, allLLMProviders.size()> facts {{
+constexpr std::array<ProviderFacts, allLLMProviders.size()> providerFacts {{
     {"ollama", ProviderKind::localServer, "Ollama", "http://127.0.0.1:11434", "qwen3.5:9b", localHelp},
     {"openAICompatible", ProviderKind::localServer, "LM Studio or llama.cpp", "http://127.0.0.1:1234", "", localHelp},
     {"openAI", ProviderKind::cloud, "OpenAI", "https://api.openai.com", "gpt-5.4-mini", officialHelp},
@@ -43,7 +43,7 @@ constexpr std::array<ProviderFacts, allLLMProviders.size()> facts {{
 
 const ProviderFacts& factsOf(LLMProvider provider)
 {
-    return facts[static_cast<std::size_t>(provider)];
+    return providerFacts[static_cast<std::size_t>(provider)];
 }
 
 }
@@ -82,6 +82,17 @@ bool requiresAPIKey(LLMProvider provider)
 bool isAgentHarness(LLMProvider provider)
 {
     return kind(provider) == ProviderKind::agentTool;
+}
+
+bool supportsLookups(LLMProvider provider)
+{
+    switch (provider) {
+    case LLMProvider::claudeCode:
+    case LLMProvider::githubCopilot:
+    case LLMProvider::factoryDroid:
+    case LLMProvider::openAICodex: return true;
+    default: return false;
+    }
 }
 
 QString defaultEndpoint(LLMProvider provider)

@@ -59,6 +59,8 @@ bool isCloud(LLMProvider provider);
 // Only the cloud services take an API key kept by Tarvik.
 bool requiresAPIKey(LLMProvider provider);
 bool isAgentHarness(LLMProvider provider);
+// The agent tools that can look things up on the web for the writing companion.
+bool supportsLookups(LLMProvider provider);
 
 // The address filled in when the provider is chosen: the numeric loopback address for local
 // servers, the official HTTPS base for cloud services, empty for agent tools (whose endpoint

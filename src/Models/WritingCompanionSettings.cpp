@@ -1,7 +1,6 @@
 #include "Models/WritingCompanionSettings.h"
 
 #include "Models/LLMPostProcessingConfiguration.h"
-#include "Services/AgentHarness/AgentHarnessProfile.h"
 #include "Utilities/DefaultsRecord.h"
 
 #include <cstddef>
@@ -99,7 +98,7 @@ WritingCompanionSettings::readiness(const LLMPostProcessingConfiguration& config
 
 bool WritingCompanionSettings::allowsLookups(const LLMPostProcessingConfiguration& configuration) const
 {
-    return AgentHarnessProfile::supportsLookups(configuration.provider) && lookupGrant == grant(configuration);
+    return supportsLookups(configuration.provider) && lookupGrant == grant(configuration);
 }
 
 std::optional<LLMPostProcessingConfiguration>

@@ -2,6 +2,7 @@
 
 #include "Models/InterfaceSurface.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/Desktop/SystemSettingsLinks.h"
 #include "Platform/X11/ApplicationEventTime.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/SelectionOwnership.h"
@@ -13,31 +14,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace {
 
 const QString hasRequestedKey = QStringLiteral("hasRequestedAccessibilityPermission");
 const QString hasShownWarningKey = QStringLiteral("hasShownAccessibilityWarning");
-
-// The accessibility panes of the desktops that have one, the first installed one wins.
-struct SettingsPane {
-    QString program;
-    QStringList arguments;
-};
-
-const std::vector<SettingsPane>& settingsPanes()
-{
-    static const std::vector<SettingsPane> panes {
-        {QStringLiteral("gnome-control-center"), {QStringLiteral("universal-access")}},
-        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_access")}},
-        {QStringLiteral("xfce4-accessibility-settings"), {}},
-        {QStringLiteral("mate-at-properties"), {}},
-    };
-    return panes;
-}
 
 void askToEnableAccessibility()
 {
@@ -166,11 +148,5 @@ void ClipboardService::requestAccessibilityPermission(bool force)
 
 void ClipboardService::openAccessibilitySettings()
 {
-    for (const SettingsPane& pane : settingsPanes()) {
-        const QString program = QStandardPaths::findExecutable(pane.program);
-        if (!program.isEmpty()) {
-            QProcess::startDetached(program, pane.arguments);
-            return;
-        }
-    }
+    SystemSettingsLinks().open(SystemSettingsLinks::Pane::accessibility);
 }

@@ -121,6 +121,11 @@ QString RewritingConfigurationStore::defaultFileURL()
     return AppEnvironment::dataDirectory() + QStringLiteral("/Settings/rewriting.json");
 }
 
+LLMPostProcessingConfiguration LLMPostProcessingConfiguration::load(DefaultsStore& defaults)
+{
+    return RewritingConfigurationStore::store(defaults)->load().configuration;
+}
+
 RewritingConfigurationStore::Loaded RewritingConfigurationStore::load()
 {
     if (!cachesReads_) {

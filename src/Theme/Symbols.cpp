@@ -19,11 +19,16 @@ struct SymbolEntry {
     const char* file;
 };
 
-// Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours.
-constexpr std::array<SymbolEntry, 50> table {{
+// Later views add their names here. "AppLogo" is the app's own icon, drawn in its own colours;
+// "MenuBarWave" is the tray popover's mark.
+constexpr auto table = std::to_array<SymbolEntry>({
     {"AppLogo", "app-logo.svg"},
+    {"MenuBarWave", "menubar-wave.svg"},
     {"app", "app-window.svg"},
+    {"arrow.right", "arrow-right.svg"},
+    {"arrow.up.forward.app", "external-link.svg"},
     {"bubble.left.and.text.bubble.right", "messages.svg"},
+    {"calendar", "calendar.svg"},
     {"character.book.closed", "vocabulary.svg"},
     {"character.cursor.ibeam", "cursor-text.svg"},
     {"chart.bar", "chart-bar.svg"},
@@ -47,18 +52,24 @@ constexpr std::array<SymbolEntry, 50> table {{
     {"globe", "world.svg"},
     {"graduationcap", "school.svg"},
     {"hand.raised", "hand-stop.svg"},
+    {"hand.raised.fill", "hand-stop.svg"},
     {"hand.tap.fill", "hand-click.svg"},
     {"house", "home.svg"},
     {"info.circle", "info-circle.svg"},
+    {"list.bullet.rectangle", "list-details.svg"},
     {"lock", "lock.svg"},
     {"magnifyingglass", "search.svg"},
     {"mic.fill", "microphone-filled.svg"},
     {"note.text", "note.svg"},
     {"pause.fill", "player-pause-filled.svg"},
+    {"pencil", "pencil.svg"},
     {"pencil.line", "pencil.svg"},
     {"play.fill", "player-play-filled.svg"},
+    {"plus", "plus.svg"},
+    {"rectangle.grid.2x2", "layout-grid.svg"},
     {"rectangle.on.rectangle", "presentation.svg"},
     {"repeat.1", "repeat-once.svg"},
+    {"slider.horizontal.3", "adjustments-horizontal.svg"},
     {"sparkles", "sparkles.svg"},
     {"square.and.arrow.up", "upload.svg"},
     {"square.text.square", "article.svg"},
@@ -68,10 +79,14 @@ constexpr std::array<SymbolEntry, 50> table {{
     {"text.book.closed", "book.svg"},
     {"text.cursor", "cursor-text.svg"},
     {"text.viewfinder", "text-scan-2.svg"},
-    {"text.word.spacing", "spacing-horizontal.svg"},
+    {"text.word.spacing", "letter-spacing.svg"},
+    {"timer", "stopwatch.svg"},
     {"trash", "trash.svg"},
+    {"wand.and.stars", "wand.svg"},
     {"waveform", "waveform.svg"},
-}};
+    {"waveform.circle.fill", "waveform-circle-filled.svg"},
+    {"xmark.circle", "circle-x.svg"},
+});
 
 const QString folder = QStringLiteral(":/symbols/");
 

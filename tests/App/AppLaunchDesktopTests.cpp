@@ -7,7 +7,9 @@
 #include "Platform/X11/XcbHandles.h"
 #include "Services/ModelDownloadService.h"
 #include "Support/DesktopEntryExec.h"
+#include "Support/FakeInput.h"
 #include "Support/FakeSettingsPortal.h"
+#include "Support/FakeStatusNotifierWatcher.h"
 #include "Support/HelperProcess.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/PrivateBusService.h"
@@ -19,10 +21,12 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -198,6 +202,67 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
     }
 
+    // The running Tarvik's popup on screen: a mapped override-redirect child of the root window
+    // with its process id; nothing when there is none.
+    std::optional<QRect> popupGeometry()
+    {
+        const XcbConnection connection(xcb_connect(nullptr, nullptr));
+        if (xcb_connection_has_error(connection.get())) {
+            return std::nullopt;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+        const XcbReply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), root), nullptr));
+        if (!tree) {
+            return std::nullopt;
+        }
+        const std::uint32_t pidAtom = X11Properties::atom(connection.get(), "_NET_WM_PID");
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
+            const XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+                connection.get(), xcb_get_window_attributes(connection.get(), children[index]), nullptr));
+            if (!attributes || !attributes->override_redirect || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+                continue;
+            }
+            const std::vector<std::uint32_t> pid =
+                X11Properties::words(connection.get(), children[index], pidAtom, XCB_ATOM_CARDINAL);
+            if (pid.empty() || pid.front() != std::uint32_t(running.processId())) {
+                continue;
+            }
+            const XcbReply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), children[index]), nullptr));
+            if (geometry && geometry->width > 100) {
+                return QRect(geometry->x, geometry->y, geometry->width, geometry->height);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Moves the pointer there and clicks, as a mouse does.
+    void clickAt(const QPoint& place)
+    {
+        const XcbConnection connection(xcb_connect(nullptr, nullptr));
+        ASSERT_EQ(xcb_connection_has_error(connection.get()), 0);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+        xcb_warp_pointer(connection.get(), XCB_NONE, root, 0, 0, 0, 0, std::int16_t(place.x()),
+                         std::int16_t(place.y()));
+        const XcbReply<xcb_get_input_focus_reply_t> handled(
+            xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
+        input.click(1);
+    }
+
+    // The open popover's "Open" button raises the main window in the same process, and the
+    // popover is gone.
+    void expectOpenRaisesTheMainWindow(const QRect& popover)
+    {
+        ASSERT_FALSE(mainWindow()) << "the main window showed while the tray held Tarvik";
+        // The header's "Open" button, at the popover's top right inside its 16-point margin.
+        ASSERT_NO_FATAL_FAILURE(clickAt(popover.topLeft() + QPoint(popover.width() - 16 - 20, 16 + 20)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
+        EXPECT_FALSE(popupGeometry());
+        EXPECT_EQ(running.state(), QProcess::Running);
+    }
+
     static inline std::unique_ptr<WindowManagerProcess> windowManager;
     TemporaryFolder folder;
     LoopbackHTTPServer repository;
@@ -205,6 +270,7 @@ protected:
     QProcessEnvironment environment;
     X11ClientWindows windows;
     QProcess running;
+    FakeInput input;
 };
 
 TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATerminationSignalQuitsCleanly)
@@ -311,5 +377,82 @@ TEST(AppInstallTest, InstallingGivesTheBinaryADesktopEntryAndTheIcon)
     validate.start(QStringLiteral("desktop-file-validate"), {entryPath});
     ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate did not run";
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+}
+
+// A click on the tray icon opens the popover beside it, in the running process. Trayer is an
+// XEmbed tray across the top right of the screen, where its one icon sits.
+TEST_F(AppLaunchDesktopTest, ClickingTheTrayIconOpensThePopoverBesideIt)
+{
+    const QString trayerPath = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    ASSERT_FALSE(trayerPath.isEmpty()) << "trayer is not installed (scripts/install-deps.sh installs it)";
+    ASSERT_TRUE(input.isAvailable()) << "no XTest on the display";
+    QProcess trayer;
+    trayer.start(trayerPath,
+                 {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                  QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
+                  QStringLiteral("24")});
+    ASSERT_TRUE(trayer.waitForStarted());
+    storeBeforeLaunch(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+
+    const XcbConnection connection(xcb_connect(nullptr, nullptr));
+    const int screenWidth = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->width_in_pixels;
+    const QPoint icon(screenWidth - 12, 12);
+    std::optional<QRect> popover;
+    // The icon docks a moment after launch; a click before that reaches only the tray.
+    for (int attempt = 0; attempt < 20 && !popover; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(clickAt(icon));
+        static_cast<void>(QTest::qWaitFor([&] { return (popover = popupGeometry()).has_value(); }, 1000));
+    }
+    ASSERT_TRUE(popover) << "clicking the tray icon showed no popover";
+    EXPECT_EQ(popover->width(), 388);
+    EXPECT_GE(popover->top(), 24) << "the popover covers the tray";
+    EXPECT_LE(popover->right(), screenWidth - 1);
+    EXPECT_GE(popover->right(), screenWidth - 60) << "the popover is not beside the icon";
+
+    expectOpenRaisesTheMainWindow(*popover);
+    stopProcess(running);
+    stopProcess(trayer);
+}
+
+// A tray host of the StatusNotifierItem kind reports no icon geometry: activating the icon over
+// the bus opens the popover by the pointer.
+TEST_F(AppLaunchDesktopTest, ActivatingAStatusNotifierIconOpensThePopoverByThePointer)
+{
+    ASSERT_TRUE(input.isAvailable()) << "no XTest on the display";
+    FakeStatusNotifierWatcher watcher;
+    PrivateBusService bus;
+    ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus";
+    ASSERT_TRUE(bus.serve(QString::fromLatin1(FakeStatusNotifierWatcher::service),
+                          QString::fromLatin1(FakeStatusNotifierWatcher::path), &watcher));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    storeBeforeLaunch(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items().isEmpty(); }, startMilliseconds))
+        << "Tarvik put no tray icon on the bus";
+
+    const QPoint pointer(500, 400);
+    {
+        const XcbConnection connection(xcb_connect(nullptr, nullptr));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+        xcb_warp_pointer(connection.get(), XCB_NONE, root, 0, 0, 0, 0, std::int16_t(pointer.x()),
+                         std::int16_t(pointer.y()));
+        xcb_flush(connection.get());
+        QDBusMessage activation =
+            QDBusMessage::createMethodCall(watcher.items().first(), QStringLiteral("/StatusNotifierItem"),
+                                           QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+        activation << pointer.x() << pointer.y();
+        const QDBusMessage reply = bus.client().call(activation, QDBus::Block, 5000);
+        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+    }
+    std::optional<QRect> popover;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popover = popupGeometry()).has_value(); }, 10000))
+        << "activating the tray icon showed no popover";
+    EXPECT_EQ(popover->width(), 388);
+    EXPECT_EQ(popover->left(), pointer.x() - 388 / 2);
+    EXPECT_EQ(popover->top(), pointer.y() + 4);
+
+    expectOpenRaisesTheMainWindow(*popover);
+    stopProcess(running);
 }
 }

@@ -6,6 +6,7 @@
 #include "Views/AppNavigator.h"
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
+#include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 
@@ -13,31 +14,61 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(AppPagesTest, ChoosingHomeInTheMainWindowShowsThePageWithTheViewModelTheAppMade)
-{
+namespace {
+
+// The real main window over the app's page table, for an onboarded user, away from Home.
+class AppPagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        navigator.show(SidebarItem::history);
+        defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+        window = std::make_unique<MainWindow>(navigator, *pages, guides, defaults);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 10000));
+    }
+
+    // The page shown after a click on the sidebar row of that title.
+    QQuickItem* choose(const QString& title)
+    {
+        QQuickItem* row = itemNamed(window->rootObject(), QStringLiteral("sidebar-") + title);
+        EXPECT_TRUE(row);
+        if (!row) {
+            return nullptr;
+        }
+        const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        const QQuickItem* loader = itemNamed(window->rootObject(), QStringLiteral("page"));
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+
     TemporaryFolder folder;
     DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
     AppNavigator navigator {defaults};
-    navigator.show(SidebarItem::history);
     const std::unique_ptr<PageTable> pages = makeAppPages();
-    defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
-    SetupGuideMaker guides([](SetupGuideModel::Mode) {
+    SetupGuideMaker guides {[](SetupGuideModel::Mode) {
         ADD_FAILURE() << "an onboarded user is shown no guide";
         return std::unique_ptr<SetupGuideModel>();
-    });
-    MainWindow window(navigator, *pages, guides, defaults);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+    }};
+    std::unique_ptr<MainWindow> window;
+};
 
-    QQuickItem* homeRow = itemNamed(window.rootObject(), QStringLiteral("sidebar-Home"));
-    ASSERT_TRUE(homeRow);
-    const QPoint centre = homeRow->mapToScene(QPointF(homeRow->width() / 2, homeRow->height() / 2)).toPoint();
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre);
+}
 
-    const QQuickItem* loader = itemNamed(window.rootObject(), QStringLiteral("page"));
-    ASSERT_TRUE(loader);
-    const auto* page = loader->property("item").value<QQuickItem*>();
+TEST_F(AppPagesTest, ChoosingHomeInTheMainWindowShowsThePageWithTheViewModelTheAppMade)
+{
+    const QQuickItem* page = choose(QStringLiteral("Home"));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->property("viewModel").value<QObject*>(), pages->findChild<HomeViewModel*>());
     EXPECT_TRUE(pages->findChild<HomeViewModel*>());
+}
+
+TEST_F(AppPagesTest, ChoosingDictionaryShowsTheDictionaryPageOverTheAppsServices)
+{
+    QQuickItem* page = choose(QStringLiteral("Dictionary"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<DictionaryViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<DictionaryViewModel*>());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("explainer")));
 }

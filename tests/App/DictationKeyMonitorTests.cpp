@@ -1,5 +1,5 @@
 #include "App/DictationKeyMonitor.h"
-#include "App/DictationRecorderControl.h"
+#include "App/FakeDictationRecorder.h"
 #include "Models/HotkeyOption.h"
 #include "Platform/X11/X11RawInputReader.h"
 #include "Support/FakeInput.h"
@@ -13,30 +13,6 @@ namespace {
 
 using Route = DictationKeyMonitor::Route;
 using Kind = RawInputEvent::Kind;
-
-// Starting and stopping move a fake microphone, which the monitor asks before it cancels.
-class RequestLog : public DictationRecorderControl {
-public:
-    void startRecording() override
-    {
-        requests << QStringLiteral("start");
-        isRecording = true;
-    }
-    void stopRecording() override
-    {
-        requests << QStringLiteral("stop");
-        isRecording = false;
-    }
-    void cancelRecording() override
-    {
-        requests << QStringLiteral("cancel");
-        isRecording = false;
-    }
-    void showLanguageChangeFeedback() override { requests << QStringLiteral("feedback"); }
-
-    QStringList requests;
-    bool isRecording = false;
-};
 
 RawInputEvent event(Kind kind, std::uint32_t detail, bool isModifier)
 {
@@ -97,7 +73,7 @@ protected:
     DefaultsStore store {folder.filePath("defaults.json")};
     FakeInput input;
     X11RawInputReader reader;
-    RequestLog recorder;
+    FakeDictationRecorder recorder;
     DictationKeyMonitor monitor {reader, store, [this] { return recorder.isRecording; }};
 };
 

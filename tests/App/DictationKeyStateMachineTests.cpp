@@ -1,6 +1,6 @@
 #include "App/DictationKeyStateMachine.h"
-#include "App/DictationRecorderControl.h"
-#include "App/WritingDraftCompanion.h"
+#include "App/FakeDictationRecorder.h"
+#include "Controllers/WritingDraftCompanion.h"
 #include "Models/HotkeyOption.h"
 #include "Models/LanguageCycleSettings.h"
 #include "Support/TemporaryFolder.h"
@@ -11,32 +11,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Records every request in order; starting and stopping move the fake microphone the way the
-// real recorder would. A start is refused while an earlier dictation is still transcribed.
-class FakeRecorder : public DictationRecorderControl {
-public:
-    void startRecording() override
-    {
-        requests << QStringLiteral("start");
-        isRecording = !isTranscribing;
-    }
-    void stopRecording() override
-    {
-        requests << QStringLiteral("stop");
-        isRecording = false;
-    }
-    void cancelRecording() override
-    {
-        requests << QStringLiteral("cancel");
-        isRecording = false;
-    }
-    void showLanguageChangeFeedback() override { requests << QStringLiteral("feedback"); }
-
-    QStringList requests;
-    bool isRecording = false;
-    bool isTranscribing = false;
-};
 
 class FakeCompanion : public WritingDraftCompanion {
 public:
@@ -79,7 +53,7 @@ protected:
 
     TemporaryFolder folder;
     DefaultsStore store {folder.filePath("defaults.json")};
-    FakeRecorder recorder;
+    FakeDictationRecorder recorder;
     FakeCompanion companion {recorder.requests};
     DictationKeyStateMachine machine {store, [this] { return recorder.isRecording; }};
 };

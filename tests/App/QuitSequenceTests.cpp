@@ -127,3 +127,35 @@ TEST(QuitSignalNotifierHandlers, EarlierHandlerComesBackWhenItGoes)
 }
 
 }
+
+TEST_F(QuitSequenceTest, FinishingNowFlushesWhatIsLeftAndRunsTheLastStepsOnceWithoutStoppingTheLoop)
+{
+    struct Case {
+        const char* name;
+        bool followingWasAwaited;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"idle", false, {"flush rewriting", "flush tally", "withdraw web apps", "sync defaults"}},
+        {"while following finishes",
+         true,
+         {"finishFollowing", "flush rewriting", "flush tally", "withdraw web apps", "sync defaults"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        auto sequence = makeSequence();
+        if (c.followingWasAwaited) {
+            sequence->requestQuit();
+        }
+        sequence->finishNow();
+        sequence->finishNow();
+        sequence->terminate();
+        if (followingDone) {
+            followingDone();
+        }
+        EXPECT_EQ(events, c.expected);
+        EXPECT_TRUE(sequence->isQuitting());
+        followingDone = nullptr;
+    }
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/WritingDraftCompanion.h"
+#include "Controllers/WritingDraftCompanion.h"
 #include "Controllers/DictationDesktop.h"
 #include "Models/DictationRecord.h"
 #include "Services/Learning/CorrectionHandOn.h"

@@ -9,9 +9,9 @@
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
-#include "Views/Overlays/PillRecordingControl.h"
+#include "Controllers/PillRecordingControl.h"
 #include "Views/Overlays/RecorderPanelWindow.h"
-#include "Views/Overlays/SpeechModelAvailability.h"
+#include "Services/Dictation/SpeechModelAvailability.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

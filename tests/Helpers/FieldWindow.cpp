@@ -12,14 +12,19 @@
 //   copy TEXT                     put TEXT on the clipboard, owned by this window's process
 //   clipboard                     say "clipboard TEXT", the text the clipboard holds now
 //   close                         close and destroy the window, keeping the process
+//   altmenu                       add a menu bar that a lone Alt tap focuses, as browsers do
 // It answers each command with "ok" once done, and says "ready" when the window is shown and
 // active.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,6 +32,55 @@
 #include <QWidget>
 
 #include "HelperCommands.h"
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// A menu bar that takes the focus on a lone Alt tap: Alt pressed and released with no other
+// key pressed meanwhile, a key the keymap has no symbol for included. The X key presses are
+// counted below Qt, which may not report keys without a symbol and hands its key events on
+// later than the X events arrive.
+class AltMenuBar : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit AltMenuBar(QWidget* menu)
+        : QObject(menu)
+        , menu_(menu)
+    {
+        QApplication::instance()->installEventFilter(this);
+        QApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_KEY_PRESS) {
+            pressNumbers_[reinterpret_cast<const xcb_key_press_event_t*>(event)->detail] = ++presses_;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyRelease) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Alt && !key->isAutoRepeat()
+            && pressNumbers_.value(key->nativeScanCode()) == presses_) {
+            menu_->setFocus();
+        }
+        return false;
+    }
+
+private:
+    QWidget* menu_;
+    quint64 presses_ = 0;
+    QHash<quint32, quint64> pressNumbers_;
+};
+
+}
 
 int main(int argc, char** argv)
 {
@@ -92,6 +146,11 @@ int main(int argc, char** argv)
         QWidget* target = words.size() > 1 ? field(words.at(1)) : nullptr;
         if (words.first() == QLatin1String("close")) {
             window->close();
+        } else if (words.first() == QLatin1String("altmenu")) {
+            auto* menu = new QPushButton(QStringLiteral("Menu"), window);
+            menu->setAccessibleName(QStringLiteral("Menu bar"));
+            layout->insertWidget(0, menu);
+            new AltMenuBar(menu);
         } else if (words.first() == QLatin1String("fullscreen")) {
             window->showFullScreen();
         } else if (words.first() == QLatin1String("title")) {

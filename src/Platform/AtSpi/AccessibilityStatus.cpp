@@ -50,9 +50,15 @@ bool isTrusted()
 
 bool setEnabled(bool enabled)
 {
+    return setEnabled(enabled, QDBusConnection::sessionBus());
+}
+
+bool setEnabled(bool enabled, const QDBusConnection& bus)
+{
     const QDBusMessage reply = propertyCall(
         QStringLiteral("Set"),
-        {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(enabled))});
+        {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(enabled))},
+        bus);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

@@ -17,5 +17,5 @@ bool isTrusted();
 // Turns the switch on or off for the session; apps started afterwards follow it. False when the
 // session has no accessibility bus to ask.
 bool setEnabled(bool enabled);
-
+bool setEnabled(bool enabled, const QDBusConnection& bus);
 }

@@ -5,6 +5,7 @@
 
 // xcb's XKB header names a field `explicit`, a word C++ reserves.
 #define explicit explicit_
+#include <algorithm>
 #include <xcb/xkb.h>
 #undef explicit
 #include <xcb/xtest.h>
@@ -194,6 +195,34 @@ bool XTestKeyboard::pressChord(const std::vector<xkb_keysym_t>& keysyms)
         xcb_flush(handles_->connection.get());
     }
     return true;
+}
+
+std::uint8_t XTestKeyboard::tapInertKey()
+{
+    followKeymapChanges();
+    const std::uint8_t code = isAvailable() ? inertKeycode() : 0;
+    if (code != 0) {
+        fakeInput(XCB_KEY_PRESS, code);
+        fakeInput(XCB_KEY_RELEASE, code);
+    }
+    return code;
+}
+
+std::uint8_t XTestKeyboard::inertKeycode() const
+{
+    xkb_keymap* keymap = handles_->keymap.get();
+    if (!keymap) {
+        return 0;
+    }
+    // X keycodes run from 8 to 255; the highest free ones are the least likely to be a real key.
+    const xkb_keycode_t highest = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
+    const xkb_keycode_t lowest = std::max<xkb_keycode_t>(xkb_keymap_min_keycode(keymap), 8);
+    for (xkb_keycode_t code = highest; code >= lowest; --code) {
+        if (xkb_keymap_num_layouts_for_key(keymap, code) == 0) {
+            return static_cast<std::uint8_t>(code);
+        }
+    }
+    return 0;
 }
 
 void XTestKeyboard::releaseHeldModifiers()

@@ -27,6 +27,11 @@ public:
     // so a held Alt would turn Ctrl+V into Ctrl+Alt+V. The keys are noted in PostedKeyLedger
     // first, so a key grab passes them on.
     bool pressChord(const std::vector<xkb_keysym_t>& keysyms);
+    // Presses and releases a key the keymap gives no symbol, which types nothing and is bound to
+    // nothing: the app in front then sees a modifier held meanwhile as part of a combination,
+    // not as a lone tap (a lone Alt opens a menu bar, a lone Super an overview). Answers the
+    // key's code; 0, with nothing sent, when every key has a symbol or there is no display.
+    std::uint8_t tapInertKey();
 
 protected:
     // One raw XTest event (a key or button press or release) at the root window, sent at once.
@@ -45,6 +50,7 @@ private:
     std::uint8_t keycodeInLayout(xkb_keysym_t keysym, std::uint32_t layout) const;
     void lockLayout(std::uint32_t layout);
     void releaseHeldModifiers();
+    std::uint8_t inertKeycode() const;
 
     struct Handles;
     std::unique_ptr<Handles> handles_;

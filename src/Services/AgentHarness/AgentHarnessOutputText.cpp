@@ -1,22 +1,10 @@
 #include "Services/AgentHarness/AgentHarnessOutputText.h"
 
+#include "Utilities/CharacterProperties.h"
+
 namespace AgentHarnessOutputText {
 
 namespace {
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
-}
 
 bool isSpaceOrTab(QChar c)
 {
@@ -30,7 +18,7 @@ QStringList splitLines(const QString& text)
     QStringList pieces;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i])) {
+        if (!CharacterProperties::isLineBreak(text[i])) {
             continue;
         }
         pieces.append(text.mid(start, i - start));

@@ -9,17 +9,6 @@ const QString factoryDroidWebsite = QStringLiteral("factory.ai");
 
 }
 
-bool supportsLookups(LLMProvider provider)
-{
-    switch (provider) {
-    case LLMProvider::claudeCode:
-    case LLMProvider::githubCopilot:
-    case LLMProvider::factoryDroid:
-    case LLMProvider::openAICodex: return true;
-    default: return false;
-    }
-}
-
 bool narrowsToLookups(LLMProvider provider, const AgentHarnessCapabilities& capabilities)
 {
     switch (provider) {

@@ -32,8 +32,6 @@ QString userMessage(const QString& input, bool inputIsStructured);
 // The instructions, the guard and the body, each apart by a blank line.
 QString acpPrompt(const QString& instructions, const QString& input, bool inputIsStructured, bool lookups);
 
-// The agent tools that can look things up on the web for the writing companion.
-bool supportsLookups(LLMProvider provider);
 // Whether this version of the tool can be limited to web lookups and nothing else.
 bool narrowsToLookups(LLMProvider provider, const AgentHarnessCapabilities& capabilities);
 

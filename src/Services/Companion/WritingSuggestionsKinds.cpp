@@ -57,9 +57,16 @@ bool isAtEndOfLine(const WritingLook& look)
 
 QString lastLine(const QString& text)
 {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]"));
-    const QStringList lines = text.split(lineBreaks, Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.back();
+    // The last line that holds anything: line breaks at the end are passed over.
+    qsizetype end = text.size();
+    while (end > 0 && CharacterProperties::isLineBreak(text[end - 1])) {
+        --end;
+    }
+    qsizetype start = end;
+    while (start > 0 && !CharacterProperties::isLineBreak(text[start - 1])) {
+        --start;
+    }
+    return text.mid(start, end - start);
 }
 
 bool isPlainWord(const QString& word)

@@ -1,5 +1,6 @@
 #include "Services/Knowledge/KnowledgeLearningExchange.h"
 
+#include "Utilities/CharacterProperties.h"
 #include "Utilities/HorizontalSpace.h"
 #include "Utilities/TextMetrics.h"
 
@@ -14,26 +15,12 @@ constexpr qsizetype quotedStartLength = 60;
 // Shorter lines ("Thanks!", "See you") recur in any thread and say nothing about which one it is.
 constexpr qsizetype substantialLineLength = 12;
 
-bool isLineBreak(QChar character)
-{
-    switch (character.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
-}
-
 QStringList contextLines(const QString& context)
 {
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype at = 0; at <= context.size(); ++at) {
-        if (at == context.size() || isLineBreak(context[at])) {
+        if (at == context.size() || CharacterProperties::isLineBreak(context[at])) {
             if (at > start) {
                 const QString line = HorizontalSpace::trimmed(QStringView(context).sliced(start, at - start));
                 if (!line.isEmpty()) {

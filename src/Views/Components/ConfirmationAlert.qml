@@ -2,82 +2,96 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik
 
-// The question before a destructive action: a title that asks, a message that says what goes,
-// "Cancel" and the action. It is shown exactly while `asking` is true; choosing the action
-// reports accepted(), and every way it closes without that (Cancel, Escape) reports dismissed().
+// Asks before a destructive action: a question, what goes, "Cancel" and the action. Shown while
+// `shown` is true; every way it closes other than the action (Cancel, Escape) reports cancelled().
 Popup {
     id: alert
 
-    property bool asking
+    property bool shown
     property string title
     property string message
     property string actionText
 
-    signal accepted()
-    signal dismissed()
+    signal confirmed()
+    signal cancelled()
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 40 : 400, 400)
+    width: 320
     padding: 20
     modal: true
+    // Escape reaches only a popup that has the focus.
+    focus: true
     closePolicy: Popup.CloseOnEscape
-    // Opened and closed by hand, not bound: a close by Escape would break a binding.
-    onAskingChanged: asking ? open() : close()
-    Component.onCompleted: if (asking) open()
-    // Only when the alert closed by itself: the owner's state clears `asking` either way.
+    // Opened and closed rather than bound: closing by itself would break a binding of `visible`.
+    onShownChanged: shown ? open() : close()
+    Component.onCompleted: {
+        if (shown)
+            open();
+    }
     onClosed: {
-        if (asking)
-            dismissed();
+        if (alert.shown)
+            alert.cancelled();
     }
 
     background: Rectangle {
         radius: 12
-        color: Theme.colors.bgCard
+        color: Theme.colors.bgContent
         border.color: Theme.colors.border
     }
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.35)
     }
-    contentItem: Column {
-        spacing: 16
 
-        Column {
-            width: parent.width
-            spacing: 6
-            Text {
-                width: parent.width
-                text: alert.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Theme.typography.displaySmall
-                color: Theme.colors.textPrimary
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Text {
-                width: parent.width
-                text: alert.message
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Theme.typography.bodyMedium
-                color: Theme.colors.textSecondary
-            }
+    contentItem: Column {
+        spacing: 8
+
+        Text {
+            width: alert.availableWidth
+            text: alert.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font: Theme.typography.labelLarge
+            color: Theme.colors.textPrimary
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            objectName: "alertMessage"
+            width: alert.availableWidth
+            text: alert.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font: Theme.typography.bodySmall
+            color: Theme.colors.textSecondary
+        }
+        Item {
+            width: 1
+            height: 8
         }
         Row {
-            anchors.right: parent.right
-            spacing: 8
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 12
             TVButtonSecondary {
-                objectName: alert.objectName + "-cancel"
+                objectName: "alertCancel"
+                width: 128
                 text: "Cancel"
-                onClicked: alert.dismissed()
+                onClicked: alert.close()
             }
-            TVButtonPrimary {
-                objectName: alert.objectName + "-confirm"
+            TVButton {
+                objectName: "alertAction"
+                width: 128
                 text: alert.actionText
-                background: Theme.colors.accentError
+                font: Theme.typography.bodyMedium
                 foreground: "#FFFFFF"
-                onClicked: alert.accepted()
+                background: Theme.colors.accentError
+                horizontalPadding: 16
+                verticalPadding: 10
+                radius: 8
+                pressedOpacity: 0.8
+                onClicked: alert.confirmed()
             }
         }
     }

@@ -2,7 +2,8 @@ import QtQuick
 import Tarvik
 
 // What the three button styles share: a label in a rounded fill, sized by the label and its
-// margins. The styles set the look; none has a hover or disabled look of its own.
+// margins, with a spinner before the label while `busy`. The styles set the look; none has a
+// hover or disabled look of its own.
 Item {
     id: button
 
@@ -15,12 +16,13 @@ Item {
     property real horizontalPadding
     property real verticalPadding
     property real radius
+    property bool busy
     readonly property bool pressed: tap.pressed
 
     signal clicked()
 
-    implicitWidth: label.implicitWidth + 2 * horizontalPadding
-    implicitHeight: label.implicitHeight + 2 * verticalPadding
+    implicitWidth: labelRow.implicitWidth + 2 * horizontalPadding
+    implicitHeight: labelRow.implicitHeight + 2 * verticalPadding
     opacity: pressed ? pressedOpacity : 1
 
     Accessible.role: Accessible.Button
@@ -32,13 +34,26 @@ Item {
         radius: button.radius
         color: button.pressed ? button.pressedBackground : button.background
     }
-    Text {
-        id: label
+    Row {
+        id: labelRow
         anchors.centerIn: parent
-        text: button.text
-        textFormat: Text.PlainText
-        font: button.font
-        color: button.foreground
+        spacing: 6
+
+        Spinner {
+            objectName: "buttonBusy"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.busy
+            size: label.font.pixelSize > 0 ? label.font.pixelSize : 12
+            lineWidth: 1.5
+            tint: button.foreground
+        }
+        Text {
+            id: label
+            text: button.text
+            textFormat: Text.PlainText
+            font: button.font
+            color: button.foreground
+        }
     }
     TapHandler {
         id: tap

@@ -6,6 +6,7 @@
 #include "Utilities/CancellationError.h"
 
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <stop_token>

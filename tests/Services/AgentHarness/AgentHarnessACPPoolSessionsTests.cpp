@@ -90,9 +90,9 @@ TEST_F(AgentHarnessACPPoolSessionsTest, TwoRepliesAfterOnePrepareShareTheServerB
     prepare(agent);
     const auto first = launch(replying(agent));
     const auto second = launch(replying(agent));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->finished && second->finished; }, 20000));
-    EXPECT_EQ(first->value, AgentHarnessReply {"Hello"});
-    EXPECT_EQ(second->value, AgentHarnessReply {"Hello"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isDone && second->isDone; }, 20000));
+    EXPECT_EQ(first->result, AgentHarnessReply {"Hello"});
+    EXPECT_EQ(second->result, AgentHarnessReply {"Hello"});
 
     QStringList prompted = sessionsOf("session/prompt");
     prompted.sort();
@@ -338,10 +338,10 @@ TEST_F(AgentHarnessACPPoolSessionsTest, ACallerCancelledWhileItsSessionOpensLeav
     const auto cancelled = launch(replying(agent, {}, 10s, stop.get_token()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests("session/new").size() == 1; }, 10000));
     stop.request_stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled->finished; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled->isDone; }, 10000));
     EXPECT_EQ(failureOf([&] {
-                  if (cancelled->error) {
-                      std::rethrow_exception(cancelled->error);
+                  if (cancelled->failure) {
+                      std::rethrow_exception(cancelled->failure);
                   }
               }),
               "cancelled");

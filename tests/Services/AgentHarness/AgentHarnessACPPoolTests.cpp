@@ -21,9 +21,9 @@ TEST_F(AgentHarnessACPPoolTest, TwoFirstRepliesShareOneStartedServer)
     const auto first = launch(replying(agent));
     const auto second = launch(replying(agent));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->finished && second->finished; }, 20000));
-    EXPECT_EQ(first->value, AgentHarnessReply {"Hello"});
-    EXPECT_EQ(second->value, AgentHarnessReply {"Hello"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isDone && second->isDone; }, 20000));
+    EXPECT_EQ(first->result, AgentHarnessReply {"Hello"});
+    EXPECT_EQ(second->result, AgentHarnessReply {"Hello"});
     EXPECT_EQ(requests("initialize").size(), 1);
     EXPECT_EQ(requests("session/new").size(), 2);
     EXPECT_EQ(requests("initialize").first().value("clientInfo").toObject(),
@@ -86,8 +86,8 @@ TEST_F(AgentHarnessACPPoolTest, AnIdleServerIsStoppedButNotWhileARequestRuns)
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests("session/prompt").size() == 1; }, 10000));
     const auto serving = start(agent);
     EXPECT_NE(serving.connection, retired.connection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return request->finished; }, 10000));
-    EXPECT_EQ(request->value, AgentHarnessReply {"Hello"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return request->isDone; }, 10000));
+    EXPECT_EQ(request->result, AgentHarnessReply {"Hello"});
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !serving.connection->isOpen(); }, 10000));
 }

@@ -1,6 +1,7 @@
 #include "Services/AgentHarness/AgentHarnessProcessError.h"
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
-#include "Services/AgentHarness/ProcessRunOutcome.h"
+#include "Services/AgentHarness/AgentHarnessProcessRunner.h"
+#include "Support/AwaitTask.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/CancellationError.h"
 
@@ -136,7 +137,7 @@ TEST_F(AgentHarnessProcessRunnerTest, ResultHoldsTheExitStatusAndWhatTheChildWro
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         *exits = 0;
-        const ProcessRunOutcome outcome = waitForOutcome(run(testCase.commands, testCase.input));
+        const TaskOutcome<AgentHarnessProcessResult> outcome = waitForTask(run(testCase.commands, testCase.input));
 
         ASSERT_TRUE(outcome.result.has_value());
         EXPECT_EQ(outcome.result->exitStatus, testCase.exitStatus);
@@ -149,8 +150,8 @@ TEST_F(AgentHarnessProcessRunnerTest, ResultHoldsTheExitStatusAndWhatTheChildWro
 
 TEST_F(AgentHarnessProcessRunnerTest, OutputOverTheLimitStopsAChildThatIgnoresSigtermWithSigkillTwoSecondsLater)
 {
-    const ProcessRunOutcome outcome =
-        waitForOutcome(run(QStringLiteral("trap 'echo TERM >>\"$LOG\"' TERM; head -c 4194305 /dev/zero; "
+    const TaskOutcome<AgentHarnessProcessResult> outcome =
+        waitForTask(run(QStringLiteral("trap 'echo TERM >>\"$LOG\"' TERM; head -c 4194305 /dev/zero; "
                                           "while :; do sleep 0.05; done")));
     QElapsedTimer sinceFailure;
     sinceFailure.start();
@@ -171,8 +172,8 @@ TEST_F(AgentHarnessProcessRunnerTest, CompleteReplyEndsTheRunAtOnceAndTheChildIs
 {
     const auto isReplyComplete = [](const QByteArray& output) { return output.contains("reply"); };
 
-    const ProcessRunOutcome outcome =
-        waitForOutcome(run(QStringLiteral("printf 'the reply'; sleep 30"), {}, 20s, {}, isReplyComplete, 300ms));
+    const TaskOutcome<AgentHarnessProcessResult> outcome =
+        waitForTask(run(QStringLiteral("printf 'the reply'; sleep 30"), {}, 20s, {}, isReplyComplete, 300ms));
 
     ASSERT_TRUE(outcome.result.has_value());
     EXPECT_EQ(*outcome.result, (AgentHarnessProcessResult {std::nullopt, "the reply", {}}));
@@ -183,7 +184,7 @@ TEST_F(AgentHarnessProcessRunnerTest, CompleteReplyEndsTheRunAtOnceAndTheChildIs
 
 TEST_F(AgentHarnessProcessRunnerTest, ZeroTimeoutFailsAtOnceAndStopsTheChild)
 {
-    const ProcessRunOutcome outcome = waitForOutcome(run(QStringLiteral("sleep 30"), {}, 0s));
+    const TaskOutcome<AgentHarnessProcessResult> outcome = waitForTask(run(QStringLiteral("sleep 30"), {}, 0s));
 
     EXPECT_EQ(outcome.failureAs<AgentHarnessProcessError>(),
               AgentHarnessProcessError(AgentHarnessProcessError::Case::timedOut));
@@ -194,7 +195,7 @@ TEST_F(AgentHarnessProcessRunnerTest, ZeroTimeoutFailsAtOnceAndStopsTheChild)
 TEST_F(AgentHarnessProcessRunnerTest, DescendantHoldingTheOutputGetsTheResultOneSecondAfterTheExitAndIsSignalled)
 {
     const double processorBefore = processorSeconds();
-    const ProcessRunOutcome outcome = waitForOutcome(run(QStringLiteral("sleep 30 & echo $!; exit 0")));
+    const TaskOutcome<AgentHarnessProcessResult> outcome = waitForTask(run(QStringLiteral("sleep 30 & echo $!; exit 0")));
     const double processorUsed = processorSeconds() - processorBefore;
 
     ASSERT_TRUE(outcome.result.has_value());
@@ -225,7 +226,7 @@ TEST_F(AgentHarnessProcessRunnerTest, CancellingStopsTheChildBeforeOrAfterItStar
             // From another thread, as a caller's task may be cancelled anywhere.
             std::thread([&] { stopSource.request_stop(); }).join();
         }
-        const ProcessRunOutcome outcome = waitForOutcome(std::move(running));
+        const TaskOutcome<AgentHarnessProcessResult> outcome = waitForTask(std::move(running));
 
         EXPECT_TRUE(outcome.failureAs<CancellationError>().has_value());
         EXPECT_LT(outcome.elapsed, 10000);
@@ -236,7 +237,7 @@ TEST_F(AgentHarnessProcessRunnerTest, CancellingStopsTheChildBeforeOrAfterItStar
 
 TEST_F(AgentHarnessProcessRunnerTest, MissingExecutableFailsWithTheSpawnErrorAndRegistersNothing)
 {
-    const ProcessRunOutcome outcome = waitForOutcome(
+    const TaskOutcome<AgentHarnessProcessResult> outcome = waitForTask(
         runner.run(folder.filePath(QStringLiteral("no-such-tool")), {}, plainEnvironment(), folder.path(), {}, 20s));
 
     EXPECT_EQ(outcome.failureAs<AgentHarnessProcessError>(), AgentHarnessProcessError::launchFailed(ENOENT));
@@ -352,7 +353,7 @@ TEST_F(AgentHarnessProcessRunnerTest, KillRemainingWaitsForChildrenThatObeyAndKi
     EXPECT_LT(clock.elapsed(), 1000);
 
     const auto start = [&](const QString& commands) {
-        auto outcome = std::make_shared<ProcessRunOutcome>();
+        auto outcome = std::make_shared<TaskOutcome<AgentHarnessProcessResult>>();
         settle(run(commands), outcome, clock);
         return outcome;
     };

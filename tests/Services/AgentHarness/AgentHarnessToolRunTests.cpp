@@ -1,5 +1,6 @@
 #include "Services/AgentHarness/AgentHarnessToolRun.h"
-#include "Services/AgentHarness/ProcessRunOutcome.h"
+#include "Services/AgentHarness/AgentHarnessProcessRunner.h"
+#include "Support/AwaitTask.h"
 #include "Services/LLMPostProcessingError.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/CancellationError.h"
@@ -36,8 +37,8 @@ struct ToolRun {
 TEST(AgentHarnessToolRun, ResultIsReturnedWhateverTheExitStatus)
 {
     ToolRun tool;
-    const ProcessRunOutcome outcome =
-        waitForOutcome(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("printf x >&2; exit 1")));
+    const TaskOutcome<AgentHarnessProcessResult> outcome =
+        waitForTask(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("printf x >&2; exit 1")));
 
     ASSERT_TRUE(outcome.result.has_value());
     EXPECT_EQ(*outcome.result, (AgentHarnessProcessResult {1, {}, "x"}));
@@ -66,8 +67,8 @@ TEST(AgentHarnessToolRun, RunnerFailuresBecomeUserFacingErrorsAfterOnExitRanOnce
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         ToolRun tool;
-        const ProcessRunOutcome outcome =
-            waitForOutcome(tool.run(testCase.executable, testCase.commands, testCase.timeout));
+        const TaskOutcome<AgentHarnessProcessResult> outcome =
+            waitForTask(tool.run(testCase.executable, testCase.commands, testCase.timeout));
 
         const auto failure = outcome.failureAs<LLMPostProcessingError>();
         ASSERT_TRUE(failure.has_value());
@@ -84,8 +85,8 @@ TEST(AgentHarnessToolRun, CancellationPassesUnchangedAndOnExitFollowsTheReap)
     std::stop_source stopSource;
     stopSource.request_stop();
 
-    const ProcessRunOutcome outcome =
-        waitForOutcome(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("sleep 30"), 20s, stopSource.get_token()));
+    const TaskOutcome<AgentHarnessProcessResult> outcome =
+        waitForTask(tool.run(QStringLiteral("/bin/sh"), QStringLiteral("sleep 30"), 20s, stopSource.get_token()));
 
     EXPECT_TRUE(outcome.failureAs<CancellationError>().has_value());
     EXPECT_EQ(*tool.exits, 0);

@@ -1,6 +1,7 @@
 #include "Services/AgentHarness/AgentHarnessToolRun.h"
 #include "Services/AgentHarness/AgentHarnessWorkspace.h"
-#include "Services/AgentHarness/ProcessRunOutcome.h"
+#include "Services/AgentHarness/AgentHarnessProcessRunner.h"
+#include "Support/AwaitTask.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QDir>
@@ -102,7 +103,7 @@ TEST(AgentHarnessWorkspace, RemovedByTheRunsOnExitWithoutFollowingLinksTheToolLe
     const QByteArray canonicalWorkspace = QFile::encodeName(QFileInfo(workspace).canonicalFilePath());
     auto exits = std::make_shared<int>(0);
 
-    const ProcessRunOutcome outcome = waitForOutcome(AgentHarnessToolRun::run(
+    const TaskOutcome<AgentHarnessProcessResult> outcome = waitForTask(AgentHarnessToolRun::run(
         QStringLiteral("/bin/sh"),
         {QStringLiteral("-c"),
          QStringLiteral("ln -s \"$OUTSIDE\" folder-link; ln -s \"$OUTSIDE/keep.txt\" file-link; mkdir inner; "

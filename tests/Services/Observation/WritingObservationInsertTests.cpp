@@ -5,7 +5,7 @@
 namespace {
 
 using Insertion = WritingObservation::Insertion;
-using Case = Insertion::Case;
+using InsertionCase = Insertion::Case;
 
 // A chat field followed since its first reading, caret after "Hello there".
 struct FollowedField {
@@ -28,7 +28,7 @@ struct FollowedField {
     QUuid preparedTicket(const QString& text)
     {
         const std::optional<Insertion> insertion = prepare(text);
-        EXPECT_TRUE(insertion && insertion->kind() == Case::needsPaste);
+        EXPECT_TRUE(insertion && insertion->kind() == InsertionCase::needsPaste);
         return insertion ? insertion->ticket() : QUuid();
     }
 
@@ -48,7 +48,7 @@ TEST_F(WritingObservationInsertTest, APasteIsBoundToTheFieldItsSelectionTheRevis
 {
     const std::optional<Insertion> insertion = prepare(QStringLiteral(" Anna"));
     ASSERT_TRUE(insertion);
-    ASSERT_EQ(insertion->kind(), Case::needsPaste);
+    ASSERT_EQ(insertion->kind(), InsertionCase::needsPaste);
     ASSERT_EQ(harness.prepared.size(), 1U);
     const auto& prepared = harness.prepared.front();
     EXPECT_EQ(prepared.text, QStringLiteral(" Anna"));
@@ -74,7 +74,7 @@ TEST_F(WritingObservationInsertTest, ARangeIsSelectedFirstAndThePasteBoundToIt)
     harness.field->selectable = true;
     const std::optional<Insertion> insertion = prepare(QStringLiteral("Hi"), TextRange {0, 5});
     ASSERT_TRUE(insertion);
-    EXPECT_EQ(insertion->kind(), Case::needsPaste);
+    EXPECT_EQ(insertion->kind(), InsertionCase::needsPaste);
     EXPECT_EQ(harness.prepared.back().ticket.selection, (TextRange {0, 5}));
     EXPECT_EQ(harness.prepared.back().ticket.anchorRange, (TextRange {0, 11}));
 }
@@ -130,7 +130,7 @@ TEST_F(WritingObservationInsertTest, EveryStepThatCannotBeVouchedForRefusesTheIn
         const std::optional<Insertion> insertion =
             test.prepare(QStringLiteral(" Anna"), refusal.range, std::nullopt, refusal.watchesInput);
         ASSERT_TRUE(insertion) << refusal.name;
-        EXPECT_EQ(insertion->kind(), Case::unavailable) << refusal.name;
+        EXPECT_EQ(insertion->kind(), InsertionCase::unavailable) << refusal.name;
         EXPECT_TRUE(test.harness.prepared.empty()) << refusal.name;
     }
 
@@ -139,7 +139,7 @@ TEST_F(WritingObservationInsertTest, EveryStepThatCannotBeVouchedForRefusesTheIn
     harness.observation.prepareInsertion(QStringLiteral(" Anna"), field, std::nullopt, span, std::nullopt, true,
                                          [&](Insertion insertion) { movedOn = insertion; });
     ASSERT_TRUE(movedOn);
-    EXPECT_EQ(movedOn->kind(), Case::unavailable);
+    EXPECT_EQ(movedOn->kind(), InsertionCase::unavailable);
 }
 
 TEST_F(WritingObservationInsertTest, TheAnchorReachesAtMost120UnitsEachSideOfTheSelection)
@@ -220,6 +220,6 @@ TEST_F(WritingObservationInsertTest, AScreenDraftWithoutAReaderIsRefused)
     field = screen.id;
     const std::optional<Insertion> insertion = prepare(QStringLiteral("A draft"));
     ASSERT_TRUE(insertion);
-    EXPECT_EQ(insertion->kind(), Case::unavailable);
+    EXPECT_EQ(insertion->kind(), InsertionCase::unavailable);
     EXPECT_TRUE(harness.prepared.empty());
 }

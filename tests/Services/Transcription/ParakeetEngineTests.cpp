@@ -79,7 +79,7 @@ TEST_F(ParakeetEngineTest, LoadingTheLoadedVariantChangesNothing)
     QSignalSpy loading(&engine, &ParakeetEngine::isLoadingChanged);
     QSignalSpy stages(&engine, &ParakeetEngine::loadingStageChanged);
     const auto again = launch(engine.loadModel(v3));
-    EXPECT_TRUE(again->finished);
+    EXPECT_TRUE(again->isDone);
     EXPECT_TRUE(loading.isEmpty());
     EXPECT_TRUE(stages.isEmpty());
 }
@@ -107,7 +107,7 @@ TEST_F(ParakeetEngineTest, UnloadingDuringARecognitionLeavesTheModelLoaded)
     EXPECT_TRUE(engine.isInitialized());
 
     audioGate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->finished; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->isDone; }, 30000));
     EXPECT_EQ(failureOf(*recognition), "");
     awaitTask(engine.unloadModel());
     EXPECT_FALSE(engine.isInitialized());
@@ -126,7 +126,7 @@ TEST_F(ParakeetEngineTest, ARecognitionFinishesOnItsOwnModelWhenAnotherVariantLo
     EXPECT_FALSE(started.expired()) << "the recognition's model was freed under it";
 
     audioGate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->finished; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->isDone; }, 30000));
     EXPECT_EQ(failureOf(*recognition), "");
     EXPECT_TRUE(started.expired());
 }

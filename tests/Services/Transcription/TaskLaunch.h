@@ -8,10 +8,12 @@
 // Starts a task without waiting for it, so a test can make several requests overlap and then
 // look at each outcome.
 template <typename T>
-std::shared_ptr<AwaitTaskDetail::Outcome<T>> launch(QCoro::Task<T> task)
+std::shared_ptr<TaskOutcome<T>> launch(QCoro::Task<T> task)
 {
-    auto outcome = std::make_shared<AwaitTaskDetail::Outcome<T>>();
-    AwaitTaskDetail::settle(std::move(task), outcome);
+    auto outcome = std::make_shared<TaskOutcome<T>>();
+    QElapsedTimer clock;
+    clock.start();
+    settle(std::move(task), outcome, clock);
     return outcome;
 }
 
@@ -31,13 +33,13 @@ inline void settle()
 
 // The message of the error a finished task failed with; empty when it succeeded.
 template <typename T>
-std::string failureOf(const AwaitTaskDetail::Outcome<T>& outcome)
+std::string failureOf(const TaskOutcome<T>& outcome)
 {
-    if (!outcome.error) {
+    if (!outcome.failure) {
         return {};
     }
     try {
-        std::rethrow_exception(outcome.error);
+        std::rethrow_exception(outcome.failure);
     } catch (const std::exception& error) {
         return error.what();
     }

@@ -80,7 +80,7 @@ TEST_F(TranscriptionManagerTest, LoadingTheLoadedVariantStartsNothing)
 
     const auto again = launch(manager.loadModel(tiny));
 
-    EXPECT_TRUE(again->finished);
+    EXPECT_TRUE(again->isDone);
     EXPECT_EQ(whisper.loads, QStringList {tiny});
     EXPECT_EQ(variantChanges.count(), 0);
     EXPECT_TRUE(manager.isLoaded(tiny));
@@ -99,7 +99,7 @@ TEST_F(TranscriptionManagerTest, TwoRequestsForOneVariantShareOneLoad)
     EXPECT_EQ(manager.loadingStage(), "Loading " + tiny);
 
     whisper.finish();
-    ASSERT_TRUE(eventually([&] { return first->finished && second->finished; }));
+    ASSERT_TRUE(eventually([&] { return first->isDone && second->isDone; }));
     EXPECT_EQ(failureOf(*first), "");
     EXPECT_EQ(failureOf(*second), "");
     EXPECT_EQ(whisper.loads, QStringList {tiny});
@@ -120,13 +120,13 @@ TEST_F(TranscriptionManagerTest, ASecondVariantWaitsForTheFirstAndThenLoadsItsOw
     EXPECT_TRUE(manager.isLoading(tiny));
 
     whisper.finish();
-    ASSERT_TRUE(eventually([&] { return first->finished && whisper.loads.size() == 2; }));
+    ASSERT_TRUE(eventually([&] { return first->isDone && whisper.loads.size() == 2; }));
     EXPECT_EQ(failureOf(*first), "");
     EXPECT_TRUE(manager.isLoading(small));
-    EXPECT_FALSE(second->finished);
+    EXPECT_FALSE(second->isDone);
 
     whisper.finish();
-    ASSERT_TRUE(eventually([&] { return second->finished; }));
+    ASSERT_TRUE(eventually([&] { return second->isDone; }));
     EXPECT_EQ(failureOf(*second), "");
     EXPECT_EQ(whisper.loads, (QStringList {tiny, small}));
     EXPECT_TRUE(manager.isLoaded(small));
@@ -141,7 +141,7 @@ TEST_F(TranscriptionManagerTest, AFailedLoadFailsEveryoneWaitingForItWithItsErro
     ASSERT_TRUE(eventually([&] { return whisper.isLoading(); }));
 
     whisper.finish(std::make_exception_ptr(FakeEngineError("out of memory")));
-    ASSERT_TRUE(eventually([&] { return first->finished && sameVariant->finished && otherVariant->finished; }));
+    ASSERT_TRUE(eventually([&] { return first->isDone && sameVariant->isDone && otherVariant->isDone; }));
 
     EXPECT_EQ(failureOf(*first), "out of memory");
     EXPECT_EQ(failureOf(*sameVariant), "out of memory");
@@ -169,7 +169,7 @@ TEST_F(TranscriptionManagerTest, ALoadOfTheOtherKindSwitchesEnginesOnlyWhenItSuc
     EXPECT_TRUE(manager.isLoaded(tiny));
 
     parakeet.finish();
-    ASSERT_TRUE(eventually([&] { return switching->finished; }));
+    ASSERT_TRUE(eventually([&] { return switching->isDone; }));
     EXPECT_EQ(failureOf(*switching), "");
     EXPECT_EQ(manager.activeKind(), TranscriptionEngineKind::parakeet);
     EXPECT_EQ(kindChanges.count(), 1);
@@ -184,7 +184,7 @@ TEST_F(TranscriptionManagerTest, ALoadOfTheOtherKindSwitchesEnginesOnlyWhenItSuc
     const auto failing = launch(manager.loadModel(tiny));
     ASSERT_TRUE(eventually([&] { return whisper.isLoading(); }));
     whisper.finish(std::make_exception_ptr(FakeEngineError("model file damaged")));
-    ASSERT_TRUE(eventually([&] { return failing->finished; }));
+    ASSERT_TRUE(eventually([&] { return failing->isDone; }));
     EXPECT_EQ(failureOf(*failing), "model file damaged");
     EXPECT_EQ(manager.activeKind(), TranscriptionEngineKind::parakeet);
     EXPECT_TRUE(manager.isLoaded(parakeetV3));
@@ -195,7 +195,7 @@ TEST_F(TranscriptionManagerTest, ALoadOfTheOtherKindSwitchesEnginesOnlyWhenItSuc
     const auto replacing = launch(manager.loadModel(parakeetV2));
     ASSERT_TRUE(eventually([&] { return parakeet.isLoading(); }));
     parakeet.finish(std::make_exception_ptr(FakeEngineError("missing files")));
-    ASSERT_TRUE(eventually([&] { return replacing->finished; }));
+    ASSERT_TRUE(eventually([&] { return replacing->isDone; }));
     EXPECT_EQ(manager.activeKind(), TranscriptionEngineKind::parakeet);
     EXPECT_FALSE(manager.isInitialized());
 }
@@ -207,10 +207,10 @@ TEST_F(TranscriptionManagerTest, UnloadWaitsForALoadAndDeclinesDuringARecognitio
     const auto unloading = launch(manager.unloadModel());
     ASSERT_TRUE(eventually([&] { return parakeet.isLoading(); }));
     settle();
-    EXPECT_FALSE(unloading->finished);
+    EXPECT_FALSE(unloading->isDone);
 
     parakeet.finish();
-    ASSERT_TRUE(eventually([&] { return unloading->finished; }));
+    ASSERT_TRUE(eventually([&] { return unloading->isDone; }));
     EXPECT_EQ(parakeet.unloads, 1) << "the engine that became active is the one unloaded";
     EXPECT_FALSE(manager.isInitialized());
 
@@ -222,7 +222,7 @@ TEST_F(TranscriptionManagerTest, UnloadWaitsForALoadAndDeclinesDuringARecognitio
     EXPECT_EQ(parakeet.unloads, 1) << "the engine is not even asked";
     EXPECT_TRUE(manager.isLoaded(parakeetV3));
     parakeet.finish();
-    ASSERT_TRUE(eventually([&] { return recognition->finished; }));
+    ASSERT_TRUE(eventually([&] { return recognition->isDone; }));
 }
 
 TEST_F(TranscriptionManagerTest, ADictationRunsCorrectionsThenDictionaryThenPunctuation)

@@ -89,8 +89,8 @@ TEST_F(WhisperServiceTest, LoadsShowTheirStagesInOrderAndSwitchingReleasesTheMod
         ASSERT_TRUE(eventually([&] { return service.isLoading(); }));
         EXPECT_EQ(service.loadingModelVariant(), tiny);
         EXPECT_TRUE(service.loadingStartedAt().isValid());
-        ASSERT_TRUE(eventually([&] { return load->finished; }));
-        EXPECT_FALSE(load->error);
+        ASSERT_TRUE(eventually([&] { return load->isDone; }));
+        EXPECT_FALSE(load->failure);
     });
     EXPECT_EQ(firstLoad, QStringList({"Preparing Whisper Tiny...", "Loading model into memory...", ""}));
     EXPECT_TRUE(service.isInitialized());
@@ -116,8 +116,8 @@ TEST_F(WhisperServiceTest, LoadingTheLoadedVariantReturnsAtOnceAndChangesNothing
     loadGate.close();
 
     const auto again = launch(service.loadModel(tiny));
-    EXPECT_TRUE(again->finished);
-    EXPECT_FALSE(again->error);
+    EXPECT_TRUE(again->isDone);
+    EXPECT_FALSE(again->failure);
     EXPECT_EQ(engineLoads, 1);
     EXPECT_EQ(service.pipe(), engine);
     EXPECT_TRUE(stages.isEmpty());
@@ -134,7 +134,7 @@ TEST_F(WhisperServiceTest, CallersOfOneVariantShareOneLoadAndItsFailure)
     EXPECT_EQ(service.loadingStage(), "Model is still warming up...");
 
     loadGate.open();
-    ASSERT_TRUE(eventually([&] { return first->finished && second->finished; }));
+    ASSERT_TRUE(eventually([&] { return first->isDone && second->isDone; }));
     EXPECT_EQ(engineLoads, 1);
     EXPECT_FALSE(failureOf(*first).empty());
     EXPECT_EQ(failureOf(*first), failureOf(*second));
@@ -154,7 +154,7 @@ TEST_F(WhisperServiceTest, ALoadOfAnotherVariantWaitsForTheRunningOneWithoutTaki
     EXPECT_EQ(engineLoads, 1);
 
     loadGate.open();
-    ASSERT_TRUE(eventually([&] { return failing->finished && waiting->finished; }));
+    ASSERT_TRUE(eventually([&] { return failing->isDone && waiting->isDone; }));
     EXPECT_FALSE(failureOf(*failing).empty());
     EXPECT_EQ(failureOf(*waiting), "");
     EXPECT_EQ(engineLoads, 2);
@@ -194,10 +194,10 @@ TEST_F(WhisperServiceTest, UnloadingWaitsForTheLoadInFlightAndThenFreesTheModel)
     ASSERT_TRUE(loadGate.reached());
     const auto unload = launch(service.unloadModel());
     settle();
-    EXPECT_FALSE(unload->finished);
+    EXPECT_FALSE(unload->isDone);
 
     loadGate.open();
-    ASSERT_TRUE(eventually([&] { return load->finished && unload->finished; }));
+    ASSERT_TRUE(eventually([&] { return load->isDone && unload->isDone; }));
     EXPECT_FALSE(service.isInitialized());
     EXPECT_FALSE(service.pipe());
     EXPECT_EQ(service.currentModelVariant(), tiny);
@@ -216,7 +216,7 @@ TEST_F(WhisperServiceTest, UnloadingDuringARecognitionLeavesTheModelLoaded)
     EXPECT_TRUE(service.pipe());
 
     audioGate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->finished; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->isDone; }, 120000));
     EXPECT_EQ(failureOf(*recognition), "");
     EXPECT_FALSE(service.isTranscribing());
 }
@@ -234,7 +234,7 @@ TEST_F(WhisperServiceTest, ARecognitionFinishesOnItsOwnModelWhenAnotherVariantLo
     EXPECT_FALSE(started.expired()) << "the recognition's model was freed under it";
 
     audioGate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->finished; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognition->isDone; }, 120000));
     EXPECT_EQ(failureOf(*recognition), "");
     EXPECT_TRUE(started.expired());
     EXPECT_EQ(service.currentModelVariant(), base);

@@ -115,7 +115,7 @@ TEST_F(MiniRecorderViewTest, SwitchingTheMicrophoneDuringARecordingDropsTheAudio
     EXPECT_EQ(pill->statusMessage(), "Switching input...");
     EXPECT_EQ(pill->displayPhase(), Phase::processing);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return switching->finished; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return switching->isDone; }, 5000));
     EXPECT_EQ(calls, (QStringList {"stop", "set " + headsetMicrophone.uniqueID, "start"}));
     EXPECT_FALSE(QFile::exists(firstFile));
     EXPECT_TRUE(pill->isListening());
@@ -153,14 +153,14 @@ TEST_F(MiniRecorderViewTest, ChoosingAModelPreloadsItWhileThePillShowsWarming)
 
     ASSERT_TRUE(eventually([&] { return whisper.isLoading(); }));
     whisper.finish();
-    ASSERT_TRUE(eventually([&] { return choice->finished; }));
+    ASSERT_TRUE(eventually([&] { return choice->isDone; }));
     EXPECT_FALSE(pill->isWarmingUp());
     EXPECT_EQ(pill->displayPhase(), Phase::idle);
     EXPECT_TRUE(log.contains("🔍 Model pre-loaded after switch: " + tiny));
 
     // The chosen model again changes nothing.
     auto again = launch(pill->selectModel(tiny));
-    EXPECT_TRUE(again->finished);
+    EXPECT_TRUE(again->isDone);
     EXPECT_FALSE(pill->isWarmingUp());
     EXPECT_EQ(whisper.loads, QStringList {tiny});
 }
@@ -171,8 +171,8 @@ TEST_F(MiniRecorderViewTest, AFailedPreloadIsLoggedAndEndsTheWarming)
     auto choice = launch(pill->selectModel(tiny));
     ASSERT_TRUE(eventually([&] { return whisper.isLoading(); }));
     whisper.finish(std::make_exception_ptr(FakeEngineError("not enough memory")));
-    ASSERT_TRUE(eventually([&] { return choice->finished; }));
-    EXPECT_FALSE(choice->error);
+    ASSERT_TRUE(eventually([&] { return choice->isDone; }));
+    EXPECT_FALSE(choice->failure);
     EXPECT_FALSE(pill->isWarmingUp());
     EXPECT_EQ(pill->displayPhase(), Phase::idle);
     EXPECT_TRUE(log.contains("🔍 Model pre-load failed: not enough memory"));
@@ -188,15 +188,15 @@ TEST_F(MiniRecorderViewTest, TwoQuickModelChoicesStartTwoLoadsAndEachClearsTheWa
 
     ASSERT_TRUE(eventually([&] { return whisper.isLoading(); }));
     whisper.finish();
-    ASSERT_TRUE(eventually([&] { return first->finished; }));
+    ASSERT_TRUE(eventually([&] { return first->isDone; }));
     // The first load's end clears the flag; the second load still shows as warming.
     EXPECT_FALSE(pill->isWarmingUp());
     ASSERT_TRUE(eventually([&] { return whisper.isLoading(); }));
     EXPECT_EQ(pill->displayPhase(), Phase::warming);
-    EXPECT_FALSE(second->finished);
+    EXPECT_FALSE(second->isDone);
 
     whisper.finish();
-    ASSERT_TRUE(eventually([&] { return second->finished; }));
+    ASSERT_TRUE(eventually([&] { return second->isDone; }));
     EXPECT_FALSE(pill->isWarmingUp());
     EXPECT_EQ(pill->displayPhase(), Phase::idle);
     EXPECT_EQ(whisper.loads, (QStringList {tiny, small}));

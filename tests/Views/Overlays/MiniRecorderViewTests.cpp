@@ -57,7 +57,7 @@ TEST_F(MiniRecorderViewTest, AModelLoadOfTheManagerShowsAsWarmingWithoutTheWarmi
     EXPECT_EQ(pill->displayPhase(), Phase::warming);
 
     whisper.finish();
-    ASSERT_TRUE(eventually([&] { return load->finished; }));
+    ASSERT_TRUE(eventually([&] { return load->isDone; }));
     EXPECT_EQ(pill->displayPhase(), Phase::recording);
     EXPECT_EQ(phaseChanges.size(), 3);
 }

@@ -288,20 +288,20 @@ Item {
 
     ConfirmationAlert {
         objectName: "history-delete-alert"
-        asking: page.viewModel.asksToDelete
+        shown: page.viewModel.asksToDelete
         title: "Delete this dictation?"
         message: page.viewModel.deletionMessage
         actionText: "Delete"
-        onAccepted: page.viewModel.confirmDelete()
-        onDismissed: page.viewModel.cancelDelete()
+        onConfirmed: page.viewModel.confirmDelete()
+        onCancelled: page.viewModel.cancelDelete()
     }
     ConfirmationAlert {
         objectName: "history-clear-alert"
-        asking: page.viewModel.asksToClearAll
+        shown: page.viewModel.asksToClearAll
         title: "Clear History?"
         message: "Every dictation and recording in History is removed. Statistics and what Tarvik has learned stay."
         actionText: "Clear History"
-        onAccepted: page.viewModel.confirmClearAll()
-        onDismissed: page.viewModel.cancelClearAll()
+        onConfirmed: page.viewModel.confirmClearAll()
+        onCancelled: page.viewModel.cancelClearAll()
     }
 }

@@ -5,7 +5,9 @@
 #include "Models/LanguageCycleSettings.h"
 #include "Models/SetupGuideProgress.h"
 #include "Models/SetupRecommendation.h"
+#include "Services/AppMover.h"
 #include "Services/ModelDownloadService.h"
+#include "Services/PermissionMonitor.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
@@ -66,6 +68,9 @@ SetupGuideModel::SetupGuideModel(Mode mode, DefaultsStore& defaults, Collaborato
     , isAnyDownloadRunning_(collaborators.isAnyDownloadRunning
                                 ? std::move(collaborators.isAnyDownloadRunning)
                                 : [] { return ModelDownloadService::shared().isAnyDownloading(); })
+    , mover_(collaborators.mover ? *collaborators.mover : AppMover::shared())
+    , permissions_(collaborators.permissions ? *collaborators.permissions : PermissionMonitor::shared())
+    , settingsLinks_(collaborators.settingsLinks.value_or(SystemSettingsLinks()))
     , step_(mode == Mode::firstRun ? SetupStep::welcome : SetupStep::writing)
 {
     const bool neverCompleted = !SetupGuideProgress::isComplete(defaults_);

@@ -8,6 +8,8 @@
 #include "Models/SetupPrivacy.h"
 #include "Models/SetupStep.h"
 #include "Services/SpeechModelDownloads.h"
+#include "Views/Screens/Setup/AppMoveOffer.h"
+#include "Views/Screens/Setup/SetupPermissionsStepModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +22,9 @@
 #include <set>
 #include <vector>
 
+class AppMover;
 class DefaultsStore;
+class PermissionMonitor;
 class RewritingSettingsModel;
 class SpeechDownloadSource;
 class SpeechDownloadStatusModel;
@@ -78,6 +82,10 @@ public:
         std::function<bool()> isAnyDownloadRunning;
         // What the status of the guide's download reads; without it no status is shown.
         SpeechDownloadSource* downloadSource = nullptr;
+        // What the welcome and permissions steps offer and watch.
+        AppMover* mover = nullptr;
+        PermissionMonitor* permissions = nullptr;
+        std::optional<SystemSettingsLinks> settingsLinks;
     };
 
     // With the shared settings model, the system's languages and no downloads.
@@ -154,6 +162,10 @@ public:
     // presentation still asks both decisions.
     Q_INVOKABLE void finishLater();
 
+    // The view models of the steps' pages, owned by `owner` (the page), so they go with it.
+    Q_INVOKABLE AppMoveOffer* welcomeStep(QObject* owner) const;
+    Q_INVOKABLE SetupPermissionsStepModel* permissionsStep(QObject* owner) const;
+
     QString modeRaw() const;
     QString stepRaw() const { return toRaw(step_); }
     QVariantList stepGroupsForView() const;
@@ -204,6 +216,9 @@ private:
     DeviceCapability capability_;
     std::function<bool()> isAnyDownloadRunning_;
     SpeechDownloadStatusModel* downloadStatus_ = nullptr;
+    AppMover& mover_;
+    PermissionMonitor& permissions_;
+    SystemSettingsLinks settingsLinks_;
 
     SetupStep step_;
     SetupChoices choices_;

@@ -10,7 +10,10 @@ Rectangle {
 
     required property SetupGuideModel guide
     // Each step's page by the step's raw value; a step without one shows an empty page.
-    property var stepPages: ({})
+    property var stepPages: ({
+            "welcome": welcomePage,
+            "permissions": permissionsPage
+        })
 
     signal finished()
 
@@ -34,6 +37,22 @@ Rectangle {
         sequence: "Escape"
         enabled: root.guide.footer.showsClose
         onActivated: root.finished()
+    }
+
+    // Each page's view model goes with the page.
+    Component {
+        id: welcomePage
+        SetupWelcomeStep {
+            id: welcome
+            moveOffer: root.guide.welcomeStep(welcome)
+        }
+    }
+    Component {
+        id: permissionsPage
+        SetupPermissionsStep {
+            id: permissions
+            viewModel: root.guide.permissionsStep(permissions)
+        }
     }
 
     SetupStepList {

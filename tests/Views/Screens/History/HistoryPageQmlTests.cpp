@@ -132,20 +132,20 @@ TEST_F(HistoryPageQmlTest, DeletingAsksFirstAndTheAnswerIsCarriedOut)
     EXPECT_TRUE(item(QStringLiteral("history-play"))->isVisible());
     EXPECT_FALSE(item(QStringLiteral("history-audio-missing"))->isVisible());
     click(item(QStringLiteral("history-delete")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return anywhere(QStringLiteral("history-delete-alert-cancel")); }, 5000));
-    click(anywhere(QStringLiteral("history-delete-alert-cancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anywhere(QStringLiteral("alertCancel")); }, 5000));
+    click(anywhere(QStringLiteral("alertCancel")));
     EXPECT_FALSE(viewModel->asksToDelete());
     EXPECT_EQ(services.history.items().size(), 2u);
 
     click(item(QStringLiteral("history-delete")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QQuickItem* confirm = anywhere(QStringLiteral("history-delete-alert-confirm"));
+            QQuickItem* confirm = anywhere(QStringLiteral("alertAction"));
             return confirm && confirm->isVisible();
         },
         5000));
     QTest::qWait(300);
-    click(anywhere(QStringLiteral("history-delete-alert-confirm")));
+    click(anywhere(QStringLiteral("alertAction")));
     ASSERT_EQ(services.history.items().size(), 1u);
     EXPECT_EQ(services.history.items().front().id, kept);
     EXPECT_FALSE(services.player->currentAudioURL());

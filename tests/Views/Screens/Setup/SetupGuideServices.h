@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Services/PermissionMonitor.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
 #include "Views/Screens/Rewriting/RewritingSettingsFixture.h"
+#include "Views/Screens/Setup/DownloadedAppMover.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 
 #include <QPointer>
@@ -10,7 +12,8 @@
 // What a presentation of the setup guide runs over in a test: a real settings model and defaults
 // store in a temporary folder (see RewritingSettingsFixture), downloads that only note what they
 // are asked and finish rescanning at once, a fixed computer and system languages, and a guide
-// maker over all of them.
+// maker over all of them. Tarvik runs from the Downloads folder, so the move is offered, and
+// accessibility is asked on a bus where nobody answers.
 class SetupGuideServices : public RewritingSettingsFixture {
 public:
     SetupGuideServices() { makeModel(); }
@@ -29,6 +32,9 @@ public:
         collaborators.capability = DeviceCapability::fromFacts(16LL << 30, "Intel(R) Core(TM) i7-8700", 6);
         collaborators.isAnyDownloadRunning = [this] { return !downloading.isEmpty(); };
         collaborators.downloadSource = &downloadSource;
+        collaborators.mover = mover.get();
+        collaborators.permissions = &permissions;
+        collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
         auto guide = std::make_unique<SetupGuideModel>(mode, defaults, std::move(collaborators));
         made.append(guide.get());
         return guide;
@@ -37,6 +43,9 @@ public:
     QSet<QString> installed;
     QSet<QString> downloading;
     FakeSpeechDownloadSource downloadSource;
+    DownloadedAppMover movers;
+    std::unique_ptr<AppMover> mover = movers.make();
+    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("no-accessibility-bus"))}};
     QList<QPointer<SetupGuideModel>> made;
     SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
 

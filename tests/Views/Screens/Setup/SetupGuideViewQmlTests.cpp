@@ -148,6 +148,8 @@ TEST_F(MainWindowSetupGuideTest, AFirstRunShowsTheGuideAndFinishingLaterMidDownl
     EXPECT_EQ(window->rootObject()->property("guide").value<QObject*>()->property("mode").toString(),
               QStringLiteral("firstRun"));
     ASSERT_FALSE(services.downloading.isEmpty()) << "the guide's download runs";
+    ASSERT_TRUE(find(QStringLiteral("moveCard")));
+    EXPECT_TRUE(find(QStringLiteral("moveCard"))->isVisible()) << "the welcome offers the move from Downloads";
 
     click(QStringLiteral("setupPrimary"));
     click(QStringLiteral("finishLater"));
@@ -175,5 +177,10 @@ TEST_F(MainWindowSetupGuideTest, ShowingTheGuideOnceOnboardedOpensItsSheetOverTh
         10000));
     ASSERT_EQ(services.made.size(), 1);
     EXPECT_EQ(services.made.first()->mode(), Mode::revisit);
+
+    services.made.first()->goTo(QStringLiteral("permissions"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("accessibilityRow")) != nullptr; }, 10000));
+    EXPECT_TRUE(find(QStringLiteral("accessibilityRow"))->isVisible());
+    EXPECT_TRUE(find(QStringLiteral("microphoneRow"))->isVisible());
     EXPECT_FALSE(log.contains(QStringLiteral("Unknown symbol")));
 }

@@ -1,0 +1,37 @@
+#include "Utilities/LocaleDateText.h"
+
+#include "Utilities/IcuText.h"
+
+#include <memory>
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+
+namespace {
+
+QString formatLocaleDate(const QDateTime& moment, icu::DateFormat::EStyle dateStyle)
+{
+    const std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(dateStyle, icu::DateFormat::kShort, icu::Locale::getDefault()));
+    if (!format) {
+        return moment.toLocalTime().toString(Qt::ISODate);
+    }
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(moment.toMSecsSinceEpoch()), text);
+    return IcuText::fromIcu(text);
+}
+
+}
+
+namespace LocaleDateText {
+
+QString abbreviatedDateShortTime(const QDateTime& moment)
+{
+    return formatLocaleDate(moment, icu::DateFormat::kMedium);
+}
+
+QString numericDateShortTime(const QDateTime& moment)
+{
+    return formatLocaleDate(moment, icu::DateFormat::kShort);
+}
+
+}

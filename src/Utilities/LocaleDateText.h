@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// A moment as the user's locale writes it, in the local time zone.
+namespace LocaleDateText {
+
+// The abbreviated date with the short time: "Dec 15, 2026, 5:08 AM" in American English.
+QString abbreviatedDateShortTime(const QDateTime& moment);
+// The numeric date with the short time: "12/15/26, 5:08 AM" in American English.
+QString numericDateShortTime(const QDateTime& moment);
+
+}
