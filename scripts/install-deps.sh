@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  # Qt Multimedia plays History's recordings through these; without them its player crashes
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # libraries
   nlohmann-json3-dev libicu-dev libssl-dev libarchive-dev
   # language identification

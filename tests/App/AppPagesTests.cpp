@@ -7,6 +7,7 @@
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
+#include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 
@@ -71,4 +72,16 @@ TEST_F(AppPagesTest, ChoosingDictionaryShowsTheDictionaryPageOverTheAppsServices
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<DictionaryViewModel*>());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("explainer")));
+}
+
+// The page opens over the shared recording player; making the page must not start playback.
+TEST_F(AppPagesTest, ChoosingHistoryAfterAnotherPageShowsTheHistoryPageOverTheAppsServices)
+{
+    ASSERT_TRUE(choose(QStringLiteral("Home")));
+    QQuickItem* page = choose(QStringLiteral("History"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<HistoryViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<HistoryViewModel*>());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("history-list")));
 }
