@@ -31,12 +31,11 @@ QMediaPlayer& QtAudioPlayerBackend::player()
             emit finished();
         }
     });
-    connect(player_.get(), &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString& text) {
-                if (error != QMediaPlayer::NoError) {
-                    emit failed(text);
-                }
-            });
+    connect(player_.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+        if (error != QMediaPlayer::NoError) {
+            emit failed(text);
+        }
+    });
     return *player_;
 }
 
