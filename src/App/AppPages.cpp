@@ -1,11 +1,14 @@
 #include "App/AppPages.h"
 
+#include "Services/AudioRecordingService.h"
 #include "Services/DictionaryService.h"
+#include "Services/HistoryService.h"
 #include "Services/Learning/LearningStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Statistics/StatisticsViewModel.h"
 
 std::unique_ptr<PageTable> makeAppPages()
 {
@@ -15,6 +18,9 @@ std::unique_ptr<PageTable> makeAppPages()
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [] {
         return std::make_unique<DictionaryViewModel>(DictionaryService::shared(), LearningStore::shared(),
                                                      AppNavigator::shared());
+    });
+    pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
+        return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });
     return pages;
 }
