@@ -3,6 +3,7 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
+#include "Services/FakeRecorderState.h"
 #include "Services/HistoryService.h"
 #include "Services/InMemorySecretStore.h"
 #include "Services/KeychainHelper.h"
@@ -36,6 +37,7 @@
 #include "Views/Screens/Rewriting/RewritingConnectionServicing.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
+#include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -365,8 +367,31 @@ struct SampleDictionary : DictionaryPageServices {
     }
 };
 
+// What the Statistics page shows in the gallery: dictations on most days of the last two months,
+// busier midweek, and one every nine days before that, with no recording running.
+struct SampleStatistics {
+    SampleStatistics()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int daysAgo = 0; daysAgo < 380; daysAgo += daysAgo < 60 ? 1 : 9) {
+            const int words = (daysAgo * 37 % 11) * 42 + (daysAgo % 7 == 3 ? 260 : 0);
+            if (words > 0) {
+                entryDate = now.addDays(-daysAgo).addSecs(-1800);
+                history.addItem(QStringLiteral("word ").repeated(words).trimmed(), words * 0.42);
+            }
+        }
+    }
+
+    QTemporaryDir folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    QDateTime entryDate = QDateTime::currentDateTime();
+    HistoryService history {defaults, folder.path(), [this] { return entryDate; }};
+    FakeRecorderState recorder;
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
-std::unique_ptr<PageTable> samplePages(SampleDictionary& dictionary, SampleHistory& history, AppNavigator& navigator)
+std::unique_ptr<PageTable> samplePages(SampleDictionary& dictionary, SampleHistory& history,
+                                       SampleStatistics& statistics, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
@@ -376,6 +401,8 @@ std::unique_ptr<PageTable> samplePages(SampleDictionary& dictionary, SampleHisto
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [&] {
         return std::make_unique<DictionaryViewModel>(dictionary.dictionary, dictionary.learning, navigator);
     });
+    pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"),
+               [&] { return std::make_unique<StatisticsViewModel>(statistics.history, statistics.recorder); });
     return pages;
 }
 
@@ -870,6 +897,30 @@ QImage renderSetupWidgets(const DefaultsStore& defaults)
     return scene.grab();
 }
 
+// The Statistics page on the year and the month, beyond the week the main view opens it on.
+bool renderStatistics(SampleStatistics& sample, const QString& output, const QString& suffix)
+{
+    bool allSaved = true;
+    for (const StatisticsPeriod period : {StatisticsPeriod::month, StatisticsPeriod::year}) {
+        StatisticsViewModel viewModel(sample.history, sample.recorder);
+        viewModel.setSelectedPeriod(period);
+        OffscreenScene scene(R"(
+            import QtQuick
+            import Tarvik
+            Rectangle {
+                id: scene
+                required property StatisticsViewModel viewModel
+                width: 960; height: 900
+                color: Theme.colors.bgContent
+                StatisticsPage { anchors.fill: parent; viewModel: scene.viewModel }
+            })",
+                             {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
+        allSaved &= save(scene.grab(),
+                         QStringLiteral("%1/StatisticsPage-%2-%3.png").arg(output, toRaw(period).toLower(), suffix));
+    }
+    return allSaved;
+}
+
 // The dictionary's views beyond its page in the main view: the empty page, the editor of a rule
 // and of a new one, the delete confirmation, two rule cards, and the sheet of earlier versions.
 bool renderDictionary(SampleDictionary& sample, const QString& output, const QString& suffix)
@@ -987,7 +1038,8 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/Components-%2.png").arg(output, QString::fromLatin1(theme).toLower()));
         AppNavigator navigator(defaults);
         SampleDictionary dictionary;
-        const std::unique_ptr<PageTable> pages = samplePages(dictionary, sampleHistory, navigator);
+        SampleStatistics statistics;
+        const std::unique_ptr<PageTable> pages = samplePages(dictionary, sampleHistory, statistics, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -996,6 +1048,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-dictionary-%2.png").arg(output, suffix));
         allSaved &= renderDictionary(dictionary, output, suffix);
+        navigator.show(SidebarItem::statistics);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-statistics-%2.png").arg(output, suffix));
+        allSaved &= renderStatistics(statistics, output, suffix);
         navigator.showKnowledge(KnowledgeTab::style);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));

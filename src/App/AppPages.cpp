@@ -2,6 +2,7 @@
 
 #include "Platform/Desktop/FileManagerReveal.h"
 #include "Services/AudioPlayerService.h"
+#include "Services/AudioRecordingService.h"
 #include "Services/Backup/DataExport.h"
 #include "Services/ClipboardService.h"
 #include "Services/DictionaryService.h"
@@ -13,6 +14,7 @@
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Statistics/StatisticsViewModel.h"
 
 std::unique_ptr<PageTable> makeAppPages()
 {
@@ -33,6 +35,9 @@ std::unique_ptr<PageTable> makeAppPages()
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [] {
         return std::make_unique<DictionaryViewModel>(DictionaryService::shared(), LearningStore::shared(),
                                                      AppNavigator::shared());
+    });
+    pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
+        return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });
     return pages;
 }

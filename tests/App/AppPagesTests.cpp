@@ -10,6 +10,7 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
+#include "Views/Screens/Statistics/StatisticsViewModel.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -84,4 +85,28 @@ TEST_F(AppPagesTest, ChoosingHistoryAfterAnotherPageShowsTheHistoryPageOverTheAp
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<HistoryViewModel*>());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("history-list")));
+}
+
+TEST_F(AppPagesTest, StatisticsOpensOnTheWeekAgainAfterTheUserLeftItOnTheYear)
+{
+    QQuickItem* page = choose(QStringLiteral("Statistics"));
+    ASSERT_TRUE(page);
+    const auto* first = qobject_cast<StatisticsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isShown());
+    QQuickItem* year = itemNamed(page, QStringLiteral("period-Year"));
+    ASSERT_TRUE(year);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      year->mapToScene(QPointF(year->width() / 2, year->height() / 2)).toPoint());
+    EXPECT_EQ(first->selectedPeriod(), StatisticsPeriod::year);
+
+    ASSERT_TRUE(choose(QStringLiteral("Dictionary")));
+    page = choose(QStringLiteral("Statistics"));
+    ASSERT_TRUE(page);
+    const auto* again = qobject_cast<StatisticsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->selectedPeriod(), StatisticsPeriod::week);
+    const QQuickItem* header = itemNamed(page, QStringLiteral("headerLine"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->property("text").toString().endsWith(QStringLiteral(" dictated this week")));
 }
