@@ -2,9 +2,11 @@
 #include "App/RecorderWindowControl.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
+#include "Controllers/PillRecordingControl.h"
 #include "EndToEnd/TimedSpeechEngine.h"
 #include "EndToEnd/TrayIconWatch.h"
 #include "EndToEnd/WavCaptureBackend.h"
+#include "Models/AIModel.h"
 #include "Models/HotkeyOption.h"
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiClient.h"
@@ -15,14 +17,14 @@
 #include "Platform/X11/X11RawInputReader.h"
 #include "Platform/X11/XTestKeyboard.h"
 #include "Services/AudioRecordingService.h"
+#include "Services/Dictation/DictationPipeline.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/ModelDownloadService.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Services/Transcription/WhisperService.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
-#include "Services/Dictation/DictationPipeline.h"
-#include "Controllers/PillRecordingControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,12 +44,16 @@
 
 // Whole dictations as a person meets them, and the idle app's cost:
 //   scripts/with-desktop-session.sh build/bench/bench/bench_DictationEndToEnd
-//       [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N]
+//       [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N] [--idle-model PATH]
 // A dictation is the dictation key held through XTest while the recorder hears a WAV file, the
 // key let go, and the app's own pipeline and commit putting the text into mousepad, where it is
 // read back over AT-SPI. Each stage is timed from the key-up, over several runs after a warm-up.
 // The idle cost is Tarvik itself started beside a tray with the model selected: the time to its
-// tray icon and its resident memory after 10 s. Everything runs in a home of its own.
+// tray icon and its resident memory 10 s after the start, once the model is preloaded. That model
+// is copied in as a download leaves it, for the app takes only a model of its catalogue size:
+// without --idle-model it is a random-weight model of Whisper Tiny's real dimensions, made by the
+// speech fixtures' generator. (Random weights transcribe nothing, so the dictations run on
+// --model, a small trained model by default.) Everything runs in a home of its own.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -55,6 +61,7 @@ const QString modelVariant = QStringLiteral("openai_whisper-tiny");
 
 struct Arguments {
     QString model = QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/whisper/micro-en-f32.bin");
+    QString idleModel;
     QString wav = QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/hello-16k.wav");
     int runs = 7;
     int idleRuns = 3;
@@ -74,6 +81,8 @@ bool parse(const QStringList& words, Arguments& arguments)
             arguments.runs = std::max(1, value.toInt());
         } else if (name == QLatin1String("--idle-runs")) {
             arguments.idleRuns = std::max(1, value.toInt());
+        } else if (name == QLatin1String("--idle-model")) {
+            arguments.idleModel = value;
         } else if (name == QLatin1String("--threads")) {
             arguments.threads = std::max(1, value.toInt());
         } else {
@@ -93,23 +102,59 @@ void useThrowawayHome(const QTemporaryDir& home)
     }
 }
 
-// The model under the catalogue name of Whisper Tiny, chosen, the WAV file as the microphone,
-// the setup guide done and right Alt as the dictation key, as for someone who dictates every day.
-bool selectModel(const QString& model)
+// A random-weight model of Whisper Tiny's dimensions, or nothing when the generator fails.
+QString generateTinyModel(const QTemporaryDir& home)
 {
-    const QString folder =
-        AppEnvironment::dataDirectory() + QStringLiteral("/models/ggerganov/whisper.cpp/") + modelVariant;
-    QDir().mkpath(folder);
-    if (!QFile::link(QFileInfo(model).absoluteFilePath(), folder + QStringLiteral("/ggml-tiny.bin"))) {
-        return false;
+    const QString output = home.filePath(QStringLiteral("ggml-tiny-random.bin"));
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    generator.start(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                          : QStringLiteral("python3"),
+                    {QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/make_ggml_whisper.py"),
+                     QStringLiteral("--dims"), QStringLiteral("tiny"), QStringLiteral("--multilingual"),
+                     QStringLiteral("--ftype"), QStringLiteral("f16"), QStringLiteral("--seed"), QStringLiteral("1234"),
+                     QStringLiteral("--out"), output});
+    if (!generator.waitForFinished(300000) || generator.exitCode() != 0) {
+        std::fprintf(stderr, "The model generator failed; it needs python3 with numpy (python3-numpy).\n");
+        return {};
     }
+    return output;
+}
+
+QString tinyModelFolder()
+{
+    return AppEnvironment::dataDirectory() + QStringLiteral("/models/ggerganov/whisper.cpp/") + modelVariant;
+}
+
+// The model copied in under the catalogue name of Whisper Tiny, in place of any before it, with
+// the manifest a download writes.
+bool placeModel(const QString& model)
+{
+    const QString folder = tinyModelFolder();
+    const QString file = folder + QStringLiteral("/ggml-tiny.bin");
+    QDir().mkpath(folder);
+    QFile::remove(file);
+    QFile manifest(folder + QLatin1Char('/') + ModelDownloadService::manifestFileName);
+    return QFile::copy(model, file) && manifest.open(QIODevice::WriteOnly)
+        && manifest.write(R"({"files": ["ggml-tiny.bin"]})") > 0;
+}
+
+// Whisper Tiny chosen, the WAV file as the microphone, the setup guide done and right Alt as the
+// dictation key, as for someone who dictates every day.
+void chooseEverydaySettings()
+{
     DefaultsStore& defaults = AppEnvironment::defaults();
     defaults.setValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), modelVariant);
     defaults.setValue(QString::fromLatin1(AudioRecordingService::selectedDeviceKey), WavCaptureBackend::deviceId);
     defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
     defaults.setValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), toRaw(HotkeyOption::rightOption));
     defaults.synchronize();
-    return true;
+}
+
+bool appTakesPlacedModel()
+{
+    return ModelDownloadService::isWhisperModelComplete(
+        tinyModelFolder(), AIModel::expectedSize(modelVariant, AppEnvironment::defaults()));
 }
 
 double milliseconds(Clock::duration duration)
@@ -171,6 +216,7 @@ struct IdleFigures {
 
 void measureIdleApp(int runs, IdleFigures& figures)
 {
+    const QByteArray preloaded = QStringLiteral("prewarmed with %1").arg(modelVariant).toUtf8();
     QProcess tray;
     const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
     TrayIconWatch watch;
@@ -191,7 +237,8 @@ void measureIdleApp(int runs, IdleFigures& figures)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.setStandardOutputFile(QProcess::nullDevice());
+        QByteArray output;
+        QObject::connect(&app, &QProcess::readyReadStandardOutput, [&] { output += app.readAllStandardOutput(); });
         const Clock::time_point started = Clock::now();
         app.start(QStringLiteral(TARVIK_APP), {});
         if (!app.waitForStarted(10000)) {
@@ -202,7 +249,9 @@ void measureIdleApp(int runs, IdleFigures& figures)
             figures.trayMilliseconds.push_back(milliseconds(Clock::now() - started));
         }
         QTest::qWait(int(std::max<qint64>(0, 10000 - qint64(milliseconds(Clock::now() - started)))));
-        if (const std::optional<double> resident = residentMegabytes(app.processId())) {
+        if (!QTest::qWaitFor([&] { return output.contains(preloaded); }, 60000)) {
+            std::printf("Run %d: the app never preloaded the model\n", run);
+        } else if (const std::optional<double> resident = residentMegabytes(app.processId())) {
             figures.residentMegabytes.push_back(*resident);
         }
         stop(app);
@@ -411,8 +460,10 @@ int main(int argc, char** argv)
         words << QString::fromLocal8Bit(argv[index]);
     }
     if (!parse(words, arguments)) {
-        std::fprintf(stderr, "usage: %s [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N] [--idle-model PATH]\n",
+            argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
@@ -425,13 +476,26 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     Speech::setNumericThreadCount(arguments.threads);
-    if (!selectModel(arguments.model)) {
-        std::fprintf(stderr, "Could not place the model %s\n", qPrintable(arguments.model));
+    chooseEverydaySettings();
+    if (arguments.idleModel.isEmpty()) {
+        arguments.idleModel = generateTinyModel(home);
+    }
+    if (arguments.idleModel.isEmpty() || !placeModel(arguments.idleModel)) {
+        std::fprintf(stderr, "Could not place the model %s\n", qPrintable(arguments.idleModel));
+        return 1;
+    }
+    if (!appTakesPlacedModel()) {
+        std::fprintf(stderr, "The app does not take %s as Whisper Tiny: it is smaller than the catalogue's size.\n",
+                     qPrintable(arguments.idleModel));
         return 1;
     }
 
     IdleFigures idle;
     measureIdleApp(arguments.idleRuns, idle);
+    if (!placeModel(arguments.model)) {
+        std::fprintf(stderr, "Could not place the model %s\n", qPrintable(arguments.model));
+        return 1;
+    }
     Stages stages;
     const int result = runDictations(arguments, stages);
 
@@ -451,6 +515,7 @@ int main(int argc, char** argv)
     std::printf("  landed exactly: %d of %zu\n", stages.landed, stages.total.size());
     std::printf("\nIdle app with the model selected, %d starts\n", arguments.idleRuns);
     printRow("start to tray icon", idle.trayMilliseconds, "ms", "goal < 1000 ms");
-    printRow("resident memory after 10 s", idle.residentMegabytes, "MB", "goal < 120 MB");
+    printRow("resident memory, model preloaded", idle.residentMegabytes, "MB",
+             "10 s or more after the start; goal < 120 MB");
     return result;
 }

@@ -1,11 +1,14 @@
 #include "Services/AppMover.h"
+#include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
+#include "Services/FakeRecorderState.h"
 #include "Services/HistoryService.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/PermissionMonitor.h"
 #include "Services/Transcription/TranscriptionManager.h"
+#include "Support/FakeAudioPlayerBackend.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
@@ -25,11 +28,14 @@
 #include "Views/Overlays/WritingSuggestionView.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryPageServices.h"
+#include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomePageServices.h"
+#include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
+#include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -289,6 +295,60 @@ QImage renderScene(const char* source, AppNavigator& navigator, PageTable* pages
     return scene.grab();
 }
 
+// A history of three dictations, the newest with every version, learning notes and a recording,
+// over a player that plays nothing.
+class SampleHistory {
+public:
+    SampleHistory()
+    {
+        const QString recording = folder_.filePath(QStringLiteral("recording.wav"));
+        QFile file(recording);
+        file.open(QIODevice::WriteOnly);
+        file.write("RIFF");
+        history_.addItem(QStringLiteral("Remind me to book the dentist for Thursday."), 4.2, std::nullopt,
+                         QStringLiteral("Whisper Base"));
+        history_.addItem(QStringLiteral("The draft is in the shared folder, have a look when you can."), 71,
+                         std::nullopt, QStringLiteral("Whisper Small"), std::nullopt, std::nullopt,
+                         QStringLiteral("Text Editor"), QStringLiteral("org.gnome.TextEditor"),
+                         InterfaceSurface::document);
+        HistoryStages stages;
+        stages.heard = QStringLiteral("thanks for the notes i will send the revised plan on friday morning");
+        stages.transcript = QStringLiteral("Thanks for the notes, I will send the revised plan on Friday morning");
+        stages.refined = QStringLiteral("Thanks for the notes. I'll send the revised plan on Friday morning.");
+        stages.learnedChanges = {QStringLiteral("\"revised\" is now written \"revised\" (learned from your edits)")};
+        stages.lessons = QStringList {QStringLiteral("You write \"Friday\" for \"friday\".")};
+        stages.finished = QStringLiteral("Thanks for the notes. I'll send the revised plan on Monday morning.");
+        stages.following = QStringLiteral("sent");
+        newest_ = *history_.addItem(
+            QStringLiteral("Thanks for the notes. I'll send the revised plan on Friday morning."), 18.4,
+            QUrl::fromLocalFile(recording), QStringLiteral("Whisper Base"), std::nullopt, stages,
+            QStringLiteral("Chat"), QStringLiteral("org.example.Chat"), InterfaceSurface::chat);
+    }
+
+    // The page as it opens with the newest dictation expanded.
+    std::unique_ptr<HistoryViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        auto viewModel = std::make_unique<HistoryViewModel>(HistoryViewModel::Collaborators {
+            .history = history_,
+            .player = player_,
+            .navigator = navigator,
+            .scheduler = Scheduler::standard(),
+            .copy = [](const QString&) {},
+            .exportHistory = [] {},
+            .revealFile = [](const QString&) {},
+        });
+        viewModel->toggle(newest_.toString(QUuid::WithoutBraces));
+        return viewModel;
+    }
+
+private:
+    QTemporaryDir folder_;
+    DefaultsStore defaults_ {folder_.filePath(QStringLiteral("defaults.json"))};
+    HistoryService history_ {defaults_, folder_.filePath(QStringLiteral("data"))};
+    AudioPlayerService player_ {std::make_unique<FakeAudioPlayerBackend>()};
+    QUuid newest_;
+};
+
 // What the Dictionary page shows in the gallery: a few rules (one switched off, one matching
 // inside words and removing its phrase) and two learned words.
 struct SampleDictionary : DictionaryPageServices {
@@ -352,15 +412,42 @@ struct SampleHome : HomePageServices {
     }
 };
 
+// What the Statistics page shows in the gallery: dictations on most days of the last two months,
+// busier midweek, and one every nine days before that, with no recording running.
+struct SampleStatistics {
+    SampleStatistics()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int daysAgo = 0; daysAgo < 380; daysAgo += daysAgo < 60 ? 1 : 9) {
+            const int words = (daysAgo * 37 % 11) * 42 + (daysAgo % 7 == 3 ? 260 : 0);
+            if (words > 0) {
+                entryDate = now.addDays(-daysAgo).addSecs(-1800);
+                history.addItem(QStringLiteral("word ").repeated(words).trimmed(), words * 0.42);
+            }
+        }
+    }
+
+    QTemporaryDir folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    QDateTime entryDate = QDateTime::currentDateTime();
+    HistoryService history {defaults, folder.path(), [this] { return entryDate; }};
+    FakeRecorderState recorder;
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
-std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, AppNavigator& navigator)
+std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
+                                       SampleStatistics& statistics, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
                [&] { return home.makeViewModel(&navigator); });
+    pages->add(SidebarItem::history, QStringLiteral("Views/Screens/History/HistoryPage.qml"),
+               [&navigator, &history] { return history.makeViewModel(navigator); });
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [&] {
         return std::make_unique<DictionaryViewModel>(dictionary.dictionary, dictionary.learning, navigator);
     });
+    pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"),
+               [&] { return std::make_unique<StatisticsViewModel>(statistics.history, statistics.recorder); });
     return pages;
 }
 
@@ -815,6 +902,30 @@ QImage renderSetupWidgets(const DefaultsStore& defaults)
     return scene.grab();
 }
 
+// The Statistics page on the year and the month, beyond the week the main view opens it on.
+bool renderStatistics(SampleStatistics& sample, const QString& output, const QString& suffix)
+{
+    bool allSaved = true;
+    for (const StatisticsPeriod period : {StatisticsPeriod::month, StatisticsPeriod::year}) {
+        StatisticsViewModel viewModel(sample.history, sample.recorder);
+        viewModel.setSelectedPeriod(period);
+        OffscreenScene scene(R"(
+            import QtQuick
+            import Tarvik
+            Rectangle {
+                id: scene
+                required property StatisticsViewModel viewModel
+                width: 960; height: 900
+                color: Theme.colors.bgContent
+                StatisticsPage { anchors.fill: parent; viewModel: scene.viewModel }
+            })",
+                             {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
+        allSaved &= save(scene.grab(),
+                         QStringLiteral("%1/StatisticsPage-%2-%3.png").arg(output, toRaw(period).toLower(), suffix));
+    }
+    return allSaved;
+}
+
 // The dictionary's views beyond its page in the main view: the empty page, the editor of a rule
 // and of a new one, the delete confirmation, two rule cards, and the sheet of earlier versions.
 bool renderDictionary(SampleDictionary& sample, const QString& output, const QString& suffix)
@@ -918,6 +1029,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
     const std::pair<const char*, QColor> themes[] = {{"Light", QColor(0xd9, 0xde, 0xe6)},
                                                      {"Dark", QColor(0x2a, 0x2e, 0x35)}};
     bool allSaved = true;
+    SampleHistory sampleHistory;
     for (const auto& [theme, backdrop] : themes) {
         defaults.setValue(QStringLiteral("appTheme"), QString::fromLatin1(theme));
         for (const Phase& phase : phases) {
@@ -932,7 +1044,8 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         AppNavigator navigator(defaults);
         SampleDictionary dictionary;
         SampleHome home;
-        const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, navigator);
+        SampleStatistics statistics;
+        const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, sampleHistory, statistics, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -944,9 +1057,16 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-dictionary-%2.png").arg(output, suffix));
         allSaved &= renderDictionary(dictionary, output, suffix);
+        navigator.show(SidebarItem::statistics);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-statistics-%2.png").arg(output, suffix));
+        allSaved &= renderStatistics(statistics, output, suffix);
         navigator.showKnowledge(KnowledgeTab::style);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
+        navigator.show(SidebarItem::history);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-history-%2.png").arg(output, suffix));
         navigator.showSetupGuide();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));

@@ -7,12 +7,14 @@ packages=(
   # toolchain
   build-essential cmake ninja-build ccache lld pkg-config git
   # Qt and friends
-  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
+  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-svg-dev qt6-charts-dev qcoro-qt6-dev
   # the QML modules the views import at run time (WorkerScript is an undeclared need of QtQuick,
   # the folder list model one of the file dialog drawn by Qt Quick)
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
-  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtcharts
+  # Qt Multimedia plays History's recordings through these; without them its player crashes
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # libraries
   nlohmann-json3-dev libicu-dev libssl-dev libarchive-dev
   # language identification

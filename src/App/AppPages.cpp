@@ -1,6 +1,10 @@
 #include "App/AppPages.h"
 
 #include "Constants/AppSignals.h"
+#include "Platform/Desktop/FileManagerReveal.h"
+#include "Services/AudioPlayerService.h"
+#include "Services/AudioRecordingService.h"
+#include "Services/Backup/DataExport.h"
 #include "Services/ClipboardService.h"
 #include "Services/DictionaryService.h"
 #include "Services/HistoryService.h"
@@ -9,10 +13,13 @@
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppEnvironment.h"
 #include "Views/AppNavigator.h"
+#include "Views/Export/AppDataExport.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
+#include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Statistics/StatisticsViewModel.h"
 
 std::unique_ptr<PageTable> makeAppPages()
 {
@@ -30,9 +37,23 @@ std::unique_ptr<PageTable> makeAppPages()
             .loadModel = [](QString variant) { return TranscriptionManager::shared().loadModel(std::move(variant)); },
         });
     });
+    pages->add(SidebarItem::history, QStringLiteral("Views/Screens/History/HistoryPage.qml"), [] {
+        return std::make_unique<HistoryViewModel>(HistoryViewModel::Collaborators {
+            .history = HistoryService::shared(),
+            .player = AudioPlayerService::shared(),
+            .navigator = AppNavigator::shared(),
+            .scheduler = Scheduler::standard(),
+            .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
+            .exportHistory = [] { AppDataExport::shared().exportHistory(); },
+            .revealFile = [](const QString& path) { FileManagerReveal::shared().reveal(path); },
+        });
+    });
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [] {
         return std::make_unique<DictionaryViewModel>(DictionaryService::shared(), LearningStore::shared(),
                                                      AppNavigator::shared());
+    });
+    pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
+        return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });
     return pages;
 }

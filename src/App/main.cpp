@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QQuickWindow>
 #include <QUrl>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,11 @@ void prepareDefaults(const QCommandLineParser& parser, const QCommandLineOption&
 
 int main(int argc, char** argv)
 {
+    // The views use no shaders, and the software scene graph draws them alike while keeping a GL
+    // stack (a third of the idle app's memory under a software GL driver) out of the process.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
     std::unique_ptr<QCoreApplication> app;
     if (asksOnlyForInformation(argc, argv)) {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -77,7 +77,7 @@ std::optional<QString> validatedAudioFileURL(const QString& path, const WavFileW
 
 AudioRecordingService::AudioRecordingService(std::unique_ptr<AudioCaptureBackend> backend, DefaultsStore& defaults,
                                              const QString& dataDirectory, QObject* parent)
-    : QObject(parent)
+    : RecorderState(parent)
     , backend_(std::move(backend))
     , defaults_(defaults)
     , dataDirectory_(dataDirectory)

@@ -3,11 +3,11 @@
 #include "Models/AudioInputDevice.h"
 #include "Services/AudioCaptureBackend.h"
 #include "Services/AudioLevelMeter.h"
+#include "Services/RecorderState.h"
 #include "Utilities/SerialQueue.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QObject>
 #include <qcoro/qcorotask.h>
 
 #include <deque>
@@ -27,7 +27,7 @@ class WavFileWriter;
 // The public operations and published state belong to the main thread. Buffers are metered and
 // written in order on the queue "no.kelmora.tarvik.audioQueue". Audio that arrives before the
 // file is open is held (up to two seconds) and written first, so the first words are kept.
-class AudioRecordingService : public QObject {
+class AudioRecordingService : public RecorderState {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(float audioLevel READ audioLevel NOTIFY audioLevelChanged)
@@ -60,18 +60,17 @@ public:
     void setSelectedDeviceId(const std::optional<QString>& uniqueId);
     void stopSessionIfIdle();
 
-    bool isRecording() const { return isRecording_; }
+    bool isRecording() const override { return isRecording_; }
     float audioLevel() const { return audioLevel_; }
     float audioFrequency() const { return audioFrequency_; }
     const QList<float>& liveWaveSamples() const { return liveWaveSamples_; }
     const QList<AudioInputDevice>& availableDevices() const { return availableDevices_; }
     const std::optional<QString>& selectedDeviceId() const { return selectedDeviceId_; }
-    const std::optional<QDateTime>& recordingStartTime() const { return recordingStartTime_; }
+    const std::optional<QDateTime>& recordingStartTime() const override { return recordingStartTime_; }
     const std::optional<QString>& currentFileURL() const { return currentFileURL_; }
     QString recordingsDirectory() const;
 
 signals:
-    void isRecordingChanged();
     void audioLevelChanged();
     void audioFrequencyChanged();
     void liveWaveSamplesChanged();

@@ -1,5 +1,7 @@
 #include "Views/TarvikQml.h"
 
+#include "Views/Screens/History/HistoryAppIconProvider.h"
+
 #include <QQmlEngine>
 
 // Generated with the module's type registrations; called by hand because a static library
@@ -24,6 +26,10 @@ void prepare(QQmlEngine& engine)
     static const bool registered = (qml_register_types_Tarvik(), true);
     Q_UNUSED(registered);
     engine.addImportPath(importPath);
+    const QString appIcons = QLatin1String(HistoryAppIconProvider::providerId);
+    if (!engine.imageProvider(appIcons)) {
+        engine.addImageProvider(appIcons, new HistoryAppIconProvider);
+    }
 }
 
 }

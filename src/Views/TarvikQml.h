@@ -11,7 +11,7 @@ namespace TarvikQml {
 // A file of the module by its path below src/, e.g. "Views/Overlays/RecorderPanel.qml".
 QUrl fileUrl(const QString& path);
 
-// Lets the engine resolve `import Tarvik`.
+// Lets the engine resolve `import Tarvik` and the image sources the views use.
 void prepare(QQmlEngine& engine);
 
 }

@@ -61,9 +61,6 @@ protected:
             environment.insert(QString::fromLatin1(variable), path);
         }
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // The GL driver under Xvfb leaves allocations behind that the leak check reports at exit,
-        // failing a clean quit for no fault of the app; the software scene graph draws the same views.
-        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
 
         // A first launch's setup guide downloads a speech model: from this stub, never the internet.

@@ -7,8 +7,10 @@
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
+#include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
+#include "Views/Screens/Statistics/StatisticsViewModel.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -72,4 +74,40 @@ TEST_F(AppPagesTest, ChoosingDictionaryShowsTheDictionaryPageOverTheAppsServices
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<DictionaryViewModel*>());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("explainer")));
+}
+
+// The page opens over the shared recording player; making the page must not start playback.
+TEST_F(AppPagesTest, ChoosingHistoryAfterAnotherPageShowsTheHistoryPageOverTheAppsServices)
+{
+    ASSERT_TRUE(choose(QStringLiteral("Home")));
+    QQuickItem* page = choose(QStringLiteral("History"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<HistoryViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<HistoryViewModel*>());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("history-list")));
+}
+
+TEST_F(AppPagesTest, StatisticsOpensOnTheWeekAgainAfterTheUserLeftItOnTheYear)
+{
+    QQuickItem* page = choose(QStringLiteral("Statistics"));
+    ASSERT_TRUE(page);
+    const auto* first = qobject_cast<StatisticsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isShown());
+    QQuickItem* year = itemNamed(page, QStringLiteral("period-Year"));
+    ASSERT_TRUE(year);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      year->mapToScene(QPointF(year->width() / 2, year->height() / 2)).toPoint());
+    EXPECT_EQ(first->selectedPeriod(), StatisticsPeriod::year);
+
+    ASSERT_TRUE(choose(QStringLiteral("Dictionary")));
+    page = choose(QStringLiteral("Statistics"));
+    ASSERT_TRUE(page);
+    const auto* again = qobject_cast<StatisticsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->selectedPeriod(), StatisticsPeriod::week);
+    const QQuickItem* header = itemNamed(page, QStringLiteral("headerLine"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->property("text").toString().endsWith(QStringLiteral(" dictated this week")));
 }

@@ -46,10 +46,6 @@ TEST(DisplayLossDesktopTest, LosingTheDisplayQuitsInOrderWithSuccess)
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // Drawn on the main thread, so the loss is met there. With the GL scene graph a drawing
-    // thread can meet it first while the main thread waits on that thread; the app then ends
-    // with exit 1 and no flushes, but no longer in a crash.
-    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     DefaultsStore stored(
         folder.filePath(QStringLiteral("XDG_CONFIG_HOME/%1/defaults.json")
                             .arg(AppEnvironment::dataFolderName(QString::fromLatin1(BuildConfig::appIdentifier)))));

@@ -5,7 +5,11 @@
 #include <QAudioOutput>
 #include <QMediaPlayer>
 
+#include <memory>
+
 // Plays recordings on the default output of the desktop's sound server through Qt Multimedia.
+// The media player is made on the first load: it brings up the media framework's pipeline,
+// which a page that only lists recordings should not pay for.
 class QtAudioPlayerBackend : public AudioPlayerBackend {
     Q_OBJECT
 
@@ -21,6 +25,8 @@ public:
     double duration() const override;
 
 private:
-    QAudioOutput output_;
-    QMediaPlayer player_;
+    QMediaPlayer& player();
+
+    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<QMediaPlayer> player_;
 };

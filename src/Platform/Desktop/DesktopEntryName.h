@@ -13,8 +13,7 @@ namespace DesktopEntryName {
 std::optional<QString> ofFile(const QString& path);
 
 // The Name of the entry "<id>.desktop" in the "applications" folder of the first data folder that
-// has one. An id with anything but letters, digits, ".", "_" and "-" finds nothing, so text from
-// other apps never shapes a path.
+// has one (DesktopEntryFile::find).
 std::optional<QString>
 ofApp(const QString& id,
       const QStringList& dataFolders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
