@@ -7,8 +7,11 @@
 #include "Services/HistoryService.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/PermissionMonitor.h"
+#include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Support/FakeAudioPlayerBackend.h"
+#include "Support/FakeSpeechEngine.h"
+#include "Support/TestScheduler.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
@@ -16,6 +19,7 @@
 #include "Views/Components/FakeSpeechDownloadSource.h"
 #include "Views/Components/PromptHistorySheetModel.h"
 #include "Views/Components/SpeechDownloadStatusModel.h"
+#include "Views/Components/SpeechModelRowModel.h"
 #include "Views/Export/MainWindowExportDialogs.h"
 #include "Views/MenuBar/MenuBarDashboardModel.h"
 #include "Views/Overlays/MiniRecorderView.h"
@@ -831,6 +835,104 @@ const char* const settingsWidgetsScene = R"(
         }
     })";
 
+// The speech-model card in each of its states, on a list as the Models page shows it: to
+// download (multilingual, more memory than this computer has), downloading, installed, loading
+// (a stage and the elapsed time, then the warning), failed to load, selected, and selected with
+// its files gone.
+const char* const speechModelRowsScene = R"(
+    import QtQuick
+    import Tarvik
+    Rectangle {
+        id: scene
+        required property var rows
+        width: 800
+        height: list.implicitHeight + 48
+        color: Theme.colors.bgContent
+        Column {
+            id: list
+            x: 24; y: 24; width: 752
+            spacing: 12
+            Repeater {
+                model: scene.rows
+                SpeechModelRow { required property var modelData; width: list.width; row: modelData }
+            }
+        }
+    })";
+
+bool renderSpeechModelRows(const QString& output, const QString& suffix)
+{
+    QTemporaryDir folder;
+    DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+    FakeSpeechDownloadSource downloads;
+    FakeSpeechEngine whisper;
+    whisper.holdsLoads = true;
+    TranscriptionManager transcription(&whisper, nullptr, defaults);
+    TestScheduler clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
+    const SpeechModelRowModel::Services services {
+        downloads, transcription, defaults, clock, [&clock] { return clock.now(); }, 8};
+    struct Sample {
+        const char* variant;
+        const char* name;
+        const char* details;
+        const char* size;
+        double speed;
+        double accuracy;
+        int minimumRAMGB;
+    };
+    const Sample samples[] = {
+        {"openai_whisper-large-v3", "Large v3",
+         "The most accurate, in close to a hundred languages; needs a strong computer.", "3.1 GB", 4.5, 9.6, 16},
+        {"openai_whisper-small", "Small", "Balanced speed and accuracy in many languages.", "488 MB", 7.5, 8.2, 4},
+        {"openai_whisper-base.en", "Base (English)", "Fast and light; good for short dictations in English.", "148 MB",
+         9, 7.2, 2},
+        {"openai_whisper-medium.en", "Medium (English)", "Careful English transcription of long recordings.", "1.5 GB",
+         6, 8.8, 8},
+        {"parakeet-tdt-0.6b-v3", "Parakeet v3", "Very fast European languages on the processor.", "640 MB", 9.6, 8.9,
+         4},
+        {"openai_whisper-tiny.en", "Tiny (English)", "The smallest model; quick but rough.", "78 MB", 9.8, 6, 1},
+        {"openai_whisper-turbo", "Turbo", "Large-model accuracy at a higher speed.", "1.6 GB", 8, 9.1, 8},
+    };
+    std::vector<std::unique_ptr<SpeechModelRowModel>> rows;
+    QVariantList shown;
+    for (const Sample& sample : samples) {
+        AIModel model;
+        model.variant = QString::fromLatin1(sample.variant);
+        model.name = QString::fromLatin1(sample.name);
+        model.details = QString::fromLatin1(sample.details);
+        model.size = QString::fromLatin1(sample.size);
+        model.speed = sample.speed;
+        model.accuracy = sample.accuracy;
+        model.minimumRAMGB = sample.minimumRAMGB;
+        rows.push_back(std::make_unique<SpeechModelRowModel>(model, services));
+        rows.back()->markAppeared();
+        shown.append(QVariant::fromValue(rows.back().get()));
+    }
+    const auto variant = [&samples](int index) { return QString::fromLatin1(samples[index].variant); };
+    downloads.setState(variant(1), true, std::nullopt);
+    downloads.setProgress(variant(1), 0.637);
+    for (const int installed : {2, 3, 4, 5}) {
+        downloads.installed.insert(variant(installed));
+    }
+    downloads.setState(variant(2), false, std::nullopt);
+    rows[4]->use(); // no Parakeet engine here, so the load fails
+    waitUntil([&rows] { return !rows[4]->isLoadingModel(); });
+    rows[3]->use();
+    clock.advance(31);
+    const QString selectionKey = QString::fromLatin1(SelectedModelWarmupService::selectedModelKey);
+    defaults.setValue(selectionKey, variant(5));
+    OffscreenScene scene(speechModelRowsScene, {{QStringLiteral("rows"), shown}});
+    bool allSaved = save(scene.grab(), QStringLiteral("%1/SpeechModelRows-%2.png").arg(output, suffix));
+    defaults.setValue(selectionKey, variant(6));
+    // The cards' colours ease into the new selection.
+    const QDeadlineTimer settled(400);
+    waitUntil([&settled] { return settled.hasExpired(); });
+    allSaved &= save(scene.grab(), QStringLiteral("%1/SpeechModelRows-selectedMissing-%2.png").arg(output, suffix));
+    // Ends the held load while the engine and the rows are still here.
+    whisper.finish();
+    allSaved &= waitUntil([&rows] { return !rows[3]->isLoadingModel(); });
+    return allSaved;
+}
+
 // The setup pages' widgets on a page that does not scroll, with a download failed, ready and under
 // way.
 const char* const setupWidgetsScene = R"(
@@ -1077,6 +1179,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(settingsWidgetsScene, navigator),
                          QStringLiteral("%1/SettingsWidgets-%2.png").arg(output, suffix));
         allSaved &= save(renderSetupWidgets(defaults), QStringLiteral("%1/SetupWidgets-%2.png").arg(output, suffix));
+        allSaved &= renderSpeechModelRows(output, suffix);
         allSaved &=
             save(renderScene(controlsScene, navigator), QStringLiteral("%1/Controls-%2.png").arg(output, suffix));
         allSaved &= save(renderScene(pageTabHeaderScene, navigator),

@@ -25,6 +25,8 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"AppLogo", "app-logo.svg"},
     {"MenuBarWave", "menubar-wave.svg"},
     {"app", "app-window.svg"},
+    {"arrow.down", "arrow-down.svg"},
+    {"arrow.down.circle.fill", "circle-arrow-down-filled.svg"},
     {"arrow.right", "arrow-right.svg"},
     {"arrow.up.forward.app", "external-link.svg"},
     {"bubble.left.and.text.bubble.right", "messages.svg"},
@@ -47,6 +49,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"doc.text", "file-text.svg"},
     {"doc.text.fill", "file-text.svg"},
     {"exclamationmark.triangle", "alert-triangle.svg"},
+    {"exclamationmark.triangle.fill", "alert-triangle-filled.svg"},
     {"eye", "eye.svg"},
     {"eye.slash", "eye-off.svg"},
     {"folder", "folder.svg"},
@@ -58,6 +61,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"hand.tap.fill", "hand-click.svg"},
     {"house", "home.svg"},
     {"info.circle", "info-circle.svg"},
+    {"internaldrive", "drive.svg"},
     {"list.bullet.indent", "list-indented.svg"},
     {"list.bullet.rectangle", "list-details.svg"},
     {"lock", "lock.svg"},
@@ -94,7 +98,9 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"wand.and.stars", "wand.svg"},
     {"waveform", "waveform.svg"},
     {"waveform.circle.fill", "waveform-circle-filled.svg"},
+    {"xmark", "x.svg"},
     {"xmark.circle", "circle-x.svg"},
+    {"xmark.circle.fill", "circle-x-filled.svg"},
 });
 
 const QString folder = QStringLiteral(":/symbols/");

@@ -41,3 +41,13 @@ void LiveSpeechDownloadSource::retry(const QString& variant)
     SpeechModelAdoption::shared().useWhenDownloaded(variant, downloads_, defaults_);
     downloads_.downloadModel(variant);
 }
+
+void LiveSpeechDownloadSource::download(const QString& variant)
+{
+    downloads_.downloadModel(variant);
+}
+
+void LiveSpeechDownloadSource::cancel(const QString& variant)
+{
+    downloads_.cancelDownload(variant);
+}

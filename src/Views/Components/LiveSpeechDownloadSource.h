@@ -18,6 +18,8 @@ public:
     std::optional<QString> error(const QString& variant) const override;
     bool isModelDownloaded(const QString& variant) const override;
     void retry(const QString& variant) override;
+    void download(const QString& variant) override;
+    void cancel(const QString& variant) override;
 
 private:
     ModelDownloadService& downloads_;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-// What a speech-model download status shows of the downloads, per variant, and its one action.
+// What the speech-model views show of the downloads, per variant, and the actions they offer.
 // The app's form is LiveSpeechDownloadSource; a test gives its own. Main thread only.
 class SpeechDownloadSource : public QObject {
     Q_OBJECT
@@ -20,6 +20,10 @@ public:
     virtual bool isModelDownloaded(const QString& variant) const = 0;
     // Downloads the variant again and makes it the selected model once it is complete.
     virtual void retry(const QString& variant) = 0;
+    // Starts the variant's download; the selection is left alone.
+    virtual void download(const QString& variant) = 0;
+    // Stops the variant's download and removes what it had fetched.
+    virtual void cancel(const QString& variant) = 0;
 
 signals:
     void progressChanged();

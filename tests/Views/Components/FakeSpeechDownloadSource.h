@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QStringList>
 
-// Downloads a test sets by hand; counts the disk checks and notes the retries.
+// Downloads a test sets by hand; counts the disk checks and notes the actions asked for.
 class FakeSpeechDownloadSource : public SpeechDownloadSource {
 public:
     double progress(const QString& variant) const override { return progresses.value(variant, 0.0); }
@@ -21,6 +21,8 @@ public:
         return installed.contains(variant);
     }
     void retry(const QString& variant) override { retried.append(variant); }
+    void download(const QString& variant) override { downloadsStarted.append(variant); }
+    void cancel(const QString& variant) override { cancelled.append(variant); }
 
     // Changes and announces, as the download service would.
     void setProgress(const QString& variant, double progress)
@@ -40,5 +42,7 @@ public:
     QHash<QString, QString> errors;
     QSet<QString> installed;
     QStringList retried;
+    QStringList downloadsStarted;
+    QStringList cancelled;
     mutable int diskChecks = 0;
 };

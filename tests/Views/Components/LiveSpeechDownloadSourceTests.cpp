@@ -63,3 +63,30 @@ TEST(LiveSpeechDownloadSourceTest, TryingAFailedDownloadAgainAdoptsTheModelOnceI
     EXPECT_EQ(defaults.stringValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey)), liveVariant);
     SpeechModelAdoption::shared().reset();
 }
+
+TEST(LiveSpeechDownloadSourceTest, ADownloadLeavesTheSelectionAloneAndACancelResetsIt)
+{
+    TemporaryFolder folder;
+    DefaultsStore defaults {folder.filePath("defaults.json")};
+    LoopbackHTTPServer repository;
+    CustomWhisperModelCatalog::add("Mine", "ggerganov/whisper.cpp", liveVariant, 50, defaults);
+    defaults.setValue(ModelDownloadService::repositoryAddressKey, repository.baseURL());
+    repository.setFallback([](const LoopbackHTTPServer::Request& request) {
+        return request.target == liveModelPath ? Reply::raw(200, liveWhisperModel(), "application/octet-stream")
+                                               : Reply::raw(404, "not here", "text/plain");
+    });
+    ModelDownloadService service {defaults, folder.filePath("data")};
+    QCoreApplication::processEvents();
+    LiveSpeechDownloadSource source(service, defaults);
+
+    source.download(liveVariant);
+    EXPECT_TRUE(source.isDownloading(liveVariant));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source.isDownloading(liveVariant); }, 10000));
+    EXPECT_EQ(source.progress(liveVariant), 1);
+    EXPECT_FALSE(source.error(liveVariant));
+    EXPECT_FALSE(defaults.stringValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey)));
+
+    source.cancel(liveVariant);
+    EXPECT_FALSE(source.isDownloading(liveVariant));
+    EXPECT_EQ(source.progress(liveVariant), 0);
+}
