@@ -772,6 +772,7 @@ public:
         collaborators.mover = mover.get();
         collaborators.permissions = &permissions;
         collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
+        collaborators.history = &history;
         auto guide = std::make_unique<SetupGuideModel>(mode, settings.defaults, std::move(collaborators));
         if (const std::optional<QString>& variant = guide->speechDownload()) {
             downloads.setState(*variant, true, std::nullopt);
@@ -785,15 +786,16 @@ public:
     QTemporaryDir installs;
     std::unique_ptr<AppMover> mover = makeDownloadedMover(installs);
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+    HistoryService history {settings.defaults, installs.filePath(QStringLiteral("History"))};
     SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
 };
 
-// A first run on its first or second step, with the guide's download under way.
+// A first run moved on to the step with Continue, with the guide's download under way.
 QImage renderFirstRunGuide(SetupStep step)
 {
     SampleGuides guides;
     const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::firstRun);
-    if (step != SetupStep::welcome) {
+    while (guide->step() != step) {
         guide->next();
     }
     OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 620 }",
@@ -1174,8 +1176,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
         allSaved &= save(renderFirstRunGuide(SetupStep::welcome),
                          QStringLiteral("%1/SetupGuide-welcome-%2.png").arg(output, suffix));
-        allSaved &= save(renderFirstRunGuide(SetupStep::permissions),
-                         QStringLiteral("%1/SetupGuide-permissions-%2.png").arg(output, suffix));
+        for (const SetupStep step : {SetupStep::permissions, SetupStep::languages, SetupStep::keys, SetupStep::tryIt}) {
+            allSaved &= save(renderFirstRunGuide(step),
+                             QStringLiteral("%1/SetupGuide-%2-%3.png").arg(output, toRaw(step), suffix));
+        }
         allSaved &= save(renderScene(settingsWidgetsScene, navigator),
                          QStringLiteral("%1/SettingsWidgets-%2.png").arg(output, suffix));
         allSaved &= save(renderSetupWidgets(defaults), QStringLiteral("%1/SetupWidgets-%2.png").arg(output, suffix));

@@ -44,12 +44,14 @@ struct SetupKeyGuide {
 
     std::vector<Section> sections() const;
     QString summary() const;
+    // The languages without "auto".
+    QStringList spokenLanguages() const;
+    // Two taps of the held key move to the next language: hold mode with two spoken languages.
+    bool switchesLanguage() const;
 
     bool operator==(const SetupKeyGuide&) const = default;
 
 private:
     bool drafts() const;
-    QStringList spokenLanguages() const;
-    bool switchesLanguage() const;
     Line languageSwitchLine() const;
 };

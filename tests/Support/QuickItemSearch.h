@@ -17,3 +17,16 @@ inline QQuickItem* itemNamed(QQuickItem* parent, const QString& name)
     }
     return nullptr;
 }
+
+// Every item of that object name at or below `parent`, in the order of the visual tree.
+inline QList<QQuickItem*> itemsNamed(QQuickItem* parent, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (parent->objectName() == name) {
+        found.append(parent);
+    }
+    for (QQuickItem* child : parent->childItems()) {
+        found.append(itemsNamed(child, name));
+    }
+    return found;
+}

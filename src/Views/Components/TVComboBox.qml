@@ -6,6 +6,9 @@ import Tarvik
 T.ComboBox {
     id: box
 
+    // The role of the entries' flag that puts a check mark before them; "" for none.
+    property string checkedRole
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight + topPadding + bottomPadding)
     leftPadding: 10
@@ -44,9 +47,18 @@ T.ComboBox {
 
         width: ListView.view.width
         implicitHeight: label.implicitHeight + 14
-        leftPadding: 10
+        leftPadding: box.checkedRole ? 30 : 10
         rightPadding: 10
         highlighted: box.highlightedIndex === index
+
+        indicator: SymbolIcon {
+            x: 10
+            y: (row.height - height) / 2
+            size: 12
+            symbol: "checkmark"
+            color: Theme.colors.brandAccent
+            visible: box.checkedRole !== "" && row.modelData[box.checkedRole] === true
+        }
 
         contentItem: Text {
             id: label

@@ -6,6 +6,7 @@
 #include "Models/SetupGuideProgress.h"
 #include "Models/SetupRecommendation.h"
 #include "Services/AppMover.h"
+#include "Services/HistoryService.h"
 #include "Services/ModelDownloadService.h"
 #include "Services/PermissionMonitor.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
@@ -68,9 +69,11 @@ SetupGuideModel::SetupGuideModel(Mode mode, DefaultsStore& defaults, Collaborato
     , isAnyDownloadRunning_(collaborators.isAnyDownloadRunning
                                 ? std::move(collaborators.isAnyDownloadRunning)
                                 : [] { return ModelDownloadService::shared().isAnyDownloading(); })
+    , downloadSource_(collaborators.downloadSource)
     , mover_(collaborators.mover ? *collaborators.mover : AppMover::shared())
     , permissions_(collaborators.permissions ? *collaborators.permissions : PermissionMonitor::shared())
     , settingsLinks_(collaborators.settingsLinks.value_or(SystemSettingsLinks()))
+    , history_(collaborators.history)
     , step_(mode == Mode::firstRun ? SetupStep::welcome : SetupStep::writing)
 {
     const bool neverCompleted = !SetupGuideProgress::isComplete(defaults_);
@@ -108,6 +111,9 @@ SetupGuideModel::SetupGuideModel(Mode mode, DefaultsStore& defaults, Collaborato
     connect(&defaults_, &DefaultsStore::valueChanged, this, [this](const QString& key) {
         if (isKeyGuideSetting(key)) {
             emit settingsChanged();
+        }
+        if (key == QLatin1String(SelectedModelWarmupService::selectedModelKey)) {
+            emit selectedModelChanged();
         }
     });
 
@@ -493,9 +499,14 @@ void SetupGuideModel::selectModel(const QString& variant)
     defaults_.setValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), variant);
 }
 
+const AIModel& SetupGuideModel::recommendedSpeechModel() const
+{
+    return SetupRecommendation::speechModel(languages_, capability_, SetupRecommendation::everySystemMajor);
+}
+
 QString SetupGuideModel::recommendedVariant() const
 {
-    return SetupRecommendation::speechModel(languages_, capability_, SetupRecommendation::everySystemMajor).variant;
+    return recommendedSpeechModel().variant;
 }
 
 void SetupGuideModel::startSpeechDownload()

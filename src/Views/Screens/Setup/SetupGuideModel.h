@@ -9,7 +9,10 @@
 #include "Models/SetupStep.h"
 #include "Services/SpeechModelDownloads.h"
 #include "Views/Screens/Setup/AppMoveOffer.h"
+#include "Views/Screens/Setup/SetupKeysStepModel.h"
+#include "Views/Screens/Setup/SetupLanguagesStepModel.h"
 #include "Views/Screens/Setup/SetupPermissionsStepModel.h"
+#include "Views/Screens/Setup/SetupTryItStepModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +27,7 @@
 
 class AppMover;
 class DefaultsStore;
+class HistoryService;
 class PermissionMonitor;
 class RewritingSettingsModel;
 class SpeechDownloadSource;
@@ -86,6 +90,8 @@ public:
         AppMover* mover = nullptr;
         PermissionMonitor* permissions = nullptr;
         std::optional<SystemSettingsLinks> settingsLinks;
+        // Whose new entries tell the try-it step that a dictation happened.
+        HistoryService* history = nullptr;
     };
 
     // With the shared settings model, the system's languages and no downloads.
@@ -132,6 +138,11 @@ public:
     std::vector<SetupConsent> neededConsents() const;
     // The language dictation will start in.
     QString startingLanguage() const;
+    // The speech model recommended for the languages on this computer.
+    const AIModel& recommendedSpeechModel() const;
+    // The variant of the speech model in use; empty for none.
+    QString selectedModel() const;
+    void selectModel(const QString& variant);
 
     // Moving; go(to) and back() commit nothing, next() commits the step it leaves.
     void go(SetupStep to);
@@ -165,6 +176,9 @@ public:
     // The view models of the steps' pages, owned by `owner` (the page), so they go with it.
     Q_INVOKABLE AppMoveOffer* welcomeStep(QObject* owner) const;
     Q_INVOKABLE SetupPermissionsStepModel* permissionsStep(QObject* owner) const;
+    Q_INVOKABLE SetupLanguagesStepModel* languagesStep(QObject* owner);
+    Q_INVOKABLE SetupKeysStepModel* keysStep(QObject* owner);
+    Q_INVOKABLE SetupTryItStepModel* tryItStep(QObject* owner);
 
     QString modeRaw() const;
     QString stepRaw() const { return toRaw(step_); }
@@ -182,6 +196,7 @@ signals:
     void suggestsLanguagesChanged();
     void speechDownloadChanged();
     void settingsChanged();
+    void selectedModelChanged();
     // The step list or the footer may read differently.
     void frameChanged();
     // A revisit finished; its sheet closes.
@@ -201,8 +216,6 @@ private:
     void setSpeechDownload(const std::optional<QString>& variant);
     void saveLanguages();
 
-    QString selectedModel() const;
-    void selectModel(const QString& variant);
     QString recommendedVariant() const;
     void startSpeechDownload();
     static QCoro::Task<> adoptOrDownload(QPointer<SetupGuideModel> guide, SpeechModelDownloads downloads,
@@ -215,10 +228,12 @@ private:
     std::optional<SpeechModelDownloads> downloads_;
     DeviceCapability capability_;
     std::function<bool()> isAnyDownloadRunning_;
+    SpeechDownloadSource* downloadSource_;
     SpeechDownloadStatusModel* downloadStatus_ = nullptr;
     AppMover& mover_;
     PermissionMonitor& permissions_;
     SystemSettingsLinks settingsLinks_;
+    HistoryService* history_; // none for the app's own, reached only when the try-it step opens
 
     SetupStep step_;
     SetupChoices choices_;

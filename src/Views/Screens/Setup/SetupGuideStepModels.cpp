@@ -1,6 +1,12 @@
+#include "Services/HistoryService.h"
+#include "Services/ModelDownloadService.h"
+#include "Views/Components/LiveSpeechDownloadSource.h"
 #include "Views/Screens/Setup/AppMoveOffer.h"
 #include "Views/Screens/Setup/SetupGuideModel.h"
+#include "Views/Screens/Setup/SetupKeysStepModel.h"
+#include "Views/Screens/Setup/SetupLanguagesStepModel.h"
 #include "Views/Screens/Setup/SetupPermissionsStepModel.h"
+#include "Views/Screens/Setup/SetupTryItStepModel.h"
 
 #include <QQmlEngine>
 
@@ -24,4 +30,28 @@ AppMoveOffer* SetupGuideModel::welcomeStep(QObject* owner) const
 SetupPermissionsStepModel* SetupGuideModel::permissionsStep(QObject* owner) const
 {
     return ownedByPage(new SetupPermissionsStepModel(permissions_, mover_, settingsLinks_, owner));
+}
+
+SetupLanguagesStepModel* SetupGuideModel::languagesStep(QObject* owner)
+{
+    if (!downloadSource_) {
+        downloadSource_ = new LiveSpeechDownloadSource(ModelDownloadService::shared(), defaults_, this);
+    }
+    return ownedByPage(new SetupLanguagesStepModel(
+        *this, *downloadSource_, downloads_ ? downloads_->refresh : std::function<QCoro::Task<>()>(), owner));
+}
+
+SetupKeysStepModel* SetupGuideModel::keysStep(QObject* owner)
+{
+    return ownedByPage(new SetupKeysStepModel(*this, defaults_, owner));
+}
+
+SetupTryItStepModel* SetupGuideModel::tryItStep(QObject* owner)
+{
+    auto* step = new SetupTryItStepModel(*this, history_ ? *history_ : HistoryService::shared(), permissions_,
+                                         isAnyDownloadRunning_, owner);
+    if (downloadSource_) {
+        connect(downloadSource_, &SpeechDownloadSource::stateChanged, step, &SetupTryItStepModel::changed);
+    }
+    return ownedByPage(step);
 }

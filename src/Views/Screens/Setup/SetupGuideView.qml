@@ -12,7 +12,10 @@ Rectangle {
     // Each step's page by the step's raw value; a step without one shows an empty page.
     property var stepPages: ({
             "welcome": welcomePage,
-            "permissions": permissionsPage
+            "permissions": permissionsPage,
+            "languages": languagesPage,
+            "keys": keysPage,
+            "tryIt": tryItPage
         })
 
     signal finished()
@@ -52,6 +55,33 @@ Rectangle {
         SetupPermissionsStep {
             id: permissions
             viewModel: root.guide.permissionsStep(permissions)
+        }
+    }
+
+    Component {
+        id: languagesPage
+        SetupLanguagesStep {
+            id: languages
+            viewModel: root.guide.languagesStep(languages)
+        }
+    }
+    Component {
+        id: keysPage
+        SetupKeysStep {
+            id: keys
+            viewModel: root.guide.keysStep(keys)
+        }
+    }
+    Component {
+        id: tryItPage
+        SetupTryItStep {
+            id: tryIt
+            viewModel: root.guide.tryItStep(tryIt)
+            onReturnPressed: {
+                if (root.guide.footer.primaryEnabled) {
+                    root.guide.runPrimary();
+                }
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/HistoryService.h"
 #include "Services/PermissionMonitor.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
 #include "Views/Screens/Rewriting/RewritingSettingsFixture.h"
@@ -13,7 +14,7 @@
 // store in a temporary folder (see RewritingSettingsFixture), downloads that only note what they
 // are asked and finish rescanning at once, a fixed computer and system languages, and a guide
 // maker over all of them. Tarvik runs from the Downloads folder, so the move is offered, and
-// accessibility is asked on a bus where nobody answers.
+// accessibility is asked on a bus where nobody answers. The history is real, in the same folder.
 class SetupGuideServices : public RewritingSettingsFixture {
 public:
     SetupGuideServices() { makeModel(); }
@@ -35,6 +36,7 @@ public:
         collaborators.mover = mover.get();
         collaborators.permissions = &permissions;
         collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
+        collaborators.history = &history;
         auto guide = std::make_unique<SetupGuideModel>(mode, defaults, std::move(collaborators));
         made.append(guide.get());
         return guide;
@@ -45,7 +47,10 @@ public:
     FakeSpeechDownloadSource downloadSource;
     DownloadedAppMover movers;
     std::unique_ptr<AppMover> mover = movers.make();
-    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("no-accessibility-bus"))}};
+    PermissionMonitor::MicrophoneStatus microphone = PermissionMonitor::MicrophoneStatus::authorized;
+    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("no-accessibility-bus")),
+                                    .microphoneStatus = [this] { return microphone; }}};
+    HistoryService history {defaults, folder.filePath(QStringLiteral("History"))};
     QList<QPointer<SetupGuideModel>> made;
     SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
 

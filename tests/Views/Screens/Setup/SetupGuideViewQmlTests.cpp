@@ -183,5 +183,11 @@ TEST_F(MainWindowSetupGuideTest, ShowingTheGuideOnceOnboardedOpensItsSheetOverTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("accessibilityRow")) != nullptr; }, 10000));
     EXPECT_TRUE(find(QStringLiteral("accessibilityRow"))->isVisible());
     EXPECT_TRUE(find(QStringLiteral("microphoneRow"))->isVisible());
+    for (const auto& [step, shown] : {std::pair {"languages", "modelCard"}, std::pair {"keys", "hotkeyPicker"},
+                                      std::pair {"tryIt", "practiceBox"}}) {
+        services.made.first()->goTo(QString::fromLatin1(step));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QString::fromLatin1(shown)) != nullptr; }, 10000)) << step;
+        EXPECT_TRUE(find(QString::fromLatin1(shown))->isVisible()) << step;
+    }
     EXPECT_FALSE(log.contains(QStringLiteral("Unknown symbol")));
 }

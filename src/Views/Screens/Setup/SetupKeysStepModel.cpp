@@ -1,0 +1,87 @@
+#include "Views/Screens/Setup/SetupKeysStepModel.h"
+
+#include "Models/HotkeyOption.h"
+#include "Utilities/DefaultsStore.h"
+#include "Views/Screens/Setup/SetupGuideModel.h"
+#include "Views/Screens/Setup/SetupKeyReference.h"
+
+#include <algorithm>
+
+SetupKeysStepModel::Notes SetupKeysStepModel::notes(const SetupKeyGuide& keys, bool isFirstRun)
+{
+    return {isFirstRun && keys.writingMode == SetupChoices::WritingMode::dictationOnly,
+            !keys.switchesLanguage() && keys.spokenLanguages().size() >= 2};
+}
+
+SetupKeysStepModel::SetupKeysStepModel(SetupGuideModel& guide, DefaultsStore& defaults, QObject* parent)
+    : QObject(parent)
+    , guide_(guide)
+    , defaults_(defaults)
+{
+    for (const auto change : {&SetupGuideModel::settingsChanged, &SetupGuideModel::languagesChanged,
+                              &SetupGuideModel::choicesChanged, &SetupGuideModel::stepChanged}) {
+        connect(&guide_, change, this, &SetupKeysStepModel::changed);
+    }
+}
+
+QStringList SetupKeysStepModel::hotkeyNames() const
+{
+    QStringList names;
+    for (const HotkeyOption option : allHotkeyOptions) {
+        names.append(displayName(option));
+    }
+    return names;
+}
+
+int SetupKeysStepModel::hotkeyIndex() const
+{
+    const HotkeyOption key = guide_.keyGuide().key;
+    return static_cast<int>(std::ranges::find(allHotkeyOptions, key) - allHotkeyOptions.begin());
+}
+
+int SetupKeysStepModel::recordingMode() const
+{
+    return guide_.keyGuide().holdsToRecord ? 0 : 1;
+}
+
+QString SetupKeysStepModel::modeSentence() const
+{
+    return guide_.keyGuide().holdsToRecord ? QStringLiteral("Hold it while you speak, and let go when you are done.")
+                                           : QStringLiteral("Press it to start dictating, and press it again to stop.");
+}
+
+bool SetupKeysStepModel::showsFnAdvice() const
+{
+    return guide_.keyGuide().key == HotkeyOption::fn;
+}
+
+QVariantList SetupKeysStepModel::reference() const
+{
+    return SetupKeyReference::sections(guide_.keyGuide());
+}
+
+bool SetupKeysStepModel::showsWritingHelpNote() const
+{
+    return notes(guide_.keyGuide(), guide_.mode() == SetupGuideModel::Mode::firstRun).writingHelp;
+}
+
+bool SetupKeysStepModel::showsLanguageNote() const
+{
+    return notes(guide_.keyGuide(), guide_.mode() == SetupGuideModel::Mode::firstRun).language;
+}
+
+void SetupKeysStepModel::chooseHotkey(int index)
+{
+    if (index < 0 || index >= static_cast<int>(allHotkeyOptions.size())) {
+        return;
+    }
+    defaults_.setValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), toRaw(allHotkeyOptions[index]));
+}
+
+void SetupKeysStepModel::chooseRecordingMode(int mode)
+{
+    if (mode != 0 && mode != 1) {
+        return;
+    }
+    defaults_.setValue(QString::fromLatin1(HotkeySettings::recordingModeKey), mode);
+}
