@@ -1,8 +1,9 @@
 #include "Views/Screens/History/HistoryCardText.h"
 
+#include "Utilities/WholeSeconds.h"
+
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
 
 namespace HistoryCardText {
 
@@ -41,12 +42,7 @@ QString wordsLabel(int count)
 
 QString formatDurationShort(double seconds)
 {
-    // 2^63: beyond it the seconds do not fit a 64-bit count.
-    constexpr double limit = 9223372036854775808.0;
-    if (!std::isfinite(seconds) || std::abs(seconds) >= limit) {
-        return QStringLiteral("0s");
-    }
-    const auto whole = static_cast<qint64>(seconds);
+    const qint64 whole = wholeSeconds(seconds);
     if (whole > 59) {
         return QStringLiteral("%1m").arg(whole / 60);
     }

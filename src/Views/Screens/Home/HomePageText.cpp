@@ -2,8 +2,7 @@
 
 #include "Models/HistoryItem.h"
 #include "Utilities/TextMetrics.h"
-
-#include <cmath>
+#include "Utilities/WholeSeconds.h"
 
 namespace HomePageText {
 
@@ -78,10 +77,7 @@ QString timeAgo(const QDateTime& date, const QDateTime& now)
 
 QString formatDuration(double seconds)
 {
-    const double whole = std::trunc(seconds);
-    // 2^63: the first whole number past what 64 bits hold.
-    constexpr double beyond64Bits = 9223372036854775808.0;
-    const qint64 total = std::isfinite(whole) && std::abs(whole) < beyond64Bits ? qint64(whole) : 0;
+    const qint64 total = wholeSeconds(seconds);
     if (total <= 59) {
         return QString::number(total) + QLatin1Char('s');
     }
