@@ -20,12 +20,13 @@
 // of their own (learning from edits off until chosen, as without a rewriting model), a navigator
 // and a clock the test sets.
 struct KnowledgePageServices {
-    KnowledgeWordsTabModel::Collaborators collaborators()
+    // Sends the user elsewhere through `shownBy`, or the services' own navigator.
+    KnowledgeWordsTabModel::Collaborators collaborators(AppNavigator* shownBy = nullptr)
     {
         return {.learning = learning,
                 .settings = *rewriting.model,
                 .dictionary = dictionary,
-                .navigator = navigator,
+                .navigator = shownBy ? *shownBy : navigator,
                 .clock = [this] { return now; }};
     }
 
@@ -34,9 +35,9 @@ struct KnowledgePageServices {
         return std::make_unique<KnowledgeWordsTabModel>(collaborators());
     }
 
-    std::unique_ptr<KnowledgeViewModel> makeViewModel()
+    std::unique_ptr<KnowledgeViewModel> makeViewModel(AppNavigator* shownBy = nullptr)
     {
-        return std::make_unique<KnowledgeViewModel>(collaborators());
+        return std::make_unique<KnowledgeViewModel>(collaborators(shownBy));
     }
 
     // A learned item last seen (and changed) `secondsAgo` before now.
