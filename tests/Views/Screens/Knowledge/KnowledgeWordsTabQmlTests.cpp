@@ -95,3 +95,23 @@ TEST_F(KnowledgeWordsTabQmlTest, ALearnedWordWithMarkupIsShownAsWrittenAndFetche
     EXPECT_TRUE(server.requests().empty()) << "the picture is never fetched";
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
+
+TEST_F(KnowledgeWordsTabQmlTest, ThePageBuildsTheWordsTabAnewEachTimeTheUserComesToIt)
+{
+    services.learn({services.learned(LearnedItemKind::term, "ada", "Ada", LearnedItemStatus::retired, 60)});
+    services.navigator.showKnowledge(KnowledgeTab::words);
+    const std::unique_ptr<KnowledgeViewModel> page = services.makeViewModel();
+    loadPage(QStringLiteral("Views/Screens/Knowledge/KnowledgePage.qml"), page.get());
+    click(item(QStringLiteral("retiredToggle")));
+    ASSERT_TRUE(shows("retiredRows"));
+
+    click(item(QStringLiteral("page-tab-style")));
+    EXPECT_EQ(services.navigator.knowledgeTab(), KnowledgeTab::style);
+    QTest::qWait(50);
+    EXPECT_FALSE(item(QStringLiteral("retiredGroup"))) << "the Words tab is gone with its view model";
+
+    click(item(QStringLiteral("page-tab-words")));
+    ASSERT_TRUE(shows("retiredGroup"));
+    EXPECT_FALSE(shows("retiredRows")) << "a new tab starts with the group closed";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
