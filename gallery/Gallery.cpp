@@ -36,6 +36,7 @@
 #include "Views/Screens/Home/HomePageServices.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgePageServices.h"
+#include "Views/Screens/Models/RewritingModelSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
@@ -748,9 +749,10 @@ bool renderSuggestionCards(const QString& output, const QString& suffix)
     return allSaved;
 }
 
-// The connection block for a cloud service with a stored key after a passed test, a local
-// Ollama server after a check with a model typed for download, and an agent tool that was found.
-bool renderRewritingConnection(const QString& output, const QString& suffix)
+// The rewriting tab for a cloud service with a stored key after a passed test, a local Ollama
+// server after a check with a model in memory and one typed for download, an agent tool that was
+// found and keeps a session ready, and a custom command with its arguments.
+bool renderRewritingTab(const QString& output, const QString& suffix, AppNavigator& navigator)
 {
     struct Scene {
         const char* name;
@@ -760,14 +762,23 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
     };
     const Scene scenes[] = {
         {"cloud", LLMProvider::openAI, defaultEndpoint(LLMProvider::openAI),
-         [](RewritingSettingsModel& model) { model.verifySelectedCloudModel(); }},
+         [](RewritingSettingsModel& model) {
+             model.checkConnection();
+             model.verifySelectedCloudModel();
+         }},
         {"ollama", LLMProvider::ollama, defaultEndpoint(LLMProvider::ollama),
          [](RewritingSettingsModel& model) {
              model.checkConnection();
              model.setModelToPull(QStringLiteral("gemma3:4b"));
          }},
-        {"agentTool", LLMProvider::claudeCode, QStringLiteral("/usr/local/bin/claude"),
+        {"agentTool", LLMProvider::factoryDroid, QStringLiteral("/usr/local/bin/droid"),
          [](RewritingSettingsModel& model) { model.checkConnection(); }},
+        {"customCommand", LLMProvider::customCommand, QStringLiteral("/usr/local/bin/rewrite"),
+         [](RewritingSettingsModel& model) {
+             auto configuration = model.configuration();
+             configuration.harnessArguments = QStringLiteral("--style \"plain English\"");
+             model.setConfiguration(configuration);
+         }},
     };
     bool allSaved = true;
     for (const Scene& scene : scenes) {
@@ -778,22 +789,35 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
         SampleRewritingSettings settings(configuration);
         RewritingSettingsModel& model = *settings.model;
         scene.enter(model);
-        RewritingConnectionSection section(model);
+        RewritingConnectionSection connection(model);
+        RewritingModelSection modelSection(model, navigator);
 
         OffscreenScene view(R"(
             import QtQuick
             import Tarvik
             Rectangle {
                 id: scene
-                required property var section
-                width: 600; height: block.implicitHeight + 40
+                required property RewritingConnectionSection connection
+                required property RewritingModelSection modelSection
+                width: 760; height: tab.contentHeight
                 color: Theme.colors.bgContent
-                RewritingConnectionBlock { id: block; x: 20; y: 20; width: 560; section: scene.section }
+                RewritingModelTab {
+                    id: tab
+                    anchors.fill: parent
+                    connection: scene.connection
+                    modelSection: scene.modelSection
+                }
             })",
-                            {{QStringLiteral("section"), QVariant::fromValue<QObject*>(&section)}});
-        allSaved &= save(
-            view.grab(),
-            QStringLiteral("%1/RewritingConnection-%2-%3.png").arg(output, QString::fromLatin1(scene.name), suffix));
+                            {{QStringLiteral("connection"), QVariant::fromValue<QObject*>(&connection)},
+                             {QStringLiteral("modelSection"), QVariant::fromValue<QObject*>(&modelSection)}});
+        // The model list builds its rows after the scene was sized.
+        QCoreApplication::processEvents();
+        if (view.root()) {
+            view.window().resize(int(view.root()->width()), int(view.root()->height()));
+        }
+        allSaved &=
+            save(view.grab(),
+                 QStringLiteral("%1/RewritingTab-%2-%3.png").arg(output, QString::fromLatin1(scene.name), suffix));
     }
     return allSaved;
 }
@@ -1263,7 +1287,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(exportFailureScene, navigator),
                          QStringLiteral("%1/ExportFailureDialog-%2.png").arg(output, suffix));
         allSaved &= renderSuggestionCards(output, suffix);
-        allSaved &= renderRewritingConnection(output, suffix);
+        allSaved &= renderRewritingTab(output, suffix, navigator);
         allSaved &= renderNotices(output, suffix);
         allSaved &= renderMenuBarPopover(output, suffix);
     }

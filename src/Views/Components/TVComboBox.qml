@@ -8,6 +8,9 @@ T.ComboBox {
 
     // The role of the entries' flag that puts a check mark before them; "" for none.
     property string checkedRole
+    // The role of the entries' flag that makes them a group's heading, which cannot be chosen;
+    // "" for none.
+    property string headerRole
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight + topPadding + bottomPadding)
@@ -44,8 +47,10 @@ T.ComboBox {
 
         required property int index
         required property var modelData
+        readonly property bool isHeader: box.headerRole !== "" && modelData[box.headerRole] === true
 
         width: ListView.view.width
+        enabled: !isHeader
         implicitHeight: label.implicitHeight + 14
         leftPadding: box.checkedRole ? 30 : 10
         rightPadding: 10
@@ -64,14 +69,15 @@ T.ComboBox {
             id: label
             text: box.textRole ? (Array.isArray(box.model) ? row.modelData[box.textRole] : row.modelData) : row.modelData
             textFormat: Text.PlainText
-            font: box.currentIndex === row.index ? Theme.typography.labelMedium : box.font
-            color: Theme.colors.textPrimary
+            font: row.isHeader ? Theme.typography.captionBold
+                               : box.currentIndex === row.index ? Theme.typography.labelMedium : box.font
+            color: row.isHeader ? Theme.colors.textMuted : Theme.colors.textPrimary
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
         background: Rectangle {
             radius: 6
-            color: row.highlighted || row.down ? Theme.colors.bgHover : "transparent"
+            color: !row.isHeader && (row.highlighted || row.down) ? Theme.colors.bgHover : "transparent"
         }
     }
 
