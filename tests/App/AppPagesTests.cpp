@@ -12,6 +12,7 @@
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/Writing/WritingViewModel.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -126,4 +127,16 @@ TEST_F(AppPagesTest, StatisticsOpensOnTheWeekAgainAfterTheUserLeftItOnTheYear)
     const QQuickItem* header = itemNamed(page, QStringLiteral("headerLine"));
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->property("text").toString().endsWith(QStringLiteral(" dictated this week")));
+}
+
+TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
+{
+    QQuickItem* page = choose(QStringLiteral("Writing"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<WritingViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<WritingViewModel*>());
+    EXPECT_TRUE(viewModel->isShown());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("statusTitle")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("exclusionSection")));
 }

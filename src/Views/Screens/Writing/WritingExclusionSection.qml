@@ -18,11 +18,14 @@ SettingsSection {
         Layout.fillWidth: true
         spacing: 12
 
-        RowLayout {
+        // Anchored rather than laid out: the sentence's height follows its wrapping at once.
+        Item {
             Layout.fillWidth: true
-            spacing: 12
+            implicitHeight: Math.max(neverRead.implicitHeight, excludedApps.implicitHeight)
             Text {
-                Layout.fillWidth: true
+                id: neverRead
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - excludedApps.width - 12
                 text: "Password fields, password managers, and the apps you exclude under Privacy are never read."
                 textFormat: Text.PlainText
                 font: Theme.typography.bodySmall
@@ -30,7 +33,10 @@ SettingsSection {
                 wrapMode: Text.Wrap
             }
             TVButtonGhost {
+                id: excludedApps
                 objectName: "excludedApps"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 text: "Excluded apps"
                 onClicked: section.viewModel.showExcludedApps()
             }
