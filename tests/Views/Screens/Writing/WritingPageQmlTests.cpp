@@ -153,7 +153,7 @@ TEST_F(WritingPageQmlTest, UnderMissingConsentAClickLeavesTheSwitchOffUnderTheAl
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
-TEST_F(WritingPageQmlTest, TheLookupRowAsksFirstWithTheLookupAlert)
+TEST_F(WritingPageQmlTest, TheLookupAlertNamesTheToolAndTheRowAsksFirst)
 {
     LLMPostProcessingConfiguration tool;
     tool.provider = LLMProvider::openAICodex;
@@ -162,6 +162,18 @@ TEST_F(WritingPageQmlTest, TheLookupRowAsksFirstWithTheLookupAlert)
     companion.suggests = true;
     open(tool, companion);
     ASSERT_TRUE(viewModel->showsLookupRow());
+    viewModel->setLookupsAllowed(true);
+    ASSERT_TRUE(awaitShown(QStringLiteral("alertNotNow")));
+    EXPECT_EQ(shown(QStringLiteral("alertTitle"))->property("text").toString(),
+              "Let OpenAI Codex CLI look things up for your drafts?");
+    EXPECT_TRUE(shown(QStringLiteral("alertMessage"))
+                    ->property("text")
+                    .toString()
+                    .contains("Tarvik turns its other tools off."));
+    click(shown(QStringLiteral("alertNotNow")));
+    EXPECT_FALSE(viewModel->showsLookupConsent());
+    EXPECT_EQ(settings->model->companion().lookupGrant, std::nullopt);
+
     load(R"(
         import QtQuick
         import Tarvik
@@ -178,7 +190,6 @@ TEST_F(WritingPageQmlTest, TheLookupRowAsksFirstWithTheLookupAlert)
     EXPECT_FALSE(toggle->property("checked").toBool());
     viewModel->allowLookups();
     EXPECT_TRUE(toggle->property("checked").toBool());
-    EXPECT_EQ(viewModel->lookupConsentTitle(), "Let OpenAI Codex CLI look things up for your drafts?");
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
