@@ -1,5 +1,7 @@
 #include "App/AppPages.h"
 #include "Models/HotkeyOption.h"
+#include "Services/AgentHarness/AgentHarnessEnvironment.h"
+#include "Support/AwaitTask.h"
 #include "Support/QuickItemSearch.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -10,6 +12,7 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
@@ -139,4 +142,9 @@ TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
     EXPECT_TRUE(viewModel->isShown());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("statusTitle")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("exclusionSection")));
+
+    // Showing the page refreshed the connection: a look for the local server's program in the
+    // user's shell setup and a check of the server. Both end before the test does.
+    EXPECT_TRUE(waitForTask(AgentHarnessEnvironment::shared().searchDirectories()).isDone);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !RewritingSettingsModel::shared().isCheckingConnection(); }, 10000));
 }
