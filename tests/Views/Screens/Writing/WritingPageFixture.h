@@ -16,10 +16,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus";
-        PermissionMonitor::Options options;
-        options.bus = bus.client();
-        options.scheduler = &scheduler;
-        monitor = std::make_unique<PermissionMonitor>(std::move(options));
+        monitor = std::make_unique<PermissionMonitor>(
+            PermissionMonitor::Options {.bus = bus.client(), .scheduler = &scheduler});
     }
 
     void open()

@@ -20,10 +20,8 @@ protected:
         QmlSceneFixture::SetUp();
         ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus";
         bus.isEnabled = true;
-        PermissionMonitor::Options options;
-        options.bus = bus.client();
-        options.scheduler = &scheduler;
-        monitor = std::make_unique<PermissionMonitor>(std::move(options));
+        monitor = std::make_unique<PermissionMonitor>(
+            PermissionMonitor::Options {.bus = bus.client(), .scheduler = &scheduler});
     }
 
     void store(const LLMPostProcessingConfiguration& configuration, const WritingCompanionSettings& companion = {})
