@@ -42,6 +42,7 @@
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/Writing/WritingViewModel.h"
 #include "Views/TarvikQml.h"
 
 #include <QApplication>
@@ -501,10 +502,41 @@ struct SampleStatistics {
     FakeRecorderState recorder;
 };
 
+// What the Writing page shows in the gallery: learning switched on over a verified cloud service
+// that has no consent yet, so the status card shows its step, and two excluded websites.
+struct SampleWriting {
+    SampleWriting()
+    {
+        WritingCompanionSettings companion;
+        companion.learnsFromWriting = true;
+        companion.excludedSites = {QStringLiteral("bank.example"), QStringLiteral("mail.example.org")};
+        settings.model->setCompanion(companion);
+    }
+
+    static LLMPostProcessingConfiguration configuration()
+    {
+        LLMPostProcessingConfiguration configuration;
+        configuration.provider = LLMProvider::anthropic;
+        configuration.endpoint = defaultEndpoint(LLMProvider::anthropic);
+        configuration.model = defaultModel(LLMProvider::anthropic);
+        configuration.isEnabled = true;
+        configuration.isCloudConnectionVerified = true;
+        return configuration;
+    }
+
+    std::unique_ptr<WritingViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        return std::make_unique<WritingViewModel>(*settings.model, navigator, permissions);
+    }
+
+    SampleRewritingSettings settings {configuration()};
+    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
 std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
                                        SampleStatistics& statistics, SampleKnowledge& knowledge,
-                                       AppNavigator& navigator)
+                                       SampleWriting& writing, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
@@ -518,6 +550,8 @@ std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dicti
                [&] { return std::make_unique<StatisticsViewModel>(statistics.history, statistics.recorder); });
     pages->add(SidebarItem::knowledge, QStringLiteral("Views/Screens/Knowledge/KnowledgePage.qml"),
                [&] { return knowledge.makeViewModel(&navigator); });
+    pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"),
+               [&] { return writing.makeViewModel(navigator); });
     return pages;
 }
 
@@ -1177,6 +1211,53 @@ bool renderMenuBarPopover(const QString& output, const QString& suffix)
 }
 
 // Every view the gallery knows, in light and dark.
+// The whole Writing page, taller than the main window shows it, and the look-up row of an agent
+// tool with the alert it opens.
+bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString& output, const QString& suffix)
+{
+    const std::unique_ptr<WritingViewModel> page = sample.makeViewModel(navigator);
+    OffscreenScene whole(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property WritingViewModel viewModel
+            width: 960; height: 1100
+            color: Theme.colors.bgContent
+            WritingPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(page.get())}});
+    bool allSaved = save(whole.grab(), QStringLiteral("%1/WritingPage-%2.png").arg(output, suffix));
+
+    LLMPostProcessingConfiguration tool;
+    tool.provider = LLMProvider::githubCopilot;
+    tool.isCloudConnectionVerified = true;
+    SampleRewritingSettings settings(tool);
+    WritingCompanionSettings companion;
+    companion.suggests = true;
+    settings.model->setCompanion(companion);
+    WritingViewModel lookups(*settings.model, navigator, sample.permissions);
+    lookups.setLookupsAllowed(true);
+    OffscreenScene row(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property WritingViewModel viewModel
+            width: 720; height: 560
+            color: Theme.colors.bgContent
+            WritingLookupRow { x: 24; y: 24; width: 672; viewModel: scene.viewModel }
+            WritingConsentAlert {
+                shown: scene.viewModel.showsLookupConsent
+                title: scene.viewModel.lookupConsentTitle
+                message: scene.viewModel.lookupConsentMessage
+            }
+        })",
+                       {{QStringLiteral("viewModel"), QVariant::fromValue(&lookups)}});
+    allSaved &= save(row.grab(), QStringLiteral("%1/WritingLookupRow-%2.png").arg(output, suffix));
+    return allSaved;
+}
+
 bool renderAll(const QString& output, DefaultsStore& defaults, const QString& dataFolder)
 {
     auto microphone = std::make_unique<FakeAudioCaptureBackend>();
@@ -1239,8 +1320,9 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         SampleHome home;
         SampleStatistics statistics;
         SampleKnowledge knowledge;
+        SampleWriting writing;
         const std::unique_ptr<PageTable> pages =
-            samplePages(home, dictionary, sampleHistory, statistics, knowledge, navigator);
+            samplePages(home, dictionary, sampleHistory, statistics, knowledge, writing, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -1256,6 +1338,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-statistics-%2.png").arg(output, suffix));
         allSaved &= renderStatistics(statistics, output, suffix);
+        navigator.show(SidebarItem::writing);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-writing-%2.png").arg(output, suffix));
+        allSaved &= renderWriting(writing, navigator, output, suffix);
         navigator.showKnowledge(KnowledgeTab::words);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));

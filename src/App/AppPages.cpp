@@ -10,6 +10,7 @@
 #include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/PermissionMonitor.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppEnvironment.h"
 #include "Views/AppNavigator.h"
@@ -21,6 +22,7 @@
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/Writing/WritingViewModel.h"
 
 std::unique_ptr<PageTable> makeAppPages()
 {
@@ -63,6 +65,10 @@ std::unique_ptr<PageTable> makeAppPages()
     });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
+    });
+    pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
+        return std::make_unique<WritingViewModel>(RewritingSettingsModel::shared(), AppNavigator::shared(),
+                                                  PermissionMonitor::shared());
     });
     return pages;
 }

@@ -1,5 +1,7 @@
 #include "App/AppPages.h"
 #include "Models/HotkeyOption.h"
+#include "Services/AgentHarness/AgentHarnessEnvironment.h"
+#include "Support/AwaitTask.h"
 #include "Support/QuickItemSearch.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -10,8 +12,10 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/Writing/WritingViewModel.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -126,4 +130,21 @@ TEST_F(AppPagesTest, StatisticsOpensOnTheWeekAgainAfterTheUserLeftItOnTheYear)
     const QQuickItem* header = itemNamed(page, QStringLiteral("headerLine"));
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->property("text").toString().endsWith(QStringLiteral(" dictated this week")));
+}
+
+TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
+{
+    QQuickItem* page = choose(QStringLiteral("Writing"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<WritingViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<WritingViewModel*>());
+    EXPECT_TRUE(viewModel->isShown());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("statusTitle")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("exclusionSection")));
+
+    // Showing the page refreshed the connection: a look for the local server's program in the
+    // user's shell setup and a check of the server. Both end before the test does.
+    EXPECT_TRUE(waitForTask(AgentHarnessEnvironment::shared().searchDirectories()).isDone);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !RewritingSettingsModel::shared().isCheckingConnection(); }, 10000));
 }

@@ -35,8 +35,8 @@ public:
     QCoro::Task<> unloadOllamaModel(QString, QString) override { co_return; }
 };
 
-// A rewriting settings model over stores in a temporary folder, a keyring holding a sample key and
-// back-ends that answer at once.
+// A rewriting settings model over stores in a temporary folder, a keyring holding a sample key,
+// back-ends that answer at once and Accessibility allowed.
 struct SampleRewritingSettings {
     explicit SampleRewritingSettings(const LLMPostProcessingConfiguration& configuration = {})
     {
@@ -49,7 +49,10 @@ struct SampleRewritingSettings {
         services.promptHistory = &history;
         services.keychain = &keychain;
         services.connection = &connection;
-        services.isAccessibilityTrusted = [] { return true; };
+        services.isAccessibilityTrusted = [this] {
+            ++accessibilityReads;
+            return true;
+        };
         services.discardFollowing = nothing;
         services.removeAllContext = nothing;
         services.removeContext = [](const QStringList&) {};
@@ -70,4 +73,6 @@ struct SampleRewritingSettings {
     KeychainHelper keychain {secrets, QStringLiteral("gallery")};
     ImmediateConnection connection;
     std::unique_ptr<RewritingSettingsModel> model;
+    // How often the model asked whether Tarvik may use Accessibility (it is always allowed).
+    int accessibilityReads = 0;
 };

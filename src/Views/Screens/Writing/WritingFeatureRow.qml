@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Layouts
+import Tarvik
+
+// A setting of the Writing page with its switch: the title, a line on what it does, and the
+// switch at the trailing edge. The switch shows `isOn` and reports a click with toggled(); a
+// change the page refuses or defers (consent first) shows the stored state again at once.
+RowLayout {
+    id: row
+
+    property string title
+    property string detail
+    property bool isOn
+
+    signal toggled(bool on)
+
+    Layout.fillWidth: true
+    spacing: 16
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignTop
+        spacing: 3
+        Text {
+            Layout.fillWidth: true
+            text: row.title
+            textFormat: Text.PlainText
+            font: Theme.typography.bodyMedium
+            color: Theme.colors.textPrimary
+            wrapMode: Text.Wrap
+        }
+        Text {
+            Layout.fillWidth: true
+            text: row.detail
+            textFormat: Text.PlainText
+            font: Theme.typography.captionSmall
+            color: Theme.colors.textMuted
+            wrapMode: Text.Wrap
+        }
+    }
+    TVSwitch {
+        id: toggle
+        objectName: "switch"
+        Layout.alignment: Qt.AlignTop
+        checked: row.isOn
+        Accessible.name: row.title
+        onToggled: {
+            row.toggled(checked);
+            checked = Qt.binding(() => row.isOn);
+        }
+    }
+}
