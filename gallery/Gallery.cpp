@@ -421,7 +421,10 @@ struct SampleHome : HomePageServices {
 
 // What the Knowledge page's Words tab shows in the gallery: corrections in use and on trial (one
 // too long for its line), spellings learned from edits and from kept rewrites, and two words no
-// longer used; learning from edits is off.
+// longer used; learning from edits is off. Its Notes tab shows people, a project, a preference and
+// wording: Ada, scoped to Mail with other names, a change on trial, a disagreement, evidence with
+// a dictation still in History and one gone, and earlier versions; Bjørn established; the rest
+// plain.
 struct SampleKnowledge : KnowledgePageServices {
     SampleKnowledge()
     {
@@ -457,7 +460,69 @@ struct SampleKnowledge : KnowledgePageServices {
                                    LearnedItemStatus::retired, 9 * 86400);
         oslo.retiredReason = QStringLiteral("Now one of your dictionary rules.");
         learn({tarvik, kelmora, planning, ada, storgata, rhubarb, oslo});
+        keepNotes();
     }
+
+    void keepNotes()
+    {
+        const std::optional<QUuid> dictation = history.addItem(QStringLiteral("Ada wants the figures by Friday."), 4);
+        KnowledgeEntry adaNote = note(KnowledgeKind::person, QStringLiteral("Ada Lindqvist"),
+                                      QStringLiteral("Ada leads the design team and prefers short replies with the "
+                                                     "decision first."),
+                                      12 * 86400);
+        adaNote.aliases = {QStringLiteral("Ada"), QStringLiteral("A.L.")};
+        adaNote.confirmations = 3;
+        adaNote.confirmed = now.addSecs(-2 * 86400);
+        adaNote.uses = 4;
+        adaNote.lastUsed = now.addSecs(-86400);
+        adaNote.scope = KnowledgeScope {KnowledgeScope::Kind::place, QStringLiteral("Mail"), std::nullopt};
+        adaNote.evidence = {
+            {now.addSecs(-9 * 86400), KnowledgeSource::typed, QStringLiteral("Slack"), InterfaceSurface::chat,
+             std::nullopt, std::nullopt, std::nullopt},
+            {now.addSecs(-5 * 86400), KnowledgeSource::dictated, QStringLiteral("Mail"), InterfaceSurface::chat,
+             QUuid::createUuid(), std::nullopt, std::nullopt},
+            {now.addSecs(-2 * 86400), KnowledgeSource::dictated, QStringLiteral("Mail"), InterfaceSurface::chat,
+             dictation, std::nullopt, std::nullopt},
+        };
+        adaNote.origin = KnowledgeOrigin {KnowledgeChangeReason::narrowed,
+                                          QStringLiteral("Narrowed to Mail after replies there came out closer."),
+                                          now.addSecs(-3 * 86400)};
+        KnowledgeProbation trial;
+        trial.text = QStringLiteral("Ada leads the design team.");
+        trial.since = now.addSecs(-3 * 86400);
+        trial.wins = 1;
+        adaNote.probation = trial;
+        KnowledgeTension tension;
+        tension.id = QUuid::createUuid();
+        tension.says = QStringLiteral("Ada moved to the research group.");
+        tension.app = QStringLiteral("Mail");
+        tension.date = now.addSecs(-86400);
+        tension.lastSeen = now.addSecs(-86400);
+        adaNote.tensions = {tension};
+        adaNote.helped = 2;
+        adaNote.earlier = {
+            {QStringLiteral("Ada"), QStringLiteral("Ada is a designer."), now.addSecs(-40 * 86400),
+             now.addSecs(-12 * 86400), KnowledgeChangeReason::learned, std::nullopt},
+            {QStringLiteral("Ada Lindqvist"), QStringLiteral("Ada leads the design team."), now.addSecs(-12 * 86400),
+             now.addSecs(-3 * 86400), KnowledgeChangeReason::narrowed, std::nullopt},
+        };
+        KnowledgeEntry bjorn =
+            note(KnowledgeKind::person, QStringLiteral("Bjørn"),
+                 QStringLiteral("Bjørn runs the Oslo office; write to him in Norwegian."), 30 * 86400);
+        bjorn.confirmations = 6;
+        bjorn.confirmed = now.addSecs(-3600);
+        KnowledgeEntry project =
+            note(KnowledgeKind::project, QStringLiteral("Tarvik"),
+                 QStringLiteral("The writer builds the dictation app and owns its releases."), 4 * 86400);
+        KnowledgeEntry preference = note(KnowledgeKind::preference, QStringLiteral("General"),
+                                         QStringLiteral("No exclamation marks in work messages."), 6 * 86400);
+        KnowledgeEntry wording = note(KnowledgeKind::phrase, QStringLiteral("Sign-off"),
+                                      QStringLiteral("Ends messages with “Best, Kari”."), 86400);
+        keep({wording, project, bjorn, preference, adaNote});
+        expandedNote = adaNote.id;
+    }
+
+    QUuid expandedNote;
 };
 
 // The Words tab over the services, taller than the main window shows it, with the group of
@@ -475,6 +540,28 @@ QImage renderKnowledgeWordsTab(KnowledgePageServices& services, bool showsRetire
             width: 960; height: 1080
             color: Theme.colors.bgContent
             KnowledgeWordsTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}});
+    return scene.grab();
+}
+
+// The Notes tab over the services, taller than the main window shows it, with the note of that id
+// open.
+QImage renderKnowledgeNotesTab(KnowledgePageServices& services, const std::optional<QUuid>& expanded)
+{
+    const std::unique_ptr<KnowledgeNotesTabModel> tab = services.makeNotesTab();
+    if (expanded) {
+        tab->toggle(expanded->toString(QUuid::WithoutBraces));
+    }
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property KnowledgeNotesTabModel viewModel
+            width: 960; height: 1500
+            color: Theme.colors.bgContent
+            KnowledgeNotesTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
         })",
                          {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}});
     return scene.grab();
@@ -1350,6 +1437,13 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         KnowledgePageServices nothingLearned;
         allSaved &= save(renderKnowledgeWordsTab(nothingLearned, false),
                          QStringLiteral("%1/KnowledgeWordsTab-empty-%2.png").arg(output, suffix));
+        navigator.showKnowledge(KnowledgeTab::notes);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-knowledgeNotes-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeNotesTab(knowledge, knowledge.expandedNote),
+                         QStringLiteral("%1/KnowledgeNotesTab-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeNotesTab(nothingLearned, std::nullopt),
+                         QStringLiteral("%1/KnowledgeNotesTab-empty-%2.png").arg(output, suffix));
         navigator.show(SidebarItem::history);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-history-%2.png").arg(output, suffix));

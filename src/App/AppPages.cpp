@@ -8,6 +8,7 @@
 #include "Services/ClipboardService.h"
 #include "Services/DictionaryService.h"
 #include "Services/HistoryService.h"
+#include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/LearningStore.h"
 #include "Services/PermissionMonitor.h"
@@ -58,6 +59,9 @@ std::unique_ptr<PageTable> makeAppPages()
     pages->add(SidebarItem::knowledge, QStringLiteral("Views/Screens/Knowledge/KnowledgePage.qml"), [] {
         return std::make_unique<KnowledgeViewModel>(KnowledgeViewModel::Collaborators {
             .learning = LearningStore::shared(),
+            .knowledge = KnowledgeStore::shared(),
+            .learner = KnowledgeLearningService::shared(),
+            .history = HistoryService::shared(),
             .settings = RewritingSettingsModel::shared(),
             .dictionary = DictionaryService::shared(),
             .navigator = AppNavigator::shared(),

@@ -3,10 +3,9 @@
 #include "Constants/ShortcutNames.h"
 #include "Models/LanguageCycleSettings.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/EnglishList.h"
 
 #include <QKeySequence>
-#include <memory>
-#include <unicode/listformatter.h>
 
 namespace {
 
@@ -18,28 +17,6 @@ QStringList namesOf(const QStringList& codes)
     }
     return names;
 }
-
-// "a and b", "a, b, and c": ICU's English conjunction list of the standard width.
-QString englishList(const QStringList& parts)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::ListFormatter> formatter(
-        icu::ListFormatter::createInstance(icu::Locale::getEnglish(), status));
-    if (U_FAILURE(status) || !formatter) {
-        return parts.join(QStringLiteral(", "));
-    }
-    std::vector<icu::UnicodeString> items;
-    for (const QString& part : parts) {
-        items.emplace_back(reinterpret_cast<const char16_t*>(part.utf16()), static_cast<int32_t>(part.size()));
-    }
-    icu::UnicodeString joined;
-    formatter->format(items.data(), static_cast<int32_t>(items.size()), joined, status);
-    if (U_FAILURE(status)) {
-        return parts.join(QStringLiteral(", "));
-    }
-    return QString(reinterpret_cast<const QChar*>(joined.getBuffer()), joined.length());
-}
-
 }
 
 QString SetupKeyGuide::Line::id() const
@@ -159,7 +136,7 @@ QString SetupKeyGuide::summary() const
     if (switchesLanguage()) {
         parts.append(QStringLiteral("tap it twice to switch language"));
     }
-    QString sentence = englishList(parts);
+    QString sentence = EnglishList::joined(parts);
     if (!sentence.isEmpty()) {
         sentence[0] = sentence[0].toUpper();
     }

@@ -8,10 +8,11 @@
 
 namespace {
 
-QString formatLocaleDate(const QDateTime& moment, icu::DateFormat::EStyle dateStyle)
+QString formatLocaleDate(const QDateTime& moment, icu::DateFormat::EStyle dateStyle,
+                         icu::DateFormat::EStyle timeStyle = icu::DateFormat::kShort)
 {
     const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(dateStyle, icu::DateFormat::kShort, icu::Locale::getDefault()));
+        icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, icu::Locale::getDefault()));
     if (!format) {
         return moment.toLocalTime().toString(Qt::ISODate);
     }
@@ -23,6 +24,11 @@ QString formatLocaleDate(const QDateTime& moment, icu::DateFormat::EStyle dateSt
 }
 
 namespace LocaleDateText {
+
+QString abbreviatedDate(const QDateTime& moment)
+{
+    return formatLocaleDate(moment, icu::DateFormat::kMedium, icu::DateFormat::kNone);
+}
 
 QString abbreviatedDateShortTime(const QDateTime& moment)
 {

@@ -96,6 +96,21 @@ TEST_F(AppPagesTest, KnowledgeShowsTheWordsTabOnceTheUserChoosesIt)
     EXPECT_TRUE(itemNamed(page, QStringLiteral("wordsFooter")));
 }
 
+TEST_F(AppPagesTest, KnowledgeShowsTheNotesTabOverTheAppsKnowledgeOnceTheUserChoosesIt)
+{
+    QQuickItem* page = choose(QStringLiteral("Knowledge"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<KnowledgeViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    QQuickItem* notesTab = itemNamed(page, QStringLiteral("page-tab-notes"));
+    ASSERT_TRUE(notesTab);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      notesTab->mapToScene(QPointF(notesTab->width() / 2, notesTab->height() / 2)).toPoint());
+    ASSERT_TRUE(viewModel->notesTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("notesFooter")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("notesSummary")));
+}
+
 // The page opens over the shared recording player; making the page must not start playback.
 TEST_F(AppPagesTest, ChoosingHistoryAfterAnotherPageShowsTheHistoryPageOverTheAppsServices)
 {

@@ -27,5 +27,21 @@ void KnowledgeViewModel::selectTab(const QString& tab)
 void KnowledgeViewModel::show(KnowledgeTab tab)
 {
     shown_ = tab;
-    wordsTab_.reset(tab == KnowledgeTab::words ? new KnowledgeWordsTabModel(services_) : nullptr);
+    notesTab_.reset(tab == KnowledgeTab::notes ? new KnowledgeNotesTabModel({
+                        .knowledge = services_.knowledge,
+                        .learner = services_.learner,
+                        .history = services_.history,
+                        .settings = services_.settings,
+                        .navigator = services_.navigator,
+                        .clock = services_.clock,
+                    })
+                                               : nullptr);
+    wordsTab_.reset(tab == KnowledgeTab::words ? new KnowledgeWordsTabModel({
+                        .learning = services_.learning,
+                        .settings = services_.settings,
+                        .dictionary = services_.dictionary,
+                        .navigator = services_.navigator,
+                        .clock = services_.clock,
+                    })
+                                               : nullptr);
 }

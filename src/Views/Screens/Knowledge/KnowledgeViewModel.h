@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Utilities/DeleteLater.h"
+#include "Views/Screens/Knowledge/KnowledgeNotesTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeTab.h"
 #include "Views/Screens/Knowledge/KnowledgeWordsTabModel.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 // The Knowledge page: its tab strip over the navigator's Knowledge tab, and the view model of the
@@ -18,17 +20,29 @@ class KnowledgeViewModel : public QObject {
     QML_UNCREATABLE("The app's page table makes the Knowledge page's view model.")
     // The shown tab's raw value.
     Q_PROPERTY(QString tab READ tab NOTIFY tabChanged)
+    // Set while the Notes tab is shown.
+    Q_PROPERTY(KnowledgeNotesTabModel* notesTab READ notesTab NOTIFY tabChanged)
     // Set while the Words tab is shown.
     Q_PROPERTY(KnowledgeWordsTabModel* wordsTab READ wordsTab NOTIFY tabChanged)
 
 public:
     // What the tabs are made over.
-    using Collaborators = KnowledgeWordsTabModel::Collaborators;
+    struct Collaborators {
+        LearningStore& learning;
+        KnowledgeStore& knowledge;
+        KnowledgeLearningService& learner;
+        HistoryService& history;
+        RewritingSettingsModel& settings;
+        DictionaryService& dictionary;
+        AppNavigator& navigator;
+        std::function<QDateTime()> clock = &QDateTime::currentDateTime;
+    };
 
     explicit KnowledgeViewModel(Collaborators collaborators, QObject* parent = nullptr);
     ~KnowledgeViewModel() override;
 
     QString tab() const { return toRaw(shown_); }
+    KnowledgeNotesTabModel* notesTab() const { return notesTab_.get(); }
     KnowledgeWordsTabModel* wordsTab() const { return wordsTab_.get(); }
 
     // The tab of that raw value; any other text changes nothing.
@@ -42,6 +56,7 @@ private:
 
     Collaborators services_;
     KnowledgeTab shown_;
-    // Let go of while the tab's view may still be reading it.
+    // Let go of while the tab's view may still be reading them.
+    std::unique_ptr<KnowledgeNotesTabModel, DeleteLater> notesTab_;
     std::unique_ptr<KnowledgeWordsTabModel, DeleteLater> wordsTab_;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Services/DictionaryService.h"
+#include "Services/HistoryService.h"
+#include "Services/Knowledge/KnowledgeLearningService.h"
+#include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
+#include "Views/Screens/Knowledge/KnowledgeNotesTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeWordsTabModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
@@ -16,14 +20,26 @@
 #include <memory>
 
 // What the Knowledge page works on, real and private to a test or the gallery: a learning store
-// that keeps nothing on disk, a dictionary over defaults in a temporary folder, rewriting settings
-// of their own (learning from edits off until chosen, as without a rewriting model), a navigator
-// and a clock the test sets.
+// and a knowledge store that keep nothing on disk, knowledge learning that never runs, a history
+// and a dictionary over defaults in a temporary folder, rewriting settings of their own (learning
+// off until chosen, as without a rewriting model) whose forgetting of every note empties the
+// knowledge store and is counted, a navigator and a clock the test sets.
 struct KnowledgePageServices {
+    KnowledgePageServices()
+    {
+        rewriting.model->setCompanionHooks({.settingsChanged = {}, .forgetEverything = [this] {
+                                                ++knowledgeForgotten;
+                                                knowledge.removeAll();
+                                            }});
+    }
+
     // Sends the user elsewhere through `shownBy`, or the services' own navigator.
-    KnowledgeWordsTabModel::Collaborators collaborators(AppNavigator* shownBy = nullptr)
+    KnowledgeViewModel::Collaborators collaborators(AppNavigator* shownBy = nullptr)
     {
         return {.learning = learning,
+                .knowledge = knowledge,
+                .learner = learner,
+                .history = history,
                 .settings = *rewriting.model,
                 .dictionary = dictionary,
                 .navigator = shownBy ? *shownBy : navigator,
@@ -32,7 +48,38 @@ struct KnowledgePageServices {
 
     std::unique_ptr<KnowledgeWordsTabModel> makeWordsTab()
     {
-        return std::make_unique<KnowledgeWordsTabModel>(collaborators());
+        return std::make_unique<KnowledgeWordsTabModel>(
+            KnowledgeWordsTabModel::Collaborators {.learning = learning,
+                                                   .settings = *rewriting.model,
+                                                   .dictionary = dictionary,
+                                                   .navigator = navigator,
+                                                   .clock = [this] { return now; }});
+    }
+
+    std::unique_ptr<KnowledgeNotesTabModel> makeNotesTab()
+    {
+        return std::make_unique<KnowledgeNotesTabModel>(
+            KnowledgeNotesTabModel::Collaborators {.knowledge = knowledge,
+                                                   .learner = learner,
+                                                   .history = history,
+                                                   .settings = *rewriting.model,
+                                                   .navigator = navigator,
+                                                   .clock = [this] { return now; }});
+    }
+
+    // A note of the kind, confirmed once `secondsAgo` before now, with nothing else known of it.
+    KnowledgeEntry note(KnowledgeKind kind, const QString& subject, const QString& text, qint64 secondsAgo = 0) const
+    {
+        const QDateTime created = now.addSecs(-secondsAgo);
+        return KnowledgeEntry::make(QUuid::createUuid(), kind, subject, text, {}, created, std::nullopt, std::nullopt,
+                                    1, {});
+    }
+
+    void keep(std::vector<KnowledgeEntry> notes)
+    {
+        KnowledgeBase base;
+        base.entries = std::move(notes);
+        knowledge.replace(std::move(base));
     }
 
     std::unique_ptr<KnowledgeViewModel> makeViewModel(AppNavigator* shownBy = nullptr)
@@ -66,4 +113,29 @@ struct KnowledgePageServices {
                             [](const QString&, const QString&) { return true; }};
     SampleRewritingSettings rewriting;
     AppNavigator navigator {defaults};
+    KnowledgeStore knowledge;
+    KnowledgeLearningService learner {knowledge, quietLearning()};
+    HistoryService history {defaults, folder.filePath(QStringLiteral("History")), [this] { return now; }};
+    int knowledgeForgotten = 0;
+
+private:
+    // Knowledge learning that reads settings allowing nothing, so it never asks a model.
+    KnowledgeLearningService::Collaborators quietLearning()
+    {
+        KnowledgeLearningService::Collaborators services;
+        services.complete = [](QString, QString, LLMPostProcessingConfiguration, LocalLLMGenerationSettings,
+                               std::chrono::milliseconds, std::stop_token) -> QCoro::Task<QString> { co_return {}; };
+        services.refine = [](LearningSample sample, RefinementGuidance,
+                             std::stop_token) -> QCoro::Task<KnowledgeLearningService::Refined> {
+            co_return KnowledgeLearningService::Refined {sample.transcript, {}};
+        };
+        services.loadSamples = [] { return std::vector<LearningSample> {}; };
+        services.styleGuidance = [](const LearningSample&) { return RefinementGuidance {}; };
+        services.loadState = [] { return KnowledgeLearningService::State {}; };
+        services.isLowPower = [] { return false; };
+        services.measure = [](const MeasuredMessage&) {};
+        services.forgetMeasured = [] {};
+        services.now = [this] { return now; };
+        return services;
+    }
 };
