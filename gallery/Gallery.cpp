@@ -36,6 +36,8 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomePageServices.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Knowledge/KnowledgePageServices.h"
+#include "Views/Screens/Models/RewritingModelSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
@@ -418,6 +420,67 @@ struct SampleHome : HomePageServices {
     }
 };
 
+// What the Knowledge page's Words tab shows in the gallery: corrections in use and on trial (one
+// too long for its line), spellings learned from edits and from kept rewrites, and two words no
+// longer used; learning from edits is off.
+struct SampleKnowledge : KnowledgePageServices {
+    SampleKnowledge()
+    {
+        LearnedItem tarvik = learned(LearnedItemKind::correction, QStringLiteral("tar vick"), QStringLiteral("Tarvik"),
+                                     LearnedItemStatus::active, 2 * 3600);
+        tarvik.dictations = 4;
+        tarvik.days = {QStringLiteral("2026-03-12"), QStringLiteral("2026-03-16"), QStringLiteral("2026-03-18")};
+        tarvik.confirmations = 2;
+        LearnedItem kelmora = learned(LearnedItemKind::correction, QStringLiteral("kel mora"),
+                                      QStringLiteral("Kelmora"), LearnedItemStatus::trial, 86400);
+        kelmora.dictations = 1;
+        kelmora.days = {QStringLiteral("2026-03-17")};
+        LearnedItem planning = learned(LearnedItemKind::correction,
+                                       QStringLiteral("the quarterly planning dock you meant for the northern region"),
+                                       QStringLiteral("the quarterly planning document for the northern region team"),
+                                       LearnedItemStatus::trial, 3 * 86400);
+        planning.dictations = 2;
+        planning.days = {QStringLiteral("2026-03-15")};
+        LearnedItem ada = learned(LearnedItemKind::term, QStringLiteral("ada lindqvist"),
+                                  QStringLiteral("Ada Lindqvist"), LearnedItemStatus::active, 5 * 3600);
+        ada.origin = LearningOrigin::refinement;
+        ada.dictations = 3;
+        ada.days = {QStringLiteral("2026-03-16"), QStringLiteral("2026-03-18")};
+        ada.confirmations = 1;
+        LearnedItem storgata = learned(LearnedItemKind::term, QStringLiteral("storgata"), QStringLiteral("Storgata"),
+                                       LearnedItemStatus::trial, 40 * 60);
+        storgata.dictations = 1;
+        storgata.days = {QStringLiteral("2026-03-18")};
+        LearnedItem rhubarb = learned(LearnedItemKind::correction, QStringLiteral("rubarb"), QStringLiteral("rhubarb"),
+                                      LearnedItemStatus::retired, 6 * 86400);
+        rhubarb.retiredReason = QStringLiteral("Removed by you.");
+        LearnedItem oslo = learned(LearnedItemKind::correction, QStringLiteral("oslow"), QStringLiteral("Oslo"),
+                                   LearnedItemStatus::retired, 9 * 86400);
+        oslo.retiredReason = QStringLiteral("Now one of your dictionary rules.");
+        learn({tarvik, kelmora, planning, ada, storgata, rhubarb, oslo});
+    }
+};
+
+// The Words tab over the services, taller than the main window shows it, with the group of
+// words no longer used open or closed.
+QImage renderKnowledgeWordsTab(KnowledgePageServices& services, bool showsRetired)
+{
+    const std::unique_ptr<KnowledgeWordsTabModel> tab = services.makeWordsTab();
+    tab->setShowRetired(showsRetired);
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property KnowledgeWordsTabModel viewModel
+            width: 960; height: 1080
+            color: Theme.colors.bgContent
+            KnowledgeWordsTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}});
+    return scene.grab();
+}
+
 // What the Statistics page shows in the gallery: dictations on most days of the last two months,
 // busier midweek, and one every nine days before that, with no recording running.
 struct SampleStatistics {
@@ -442,7 +505,8 @@ struct SampleStatistics {
 
 // The pages as the app's table holds them, each over a view model with sample content.
 std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
-                                       SampleStatistics& statistics, AppNavigator& navigator)
+                                       SampleStatistics& statistics, SampleKnowledge& knowledge,
+                                       AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
@@ -454,6 +518,8 @@ std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dicti
     });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"),
                [&] { return std::make_unique<StatisticsViewModel>(statistics.history, statistics.recorder); });
+    pages->add(SidebarItem::knowledge, QStringLiteral("Views/Screens/Knowledge/KnowledgePage.qml"),
+               [&] { return knowledge.makeViewModel(&navigator); });
     return pages;
 }
 
@@ -685,9 +751,10 @@ bool renderSuggestionCards(const QString& output, const QString& suffix)
     return allSaved;
 }
 
-// The connection block for a cloud service with a stored key after a passed test, a local
-// Ollama server after a check with a model typed for download, and an agent tool that was found.
-bool renderRewritingConnection(const QString& output, const QString& suffix)
+// The rewriting tab for a cloud service with a stored key after a passed test, a local Ollama
+// server after a check with a model in memory and one typed for download, an agent tool that was
+// found and keeps a session ready, and a custom command with its arguments.
+bool renderRewritingTab(const QString& output, const QString& suffix, AppNavigator& navigator)
 {
     struct Scene {
         const char* name;
@@ -697,14 +764,23 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
     };
     const Scene scenes[] = {
         {"cloud", LLMProvider::openAI, defaultEndpoint(LLMProvider::openAI),
-         [](RewritingSettingsModel& model) { model.verifySelectedCloudModel(); }},
+         [](RewritingSettingsModel& model) {
+             model.checkConnection();
+             model.verifySelectedCloudModel();
+         }},
         {"ollama", LLMProvider::ollama, defaultEndpoint(LLMProvider::ollama),
          [](RewritingSettingsModel& model) {
              model.checkConnection();
              model.setModelToPull(QStringLiteral("gemma3:4b"));
          }},
-        {"agentTool", LLMProvider::claudeCode, QStringLiteral("/usr/local/bin/claude"),
+        {"agentTool", LLMProvider::factoryDroid, QStringLiteral("/usr/local/bin/droid"),
          [](RewritingSettingsModel& model) { model.checkConnection(); }},
+        {"customCommand", LLMProvider::customCommand, QStringLiteral("/usr/local/bin/rewrite"),
+         [](RewritingSettingsModel& model) {
+             auto configuration = model.configuration();
+             configuration.harnessArguments = QStringLiteral("--style \"plain English\"");
+             model.setConfiguration(configuration);
+         }},
     };
     bool allSaved = true;
     for (const Scene& scene : scenes) {
@@ -715,22 +791,35 @@ bool renderRewritingConnection(const QString& output, const QString& suffix)
         SampleRewritingSettings settings(configuration);
         RewritingSettingsModel& model = *settings.model;
         scene.enter(model);
-        RewritingConnectionSection section(model);
+        RewritingConnectionSection connection(model);
+        RewritingModelSection modelSection(model, navigator);
 
         OffscreenScene view(R"(
             import QtQuick
             import Tarvik
             Rectangle {
                 id: scene
-                required property var section
-                width: 600; height: block.implicitHeight + 40
+                required property RewritingConnectionSection connection
+                required property RewritingModelSection modelSection
+                width: 760; height: tab.contentHeight
                 color: Theme.colors.bgContent
-                RewritingConnectionBlock { id: block; x: 20; y: 20; width: 560; section: scene.section }
+                RewritingModelTab {
+                    id: tab
+                    anchors.fill: parent
+                    connection: scene.connection
+                    modelSection: scene.modelSection
+                }
             })",
-                            {{QStringLiteral("section"), QVariant::fromValue<QObject*>(&section)}});
-        allSaved &= save(
-            view.grab(),
-            QStringLiteral("%1/RewritingConnection-%2-%3.png").arg(output, QString::fromLatin1(scene.name), suffix));
+                            {{QStringLiteral("connection"), QVariant::fromValue<QObject*>(&connection)},
+                             {QStringLiteral("modelSection"), QVariant::fromValue<QObject*>(&modelSection)}});
+        // The model list builds its rows after the scene was sized.
+        QCoreApplication::processEvents();
+        if (view.root()) {
+            view.window().resize(int(view.root()->width()), int(view.root()->height()));
+        }
+        allSaved &=
+            save(view.grab(),
+                 QStringLiteral("%1/RewritingTab-%2-%3.png").arg(output, QString::fromLatin1(scene.name), suffix));
     }
     return allSaved;
 }
@@ -1236,7 +1325,9 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         SampleDictionary dictionary;
         SampleHome home;
         SampleStatistics statistics;
-        const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, sampleHistory, statistics, navigator);
+        SampleKnowledge knowledge;
+        const std::unique_ptr<PageTable> pages =
+            samplePages(home, dictionary, sampleHistory, statistics, knowledge, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -1252,9 +1343,14 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-statistics-%2.png").arg(output, suffix));
         allSaved &= renderStatistics(statistics, output, suffix);
-        navigator.showKnowledge(KnowledgeTab::style);
+        navigator.showKnowledge(KnowledgeTab::words);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeWordsTab(knowledge, true),
+                         QStringLiteral("%1/KnowledgeWordsTab-%2.png").arg(output, suffix));
+        KnowledgePageServices nothingLearned;
+        allSaved &= save(renderKnowledgeWordsTab(nothingLearned, false),
+                         QStringLiteral("%1/KnowledgeWordsTab-empty-%2.png").arg(output, suffix));
         navigator.show(SidebarItem::history);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-history-%2.png").arg(output, suffix));
@@ -1282,7 +1378,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(exportFailureScene, navigator),
                          QStringLiteral("%1/ExportFailureDialog-%2.png").arg(output, suffix));
         allSaved &= renderSuggestionCards(output, suffix);
-        allSaved &= renderRewritingConnection(output, suffix);
+        allSaved &= renderRewritingTab(output, suffix, navigator);
         allSaved &= renderNotices(output, suffix);
         allSaved &= renderMenuBarPopover(output, suffix);
     }

@@ -18,6 +18,7 @@
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 
@@ -51,6 +52,14 @@ std::unique_ptr<PageTable> makeAppPages()
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [] {
         return std::make_unique<DictionaryViewModel>(DictionaryService::shared(), LearningStore::shared(),
                                                      AppNavigator::shared());
+    });
+    pages->add(SidebarItem::knowledge, QStringLiteral("Views/Screens/Knowledge/KnowledgePage.qml"), [] {
+        return std::make_unique<KnowledgeViewModel>(KnowledgeViewModel::Collaborators {
+            .learning = LearningStore::shared(),
+            .settings = RewritingSettingsModel::shared(),
+            .dictionary = DictionaryService::shared(),
+            .navigator = AppNavigator::shared(),
+        });
     });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());

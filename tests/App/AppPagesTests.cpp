@@ -9,6 +9,7 @@
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
+#include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 
@@ -74,6 +75,21 @@ TEST_F(AppPagesTest, ChoosingDictionaryShowsTheDictionaryPageOverTheAppsServices
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<DictionaryViewModel*>());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("explainer")));
+}
+
+TEST_F(AppPagesTest, KnowledgeShowsTheWordsTabOnceTheUserChoosesIt)
+{
+    QQuickItem* page = choose(QStringLiteral("Knowledge"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<KnowledgeViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<KnowledgeViewModel*>());
+    QQuickItem* wordsTab = itemNamed(page, QStringLiteral("page-tab-words"));
+    ASSERT_TRUE(wordsTab);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      wordsTab->mapToScene(QPointF(wordsTab->width() / 2, wordsTab->height() / 2)).toPoint());
+    ASSERT_TRUE(viewModel->wordsTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("wordsFooter")));
 }
 
 // The page opens over the shared recording player; making the page must not start playback.

@@ -2,8 +2,8 @@ import QtQuick
 import Tarvik
 
 // What the three button styles share: a label in a rounded fill, sized by the label and its
-// margins, with a spinner before the label while `busy`. The styles set the look; none has a
-// hover or disabled look of its own.
+// margins, after a symbol when one is named and a spinner while `busy`. The styles set the look;
+// none has a hover or disabled look of its own.
 Item {
     id: button
 
@@ -17,6 +17,7 @@ Item {
     property real verticalPadding
     property real radius
     property bool busy
+    property string symbol
     readonly property bool pressed: tap.pressed
 
     signal clicked()
@@ -46,6 +47,13 @@ Item {
             size: label.font.pixelSize > 0 ? label.font.pixelSize : 12
             lineWidth: 1.5
             tint: button.foreground
+        }
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.symbol !== "" && !button.busy
+            symbol: button.symbol
+            size: label.font.pixelSize > 0 ? label.font.pixelSize : 12
+            color: button.foreground
         }
         Text {
             id: label

@@ -8,10 +8,12 @@ T.ComboBox {
 
     // The role of the entries' flag that puts a check mark before them; "" for none.
     property string checkedRole
+    // The role of the entries' flag that makes them a group's heading, which cannot be chosen;
+    // "" for none.
+    property string headerRole
     // The role of the entries' flag that draws them as a divider between groups, which cannot
     // be picked; "" for none.
     property string dividerRole
-
     // Whether the box is as wide as its widest entry, rather than at least the standard width.
     // Read from a list of entries; another model keeps the standard width.
     property bool fitsWidestEntry
@@ -64,12 +66,12 @@ T.ComboBox {
 
         required property int index
         required property var modelData
-
-        readonly property bool isDivider: box.dividerRole !== "" && row.modelData[box.dividerRole] === true
+        readonly property bool isHeader: box.headerRole !== "" && modelData[box.headerRole] === true
+        readonly property bool isDivider: box.dividerRole !== "" && modelData[box.dividerRole] === true
 
         width: ListView.view.width
+        enabled: !isHeader && !isDivider
         implicitHeight: isDivider ? 9 : label.implicitHeight + 14
-        enabled: !isDivider
         leftPadding: box.checkedRole ? 30 : 10
         rightPadding: 10
         highlighted: box.highlightedIndex === index
@@ -88,14 +90,15 @@ T.ComboBox {
             visible: !row.isDivider
             text: box.textRole ? (Array.isArray(box.model) ? row.modelData[box.textRole] : row.modelData) : row.modelData
             textFormat: Text.PlainText
-            font: box.currentIndex === row.index ? Theme.typography.labelMedium : box.font
-            color: Theme.colors.textPrimary
+            font: row.isHeader ? Theme.typography.captionBold
+                               : box.currentIndex === row.index ? Theme.typography.labelMedium : box.font
+            color: row.isHeader ? Theme.colors.textMuted : Theme.colors.textPrimary
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
         background: Rectangle {
             radius: 6
-            color: !row.isDivider && (row.highlighted || row.down) ? Theme.colors.bgHover : "transparent"
+            color: row.enabled && (row.highlighted || row.down) ? Theme.colors.bgHover : "transparent"
 
             Rectangle {
                 visible: row.isDivider

@@ -2,127 +2,128 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvik
 
-// The connection part of the rewriting connection tab: the cloud key, the agent tool's command,
-// the local Ollama server's download and app, the check and its sentence.
-ThemedCard {
+// The connection card of the rewriting tab: the provider, then its address, key, Ollama program
+// or command, and the sentence of the last connection action.
+SettingsSection {
     id: block
 
-    required property var section
+    required property RewritingConnectionSection section
 
-    padding: 20
-    cornerRadius: 12
+    SettingsSectionHeader {
+        icon: "point.3.connected.trianglepath.dotted"
+        title: "Connection"
+        subtitle: "Where rewriting and learning run. Speech recognition always stays on this computer."
+    }
 
     ColumnLayout {
-        width: block.width - 2 * block.padding
-        spacing: 12
+        Layout.fillWidth: true
+        spacing: 16
 
-        Text {
-            text: block.section.providerName
-            font: Theme.typography.headlineSmall
-            color: Theme.colors.textPrimary
+        RowLayout {
+            spacing: 10
+            Text {
+                text: "Provider"
+                font: Theme.typography.bodyMedium
+                color: Theme.colors.textPrimary
+            }
+            TVComboBox {
+                objectName: "providerPicker"
+                Layout.preferredWidth: 260
+                model: block.section.providerEntries
+                textRole: "title"
+                headerRole: "isHeader"
+                currentIndex: block.section.providerIndex
+                Accessible.name: "Provider"
+                onActivated: index => block.section.chooseProvider(model[index].provider)
+            }
         }
 
-        // Cloud services: the key goes to the system keyring and never comes back to this field.
-        RowLayout {
+        ColumnLayout {
+            visible: block.section.showsEndpoint
+            Layout.fillWidth: true
+            spacing: 6
+
+            Text {
+                text: block.section.endpointLabel
+                font: Theme.typography.bodyMedium
+                color: Theme.colors.textPrimary
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                TVTextField {
+                    objectName: "endpointField"
+                    Layout.fillWidth: true
+                    enabled: block.section.isEndpointEditable
+                    placeholderText: "http://127.0.0.1:11434"
+                    text: block.section.endpoint
+                    Accessible.name: block.section.endpointLabel
+                    onTextEdited: block.section.endpoint = text
+                }
+                TVButtonSecondary {
+                    objectName: "refreshButton"
+                    visible: block.section.showsRefresh
+                    symbol: "arrow.clockwise"
+                    text: block.section.refreshTitle
+                    enabled: block.section.canRefresh
+                    opacity: enabled ? 1 : 0.5
+                    onClicked: block.section.check()
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: block.section.endpointHelp
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Theme.typography.captionSmall
+                color: Theme.colors.textMuted
+            }
+        }
+
+        RewritingKeyCard {
             visible: block.section.usesAPIKey
-            spacing: 8
             Layout.fillWidth: true
-            TVTextField {
-                Layout.fillWidth: true
-                echoMode: TextInput.Password
-                placeholderText: block.section.hasStoredAPIKey ? "A key is stored in the system keyring" : "API key"
-                text: block.section.apiKeyInput
-                onTextEdited: block.section.apiKeyInput = text
-                Accessible.name: "API key"
-            }
-            TVButtonPrimary {
-                text: block.section.saveKeyTitle
-                opacity: block.section.canSaveKey ? 1 : 0.5
-                onClicked: if (block.section.canSaveKey) block.section.saveKey()
-            }
-            TVButtonSecondary {
-                visible: block.section.hasStoredAPIKey
-                text: "Remove key"
-                onClicked: block.section.removeKey()
-            }
+            section: block.section
         }
 
-        // Agent tools: the executable's full path, found, chosen or typed.
-        RowLayout {
-            visible: block.section.isAgentTool
-            spacing: 8
-            Layout.fillWidth: true
-            TVTextField {
-                Layout.fillWidth: true
-                font: Theme.typography.mono
-                placeholderText: "/usr/local/bin/tool"
-                text: block.section.command
-                onTextEdited: block.section.command = text
-                Accessible.name: "Command"
-            }
-            TVButtonSecondary {
-                visible: block.section.canFindTool
-                text: "Find"
-                onClicked: block.section.findTool()
-            }
-            TVButtonSecondary {
-                text: "Choose…"
-                onClicked: block.section.chooseTool()
-            }
-        }
-
-        // A local Ollama server: a model by name, and the program itself.
         RowLayout {
             visible: block.section.isOllama
             spacing: 8
-            Layout.fillWidth: true
-            TVTextField {
-                Layout.fillWidth: true
-                placeholderText: "Model name, such as qwen3.5:9b"
-                text: block.section.modelToPull
-                onTextEdited: block.section.modelToPull = text
-                Accessible.name: "Model to download"
-            }
-            TVButtonPrimary {
-                text: "Download"
-                opacity: block.section.isPullingModel ? 0.5 : 1
-                onClicked: if (!block.section.isPullingModel) block.section.pullModel()
-            }
             TVButtonSecondary {
+                objectName: "ollamaAppButton"
+                symbol: block.section.ollamaButtonSymbol
                 text: block.section.ollamaButtonTitle
                 onClicked: block.section.openOllama()
             }
+            Text {
+                objectName: "ollamaHint"
+                text: block.section.ollamaHint
+                font: Theme.typography.captionSmall
+                color: Theme.colors.textMuted
+            }
         }
 
-        RowLayout {
-            spacing: 8
-            TVButtonSecondary {
-                text: "Refresh"
-                opacity: block.section.isBusy ? 0.5 : 1
-                onClicked: if (!block.section.isBusy) block.section.check()
-            }
-            TVButtonPrimary {
-                visible: block.section.canTest
-                text: "Test connection"
-                opacity: block.section.isBusy ? 0.5 : 1
-                onClicked: if (!block.section.isBusy) block.section.test()
-            }
-            Spinner {
-                visible: block.section.isBusy || block.section.isPullingModel
-                size: 16
-                lineWidth: 2
-                tint: Theme.colors.textSecondary
-            }
+        RewritingCommandBlock {
+            visible: block.section.isAgentTool
+            Layout.fillWidth: true
+            section: block.section
+        }
+
+        RewritingToolDisclosure {
+            visible: block.section.isAgentTool
+            Layout.fillWidth: true
+            section: block.section
         }
 
         Text {
+            objectName: "connectionMessage"
             Layout.fillWidth: true
             visible: text.length > 0
             text: block.section.connectionMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: Theme.typography.bodySmall
-            color: Theme.colors.textSecondary
+            font: Theme.typography.captionSmall
+            color: Theme.colors[block.section.messageColorRole]
         }
     }
 }

@@ -194,6 +194,8 @@ public:
     void openOrInstallOllama();
     // Where `ollama` was last found on the user's PATH.
     const std::optional<QString>& ollamaApplicationURL() const { return ollamaApplicationURL_; }
+    // Looks for `ollama` again; nothing watches for it being installed or removed.
+    void refreshOllamaApplication();
     QString ollamaApplicationPath() const { return ollamaApplicationURL_.value_or(QString()); }
     static const std::vector<OllamaQuickModel>& ollamaQuickModels() { return OllamaQuickModel::all(); }
 
@@ -324,7 +326,6 @@ private:
     bool isCurrentOllamaEndpoint(const QString& endpoint) const;
     QCoro::Task<> changeCredential(std::function<QCoro::Task<>()> keyringChange);
     void runConnectionTask(ConnectionTask task);
-    void refreshOllamaApplication();
     static QCoro::Task<> answerOllamaApplication(QPointer<RewritingSettingsModel> self,
                                                  std::function<QCoro::Task<std::optional<QString>>()> locate);
     void setConnectionMessage(std::optional<QString> message);

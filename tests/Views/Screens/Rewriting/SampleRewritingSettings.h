@@ -13,7 +13,8 @@
 #include <memory>
 #include <vector>
 
-// Back-ends that answer at once: two local models, a tool with three, a quick test.
+// Back-ends that answer at once: two local models, the first in memory, a tool with three, a
+// quick test.
 class ImmediateConnection : public RewritingConnectionServicing {
 public:
     QCoro::Task<std::vector<LocalLLMModel>> availableModels(LLMPostProcessingConfiguration) override
@@ -28,7 +29,7 @@ public:
     }
     QCoro::Task<std::optional<QString>> locateAgentHarness(LLMProvider) override { co_return std::nullopt; }
     void prepareAgentHarness(const LLMPostProcessingConfiguration&, bool) override { }
-    QCoro::Task<QSet<QString>> loadedOllamaModels(QString) override { co_return QSet<QString> {}; }
+    QCoro::Task<QSet<QString>> loadedOllamaModels(QString) override { co_return QSet<QString> {"qwen3.5:9b"}; }
     QCoro::Task<> pullOllamaModel(QString, QString) override { co_return; }
     QCoro::Task<> deleteOllamaModel(QString, QString) override { co_return; }
     QCoro::Task<> unloadOllamaModel(QString, QString) override { co_return; }
