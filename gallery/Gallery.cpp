@@ -1,3 +1,4 @@
+#include "Platform/Desktop/DesktopApps.h"
 #include "Services/AppMover.h"
 #include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
@@ -40,6 +41,7 @@
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
+#include "Views/Screens/Settings/HistoryRetentionSectionModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
@@ -968,6 +970,11 @@ std::unique_ptr<AppMover> makeDownloadedMover(const QTemporaryDir& folder)
 // where nobody answers, so it shows as not yet allowed.
 class SampleGuides {
 public:
+    explicit SampleGuides(const LLMPostProcessingConfiguration& configuration = {})
+        : settings(configuration)
+    {
+    }
+
     std::unique_ptr<SetupGuideModel> make(SetupGuideModel::Mode mode)
     {
         SetupGuideModel::Collaborators collaborators;
@@ -983,6 +990,7 @@ public:
         collaborators.permissions = &permissions;
         collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
         collaborators.history = &history;
+        collaborators.apps = &apps;
         auto guide = std::make_unique<SetupGuideModel>(mode, settings.defaults, std::move(collaborators));
         if (const std::optional<QString>& variant = guide->speechDownload()) {
             downloads.setState(*variant, true, std::nullopt);
@@ -997,6 +1005,9 @@ public:
     std::unique_ptr<AppMover> mover = makeDownloadedMover(installs);
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
     HistoryService history {settings.defaults, installs.filePath(QStringLiteral("History"))};
+    // Installed apps: whatever is written into its "applications" folder.
+    QString appsFolder = installs.filePath(QStringLiteral("apps"));
+    DesktopApps apps {[this] { return QStringList {appsFolder}; }};
     SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
 };
 
@@ -1009,6 +1020,82 @@ QImage renderFirstRunGuide(SetupStep step)
         guide->next();
     }
     OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 620 }",
+                         {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
+    return scene.grab();
+}
+
+// The History card over three dictations from last month, two with recordings, as it shows and
+// with the question a shorter period asks.
+bool renderHistoryRetention(const QString& output, const QString& suffix)
+{
+    QTemporaryDir folder;
+    DefaultsStore defaults(folder.filePath(QStringLiteral("defaults.json")));
+    QDateTime clock = QDateTime::currentDateTimeUtc().addDays(-20);
+    HistoryService history(defaults, folder.filePath(QStringLiteral("History")), [&clock] { return clock; });
+    history.setRetention(DictationRetention::ninetyDays, RecordingRetention::withDictation);
+    const QString recording = folder.filePath(QStringLiteral("recording.wav"));
+    for (const bool withRecording : {true, true, false}) {
+        history.addItem(QStringLiteral("A dictation from last month."), 3.0,
+                        withRecording ? std::optional(QUrl::fromLocalFile(recording)) : std::nullopt);
+    }
+    clock = QDateTime::currentDateTimeUtc();
+    HistoryRetentionSectionModel section(history, [&clock] { return clock; });
+    const char* const scene = R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property HistoryRetentionSectionModel section
+            width: 680; height: 300
+            color: Theme.colors.bgContent
+            Column {
+                x: 20; y: 20
+                width: parent.width - 40
+                HistoryRetentionSection { viewModel: scene.section }
+            }
+        }
+    )";
+    bool allSaved = true;
+    for (const bool asking : {false, true}) {
+        if (asking) {
+            section.change(DictationRetention::sevenDays, RecordingRetention::withDictation);
+        }
+        OffscreenScene shown(scene, {{QStringLiteral("section"), QVariant::fromValue(&section)}});
+        allSaved &= save(shown.grab(),
+                         QStringLiteral("%1/HistoryRetention%2-%3.png")
+                             .arg(output, asking ? QStringLiteral("-confirm") : QString(), suffix));
+    }
+    return allSaved;
+}
+
+// The privacy step of a revisit with a cloud model and answers of the user's own, so its details
+// show: one consent left off, two apps left out and a third one no longer installed.
+QImage renderPrivacyStep()
+{
+    LLMPostProcessingConfiguration cloud;
+    cloud.isEnabled = true;
+    cloud.provider = LLMProvider::openAI;
+    cloud.endpoint = defaultEndpoint(LLMProvider::openAI);
+    cloud.model = QStringLiteral("gpt-4.1-mini");
+    cloud.isCloudConnectionVerified = true;
+    SampleGuides guides(cloud);
+    for (const auto& [id, name] : {std::pair("org.example.Mail", "Mail"), std::pair("org.example.Bank", "Bank")}) {
+        QDir().mkpath(guides.appsFolder + QStringLiteral("/applications"));
+        QFile entry(QStringLiteral("%1/applications/%2.desktop").arg(guides.appsFolder, QString::fromLatin1(id)));
+        if (entry.open(QIODevice::WriteOnly)) {
+            entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name + '\n');
+        }
+    }
+    const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::revisit);
+    guide->setWritingMode(SetupChoices::WritingMode::draftsWhenAsked);
+    guide->setPrivacy(SetupPrivacy::everything);
+    guide->withdraw({SetupConsent::notes});
+    WritingContextSettings writingContext = guides.settings.model->writingContext();
+    writingContext.excludedBundleIdentifiers = {QStringLiteral("org.example.Mail"), QStringLiteral("org.example.Gone"),
+                                                QStringLiteral("org.example.Bank")};
+    guides.settings.model->setWritingContext(writingContext);
+    guide->go(SetupStep::privacy);
+    OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 2150 }",
                          {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
     return scene.grab();
 }
@@ -1452,10 +1539,14 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
         allSaved &= save(renderFirstRunGuide(SetupStep::welcome),
                          QStringLiteral("%1/SetupGuide-welcome-%2.png").arg(output, suffix));
-        for (const SetupStep step : {SetupStep::permissions, SetupStep::languages, SetupStep::keys, SetupStep::tryIt}) {
+        for (const SetupStep step :
+             {SetupStep::permissions, SetupStep::languages, SetupStep::keys, SetupStep::tryIt, SetupStep::privacy}) {
             allSaved &= save(renderFirstRunGuide(step),
                              QStringLiteral("%1/SetupGuide-%2-%3.png").arg(output, toRaw(step), suffix));
         }
+        allSaved &=
+            save(renderPrivacyStep(), QStringLiteral("%1/SetupGuide-privacyDetails-%2.png").arg(output, suffix));
+        allSaved &= renderHistoryRetention(output, suffix);
         allSaved &= save(renderScene(settingsWidgetsScene, navigator),
                          QStringLiteral("%1/SettingsWidgets-%2.png").arg(output, suffix));
         allSaved &= save(renderSetupWidgets(defaults), QStringLiteral("%1/SetupWidgets-%2.png").arg(output, suffix));

@@ -33,6 +33,8 @@ protected:
 
     // The item of that object name in the scene, or null.
     QQuickItem* item(const QString& name) const { return itemNamed(root.get(), name); }
+    // The same anywhere in the window, popups over the scene included; null when there is none.
+    QQuickItem* anywhere(const QString& name) const { return itemNamed(window.contentItem(), name); }
     void click(QQuickItem* target);
     QVariantMap navigatorProperty() { return {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}}; }
     static QString accessibleName(QObject* object);

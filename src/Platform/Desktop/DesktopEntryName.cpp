@@ -2,9 +2,12 @@
 
 #include "Platform/Desktop/DesktopEntryFile.h"
 
+#include <QLocale>
+
 std::optional<QString> DesktopEntryName::ofFile(const QString& path)
 {
-    return DesktopEntryFile::value(path, QStringLiteral("Name"));
+    const std::optional<DesktopEntryFile::Keys> keys = DesktopEntryFile::keys(path);
+    return keys ? DesktopEntryFile::localized(*keys, QStringLiteral("Name"), QLocale().name()) : std::nullopt;
 }
 
 std::optional<QString> DesktopEntryName::ofApp(const QString& id, const QStringList& dataFolders)

@@ -1,23 +1,24 @@
 #include "Platform/X11/AppIdentity.h"
 
 #include "Constants/BuildConfig.h"
+#include "Platform/Desktop/DesktopApps.h"
 #include "Platform/Desktop/DesktopEntryName.h"
 #include "Platform/X11/X11ClientWindows.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
-AppIdentity::AppIdentity(X11ClientWindows& windows, QString procRoot)
+AppIdentity::AppIdentity(X11ClientWindows& windows, DesktopApps& apps, QString procRoot)
     : windows_(windows)
+    , apps_(apps)
     , procRoot_(std::move(procRoot))
 {
 }
 
 AppIdentity& AppIdentity::shared()
 {
-    static AppIdentity identity(X11ClientWindows::shared());
+    static AppIdentity identity(X11ClientWindows::shared(), DesktopApps::shared());
     return identity;
 }
 
@@ -79,22 +80,35 @@ std::optional<QString> AppIdentity::identifier(qint64 processId)
     if (processId == QCoreApplication::applicationPid()) {
         return QString::fromLatin1(BuildConfig::appIdentifier);
     }
-    return evidence(processId).identifier();
+    const AppIdentityEvidence found = evidence(processId);
+    if (std::optional<QString> id = found.desktopFileId()) {
+        return id;
+    }
+    if (std::optional<QString> id = apps_.windowApp(found.windowClass, found.executableName)) {
+        return id;
+    }
+    return found.identifier();
 }
 
 std::optional<QString> AppIdentity::name(qint64 processId)
 {
     const AppIdentityEvidence found = evidence(processId);
-    if (const std::optional<QString> id = found.desktopFileId()) {
-        // A launched file is known by its path; any other id is looked up where entries live.
-        const bool isLaunchedFile =
-            found.launchedDesktopFile && QFileInfo(*found.launchedDesktopFile).completeBaseName() == *id;
-        const QString path = isLaunchedFile
-            ? *found.launchedDesktopFile
-            : QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                     QStringLiteral("applications/%1.desktop").arg(*id));
-        if (std::optional<QString> name = DesktopEntryName::ofFile(path)) {
-            return name;
+    if (found.launchedDesktopFile) {
+        // A launched file is known by its path, which may lie outside the data folders.
+        const std::optional<QString> id = found.desktopFileId();
+        if (id && QFileInfo(*found.launchedDesktopFile).completeBaseName() == *id) {
+            if (std::optional<QString> name = DesktopEntryName::ofFile(*found.launchedDesktopFile)) {
+                return name;
+            }
+        }
+    }
+    std::optional<QString> id = found.desktopFileId();
+    if (!id) {
+        id = apps_.windowApp(found.windowClass, found.executableName);
+    }
+    if (id) {
+        if (std::optional<DesktopApp> app = apps_.app(*id)) {
+            return app->name;
         }
     }
     return found.windowClass;

@@ -6,18 +6,21 @@
 #include <functional>
 #include <optional>
 
+class DesktopApps;
 class X11ClientWindows;
 
 // Who a running app is, by process id: the Linux counterpart of a bundle identifier, used to
 // recognise terminals, browsers and writing apps and to keep learning apart per app. Tarvik's
-// own process is always its build's app identifier. Any thread may ask; each answer reads the
-// app's windows and /proc afresh.
+// own process is always its build's app identifier. A window that names no desktop entry itself
+// is mapped to an installed app through the index of desktop entries (DesktopApps::windowApp), so
+// the identity the user picked from the list of apps is the one its windows get. Any thread may
+// ask; each answer reads the app's windows and /proc afresh.
 //
 //     const std::optional<QString> id = AppIdentity::shared().identifier(pid);  // "org.gnome.TextEditor"
 class AppIdentity {
 public:
     // `procRoot` stands in for /proc in tests.
-    explicit AppIdentity(X11ClientWindows& windows, QString procRoot = QStringLiteral("/proc"));
+    AppIdentity(X11ClientWindows& windows, DesktopApps& apps, QString procRoot = QStringLiteral("/proc"));
 
     static AppIdentity& shared();
 
@@ -32,5 +35,6 @@ private:
     std::optional<QString> executableName(qint64 processId) const;
 
     X11ClientWindows& windows_;
+    DesktopApps& apps_;
     QString procRoot_;
 };

@@ -11,13 +11,32 @@ T.ComboBox {
     // The role of the entries' flag that makes them a group's heading, which cannot be chosen;
     // "" for none.
     property string headerRole
+    // The role of the entries' flag that draws them as a divider between groups, which cannot
+    // be picked; "" for none.
+    property string dividerRole
+    // Whether the box is as wide as its widest entry, rather than at least the standard width.
+    // Read from a list of entries; another model keeps the standard width.
+    property bool fitsWidestEntry
+    readonly property real widestEntryWidth: {
+        if (!fitsWidestEntry || !Array.isArray(model))
+            return 0;
+        let widest = 0;
+        for (const entry of model)
+            widest = Math.max(widest, entryMetrics.advanceWidth(textRole ? entry[textRole] : entry));
+        return Math.ceil(widest);
+    }
 
-    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitWidth: widestEntryWidth > 0 ? widestEntryWidth + leftPadding + rightPadding : Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding, implicitIndicatorHeight + topPadding + bottomPadding)
     leftPadding: 10
     rightPadding: 10 + indicator.width + spacing
     spacing: 8
     font: Theme.typography.bodyMedium
+
+    FontMetrics {
+        id: entryMetrics
+        font: box.font
+    }
 
     contentItem: Text {
         text: box.displayText
@@ -48,10 +67,11 @@ T.ComboBox {
         required property int index
         required property var modelData
         readonly property bool isHeader: box.headerRole !== "" && modelData[box.headerRole] === true
+        readonly property bool isDivider: box.dividerRole !== "" && modelData[box.dividerRole] === true
 
         width: ListView.view.width
-        enabled: !isHeader
-        implicitHeight: label.implicitHeight + 14
+        enabled: !isHeader && !isDivider
+        implicitHeight: isDivider ? 9 : label.implicitHeight + 14
         leftPadding: box.checkedRole ? 30 : 10
         rightPadding: 10
         highlighted: box.highlightedIndex === index
@@ -67,6 +87,7 @@ T.ComboBox {
 
         contentItem: Text {
             id: label
+            visible: !row.isDivider
             text: box.textRole ? (Array.isArray(box.model) ? row.modelData[box.textRole] : row.modelData) : row.modelData
             textFormat: Text.PlainText
             font: row.isHeader ? Theme.typography.captionBold
@@ -77,7 +98,16 @@ T.ComboBox {
         }
         background: Rectangle {
             radius: 6
-            color: !row.isHeader && (row.highlighted || row.down) ? Theme.colors.bgHover : "transparent"
+            color: row.enabled && (row.highlighted || row.down) ? Theme.colors.bgHover : "transparent"
+
+            Rectangle {
+                visible: row.isDivider
+                anchors.verticalCenter: parent.verticalCenter
+                x: 6
+                width: parent.width - 12
+                height: 1
+                color: Theme.colors.borderSubtle
+            }
         }
     }
 

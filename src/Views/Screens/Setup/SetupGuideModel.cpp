@@ -74,6 +74,7 @@ SetupGuideModel::SetupGuideModel(Mode mode, DefaultsStore& defaults, Collaborato
     , permissions_(collaborators.permissions ? *collaborators.permissions : PermissionMonitor::shared())
     , settingsLinks_(collaborators.settingsLinks.value_or(SystemSettingsLinks()))
     , history_(collaborators.history)
+    , apps_(collaborators.apps)
     , step_(mode == Mode::firstRun ? SetupStep::welcome : SetupStep::writing)
 {
     const bool neverCompleted = !SetupGuideProgress::isComplete(defaults_);

@@ -12,6 +12,7 @@
 #include "Views/Screens/Setup/SetupKeysStepModel.h"
 #include "Views/Screens/Setup/SetupLanguagesStepModel.h"
 #include "Views/Screens/Setup/SetupPermissionsStepModel.h"
+#include "Views/Screens/Setup/SetupPrivacyStepModel.h"
 #include "Views/Screens/Setup/SetupTryItStepModel.h"
 
 #include <QObject>
@@ -27,6 +28,7 @@
 
 class AppMover;
 class DefaultsStore;
+class DesktopApps;
 class HistoryService;
 class PermissionMonitor;
 class RewritingSettingsModel;
@@ -90,8 +92,11 @@ public:
         AppMover* mover = nullptr;
         PermissionMonitor* permissions = nullptr;
         std::optional<SystemSettingsLinks> settingsLinks;
-        // Whose new entries tell the try-it step that a dictation happened.
+        // Whose new entries tell the try-it step that a dictation happened, and whose retention
+        // the privacy step sets.
         HistoryService* history = nullptr;
+        // The installed apps the privacy step offers to leave out and names.
+        DesktopApps* apps = nullptr;
     };
 
     // With the shared settings model, the system's languages and no downloads.
@@ -179,6 +184,7 @@ public:
     Q_INVOKABLE SetupLanguagesStepModel* languagesStep(QObject* owner);
     Q_INVOKABLE SetupKeysStepModel* keysStep(QObject* owner);
     Q_INVOKABLE SetupTryItStepModel* tryItStep(QObject* owner);
+    Q_INVOKABLE SetupPrivacyStepModel* privacyStep(QObject* owner);
 
     QString modeRaw() const;
     QString stepRaw() const { return toRaw(step_); }
@@ -233,7 +239,8 @@ private:
     AppMover& mover_;
     PermissionMonitor& permissions_;
     SystemSettingsLinks settingsLinks_;
-    HistoryService* history_; // none for the app's own, reached only when the try-it step opens
+    HistoryService* history_; // none for the app's own, reached only when a step that needs it opens
+    DesktopApps* apps_; // likewise
 
     SetupStep step_;
     SetupChoices choices_;

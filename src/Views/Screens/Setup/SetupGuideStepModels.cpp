@@ -1,3 +1,4 @@
+#include "Platform/Desktop/DesktopApps.h"
 #include "Services/HistoryService.h"
 #include "Services/ModelDownloadService.h"
 #include "Views/Components/LiveSpeechDownloadSource.h"
@@ -6,6 +7,7 @@
 #include "Views/Screens/Setup/SetupKeysStepModel.h"
 #include "Views/Screens/Setup/SetupLanguagesStepModel.h"
 #include "Views/Screens/Setup/SetupPermissionsStepModel.h"
+#include "Views/Screens/Setup/SetupPrivacyStepModel.h"
 #include "Views/Screens/Setup/SetupTryItStepModel.h"
 
 #include <QQmlEngine>
@@ -54,4 +56,10 @@ SetupTryItStepModel* SetupGuideModel::tryItStep(QObject* owner)
         connect(downloadSource_, &SpeechDownloadSource::stateChanged, step, &SetupTryItStepModel::changed);
     }
     return ownedByPage(step);
+}
+
+SetupPrivacyStepModel* SetupGuideModel::privacyStep(QObject* owner)
+{
+    return ownedByPage(new SetupPrivacyStepModel(*this, history_ ? *history_ : HistoryService::shared(),
+                                                 apps_ ? *apps_ : DesktopApps::shared(), owner));
 }

@@ -15,7 +15,8 @@ Rectangle {
             "permissions": permissionsPage,
             "languages": languagesPage,
             "keys": keysPage,
-            "tryIt": tryItPage
+            "tryIt": tryItPage,
+            "privacy": privacyPage
         })
 
     signal finished()
@@ -82,6 +83,14 @@ Rectangle {
                     root.guide.runPrimary();
                 }
             }
+        }
+    }
+
+    Component {
+        id: privacyPage
+        SetupPrivacyStep {
+            id: privacy
+            viewModel: root.guide.privacyStep(privacy)
         }
     }
 

@@ -20,7 +20,6 @@ protected:
     }
 
     QQuickItem* list() const { return item(QStringLiteral("history-list")); }
-    QQuickItem* anywhere(const QString& name) const { return itemNamed(window.contentItem(), name); }
     QQuickItem* card(const QUuid& id) const
     {
         return item(QStringLiteral("history-card-") + id.toString(QUuid::WithoutBraces));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Desktop/DesktopApps.h"
 #include "Services/HistoryService.h"
 #include "Services/PermissionMonitor.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
@@ -14,13 +15,18 @@
 // store in a temporary folder (see RewritingSettingsFixture), downloads that only note what they
 // are asked and finish rescanning at once, a fixed computer and system languages, and a guide
 // maker over all of them. Tarvik runs from the Downloads folder, so the move is offered, and
-// accessibility is asked on a bus where nobody answers. The history is real, in the same folder.
+// accessibility is asked on a bus where nobody answers. The history is real, in the same folder, and
+// the installed apps are the entries written with `install`.
 class SetupGuideServices : public RewritingSettingsFixture {
 public:
     SetupGuideServices() { makeModel(); }
     void TestBody() override { }
 
+    using RewritingSettingsFixture::configured;
     using RewritingSettingsFixture::defaults;
+    using RewritingSettingsFixture::makeModel;
+    using RewritingSettingsFixture::model;
+    using RewritingSettingsFixture::storeConfiguration;
 
     std::unique_ptr<SetupGuideModel> make(SetupGuideModel::Mode mode)
     {
@@ -37,6 +43,7 @@ public:
         collaborators.permissions = &permissions;
         collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
         collaborators.history = &history;
+        collaborators.apps = &apps;
         auto guide = std::make_unique<SetupGuideModel>(mode, defaults, std::move(collaborators));
         made.append(guide.get());
         return guide;
@@ -51,6 +58,13 @@ public:
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("no-accessibility-bus")),
                                     .microphoneStatus = [this] { return microphone; }}};
     HistoryService history {defaults, folder.filePath(QStringLiteral("History"))};
+    // An installed app of that id, name and further entry lines.
+    void install(const QString& id, const QString& name, const QString& lines = QString())
+    {
+        folder.writeFile(QStringLiteral("apps/applications/%1.desktop").arg(id),
+                         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n%2").arg(name, lines).toUtf8());
+    }
+    DesktopApps apps {[this] { return QStringList {folder.filePath(QStringLiteral("apps"))}; }};
     QList<QPointer<SetupGuideModel>> made;
     SetupGuideMaker maker {[this](SetupGuideModel::Mode mode) { return make(mode); }};
 

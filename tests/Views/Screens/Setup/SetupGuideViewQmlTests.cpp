@@ -184,7 +184,7 @@ TEST_F(MainWindowSetupGuideTest, ShowingTheGuideOnceOnboardedOpensItsSheetOverTh
     EXPECT_TRUE(find(QStringLiteral("accessibilityRow"))->isVisible());
     EXPECT_TRUE(find(QStringLiteral("microphoneRow"))->isVisible());
     for (const auto& [step, shown] : {std::pair {"languages", "modelCard"}, std::pair {"keys", "hotkeyPicker"},
-                                      std::pair {"tryIt", "practiceBox"}}) {
+                                      std::pair {"tryIt", "practiceBox"}, std::pair {"privacy", "privacyOptions"}}) {
         services.made.first()->goTo(QString::fromLatin1(step));
         ASSERT_TRUE(QTest::qWaitFor([&] { return find(QString::fromLatin1(shown)) != nullptr; }, 10000)) << step;
         EXPECT_TRUE(find(QString::fromLatin1(shown))->isVisible()) << step;
