@@ -1,6 +1,7 @@
 #include "Platform/Desktop/DesktopApps.h"
 
 #include "Platform/Desktop/DesktopEntryFile.h"
+#include "Utilities/LocalizedStandardOrder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,8 +85,11 @@ std::vector<DesktopApp> readDesktopApps(const QStringList& folders, const QStrin
             }
         }
     }
-    std::ranges::sort(apps, [](const DesktopApp& first, const DesktopApp& second) {
-        const int byName = QString::localeAwareCompare(first.name, second.name);
+    // Our own collator rather than QString's: the index may be read first on a worker thread,
+    // where Qt's per-thread collator is never freed.
+    const LocalizedStandardOrder order;
+    std::ranges::sort(apps, [&order](const DesktopApp& first, const DesktopApp& second) {
+        const int byName = order.compare(first.name, second.name);
         return byName != 0 ? byName < 0 : first.id < second.id;
     });
     return apps;
