@@ -67,3 +67,15 @@ QStringList QmlSceneFixture::warnings() const
     }
     return texts;
 }
+
+bool QmlSceneFixture::waitForAlert()
+{
+    const bool isShown = QTest::qWaitFor(
+        [&] {
+            QQuickItem* action = anywhere(QStringLiteral("alertAction"));
+            return action && action->isVisible();
+        },
+        5000);
+    QTest::qWait(300);
+    return isShown;
+}

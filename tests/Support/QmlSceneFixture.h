@@ -36,6 +36,9 @@ protected:
     // The same anywhere in the window, popups over the scene included; null when there is none.
     QQuickItem* anywhere(const QString& name) const { return itemNamed(window.contentItem(), name); }
     void click(QQuickItem* target);
+    // Whether the confirmation alert came up within a few seconds; once it has, its opening
+    // transition is over, so its buttons take clicks.
+    bool waitForAlert();
     QVariantMap navigatorProperty() { return {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)}}; }
     static QString accessibleName(QObject* object);
     // What the scene warned of so far: QML errors, binding errors, unknown symbols.

@@ -137,13 +137,7 @@ TEST_F(HistoryPageQmlTest, DeletingAsksFirstAndTheAnswerIsCarriedOut)
     EXPECT_EQ(services.history.items().size(), 2u);
 
     click(item(QStringLiteral("history-delete")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QQuickItem* confirm = anywhere(QStringLiteral("alertAction"));
-            return confirm && confirm->isVisible();
-        },
-        5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForAlert());
     click(anywhere(QStringLiteral("alertAction")));
     ASSERT_EQ(services.history.items().size(), 1u);
     EXPECT_EQ(services.history.items().front().id, kept);

@@ -93,16 +93,6 @@ protected:
             QTest::keyClick(&window, key.toLatin1());
         }
     }
-    void waitForAlert()
-    {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QQuickItem* confirm = anywhere(QStringLiteral("alertAction"));
-                return confirm && confirm->isVisible();
-            },
-            5000));
-        QTest::qWait(300);
-    }
 
     RewritingTabServices services;
     std::unique_ptr<RewritingConnectionSection> connectionCard;
@@ -139,13 +129,13 @@ TEST_F(RewritingModelTabQmlTest, RemovingAModelAsksFirstAndDismissingRemovesNoth
     ASSERT_TRUE(inRow("gemma3:4b", "removeButton"));
 
     click(inRow("gemma3:4b", "removeButton"));
-    waitForAlert();
+    ASSERT_TRUE(waitForAlert());
     click(anywhere("alertCancel"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !modelCard->isRemovalPending(); }, 2000));
     EXPECT_EQ(services.connection.timesCalled("deleteOllamaModel"), 0);
 
     click(inRow("gemma3:4b", "removeButton"));
-    waitForAlert();
+    ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(anywhere("alertAction")->property("text").toString(), "Remove from this computer");
     click(anywhere("alertAction"));
     ASSERT_TRUE(services.connection.isWaiting("deleteOllamaModel"));
