@@ -56,6 +56,7 @@ bool WritingCompanionService::accept(Shown shown, const std::function<std::optio
         return false;
     }
     accepting_ = shown.id;
+    acceptingPart_ = *piece;
     acceptanceDeclined_ = false;
     const WritingAcceptedSpan span {shown.id, shown.typed + *piece, shown.look.before, shown.look.after};
     insert(*piece, shown.look.field, std::nullopt, span,
@@ -165,6 +166,7 @@ void WritingCompanionService::settledAcceptance(WritingInsertionResult result,
     const std::optional<std::pair<QUuid, Key>> queued = std::exchange(queuedAcceptance_, std::nullopt);
     const bool declined = std::exchange(acceptanceDeclined_, false);
     accepting_.reset();
+    acceptingPart_.clear();
     update(declined);
     if (result == WritingInsertionResult::inserted && queued && shown_ && shown_->id == queued->first) {
         handle(queued->second);

@@ -105,10 +105,14 @@ void WritingCompanionService::saw(std::optional<WritingLook> look)
         }
     }
     if (shown_) {
-        if (!isStillValid(*shown_, current)) {
+        Shown seen = *shown_;
+        if (accepting_ == shown_->id) {
+            seen.typed += acceptingPart_;
+        }
+        if (!isStillValid(seen, current)) {
             close(false);
         } else if (!shown_->place && current.caret && *current.caret != shown_->caret) {
-            if (const auto rest = WritingSuggestions::remainder(shown_->text, shown_->typed)) {
+            if (const auto rest = WritingSuggestions::remainder(seen.text, seen.typed)) {
                 shown_->caret = *current.caret;
                 if (auto* display = panel()) {
                     display->show(*rest, shown_->kind, *current.caret, true, false);

@@ -340,6 +340,9 @@ private:
     std::optional<ScreenChoice> screenChoice_;
     std::optional<WritingLook> screenSession_;
     std::optional<QUuid> accepting_;
+    // The part of the shown suggestion on its way into the field: the field may show it before the
+    // insertion is confirmed.
+    QString acceptingPart_;
     std::optional<std::pair<QUuid, Key>> queuedAcceptance_;
     bool acceptanceDeclined_ = false;
     std::optional<Shown> shown_;

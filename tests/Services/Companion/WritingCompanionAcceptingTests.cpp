@@ -95,6 +95,28 @@ TEST_F(WritingCompanionAcceptingTest, ControlRightTwiceOnThreeSentencesTakesTwoA
     EXPECT_EQ(counts().takenInPart, 0);
 }
 
+TEST_F(WritingCompanionAcceptingTest, TheFieldShowingThePartBeforeItIsConfirmedKeepsTheRestUp)
+{
+    showReply(threeSentences);
+    const QString text = service->shown()->text;
+    const QString first = *WritingSuggestions::nextSentence(text);
+    const auto calls = model.calls.size();
+    service->handle(Key(Key::Case::acceptSentence));
+
+    // The field is read between the paste and its confirmation.
+    see(typed(QStringLiteral("Thanks for the") + first));
+    ASSERT_TRUE(service->shown()) << "our own insertion closed the suggestion";
+    finishPaste(0, WritingInsertionResult::inserted);
+    ASSERT_TRUE(service->shown());
+    EXPECT_EQ(service->shown()->taken, first);
+    EXPECT_EQ(display.shows.back().text, text.mid(first.size()));
+    EXPECT_EQ(model.calls.size(), calls) << "asked again for what is still shown";
+
+    // Anything else in the field still closes it.
+    see(typed(QStringLiteral("Thanks for nothing")));
+    EXPECT_FALSE(service->shown());
+}
+
 TEST_F(WritingCompanionAcceptingTest, AQueuedKeyIsDroppedWhenThePartWasNotInserted)
 {
     for (const auto result :
