@@ -1,9 +1,12 @@
 #include "DictationCommitDesktopFixture.h"
 #include "Support/TemporaryFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMultiHash>
 #include <QStandardPaths>
 #include <QUrl>
+#include <csignal>
 
 namespace {
 
@@ -21,9 +24,16 @@ struct AppLaunch {
 // the clipboard afterwards.
 class AppLandingDesktopTest : public DictationCommitDesktopFixture {
 protected:
-    void TearDown() override { stopProcess(app); }
+    void TearDown() override
+    {
+        if (owner && *owner != app.processId()) {
+            ::kill(static_cast<pid_t>(*owner), SIGTERM);
+        }
+        stopProcess(app);
+    }
 
-    // Starts the app and brings its first window forward; false when it never shows one.
+    // Starts the app and brings its first window forward; false when it never shows one. The
+    // window may belong to a process the started one started: `owner` is the one it belongs to.
     bool startInFront(const AppLaunch& launch)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,12 +44,46 @@ protected:
         app.setStandardOutputFile(QProcess::nullDevice());
         app.start(launch.program, launch.arguments);
         std::optional<std::uint32_t> shown;
-        const bool isShown =
-            app.waitForStarted(5000)
+        const bool isShown = app.waitForStarted(5000)
             && QTest::qWaitFor(
-                [&] { return (shown = X11ClientWindows::shared().topmostWindow(app.processId())).has_value(); },
-                launch.startMilliseconds);
-        return isShown && X11ClientWindows::shared().activate(*shown) && becomesFront(app.processId());
+                                 [&] {
+                                     for (const qint64 process : processTree(app.processId())) {
+                                         if ((shown = X11ClientWindows::shared().topmostWindow(process))) {
+                                             owner = process;
+                                             return true;
+                                         }
+                                     }
+                                     return false;
+                                 },
+                                 launch.startMilliseconds);
+        return isShown && X11ClientWindows::shared().activate(*shown) && becomesFront(*owner);
+    }
+
+    // The process and every process it started, at any depth.
+    static std::vector<qint64> processTree(qint64 root)
+    {
+        QMultiHash<qint64, qint64> children;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool isProcess = false;
+            const qint64 process = entry.toLongLong(&isProcess);
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!isProcess || !stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            // "pid (name) state ppid …", where the name may hold spaces and parentheses.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1) {
+                children.insert(fields[1].toLongLong(), process);
+            }
+        }
+        std::vector<qint64> tree {root};
+        for (std::size_t next = 0; next < tree.size(); ++next) {
+            for (const qint64 child : children.values(tree[next])) {
+                tree.push_back(child);
+            }
+        }
+        return tree;
     }
 
     QString clipboard()
@@ -59,20 +103,21 @@ protected:
         FieldPointer field;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                field = FocusedTextField::focused(app.processId());
+                field = FocusedTextField::focused(*owner);
                 return field && field->isEditable() == true;
             },
             launch.startMilliseconds))
             << launch.name << " never focused an editable text field";
-        ASSERT_EQ(startDictation(), app.processId());
+        ASSERT_EQ(startDictation(), *owner);
         ASSERT_TRUE(window->command(QStringLiteral("copy ") + otherContent));
 
-        EXPECT_EQ(commitDictation(dictated), QStringLiteral("followed %1").arg(app.processId()));
+        EXPECT_EQ(commitDictation(dictated), QStringLiteral("followed %1").arg(*owner));
         EXPECT_EQ(awaitText(*field, dictated), dictated) << launch.name;
         EXPECT_EQ(clipboard(), dictated);
     }
 
     QProcess app;
+    std::optional<qint64> owner;
 };
 
 }
@@ -116,15 +161,31 @@ TEST_F(AppLandingDesktopTest, DictationPastedIntoXfceTerminalReachesTheProgramIn
     EXPECT_EQ(clipboard(), dictated);
 }
 
-// Writer and Firefox ESR weigh hundreds of megabytes, so they are not among the packages the
-// tests install; each runs when it is there.
+// Writer and Firefox ESR are where dictations went missing, so scripts/install-deps.sh installs
+// both; a machine set up otherwise skips them.
 TEST_F(AppLandingDesktopTest, DictationPastedIntoWriterReadsExactlyWhenItIsInstalled)
 {
     const QString writer = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (writer.isEmpty()) {
         GTEST_SKIP() << "LibreOffice Writer is not installed (libreoffice-writer libreoffice-gtk3); not tried";
     }
-    expectLandsInEditor({"Writer", writer, {QStringLiteral("--writer"), QStringLiteral("--norestore")}, 40000});
+    // A profile of its own without the tip dialog, which would take the focus from the document.
+    // The launcher leaves the window to a process it starts (and restarts on a new profile).
+    TemporaryFolder folder;
+    folder.writeFile(QStringLiteral("profile/user/registrymodifications.xcu"),
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                     "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                     "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" "
+                     "oor:op=\"fuse\"><value>false</value></prop></item>\n"
+                     "</oor:items>\n");
+    expectLandsInEditor({"Writer",
+                         writer,
+                         {QStringLiteral("--writer"), QStringLiteral("--norestore"),
+                          QStringLiteral("-env:UserInstallation=")
+                              + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString()},
+                         40000});
 }
 
 TEST_F(AppLandingDesktopTest, DictationPastedIntoFirefoxReadsExactlyWhenItIsInstalled)
