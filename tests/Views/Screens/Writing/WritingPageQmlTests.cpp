@@ -136,7 +136,7 @@ TEST_F(WritingPageQmlTest, UnderMissingConsentAClickLeavesTheSwitchOffUnderTheAl
                     .startsWith("Tarvik will send what you type in other apps, the text around it, your notes, and "
                                 "your name to Anthropic at https://api.anthropic.com, to write notes"));
 
-    click(shown(QStringLiteral("alertNotNow")));
+    click(shown(QStringLiteral("alertDecline")));
     EXPECT_FALSE(viewModel->showsConsent());
     EXPECT_FALSE(toggle->property("checked").toBool());
     EXPECT_EQ(settings->model->companion().cloudGrant, std::nullopt);
@@ -161,14 +161,14 @@ TEST_F(WritingPageQmlTest, TheLookupAlertNamesTheToolAndTheRowAsksFirst)
     open(tool, companion);
     ASSERT_TRUE(viewModel->showsLookupRow());
     viewModel->setLookupsAllowed(true);
-    ASSERT_TRUE(awaitShown(QStringLiteral("alertNotNow")));
+    ASSERT_TRUE(awaitShown(QStringLiteral("alertDecline")));
     EXPECT_EQ(shown(QStringLiteral("alertTitle"))->property("text").toString(),
               "Let OpenAI Codex CLI look things up for your drafts?");
     EXPECT_TRUE(shown(QStringLiteral("alertMessage"))
                     ->property("text")
                     .toString()
                     .contains("Tarvik turns its other tools off."));
-    click(shown(QStringLiteral("alertNotNow")));
+    click(shown(QStringLiteral("alertDecline")));
     EXPECT_FALSE(viewModel->showsLookupConsent());
     EXPECT_EQ(settings->model->companion().lookupGrant, std::nullopt);
 
