@@ -1,6 +1,7 @@
 #include "Support/FakeAccessibilityBus.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/ShownItems.h"
 #include "Support/TestScheduler.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
@@ -62,25 +63,8 @@ protected:
         QQuickItem* found = item(parent);
         return found ? itemNamed(found, name) : nullptr;
     }
-    // The visible item of that name in the window, alerts included; null when none shows.
-    QQuickItem* shown(const QString& name) const
-    {
-        for (QQuickItem* candidate : itemsNamed(window.contentItem(), name)) {
-            if (candidate->isVisible()) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-    QQuickItem* awaitShown(const QString& name) const
-    {
-        if (!QTest::qWaitFor([&] { return shown(name) != nullptr; }, 5000)) {
-            return nullptr;
-        }
-        // Let the popup's opening transition end before it is clicked.
-        QTest::qWait(300);
-        return shown(name);
-    }
+    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
+    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
 
     // Typed into the focused field, one key at a time.
     void type(const QString& text)
