@@ -1,3 +1,4 @@
+#include "Models/ActiveApplicationContext.h"
 #include "Platform/Desktop/DesktopApps.h"
 #include "Services/AppMover.h"
 #include "Services/AudioPlayerService.h"
@@ -42,6 +43,7 @@
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Settings/HistoryRetentionSectionModel.h"
+#include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
@@ -622,10 +624,46 @@ struct SampleWriting {
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
 };
 
+// What the Settings page's Privacy tab shows in the gallery: text near the cursor read for a
+// verified cloud service that has no grant yet, two excluded apps and one more on offer, and text
+// on screen read without the drafts consent.
+struct SampleSettings {
+    SampleSettings()
+    {
+        WritingContextSettings writingContext;
+        writingContext.isEnabled = true;
+        writingContext.excludedBundleIdentifiers = {QStringLiteral("org.keepassxc.KeePassXC"),
+                                                    QStringLiteral("org.gnome.Evolution")};
+        rewriting.model->setWritingContext(writingContext);
+        rewriting.defaults.setValue(QStringLiteral("readsScreenText"), true);
+        ActiveApplicationContext::record(QStringLiteral("org.telegram.desktop"), QStringLiteral("Telegram"),
+                                         rewriting.defaults);
+    }
+
+    std::unique_ptr<SettingsViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        return std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {
+            .settings = *rewriting.model,
+            .defaults = rewriting.defaults,
+            .history = history,
+            .permissions = permissions,
+            .navigator = navigator,
+            .withdrawWebAppRequests = [] {},
+            .screenCapturePermitted = [] { return true; },
+            .openSoundSettings = [] {},
+        });
+    }
+
+    SampleRewritingSettings rewriting {SampleWriting::configuration()};
+    QTemporaryDir folder;
+    HistoryService history {rewriting.defaults, folder.path()};
+    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+};
+
 // The pages as the app's table holds them, each over a view model with sample content.
 std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
-                                       SampleStatistics& statistics, SampleKnowledge& knowledge,
-                                       SampleWriting& writing, AppNavigator& navigator)
+                                       SampleStatistics& statistics, SampleKnowledge& knowledge, SampleWriting& writing,
+                                       SampleSettings& settings, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
@@ -641,6 +679,8 @@ std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dicti
                [&] { return knowledge.makeViewModel(&navigator); });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"),
                [&] { return writing.makeViewModel(navigator); });
+    pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"),
+               [&] { return settings.makeViewModel(navigator); });
     return pages;
 }
 
@@ -1421,7 +1461,7 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
             width: 720; height: 560
             color: Theme.colors.bgContent
             WritingLookupRow { x: 24; y: 24; width: 672; viewModel: scene.viewModel }
-            WritingConsentAlert {
+            ConsentAlert {
                 shown: scene.viewModel.showsLookupConsent
                 title: scene.viewModel.lookupConsentTitle
                 message: scene.viewModel.lookupConsentMessage
@@ -1429,6 +1469,31 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
         })",
                        {{QStringLiteral("viewModel"), QVariant::fromValue(&lookups)}});
     allSaved &= save(row.grab(), QStringLiteral("%1/WritingLookupRow-%2.png").arg(output, suffix));
+    return allSaved;
+}
+
+// The whole Settings page on its Privacy tab, taller than the main window shows it, and the
+// question asked before text near the cursor goes to the cloud service.
+bool renderPrivacySettings(SampleSettings& sample, AppNavigator& navigator, const QString& output,
+                           const QString& suffix)
+{
+    const std::unique_ptr<SettingsViewModel> page = sample.makeViewModel(navigator);
+    OffscreenScene whole(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property SettingsViewModel viewModel
+            width: 960; height: 2300
+            color: Theme.colors.bgContent
+            SettingsPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(page.get())}});
+    bool allSaved = save(whole.grab(), QStringLiteral("%1/PrivacySettingsTab-%2.png").arg(output, suffix));
+    page->privacyTab()->setCloudAllowed(true);
+    allSaved &=
+        save(whole.grab(), QStringLiteral("%1/PrivacySettingsTab-cloudConfirmation-%2.png").arg(output, suffix));
+    page->privacyTab()->keepCloudContextLocal();
     return allSaved;
 }
 
@@ -1495,8 +1560,9 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         SampleStatistics statistics;
         SampleKnowledge knowledge;
         SampleWriting writing;
+        SampleSettings settings;
         const std::unique_ptr<PageTable> pages =
-            samplePages(home, dictionary, sampleHistory, statistics, knowledge, writing, navigator);
+            samplePages(home, dictionary, sampleHistory, statistics, knowledge, writing, settings, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -1516,6 +1582,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-writing-%2.png").arg(output, suffix));
         allSaved &= renderWriting(writing, navigator, output, suffix);
+        navigator.showSettings(SettingsTab::privacy);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-settings-%2.png").arg(output, suffix));
+        allSaved &= renderPrivacySettings(settings, navigator, output, suffix);
         navigator.showKnowledge(KnowledgeTab::words);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));

@@ -2,11 +2,13 @@
 
 #include "Constants/AppSignals.h"
 #include "Platform/Desktop/FileManagerReveal.h"
+#include "Platform/Desktop/SystemSettingsLinks.h"
 #include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/DataExport.h"
 #include "Services/ClipboardService.h"
 #include "Services/DictionaryService.h"
+#include "Services/Fields/WebAppAccessibility.h"
 #include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
@@ -22,6 +24,7 @@
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 
@@ -73,6 +76,19 @@ std::unique_ptr<PageTable> makeAppPages()
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
         return std::make_unique<WritingViewModel>(RewritingSettingsModel::shared(), AppNavigator::shared(),
                                                   PermissionMonitor::shared());
+    });
+    pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"), [] {
+        return std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {
+            .settings = RewritingSettingsModel::shared(),
+            .defaults = AppEnvironment::defaults(),
+            .history = HistoryService::shared(),
+            .permissions = PermissionMonitor::shared(),
+            .navigator = AppNavigator::shared(),
+            .withdrawWebAppRequests = [] { WebAppAccessibility::shared().withdrawAll(); },
+            // The X server lets any client capture the screen.
+            .screenCapturePermitted = [] { return true; },
+            .openSoundSettings = [] { SystemSettingsLinks().open(SystemSettingsLinks::Pane::sound); },
+        });
     });
     return pages;
 }

@@ -13,6 +13,7 @@
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
@@ -162,4 +163,31 @@ TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
     // user's shell setup and a check of the server. Both end before the test does.
     EXPECT_TRUE(waitForTask(AgentHarnessEnvironment::shared().searchDirectories()).isDone);
     EXPECT_TRUE(QTest::qWaitFor([] { return !RewritingSettingsModel::shared().isCheckingConnection(); }, 10000));
+}
+
+TEST_F(AppPagesTest, SettingsShowsThePrivacyTabOverTheAppsServicesOnceTheUserChoosesIt)
+{
+    AppNavigator::shared().setSettingsTab(SettingsTab::general);
+    QQuickItem* page = choose(QStringLiteral("Settings"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<SettingsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<SettingsViewModel*>());
+    EXPECT_FALSE(viewModel->privacyTab());
+    QQuickItem* privacy = itemNamed(page, QStringLiteral("page-tab-privacy"));
+    ASSERT_TRUE(privacy);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      privacy->mapToScene(QPointF(privacy->width() / 2, privacy->height() / 2)).toPoint());
+    ASSERT_TRUE(viewModel->privacyTab());
+    EXPECT_TRUE(viewModel->privacyTab()->isShown());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("permissionsSection")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("retentionSection")));
+
+    // Another page sends the user to the tab through the navigator.
+    AppNavigator::shared().setSettingsTab(SettingsTab::general);
+    EXPECT_FALSE(viewModel->privacyTab());
+    AppNavigator::shared().showSettings(SettingsTab::privacy);
+    ASSERT_TRUE(viewModel->privacyTab());
+    EXPECT_TRUE(QTest::qWaitFor([page] { return itemNamed(page, QStringLiteral("permissionsSection")) != nullptr; }));
+    AppNavigator::shared().setSettingsTab(SettingsTab::general);
 }

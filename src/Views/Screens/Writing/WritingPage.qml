@@ -63,7 +63,7 @@ Item {
         }
     }
 
-    WritingConsentAlert {
+    ConsentAlert {
         objectName: "consentAlert"
         shown: page.viewModel.showsConsent
         title: page.viewModel.consentTitle
@@ -71,7 +71,7 @@ Item {
         onAllowed: page.viewModel.allowConsent()
         onDeclined: page.viewModel.declineConsent()
     }
-    WritingConsentAlert {
+    ConsentAlert {
         objectName: "lookupConsentAlert"
         shown: page.viewModel.showsLookupConsent
         title: page.viewModel.lookupConsentTitle

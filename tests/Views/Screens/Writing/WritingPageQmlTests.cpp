@@ -1,6 +1,7 @@
 #include "Support/FakeAccessibilityBus.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/ShownItems.h"
 #include "Support/TestScheduler.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
@@ -62,25 +63,8 @@ protected:
         QQuickItem* found = item(parent);
         return found ? itemNamed(found, name) : nullptr;
     }
-    // The visible item of that name in the window, alerts included; null when none shows.
-    QQuickItem* shown(const QString& name) const
-    {
-        for (QQuickItem* candidate : itemsNamed(window.contentItem(), name)) {
-            if (candidate->isVisible()) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-    QQuickItem* awaitShown(const QString& name) const
-    {
-        if (!QTest::qWaitFor([&] { return shown(name) != nullptr; }, 5000)) {
-            return nullptr;
-        }
-        // Let the popup's opening transition end before it is clicked.
-        QTest::qWait(300);
-        return shown(name);
-    }
+    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
+    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
 
     // Typed into the focused field, one key at a time.
     void type(const QString& text)
@@ -136,7 +120,7 @@ TEST_F(WritingPageQmlTest, UnderMissingConsentAClickLeavesTheSwitchOffUnderTheAl
                     .startsWith("Tarvik will send what you type in other apps, the text around it, your notes, and "
                                 "your name to Anthropic at https://api.anthropic.com, to write notes"));
 
-    click(shown(QStringLiteral("alertNotNow")));
+    click(shown(QStringLiteral("alertDecline")));
     EXPECT_FALSE(viewModel->showsConsent());
     EXPECT_FALSE(toggle->property("checked").toBool());
     EXPECT_EQ(settings->model->companion().cloudGrant, std::nullopt);
@@ -161,14 +145,14 @@ TEST_F(WritingPageQmlTest, TheLookupAlertNamesTheToolAndTheRowAsksFirst)
     open(tool, companion);
     ASSERT_TRUE(viewModel->showsLookupRow());
     viewModel->setLookupsAllowed(true);
-    ASSERT_TRUE(awaitShown(QStringLiteral("alertNotNow")));
+    ASSERT_TRUE(awaitShown(QStringLiteral("alertDecline")));
     EXPECT_EQ(shown(QStringLiteral("alertTitle"))->property("text").toString(),
               "Let OpenAI Codex CLI look things up for your drafts?");
     EXPECT_TRUE(shown(QStringLiteral("alertMessage"))
                     ->property("text")
                     .toString()
                     .contains("Tarvik turns its other tools off."));
-    click(shown(QStringLiteral("alertNotNow")));
+    click(shown(QStringLiteral("alertDecline")));
     EXPECT_FALSE(viewModel->showsLookupConsent());
     EXPECT_EQ(settings->model->companion().lookupGrant, std::nullopt);
 

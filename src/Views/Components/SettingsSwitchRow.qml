@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvik
 
-// A setting of the Writing page with its switch: the title, a line on what it does, and the
-// switch at the trailing edge. The switch shows `isOn` and reports a click with toggled(); a
+// A setting with its switch: the title, a line on what it does, and the switch at the trailing
+// edge, which the screen reader knows by `switchLabel`. The switch shows `isOn` and reports a click with toggled(); a
 // change the page refuses or defers (consent first) shows the stored state again at once.
 RowLayout {
     id: row
 
     property string title
     property string detail
+    property string switchLabel: title
     property bool isOn
 
     signal toggled(bool on)
@@ -43,7 +44,7 @@ RowLayout {
         objectName: "switch"
         Layout.alignment: Qt.AlignTop
         checked: row.isOn
-        Accessible.name: row.title
+        Accessible.name: row.switchLabel
         onToggled: {
             row.toggled(checked);
             checked = Qt.binding(() => row.isOn);
