@@ -2,15 +2,19 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvik
 
-// A setting of the Writing page with its switch: the title, a line on what it does, and the
-// switch at the trailing edge. The switch shows `isOn` and reports a click with toggled(); a
-// change the page refuses or defers (consent first) shows the stored state again at once.
+// A setting with its switch: the title, a line on what it does, any controls the row adds, and
+// the switch at the trailing edge with its label hidden (it stays the switch's accessible name).
+// The switch shows `isOn` and reports a click with toggled(); a change the page refuses or defers
+// (consent first) shows the stored state again at once.
 RowLayout {
     id: row
 
     property string title
     property string detail
     property bool isOn
+    property bool switchEnabled: true
+    // Placed between the text and the switch.
+    default property alias accessories: accessoryRow.data
 
     signal toggled(bool on)
 
@@ -30,6 +34,7 @@ RowLayout {
             wrapMode: Text.Wrap
         }
         Text {
+            objectName: "detail"
             Layout.fillWidth: true
             text: row.detail
             textFormat: Text.PlainText
@@ -38,11 +43,17 @@ RowLayout {
             wrapMode: Text.Wrap
         }
     }
+    RowLayout {
+        id: accessoryRow
+        Layout.alignment: Qt.AlignTop
+        spacing: 8
+    }
     TVSwitch {
         id: toggle
         objectName: "switch"
         Layout.alignment: Qt.AlignTop
         checked: row.isOn
+        enabled: row.switchEnabled
         Accessible.name: row.title
         onToggled: {
             row.toggled(checked);
