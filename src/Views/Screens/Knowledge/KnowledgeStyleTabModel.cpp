@@ -186,6 +186,10 @@ void KnowledgeStyleTabModel::declineContext()
 
 void KnowledgeStyleTabModel::learnNow()
 {
+    // A request during a run would start nothing and wrongly say there is nothing to learn from.
+    if (services_.styleLearning.isRunning()) {
+        return;
+    }
     services_.settings.learnNow();
 }
 

@@ -102,6 +102,7 @@ public:
     Q_INVOKABLE void setContextEnabled(bool enabled);
     Q_INVOKABLE void allowContext();
     Q_INVOKABLE void declineContext();
+    // Does nothing while a run is in progress.
     Q_INVOKABLE void learnNow();
     // Records learning from edits as the user's explicit choice.
     Q_INVOKABLE void turnOnLearning();

@@ -209,6 +209,8 @@ TEST_F(KnowledgeStyleTabModelTest, ARunMarksOnlyItsOwnScopeAndHoldsLearnNowBack)
     ASSERT_TRUE(tab->showsRunProgress());
     EXPECT_EQ(tab->runLine(), QString::fromUtf8("Learning style for chat and message boxes…"));
     EXPECT_FALSE(tab->learnNowEnabled());
+    tab->learnNow();
+    EXPECT_EQ(services->rewriting.model->learnNowMessage(), std::nullopt) << "a second request says nothing";
     EXPECT_GE(scopes.count(), 1);
     EXPECT_TRUE(card(chat.id()).value(QStringLiteral("isLearning")).toBool());
     EXPECT_FALSE(card(document.id()).value(QStringLiteral("isLearning")).toBool());
