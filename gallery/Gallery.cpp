@@ -529,6 +529,100 @@ struct SampleKnowledge : KnowledgePageServices {
     QUuid expandedNote;
 };
 
+// What the Knowledge page's Style tab shows in the gallery: a local model rewriting, so the
+// style-guide controls show; habits counted for all writing, two kinds of field and seven people
+// (the list of people collapsed); a chat style with habits, a checked guide, measured notes and
+// kept dictations, one with text near the cursor; a document style whose last run kept the old
+// guide.
+struct SampleStyle : KnowledgePageServices {
+    SampleStyle()
+        : KnowledgePageServices(chatDictations(), localRewriting(QStringLiteral("qwen3.5:9b")))
+    {
+        const LearningScope chat(InterfaceSurface::chat, QStringLiteral("en"));
+        const LearningScope document(InterfaceSurface::document, QStringLiteral("no"));
+        learning.setGuide({QStringLiteral("Keep replies to one or two short sentences."),
+                           QStringLiteral("Skip the greeting with people you write to every day.")},
+                          StyleGuideCheck {4, 12.5, 8}, chat, now.addDays(-1));
+        learning.setGuide({QStringLiteral("Open with the conclusion, then the details.")}, std::nullopt, document,
+                          now.addDays(-9));
+        learning.recordRun({document, now.addSecs(-2 * 3600), StyleLearningOutcome::rejected,
+                            QStringLiteral("A revised guide did not bring rewrites closer to your edits.")});
+
+        LearningState state = learning.state();
+        StyleProfile profile(chat, now);
+        profile.traits[toRaw(StyleTrait::finalPeriod)] = estimate(0, 6);
+        profile.traits[toRaw(StyleTrait::initialCapital)] = estimate(5, 0);
+        profile.traits[toRaw(StyleTrait::paragraphBreaks)] = estimate(1, 2);
+        state.profiles.push_back(profile);
+
+        MeasuredLevel everything(StyleContext::all(), std::nullopt, now.addSecs(-3600));
+        everything.messages = 48;
+        everything.traits[QStringLiteral("language")] = TraitCounts(now, {{QStringLiteral("en"), 40}});
+        everything.traits[QStringLiteral("en.greeting")] = TraitCounts(now, {{QStringLiteral("none"), 30}});
+        everything.traits[QStringLiteral("en.length")] = TraitCounts(now, {{QStringLiteral("short"), 36}});
+        MeasuredLevel chatLevel(StyleContext::ofSurface(InterfaceSurface::chat), std::nullopt, now.addSecs(-3600));
+        chatLevel.messages = 31;
+        MeasuredLevel documentLevel(StyleContext::ofSurface(InterfaceSurface::document), std::nullopt, now.addDays(-2));
+        documentLevel.messages = 9;
+        state.measured.levels = {everything, chatLevel, documentLevel};
+        const QStringList people = {QStringLiteral("Ada Lindqvist"),
+                                    QStringLiteral("Bjørn"),
+                                    QStringLiteral("Kari"),
+                                    QStringLiteral("ops@example.com"),
+                                    QStringLiteral("Nils"),
+                                    QStringLiteral("Sofie"),
+                                    QStringLiteral("Tor")};
+        for (qsizetype index = 0; index < people.size(); ++index) {
+            MeasuredLevel person(StyleContext::ofPerson(QStringLiteral("name:%1").arg(index)), people[index],
+                                 now.addDays(-index));
+            person.messages = 3 + index;
+            state.measured.levels.push_back(person);
+        }
+        learning.replace(state);
+    }
+
+    static TraitEstimate estimate(double present, double absent)
+    {
+        TraitEstimate result;
+        result.present = present;
+        result.absent = absent;
+        return result;
+    }
+
+    static std::vector<LearningSample> chatDictations()
+    {
+        const QDateTime taken(QDate(2026, 3, 17), QTime(10, 0), QTimeZone::utc());
+        std::vector<LearningSample> kept =
+            keptDictations(LearningScope(InterfaceSurface::chat, QStringLiteral("en")), 3, taken);
+        kept[1].learnedAt = taken.addDays(1);
+        kept[2].learnedAt = taken.addDays(1);
+        // The store drops a context by the wall clock once it expires.
+        kept[0].context = SampleContext(QStringLiteral("Can we meet tomorrow?"), QString(), QString(), std::nullopt,
+                                        QDateTime::currentDateTimeUtc().addDays(14));
+        return kept;
+    }
+};
+
+// The Style tab over the services, taller than the main window shows it.
+QImage renderKnowledgeStyleTab(KnowledgePageServices& services, int height)
+{
+    const std::unique_ptr<KnowledgeStyleTabModel> tab = services.makeStyleTab();
+    OffscreenScene scene(
+        R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property KnowledgeStyleTabModel viewModel
+            required property int sceneHeight
+            width: 960; height: sceneHeight
+            color: Theme.colors.bgContent
+            KnowledgeStyleTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
+        })",
+        {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}, {QStringLiteral("sceneHeight"), height}});
+    return scene.grab();
+}
+
 // The Words tab over the services, taller than the main window shows it, with the group of
 // words no longer used open or closed.
 QImage renderKnowledgeWordsTab(KnowledgePageServices& services, bool showsRetired)
@@ -1601,6 +1695,18 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/KnowledgeNotesTab-%2.png").arg(output, suffix));
         allSaved &= save(renderKnowledgeNotesTab(nothingLearned, std::nullopt),
                          QStringLiteral("%1/KnowledgeNotesTab-empty-%2.png").arg(output, suffix));
+        navigator.showKnowledge(KnowledgeTab::style);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-knowledgeStyle-%2.png").arg(output, suffix));
+        SampleStyle style;
+        allSaved &= save(renderKnowledgeStyleTab(style, 1900),
+                         QStringLiteral("%1/KnowledgeStyleTab-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeStyleTab(nothingLearned, 700),
+                         QStringLiteral("%1/KnowledgeStyleTab-empty-%2.png").arg(output, suffix));
+        KnowledgePageServices withoutModel;
+        withoutModel.rewriting.model->setLearningEnabled(true);
+        allSaved &= save(renderKnowledgeStyleTab(withoutModel, 500),
+                         QStringLiteral("%1/KnowledgeStyleTab-noModel-%2.png").arg(output, suffix));
         navigator.show(SidebarItem::history);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-history-%2.png").arg(output, suffix));

@@ -13,6 +13,8 @@
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/Learning/PromptHistoryStore.h"
+#include "Services/Learning/StyleLearningService.h"
 #include "Services/PermissionMonitor.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppEnvironment.h"
@@ -67,6 +69,8 @@ std::unique_ptr<PageTable> makeAppPages()
             .history = HistoryService::shared(),
             .settings = RewritingSettingsModel::shared(),
             .dictionary = DictionaryService::shared(),
+            .styleLearning = StyleLearningService::shared(),
+            .promptHistory = PromptHistoryStore::shared(),
             .navigator = AppNavigator::shared(),
         });
     });

@@ -112,6 +112,21 @@ TEST_F(AppPagesTest, KnowledgeShowsTheNotesTabOverTheAppsKnowledgeOnceTheUserCho
     EXPECT_TRUE(itemNamed(page, QStringLiteral("notesSummary")));
 }
 
+TEST_F(AppPagesTest, KnowledgeShowsTheStyleTabOverTheAppsLearningOnceTheUserChoosesIt)
+{
+    QQuickItem* page = choose(QStringLiteral("Knowledge"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<KnowledgeViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    QQuickItem* styleTab = itemNamed(page, QStringLiteral("page-tab-style"));
+    ASSERT_TRUE(styleTab);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      styleTab->mapToScene(QPointF(styleTab->width() / 2, styleTab->height() / 2)).toPoint());
+    ASSERT_TRUE(viewModel->styleTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("styleColumn")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("learnNow")));
+}
+
 // The page opens over the shared recording player; making the page must not start playback.
 TEST_F(AppPagesTest, ChoosingHistoryAfterAnotherPageShowsTheHistoryPageOverTheAppsServices)
 {

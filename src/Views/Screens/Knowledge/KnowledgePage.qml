@@ -13,6 +13,8 @@ Item {
         tabContent.source = "";
         if (page.viewModel.notesTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeNotesTab.qml"), {"viewModel": page.viewModel.notesTab});
+        else if (page.viewModel.styleTab)
+            tabContent.setSource(Qt.resolvedUrl("KnowledgeStyleTab.qml"), {"viewModel": page.viewModel.styleTab});
         else if (page.viewModel.wordsTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeWordsTab.qml"), {"viewModel": page.viewModel.wordsTab});
         else

@@ -44,4 +44,13 @@ void KnowledgeViewModel::show(KnowledgeTab tab)
                         .clock = services_.clock,
                     })
                                                : nullptr);
+    styleTab_.reset(tab == KnowledgeTab::style ? new KnowledgeStyleTabModel({
+                        .learning = services_.learning,
+                        .styleLearning = services_.styleLearning,
+                        .settings = services_.settings,
+                        .promptHistory = services_.promptHistory,
+                        .navigator = services_.navigator,
+                        .clock = services_.clock,
+                    })
+                                               : nullptr);
 }

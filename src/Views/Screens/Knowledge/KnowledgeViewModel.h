@@ -2,6 +2,7 @@
 
 #include "Utilities/DeleteLater.h"
 #include "Views/Screens/Knowledge/KnowledgeNotesTabModel.h"
+#include "Views/Screens/Knowledge/KnowledgeStyleTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeTab.h"
 #include "Views/Screens/Knowledge/KnowledgeWordsTabModel.h"
 
@@ -24,6 +25,8 @@ class KnowledgeViewModel : public QObject {
     Q_PROPERTY(KnowledgeNotesTabModel* notesTab READ notesTab NOTIFY tabChanged)
     // Set while the Words tab is shown.
     Q_PROPERTY(KnowledgeWordsTabModel* wordsTab READ wordsTab NOTIFY tabChanged)
+    // Set while the Style tab is shown.
+    Q_PROPERTY(KnowledgeStyleTabModel* styleTab READ styleTab NOTIFY tabChanged)
 
 public:
     // What the tabs are made over.
@@ -34,6 +37,8 @@ public:
         HistoryService& history;
         RewritingSettingsModel& settings;
         DictionaryService& dictionary;
+        StyleLearningService& styleLearning;
+        PromptHistoryStore& promptHistory;
         AppNavigator& navigator;
         std::function<QDateTime()> clock = &QDateTime::currentDateTime;
     };
@@ -44,6 +49,7 @@ public:
     QString tab() const { return toRaw(shown_); }
     KnowledgeNotesTabModel* notesTab() const { return notesTab_.get(); }
     KnowledgeWordsTabModel* wordsTab() const { return wordsTab_.get(); }
+    KnowledgeStyleTabModel* styleTab() const { return styleTab_.get(); }
 
     // The tab of that raw value; any other text changes nothing.
     Q_INVOKABLE void selectTab(const QString& tab);
@@ -59,4 +65,5 @@ private:
     // Let go of while the tab's view may still be reading them.
     std::unique_ptr<KnowledgeNotesTabModel, DeleteLater> notesTab_;
     std::unique_ptr<KnowledgeWordsTabModel, DeleteLater> wordsTab_;
+    std::unique_ptr<KnowledgeStyleTabModel, DeleteLater> styleTab_;
 };

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,11 @@ public:
 };
 
 // A rewriting settings model over stores in a temporary folder, a keyring holding a sample key,
-// back-ends that answer at once and Accessibility allowed.
+// back-ends that answer at once and Accessibility allowed. `wire` may hand the model other
+// collaborators, such as the learning store and style learning a page test works on.
 struct SampleRewritingSettings {
-    explicit SampleRewritingSettings(const LLMPostProcessingConfiguration& configuration = {})
+    explicit SampleRewritingSettings(const LLMPostProcessingConfiguration& configuration = {},
+                                     const std::function<void(RewritingSettingsModel::Collaborators&)>& wire = {})
     {
         store->save(configuration);
         secrets.items[{QStringLiteral("gallery"), QStringLiteral("openAI")}] = "sk-gallery";
@@ -60,6 +63,9 @@ struct SampleRewritingSettings {
         services.knowledgeSettingsChanged = nothing;
         services.startConnectionTask = [](RewritingSettingsModel::ConnectionTask) {};
         services.locateOllama = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        if (wire) {
+            wire(services);
+        }
         model = std::make_unique<RewritingSettingsModel>(services);
         QCoreApplication::processEvents();
     }
