@@ -12,6 +12,7 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
@@ -109,6 +110,19 @@ TEST_F(AppPagesTest, KnowledgeShowsTheNotesTabOverTheAppsKnowledgeOnceTheUserCho
     ASSERT_TRUE(viewModel->notesTab());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("notesFooter")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("notesSummary")));
+}
+
+TEST_F(AppPagesTest, ModelsShowsTheSpeechTabOverTheAppsServices)
+{
+    QQuickItem* page = choose(QStringLiteral("Models"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<ModelsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<ModelsViewModel*>());
+    ASSERT_TRUE(viewModel->speechTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("page-tab-speech")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("currentModelName")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("heroName")));
 }
 
 // The page opens over the shared recording player; making the page must not start playback.
