@@ -1,4 +1,5 @@
 #include "Models/ActiveApplicationContext.h"
+#include "Models/CustomWhisperModelCatalog.h"
 #include "Platform/Desktop/DesktopApps.h"
 #include "Services/AppMover.h"
 #include "Services/AudioPlayerService.h"
@@ -38,6 +39,7 @@
 #include "Views/Screens/Home/HomePageServices.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgePageServices.h"
+#include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Models/RewritingModelSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
@@ -752,12 +754,53 @@ struct SampleSettings {
     QTemporaryDir folder;
     HistoryService history {rewriting.defaults, folder.path()};
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+// The speech models of a computer with 16 GB: downloads set by hand, a model of the user's own,
+// and a manager whose engine loads at once.
+struct SampleSpeechModels {
+    SampleSpeechModels()
+    {
+        whisper.holdsLoads = false;
+        CustomWhisperModelCatalog::add(QStringLiteral("Norwegian meetings"), QStringLiteral("me/nb-meetings"),
+                                       QStringLiteral("nb-meetings"), 480, defaults);
+    }
+
+    SpeechModelsTabModel::Services services()
+    {
+        return {defaults,
+                downloads,
+                transcription,
+                clock,
+                [this] { return clock.now(); },
+                DeviceCapability::fromFacts(16LL << 30, QStringLiteral("Intel(R) Core(TM) i7-8700"), 6)};
+    }
+    std::unique_ptr<ModelsViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        return std::make_unique<ModelsViewModel>(services(), navigator);
+    }
+    // The first built-in Whisper model after the recommended one.
+    QString otherVariant(const QString& recommended) const
+    {
+        for (const AIModel& model : AIModel::availableModels()) {
+            if (model.engine == TranscriptionEngineKind::whisper && model.variant != recommended) {
+                return model.variant;
+            }
+        }
+        return QString();
+    }
+
+    QTemporaryDir folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    FakeSpeechDownloadSource downloads;
+    FakeSpeechEngine whisper;
+    TranscriptionManager transcription {&whisper, nullptr, defaults};
+    TestScheduler clock {QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC)};
 };
 
 // The pages as the app's table holds them, each over a view model with sample content.
 std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
                                        SampleStatistics& statistics, SampleKnowledge& knowledge, SampleWriting& writing,
-                                       SampleSettings& settings, AppNavigator& navigator)
+                                       SampleSettings& settings, SampleSpeechModels& speech,
+                                       AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
@@ -775,6 +818,8 @@ std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dicti
                [&] { return writing.makeViewModel(navigator); });
     pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"),
                [&] { return settings.makeViewModel(navigator); });
+    pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"),
+               [&] { return speech.makeViewModel(navigator); });
     return pages;
 }
 
@@ -1366,6 +1411,39 @@ bool renderSpeechModelRows(const QString& output, const QString& suffix)
     return allSaved;
 }
 
+// The speech tab in each state of the recommendation: to download; to use, while another model is
+// selected and in memory; and the default, with a downloaded model nothing uses.
+bool renderSpeechModelsTab(const QString& output, const QString& suffix)
+{
+    SampleSpeechModels sample;
+    SpeechModelsTabModel tab(sample.services());
+    const QString recommended = tab.recommendedModel().variant;
+    const QString other = sample.otherVariant(recommended);
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property SpeechModelsTabModel viewModel
+            width: 980; height: 2600
+            color: Theme.colors.bgContent
+            SpeechModelsTab { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(&tab)}});
+    bool allSaved = save(scene.grab(), QStringLiteral("%1/SpeechModelsTab-download-%2.png").arg(output, suffix));
+    const QString selectionKey = QString::fromLatin1(SelectedModelWarmupService::selectedModelKey);
+    sample.downloads.installed.insert(recommended);
+    sample.downloads.installed.insert(other);
+    sample.downloads.setState(other, false, std::nullopt);
+    sample.defaults.setValue(selectionKey, other);
+    sample.transcription.loadModel(other);
+    allSaved &= waitUntil([&] { return sample.transcription.isLoaded(other); });
+    allSaved &= save(scene.grab(), QStringLiteral("%1/SpeechModelsTab-use-%2.png").arg(output, suffix));
+    sample.defaults.setValue(selectionKey, recommended);
+    allSaved &= save(scene.grab(), QStringLiteral("%1/SpeechModelsTab-default-%2.png").arg(output, suffix));
+    return allSaved;
+}
+
 // The setup pages' widgets on a page that does not scroll, with a download failed, ready and under
 // way.
 const char* const setupWidgetsScene = R"(
@@ -1655,8 +1733,9 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         SampleKnowledge knowledge;
         SampleWriting writing;
         SampleSettings settings;
-        const std::unique_ptr<PageTable> pages =
-            samplePages(home, dictionary, sampleHistory, statistics, knowledge, writing, settings, navigator);
+        SampleSpeechModels speech;
+        const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, sampleHistory, statistics, knowledge,
+                                                             writing, settings, speech, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -1707,6 +1786,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         withoutModel.rewriting.model->setLearningEnabled(true);
         allSaved &= save(renderKnowledgeStyleTab(withoutModel, 500),
                          QStringLiteral("%1/KnowledgeStyleTab-noModel-%2.png").arg(output, suffix));
+        navigator.showModels(ModelsTab::speech);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-models-%2.png").arg(output, suffix));
+        allSaved &= renderSpeechModelsTab(output, suffix);
         navigator.show(SidebarItem::history);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-history-%2.png").arg(output, suffix));

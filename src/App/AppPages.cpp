@@ -15,16 +15,19 @@
 #include "Services/Learning/LearningStore.h"
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/Learning/StyleLearningService.h"
+#include "Services/ModelDownloadService.h"
 #include "Services/PermissionMonitor.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppEnvironment.h"
 #include "Views/AppNavigator.h"
+#include "Views/Components/LiveSpeechDownloadSource.h"
 #include "Views/Export/AppDataExport.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
@@ -76,6 +79,22 @@ std::unique_ptr<PageTable> makeAppPages()
     });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
+    });
+    // The downloads the speech tab reads live with the table: a deletion the tab started goes on
+    // after the tab is gone.
+    auto* speechDownloads =
+        new LiveSpeechDownloadSource(ModelDownloadService::shared(), AppEnvironment::defaults(), pages.get());
+    pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"), [speechDownloads] {
+        return std::make_unique<ModelsViewModel>(
+            SpeechModelsTabModel::Services {
+                .defaults = AppEnvironment::defaults(),
+                .downloads = *speechDownloads,
+                .transcription = TranscriptionManager::shared(),
+                .scheduler = Scheduler::standard(),
+                .now = &QDateTime::currentDateTime,
+                .capability = DeviceCapability::current(),
+            },
+            AppNavigator::shared());
     });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
         return std::make_unique<WritingViewModel>(RewritingSettingsModel::shared(), AppNavigator::shared(),

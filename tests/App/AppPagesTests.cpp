@@ -12,6 +12,7 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
@@ -125,6 +126,19 @@ TEST_F(AppPagesTest, KnowledgeShowsTheStyleTabOverTheAppsLearningOnceTheUserChoo
     ASSERT_TRUE(viewModel->styleTab());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("styleColumn")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("learnNow")));
+}
+
+TEST_F(AppPagesTest, ModelsShowsTheSpeechTabOverTheAppsServices)
+{
+    QQuickItem* page = choose(QStringLiteral("Models"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<ModelsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<ModelsViewModel*>());
+    ASSERT_TRUE(viewModel->speechTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("page-tab-speech")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("currentModelName")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("heroName")));
 }
 
 // The page opens over the shared recording player; making the page must not start playback.
