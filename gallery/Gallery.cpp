@@ -430,7 +430,7 @@ struct SampleHome : HomePageServices {
 // longer used; learning from edits is off. Its Notes tab shows people, a project, a preference and
 // wording: Ada, scoped to Mail with other names, a change on trial, a disagreement, evidence with
 // a dictation still in History and one gone, and earlier versions; Bjørn established; the rest
-// plain.
+// plain. Its Overview tab adds the weekly fixes after pasting and how knowledge learning went.
 struct SampleKnowledge : KnowledgePageServices {
     SampleKnowledge()
     {
@@ -467,6 +467,25 @@ struct SampleKnowledge : KnowledgePageServices {
         oslo.retiredReason = QStringLiteral("Now one of your dictionary rules.");
         learn({tarvik, kelmora, planning, ada, storgata, rhubarb, oslo});
         keepNotes();
+        recordLearning();
+    }
+
+    // Eight weeks of fixes after pasting, fewer as corrections settle, one week too short to
+    // count; the last learning run two hours ago and yesterday's check.
+    void recordLearning()
+    {
+        LearningState state = learning.state();
+        for (int weeksAgo = 0; weeksAgo < 8; ++weeksAgo) {
+            const qint64 words = weeksAgo == 5 ? 20 : 180 + 35 * weeksAgo;
+            state.stats.push_back({QUuid::createUuid(), now.addDays(-7 * weeksAgo).addSecs(-3600), words,
+                                   (words * (3 + weeksAgo)) / 200, (words * (weeksAgo % 3 + 1)) / 150});
+        }
+        learning.replace(std::move(state));
+        KnowledgeBase base = knowledge.base();
+        base.lastRun = now.addSecs(-2 * 3600);
+        base.lastSummary = QStringLiteral("2 new notes, 1 changed.");
+        base.lastCheck = KnowledgeCheck {now.addDays(-1), 3, 4.3, 6.1, 2, 0};
+        knowledge.replace(std::move(base));
     }
 
     void keepNotes()
@@ -640,6 +659,24 @@ QImage renderKnowledgeWordsTab(KnowledgePageServices& services, bool showsRetire
             width: 960; height: 1080
             color: Theme.colors.bgContent
             KnowledgeWordsTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}});
+    return scene.grab();
+}
+
+// The Overview tab over the services, taller than the main window shows it.
+QImage renderKnowledgeOverviewTab(KnowledgePageServices& services)
+{
+    const std::unique_ptr<KnowledgeOverviewTabModel> tab = services.makeOverviewTab();
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property KnowledgeOverviewTabModel viewModel
+            width: 960; height: 1360
+            color: Theme.colors.bgContent
+            KnowledgeOverviewTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
         })",
                          {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}});
     return scene.grab();
@@ -1759,6 +1796,16 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-settings-%2.png").arg(output, suffix));
         allSaved &= renderPrivacySettings(settings, navigator, output, suffix);
+        navigator.showKnowledge(KnowledgeTab::overview);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-knowledgeOverview-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeOverviewTab(knowledge),
+                         QStringLiteral("%1/KnowledgeOverviewTab-%2.png").arg(output, suffix));
+        // Rewriting in the cloud without the consent, and no accessibility yet.
+        KnowledgePageServices cloudKnowledge({}, SampleWriting::configuration());
+        cloudKnowledge.rewriting.model->setAccessibilityGranted(false);
+        allSaved &= save(renderKnowledgeOverviewTab(cloudKnowledge),
+                         QStringLiteral("%1/KnowledgeOverviewTab-cloud-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::words);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
@@ -1767,6 +1814,8 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         KnowledgePageServices nothingLearned;
         allSaved &= save(renderKnowledgeWordsTab(nothingLearned, false),
                          QStringLiteral("%1/KnowledgeWordsTab-empty-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeOverviewTab(nothingLearned),
+                         QStringLiteral("%1/KnowledgeOverviewTab-empty-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::notes);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledgeNotes-%2.png").arg(output, suffix));

@@ -30,6 +30,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"arrow.down.circle", "circle-arrow-down.svg"},
     {"arrow.down.circle.fill", "circle-arrow-down-filled.svg"},
     {"arrow.right", "arrow-right.svg"},
+    {"arrow.triangle.branch", "arrows-split.svg"},
     {"arrow.up.circle", "circle-arrow-up.svg"},
     {"arrow.up.forward.app", "external-link.svg"},
     {"arrow.uturn.backward.circle", "circle-arrow-back-up.svg"},

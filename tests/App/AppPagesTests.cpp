@@ -83,6 +83,18 @@ TEST_F(AppPagesTest, ChoosingDictionaryShowsTheDictionaryPageOverTheAppsServices
     EXPECT_TRUE(itemNamed(page, QStringLiteral("explainer")));
 }
 
+TEST_F(AppPagesTest, KnowledgeOpensOnTheOverviewTabOverTheAppsServices)
+{
+    QQuickItem* page = choose(QStringLiteral("Knowledge"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<KnowledgeViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    ASSERT_TRUE(viewModel->overviewTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("summaryCards")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("consentSwitch")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("overviewFooter")));
+}
+
 TEST_F(AppPagesTest, KnowledgeShowsTheWordsTabOnceTheUserChoosesIt)
 {
     QQuickItem* page = choose(QStringLiteral("Knowledge"));

@@ -11,7 +11,9 @@ Item {
     function showTab() {
         tabContent.sourceComponent = undefined;
         tabContent.source = "";
-        if (page.viewModel.notesTab)
+        if (page.viewModel.overviewTab)
+            tabContent.setSource(Qt.resolvedUrl("KnowledgeOverviewTab.qml"), {"viewModel": page.viewModel.overviewTab});
+        else if (page.viewModel.notesTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeNotesTab.qml"), {"viewModel": page.viewModel.notesTab});
         else if (page.viewModel.styleTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeStyleTab.qml"), {"viewModel": page.viewModel.styleTab});

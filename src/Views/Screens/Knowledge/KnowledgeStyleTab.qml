@@ -106,7 +106,7 @@ Item {
         }
     }
 
-    WritingConsentAlert {
+    ConsentAlert {
         objectName: "contextConsentAlert"
         shown: tab.viewModel.asksContextConsent
         title: tab.viewModel.contextConsentTitle

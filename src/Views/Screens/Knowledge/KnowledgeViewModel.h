@@ -3,6 +3,7 @@
 #include "Utilities/DeleteLater.h"
 #include "Views/Screens/Knowledge/KnowledgeNotesTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeStyleTabModel.h"
+#include "Views/Screens/Knowledge/KnowledgeOverviewTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeTab.h"
 #include "Views/Screens/Knowledge/KnowledgeWordsTabModel.h"
 
@@ -21,6 +22,8 @@ class KnowledgeViewModel : public QObject {
     QML_UNCREATABLE("The app's page table makes the Knowledge page's view model.")
     // The shown tab's raw value.
     Q_PROPERTY(QString tab READ tab NOTIFY tabChanged)
+    // Set while the Overview tab is shown.
+    Q_PROPERTY(KnowledgeOverviewTabModel* overviewTab READ overviewTab NOTIFY tabChanged)
     // Set while the Notes tab is shown.
     Q_PROPERTY(KnowledgeNotesTabModel* notesTab READ notesTab NOTIFY tabChanged)
     // Set while the Words tab is shown.
@@ -47,6 +50,7 @@ public:
     ~KnowledgeViewModel() override;
 
     QString tab() const { return toRaw(shown_); }
+    KnowledgeOverviewTabModel* overviewTab() const { return overviewTab_.get(); }
     KnowledgeNotesTabModel* notesTab() const { return notesTab_.get(); }
     KnowledgeWordsTabModel* wordsTab() const { return wordsTab_.get(); }
     KnowledgeStyleTabModel* styleTab() const { return styleTab_.get(); }
@@ -63,6 +67,7 @@ private:
     Collaborators services_;
     KnowledgeTab shown_;
     // Let go of while the tab's view may still be reading them.
+    std::unique_ptr<KnowledgeOverviewTabModel, DeleteLater> overviewTab_;
     std::unique_ptr<KnowledgeNotesTabModel, DeleteLater> notesTab_;
     std::unique_ptr<KnowledgeWordsTabModel, DeleteLater> wordsTab_;
     std::unique_ptr<KnowledgeStyleTabModel, DeleteLater> styleTab_;

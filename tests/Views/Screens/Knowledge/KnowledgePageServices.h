@@ -14,6 +14,7 @@
 #include "Views/AppNavigator.h"
 #include "Views/Screens/Knowledge/KnowledgeNotesTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeStyleTabModel.h"
+#include "Views/Screens/Knowledge/KnowledgeOverviewTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeWordsTabModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
@@ -38,7 +39,10 @@
 // history and a dictionary over defaults in a temporary folder, rewriting settings of their own
 // (learning off until chosen, as without a rewriting model) over the same learning store, style
 // learning and prompt history, whose forgetting of every note empties the knowledge store and is
-// counted, a navigator and a clock the test sets.
+// counted and whose reset of what was learned from edits empties the learning store, a
+// navigator and a clock the test sets. Knowledge learning judges messages by `learnerSettings`,
+// which allow nothing until a test sets them; the desktop's accessibility switch is a count of
+// the times it was turned on.
 struct KnowledgePageServices {
     explicit KnowledgePageServices(const std::vector<LearningSample>& kept = {},
                                    const LLMPostProcessingConfiguration& rewritingConfiguration = {})
@@ -51,6 +55,7 @@ struct KnowledgePageServices {
                                                 ++knowledgeForgotten;
                                                 knowledge.removeAll();
                                             }});
+        rewriting.resetLearned = [this] { learning.reset(); };
     }
 
     // Sends the user elsewhere through `shownBy`, or the services' own navigator.
@@ -76,6 +81,22 @@ struct KnowledgePageServices {
                                                    .dictionary = dictionary,
                                                    .navigator = navigator,
                                                    .clock = [this] { return now; }});
+    }
+
+    std::unique_ptr<KnowledgeOverviewTabModel> makeOverviewTab()
+    {
+        return std::make_unique<KnowledgeOverviewTabModel>(
+            KnowledgeOverviewTabModel::Collaborators {.learning = learning,
+                                                      .knowledge = knowledge,
+                                                      .learner = learner,
+                                                      .settings = *rewriting.model,
+                                                      .navigator = navigator,
+                                                      .clock = [this] { return now; },
+                                                      .turnOnAccessibility =
+                                                          [this] {
+                                                              ++accessibilityTurnedOn;
+                                                              return true;
+                                                          }});
     }
 
     std::unique_ptr<KnowledgeNotesTabModel> makeNotesTab()
@@ -187,9 +208,11 @@ struct KnowledgePageServices {
     SampleRewritingSettings rewriting;
     AppNavigator navigator {defaults};
     KnowledgeStore knowledge;
+    KnowledgeLearningService::State learnerSettings;
     KnowledgeLearningService learner {knowledge, quietLearning()};
     HistoryService history {defaults, folder.filePath(QStringLiteral("History")), [this] { return now; }};
     int knowledgeForgotten = 0;
+    int accessibilityTurnedOn = 0;
 
 private:
     // The rewriting settings work on the same learning store, style learning and prompt history.
@@ -248,7 +271,7 @@ private:
         return services;
     }
 
-    // Knowledge learning that reads settings allowing nothing, so it never asks a model.
+    // Knowledge learning that never asks a model.
     KnowledgeLearningService::Collaborators quietLearning()
     {
         KnowledgeLearningService::Collaborators services;
@@ -260,7 +283,7 @@ private:
         };
         services.loadSamples = [] { return std::vector<LearningSample> {}; };
         services.styleGuidance = [](const LearningSample&) { return RefinementGuidance {}; };
-        services.loadState = [] { return KnowledgeLearningService::State {}; };
+        services.loadState = [this] { return learnerSettings; };
         services.isLowPower = [] { return false; };
         services.measure = [](const MeasuredMessage&) {};
         services.forgetMeasured = [] {};

@@ -80,10 +80,10 @@ TEST_F(KnowledgeStyleTabQmlTest, TheContextSwitchStaysOffUntilTheUserAllows)
     EXPECT_FALSE(shows(QStringLiteral("openPrivacySettings")));
 
     click(toggle);
-    ASSERT_TRUE(waitFor(QStringLiteral("alertNotNow")));
+    ASSERT_TRUE(waitFor(QStringLiteral("alertDecline")));
     EXPECT_FALSE(toggle->property("checked").toBool()) << "the switch shows what is stored";
     QTest::qWait(300);
-    click(anywhere(QStringLiteral("alertNotNow")));
+    click(anywhere(QStringLiteral("alertDecline")));
     EXPECT_FALSE(tab->asksContextConsent());
     EXPECT_FALSE(toggle->property("checked").toBool());
     EXPECT_EQ(services->rewriting.model->learning().contextGrant, std::nullopt);
