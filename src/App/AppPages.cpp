@@ -6,6 +6,8 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/DataExport.h"
 #include "Services/ClipboardService.h"
+#include "Services/Companion/SuggestionTally.h"
+#include "Services/Companion/WritingCompanionService.h"
 #include "Services/DictionaryService.h"
 #include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
@@ -71,8 +73,18 @@ std::unique_ptr<PageTable> makeAppPages()
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
-        return std::make_unique<WritingViewModel>(RewritingSettingsModel::shared(), AppNavigator::shared(),
-                                                  PermissionMonitor::shared());
+        WritingCompanionService& companion = WritingCompanionService::shared();
+        return std::make_unique<WritingViewModel>(WritingViewModel::Collaborators {
+            .settings = RewritingSettingsModel::shared(),
+            .navigator = AppNavigator::shared(),
+            .permissions = PermissionMonitor::shared(),
+            .learner = KnowledgeLearningService::shared(),
+            .knowledge = KnowledgeStore::shared(),
+            .companion = companion,
+            .tally = SuggestionTally::shared(),
+            .defaults = AppEnvironment::defaults(),
+            .shortcuts = companion.shortcuts(),
+        });
     });
     return pages;
 }
