@@ -42,6 +42,8 @@ SettingsSection {
                 Spinner {
                     objectName: "learningSpinner"
                     visible: section.learning.isLearning
+                    Layout.preferredWidth: 14
+                    Layout.preferredHeight: 14
                     size: 14
                     lineWidth: 2
                     tint: Theme.colors.textSecondary

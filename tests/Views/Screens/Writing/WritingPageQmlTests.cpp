@@ -338,8 +338,8 @@ TEST_F(WritingPageQmlTest, RecordingAndClearingTheDraftShortcut)
     log.clear();
     click(item(QStringLiteral("recorderField")));
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier | Qt::MetaModifier);
-    EXPECT_EQ(text(QStringLiteral("recorderText")), QKeySequence(QStringLiteral("Ctrl+Meta+K")).toString(QKeySequence::NativeText));
-    EXPECT_EQ(log, (QStringList {"disable Ctrl+Alt+Tab", "enable Ctrl+Meta+K"}));
+    EXPECT_EQ(text(QStringLiteral("recorderText")), QKeySequence(QStringLiteral("Meta+Ctrl+K")).toString(QKeySequence::NativeText));
+    EXPECT_EQ(log, (QStringList {"disable Ctrl+Alt+Tab", "enable Meta+Ctrl+K"}));
 
     log.clear();
     click(item(QStringLiteral("recorderClear")));

@@ -10,7 +10,7 @@ namespace {
 using Timing = WritingCompanionSettings::SuggestionTiming;
 
 // The suggestion card of a page whose companion suggests over a local model.
-class WritingSuggestionCardTest : public WritingPageFixture {
+class WritingSuggestionSectionTest : public WritingPageFixture {
 protected:
     void SetUp() override
     {
@@ -26,7 +26,7 @@ protected:
 
 }
 
-TEST_F(WritingSuggestionCardTest, TheTimingIsStoredAndExplainedAsChosen)
+TEST_F(WritingSuggestionSectionTest, TheTimingIsStoredAndExplainedAsChosen)
 {
     open();
     EXPECT_EQ(page->timing(), "asYouType");
@@ -41,7 +41,7 @@ TEST_F(WritingSuggestionCardTest, TheTimingIsStoredAndExplainedAsChosen)
     EXPECT_EQ(model->companion().suggestionTiming, Timing::onRequest);
 }
 
-TEST_F(WritingSuggestionCardTest, ProgressAtTheCursorNeverAsksForConsent)
+TEST_F(WritingSuggestionSectionTest, ProgressAtTheCursorNeverAsksForConsent)
 {
     storeConfiguration(verifiedCloud());
     open();
@@ -54,7 +54,7 @@ TEST_F(WritingSuggestionCardTest, ProgressAtTheCursorNeverAsksForConsent)
 
 // The figures cover this week and the three before it against the four before those; a problem
 // is told in their place.
-TEST_F(WritingSuggestionCardTest, TheProblemWinsOverTheFiguresWhichNeedRecentSuggestions)
+TEST_F(WritingSuggestionSectionTest, TheProblemWinsOverTheFiguresWhichNeedRecentSuggestions)
 {
     open();
     writing.tallySuggestions(5, InterfaceSurface::chat, 8, 3);
@@ -75,7 +75,7 @@ TEST_F(WritingSuggestionCardTest, TheProblemWinsOverTheFiguresWhichNeedRecentSug
     EXPECT_EQ(status().figures(), figures);
 }
 
-TEST_F(WritingSuggestionCardTest, BothDraftSentencesNameTheStoredDictationKey)
+TEST_F(WritingSuggestionSectionTest, BothDraftSentencesNameTheStoredDictationKey)
 {
     open();
     const QStringList before = status().draftExplanations();
