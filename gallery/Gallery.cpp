@@ -48,6 +48,7 @@
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/Writing/WritingPageServices.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 #include "Views/TarvikQml.h"
 
@@ -726,15 +727,34 @@ struct SampleStatistics {
     FakeRecorderState recorder;
 };
 
-// What the Writing page shows in the gallery: learning switched on over a verified cloud service
-// that has no consent yet, so the status card shows its step, and two excluded websites.
+// What the Writing page shows in the gallery: learning and suggestions switched on over a verified
+// cloud service that has no consent yet, so the status card shows its step; two finished
+// messages waiting, the last run's outcome and twelve notes; how the last weeks' suggestions fared
+// in two kinds of field; and two excluded websites.
 struct SampleWriting {
     SampleWriting()
     {
         WritingCompanionSettings companion;
         companion.learnsFromWriting = true;
+        companion.suggests = true;
         companion.excludedSites = {QStringLiteral("bank.example"), QStringLiteral("mail.example.org")};
         settings.model->setCompanion(companion);
+
+        cards.finish(QStringLiteral("Thanks, Ada. Friday works for the figures."), 600);
+        cards.finish(QStringLiteral("Can we move the review to Thursday?"), 120);
+        KnowledgeBase base;
+        for (int index = 0; index < 12; ++index) {
+            base.entries.push_back(KnowledgeEntry::make(QUuid::createUuid(), KnowledgeKind::person,
+                                                        QStringLiteral("Ada"), QStringLiteral("Ada leads planning."),
+                                                        {}, cards.scheduler.now(), std::nullopt, std::nullopt, 1,
+                                                        {}));
+        }
+        base.lastRun = cards.scheduler.now().addSecs(-2 * 3600);
+        base.lastSummary = QStringLiteral("2 new notes, 1 confirmed.");
+        cards.knowledge.replace(std::move(base));
+        cards.tallySuggestions(0, InterfaceSurface::chat, 9, 6);
+        cards.tallySuggestions(1, InterfaceSurface::document, 6, 2);
+        cards.tallySuggestions(5, InterfaceSurface::chat, 8, 3);
     }
 
     static LLMPostProcessingConfiguration configuration()
@@ -750,11 +770,12 @@ struct SampleWriting {
 
     std::unique_ptr<WritingViewModel> makeViewModel(AppNavigator& navigator)
     {
-        return std::make_unique<WritingViewModel>(*settings.model, navigator, permissions);
+        return std::make_unique<WritingViewModel>(cards.collaborators(*settings.model, navigator, permissions));
     }
 
     SampleRewritingSettings settings {configuration()};
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+    WritingPageServices cards;
 };
 
 // What the Settings page's Privacy tab shows in the gallery: text near the cursor read for a
@@ -1645,7 +1666,7 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
         Rectangle {
             id: scene
             required property WritingViewModel viewModel
-            width: 960; height: 1100
+            width: 960; height: 2300
             color: Theme.colors.bgContent
             WritingPage { anchors.fill: parent; viewModel: scene.viewModel }
         })",
@@ -1659,7 +1680,7 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
     WritingCompanionSettings companion;
     companion.suggests = true;
     settings.model->setCompanion(companion);
-    WritingViewModel lookups(*settings.model, navigator, sample.permissions);
+    WritingViewModel lookups(sample.cards.collaborators(*settings.model, navigator, sample.permissions));
     lookups.setLookupsAllowed(true);
     OffscreenScene row(R"(
         import QtQuick

@@ -7,6 +7,8 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/DataExport.h"
 #include "Services/ClipboardService.h"
+#include "Services/Companion/SuggestionTally.h"
+#include "Services/Companion/WritingCompanionService.h"
 #include "Services/DictionaryService.h"
 #include "Services/Fields/WebAppAccessibility.h"
 #include "Services/HistoryService.h"
@@ -97,8 +99,18 @@ std::unique_ptr<PageTable> makeAppPages()
             AppNavigator::shared());
     });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
-        return std::make_unique<WritingViewModel>(RewritingSettingsModel::shared(), AppNavigator::shared(),
-                                                  PermissionMonitor::shared());
+        WritingCompanionService& companion = WritingCompanionService::shared();
+        return std::make_unique<WritingViewModel>(WritingViewModel::Collaborators {
+            .settings = RewritingSettingsModel::shared(),
+            .navigator = AppNavigator::shared(),
+            .permissions = PermissionMonitor::shared(),
+            .learner = KnowledgeLearningService::shared(),
+            .knowledge = KnowledgeStore::shared(),
+            .companion = companion,
+            .tally = SuggestionTally::shared(),
+            .defaults = AppEnvironment::defaults(),
+            .shortcuts = companion.shortcuts(),
+        });
     });
     pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"), [] {
         return std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {

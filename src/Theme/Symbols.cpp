@@ -113,6 +113,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"square.text.square", "article.svg"},
     {"star.fill", "star-filled.svg"},
     {"terminal", "terminal-2.svg"},
+    {"text.badge.checkmark", "file-check.svg"},
     {"text.badge.star", "wand.svg"},
     {"text.badge.xmark", "file-x.svg"},
     {"text.book.closed", "book.svg"},

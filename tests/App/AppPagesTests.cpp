@@ -197,8 +197,11 @@ TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<WritingViewModel*>());
     EXPECT_TRUE(viewModel->isShown());
-    EXPECT_TRUE(itemNamed(page, QStringLiteral("statusTitle")));
-    EXPECT_TRUE(itemNamed(page, QStringLiteral("exclusionSection")));
+    for (const char* section : {"statusTitle", "learningSection", "suggestionSection", "modelSection",
+                                "exclusionSection"}) {
+        EXPECT_TRUE(itemNamed(page, QString::fromLatin1(section))) << section;
+    }
+    EXPECT_TRUE(viewModel->learning() && viewModel->suggestionStatus() && viewModel->draftShortcut());
 
     // Showing the page refreshed the connection: a look for the local server's program in the
     // user's shell setup and a check of the server. Both end before the test does.

@@ -52,6 +52,14 @@ Item {
                 objectName: "statusCard"
                 viewModel: page.viewModel
             }
+            WritingLearningSection {
+                objectName: "learningSection"
+                viewModel: page.viewModel
+            }
+            WritingSuggestionSection {
+                objectName: "suggestionSection"
+                viewModel: page.viewModel
+            }
             WritingModelSection {
                 objectName: "modelSection"
                 viewModel: page.viewModel
