@@ -812,6 +812,8 @@ struct SampleSettings {
     QTemporaryDir folder;
     HistoryService history {rewriting.defaults, folder.path()};
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+};
+
 // The speech models of a computer with 16 GB: downloads set by hand, a model of the user's own,
 // and a manager whose engine loads at once.
 struct SampleSpeechModels {

@@ -83,21 +83,24 @@ std::unique_ptr<PageTable> makeAppPages()
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });
     // The downloads the speech tab reads live with the table: a deletion the tab started goes on
-    // after the tab is gone.
-    auto* speechDownloads =
-        new LiveSpeechDownloadSource(ModelDownloadService::shared(), AppEnvironment::defaults(), pages.get());
-    pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"), [speechDownloads] {
-        return std::make_unique<ModelsViewModel>(
-            SpeechModelsTabModel::Services {
-                .defaults = AppEnvironment::defaults(),
-                .downloads = *speechDownloads,
-                .transcription = TranscriptionManager::shared(),
-                .scheduler = Scheduler::standard(),
-                .now = &QDateTime::currentDateTime,
-                .capability = DeviceCapability::current(),
-            },
-            AppNavigator::shared());
-    });
+    // after the tab is gone. Made when the page first opens, so starting the app scans no models.
+    pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"),
+               [table = pages.get(), speechDownloads = static_cast<LiveSpeechDownloadSource*>(nullptr)]() mutable {
+                   if (!speechDownloads) {
+                       speechDownloads = new LiveSpeechDownloadSource(ModelDownloadService::shared(),
+                                                                      AppEnvironment::defaults(), table);
+                   }
+                   return std::make_unique<ModelsViewModel>(
+                       SpeechModelsTabModel::Services {
+                           .defaults = AppEnvironment::defaults(),
+                           .downloads = *speechDownloads,
+                           .transcription = TranscriptionManager::shared(),
+                           .scheduler = Scheduler::standard(),
+                           .now = &QDateTime::currentDateTime,
+                           .capability = DeviceCapability::current(),
+                       },
+                       AppNavigator::shared());
+               });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
         WritingCompanionService& companion = WritingCompanionService::shared();
         return std::make_unique<WritingViewModel>(WritingViewModel::Collaborators {

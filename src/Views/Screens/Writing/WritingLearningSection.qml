@@ -19,7 +19,7 @@ SettingsSection {
         Layout.fillWidth: true
         spacing: 12
 
-        WritingFeatureRow {
+        SettingsSwitchRow {
             objectName: "learningRow"
             title: "Learn from what you write"
             detail: "When you send a message, the model reads it with the text around it and the suggestions you used, and keeps short notes on the people you write to, your work, your views, and how you write. What you type is never saved, and stays in memory for two hours at most."

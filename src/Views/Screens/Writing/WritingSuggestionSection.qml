@@ -21,7 +21,7 @@ SettingsSection {
         Layout.fillWidth: true
         spacing: 12
 
-        WritingFeatureRow {
+        SettingsSwitchRow {
             objectName: "suggestRow"
             title: "Suggest text at the cursor"
             detail: "Tarvik drafts the rest of the message from the cursor, or all of it in an empty field. In terminals and single-line fields, it suggests only for words, never commands. Each suggestion sends the text around the cursor, the conversation, relevant notes, and your name to the model."
@@ -100,7 +100,7 @@ SettingsSection {
             viewModel: section.viewModel
         }
         WritingDivider { visible: section.suggests }
-        WritingFeatureRow {
+        SettingsSwitchRow {
             objectName: "progressRow"
             visible: section.suggests
             title: "Show progress at the cursor"
