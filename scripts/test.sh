@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests (with sanitizers) and runs them all under a
-# private display and D-Bus session.
+# Installs what is missing, builds the tests (with sanitizers) and runs them all under private
+# displays and D-Bus sessions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,4 +10,20 @@ build_started=$SECONDS
 cmake --build --preset test
 # A slow build is seen here first: a cold one should stay within a few minutes on eight cores.
 echo "The build took $((SECONDS - build_started)) s."
-exec scripts/with-desktop-session.sh ctest --preset test -j "$(nproc)" "$@"
+
+# The suites that drive the display (keys, clicks, the accessibility bus) take turns on a desktop
+# of their own. Sharing one with dozens of test programs running side by side, each of them an
+# accessibility client once a test has turned accessibility on, the accessibility registry fell
+# too far behind to pass typed keys on in time.
+desktop_log=$(mktemp)
+scripts/with-desktop-session.sh ctest --preset test -L display-input "$@" >"$desktop_log" 2>&1 &
+desktop_pid=$!
+others=0
+scripts/with-desktop-session.sh ctest --preset test -LE display-input -j "$(nproc)" "$@" || others=$?
+desktop=0
+wait "$desktop_pid" || desktop=$?
+echo
+echo "The suites that drive the desktop:"
+cat "$desktop_log"
+rm -f "$desktop_log"
+exit $((others != 0 ? others : desktop))
