@@ -72,6 +72,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"house", "home.svg"},
     {"info.circle", "info-circle.svg"},
     {"internaldrive", "drive.svg"},
+    {"key", "key.svg"},
     {"keyboard", "keyboard.svg"},
     {"list.bullet.indent", "list-indented.svg"},
     {"list.bullet.rectangle", "list-details.svg"},

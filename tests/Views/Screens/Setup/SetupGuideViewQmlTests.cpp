@@ -183,8 +183,10 @@ TEST_F(MainWindowSetupGuideTest, ShowingTheGuideOnceOnboardedOpensItsSheetOverTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("accessibilityRow")) != nullptr; }, 10000));
     EXPECT_TRUE(find(QStringLiteral("accessibilityRow"))->isVisible());
     EXPECT_TRUE(find(QStringLiteral("microphoneRow"))->isVisible());
-    for (const auto& [step, shown] : {std::pair {"languages", "modelCard"}, std::pair {"keys", "hotkeyPicker"},
-                                      std::pair {"tryIt", "practiceBox"}, std::pair {"privacy", "privacyOptions"}}) {
+    for (const auto& [step, shown] :
+         {std::pair {"languages", "modelCard"}, std::pair {"keys", "hotkeyPicker"}, std::pair {"tryIt", "practiceBox"},
+          std::pair {"writing", "writingOption0"}, std::pair {"model", "rewritingSwitch"},
+          std::pair {"privacy", "privacyOptions"}, std::pair {"summary", "summaryCard"}}) {
         services.made.first()->goTo(QString::fromLatin1(step));
         ASSERT_TRUE(QTest::qWaitFor([&] { return find(QString::fromLatin1(shown)) != nullptr; }, 10000)) << step;
         EXPECT_TRUE(find(QString::fromLatin1(shown))->isVisible()) << step;
