@@ -1095,9 +1095,8 @@ bool renderHistoryRetention(const QString& output, const QString& suffix)
     return allSaved;
 }
 
-// The privacy step of a revisit with a cloud model and answers of the user's own, so its details
-// show: one consent left off, two apps left out and a third one no longer installed.
-QImage renderPrivacyStep()
+// Rewriting on with a verified cloud model.
+LLMPostProcessingConfiguration sampleVerifiedCloud()
 {
     LLMPostProcessingConfiguration cloud;
     cloud.isEnabled = true;
@@ -1105,7 +1104,14 @@ QImage renderPrivacyStep()
     cloud.endpoint = defaultEndpoint(LLMProvider::openAI);
     cloud.model = QStringLiteral("gpt-4.1-mini");
     cloud.isCloudConnectionVerified = true;
-    SampleGuides guides(cloud);
+    return cloud;
+}
+
+// The privacy step of a revisit with a cloud model and answers of the user's own, so its details
+// show: one consent left off, two apps left out and a third one no longer installed.
+QImage renderPrivacyStep()
+{
+    SampleGuides guides(sampleVerifiedCloud());
     for (const auto& [id, name] : {std::pair("org.example.Mail", "Mail"), std::pair("org.example.Bank", "Bank")}) {
         QDir().mkpath(guides.appsFolder + QStringLiteral("/applications"));
         QFile entry(QStringLiteral("%1/applications/%2.desktop").arg(guides.appsFolder, QString::fromLatin1(id)));
@@ -1131,13 +1137,7 @@ QImage renderPrivacyStep()
 // so the waiting row shows.
 QImage renderSummaryStep()
 {
-    LLMPostProcessingConfiguration cloud;
-    cloud.isEnabled = true;
-    cloud.provider = LLMProvider::openAI;
-    cloud.endpoint = defaultEndpoint(LLMProvider::openAI);
-    cloud.model = QStringLiteral("gpt-4.1-mini");
-    cloud.isCloudConnectionVerified = true;
-    SampleGuides guides(cloud);
+    SampleGuides guides(sampleVerifiedCloud());
     const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::revisit);
     guide->setWritingMode(SetupChoices::WritingMode::suggestionsAsYouType);
     guide->setPrivacy(SetupPrivacy::everything);

@@ -23,14 +23,12 @@ Json::json tagsWith(int count)
     return {{"models", models}};
 }
 
+// Rewriting off; a cloud provider verified when asked.
 LLMPostProcessingConfiguration configuration(LLMProvider provider, const QString& model = QString(),
                                              bool verified = false)
 {
-    LLMPostProcessingConfiguration result;
-    result.provider = provider;
-    result.endpoint = defaultEndpoint(provider);
-    result.model = model;
-    result.isCloudConnectionVerified = verified;
+    LLMPostProcessingConfiguration result = SetupGuideServices::configured(provider, model, verified);
+    result.isEnabled = false;
     return result;
 }
 
