@@ -1,3 +1,5 @@
+#include "Models/ActiveApplicationContext.h"
+#include "Models/CustomWhisperModelCatalog.h"
 #include "Platform/Desktop/DesktopApps.h"
 #include "Services/AppMover.h"
 #include "Services/AudioPlayerService.h"
@@ -37,13 +39,16 @@
 #include "Views/Screens/Home/HomePageServices.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgePageServices.h"
+#include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Models/RewritingModelSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Settings/HistoryRetentionSectionModel.h"
+#include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/Writing/WritingPageServices.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 #include "Views/TarvikQml.h"
 
@@ -427,7 +432,7 @@ struct SampleHome : HomePageServices {
 // longer used; learning from edits is off. Its Notes tab shows people, a project, a preference and
 // wording: Ada, scoped to Mail with other names, a change on trial, a disagreement, evidence with
 // a dictation still in History and one gone, and earlier versions; Bjørn established; the rest
-// plain.
+// plain. Its Overview tab adds the weekly fixes after pasting and how knowledge learning went.
 struct SampleKnowledge : KnowledgePageServices {
     SampleKnowledge()
     {
@@ -464,6 +469,25 @@ struct SampleKnowledge : KnowledgePageServices {
         oslo.retiredReason = QStringLiteral("Now one of your dictionary rules.");
         learn({tarvik, kelmora, planning, ada, storgata, rhubarb, oslo});
         keepNotes();
+        recordLearning();
+    }
+
+    // Eight weeks of fixes after pasting, fewer as corrections settle, one week too short to
+    // count; the last learning run two hours ago and yesterday's check.
+    void recordLearning()
+    {
+        LearningState state = learning.state();
+        for (int weeksAgo = 0; weeksAgo < 8; ++weeksAgo) {
+            const qint64 words = weeksAgo == 5 ? 20 : 180 + 35 * weeksAgo;
+            state.stats.push_back({QUuid::createUuid(), now.addDays(-7 * weeksAgo).addSecs(-3600), words,
+                                   (words * (3 + weeksAgo)) / 200, (words * (weeksAgo % 3 + 1)) / 150});
+        }
+        learning.replace(std::move(state));
+        KnowledgeBase base = knowledge.base();
+        base.lastRun = now.addSecs(-2 * 3600);
+        base.lastSummary = QStringLiteral("2 new notes, 1 changed.");
+        base.lastCheck = KnowledgeCheck {now.addDays(-1), 3, 4.3, 6.1, 2, 0};
+        knowledge.replace(std::move(base));
     }
 
     void keepNotes()
@@ -528,6 +552,100 @@ struct SampleKnowledge : KnowledgePageServices {
     QUuid expandedNote;
 };
 
+// What the Knowledge page's Style tab shows in the gallery: a local model rewriting, so the
+// style-guide controls show; habits counted for all writing, two kinds of field and seven people
+// (the list of people collapsed); a chat style with habits, a checked guide, measured notes and
+// kept dictations, one with text near the cursor; a document style whose last run kept the old
+// guide.
+struct SampleStyle : KnowledgePageServices {
+    SampleStyle()
+        : KnowledgePageServices(chatDictations(), localRewriting(QStringLiteral("qwen3.5:9b")))
+    {
+        const LearningScope chat(InterfaceSurface::chat, QStringLiteral("en"));
+        const LearningScope document(InterfaceSurface::document, QStringLiteral("no"));
+        learning.setGuide({QStringLiteral("Keep replies to one or two short sentences."),
+                           QStringLiteral("Skip the greeting with people you write to every day.")},
+                          StyleGuideCheck {4, 12.5, 8}, chat, now.addDays(-1));
+        learning.setGuide({QStringLiteral("Open with the conclusion, then the details.")}, std::nullopt, document,
+                          now.addDays(-9));
+        learning.recordRun({document, now.addSecs(-2 * 3600), StyleLearningOutcome::rejected,
+                            QStringLiteral("A revised guide did not bring rewrites closer to your edits.")});
+
+        LearningState state = learning.state();
+        StyleProfile profile(chat, now);
+        profile.traits[toRaw(StyleTrait::finalPeriod)] = estimate(0, 6);
+        profile.traits[toRaw(StyleTrait::initialCapital)] = estimate(5, 0);
+        profile.traits[toRaw(StyleTrait::paragraphBreaks)] = estimate(1, 2);
+        state.profiles.push_back(profile);
+
+        MeasuredLevel everything(StyleContext::all(), std::nullopt, now.addSecs(-3600));
+        everything.messages = 48;
+        everything.traits[QStringLiteral("language")] = TraitCounts(now, {{QStringLiteral("en"), 40}});
+        everything.traits[QStringLiteral("en.greeting")] = TraitCounts(now, {{QStringLiteral("none"), 30}});
+        everything.traits[QStringLiteral("en.length")] = TraitCounts(now, {{QStringLiteral("short"), 36}});
+        MeasuredLevel chatLevel(StyleContext::ofSurface(InterfaceSurface::chat), std::nullopt, now.addSecs(-3600));
+        chatLevel.messages = 31;
+        MeasuredLevel documentLevel(StyleContext::ofSurface(InterfaceSurface::document), std::nullopt, now.addDays(-2));
+        documentLevel.messages = 9;
+        state.measured.levels = {everything, chatLevel, documentLevel};
+        const QStringList people = {QStringLiteral("Ada Lindqvist"),
+                                    QStringLiteral("Bjørn"),
+                                    QStringLiteral("Kari"),
+                                    QStringLiteral("ops@example.com"),
+                                    QStringLiteral("Nils"),
+                                    QStringLiteral("Sofie"),
+                                    QStringLiteral("Tor")};
+        for (qsizetype index = 0; index < people.size(); ++index) {
+            MeasuredLevel person(StyleContext::ofPerson(QStringLiteral("name:%1").arg(index)), people[index],
+                                 now.addDays(-index));
+            person.messages = 3 + index;
+            state.measured.levels.push_back(person);
+        }
+        learning.replace(state);
+    }
+
+    static TraitEstimate estimate(double present, double absent)
+    {
+        TraitEstimate result;
+        result.present = present;
+        result.absent = absent;
+        return result;
+    }
+
+    static std::vector<LearningSample> chatDictations()
+    {
+        const QDateTime taken(QDate(2026, 3, 17), QTime(10, 0), QTimeZone::utc());
+        std::vector<LearningSample> kept =
+            keptDictations(LearningScope(InterfaceSurface::chat, QStringLiteral("en")), 3, taken);
+        kept[1].learnedAt = taken.addDays(1);
+        kept[2].learnedAt = taken.addDays(1);
+        // The store drops a context by the wall clock once it expires.
+        kept[0].context = SampleContext(QStringLiteral("Can we meet tomorrow?"), QString(), QString(), std::nullopt,
+                                        QDateTime::currentDateTimeUtc().addDays(14));
+        return kept;
+    }
+};
+
+// The Style tab over the services, taller than the main window shows it.
+QImage renderKnowledgeStyleTab(KnowledgePageServices& services, int height)
+{
+    const std::unique_ptr<KnowledgeStyleTabModel> tab = services.makeStyleTab();
+    OffscreenScene scene(
+        R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property KnowledgeStyleTabModel viewModel
+            required property int sceneHeight
+            width: 960; height: sceneHeight
+            color: Theme.colors.bgContent
+            KnowledgeStyleTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
+        })",
+        {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}, {QStringLiteral("sceneHeight"), height}});
+    return scene.grab();
+}
+
 // The Words tab over the services, taller than the main window shows it, with the group of
 // words no longer used open or closed.
 QImage renderKnowledgeWordsTab(KnowledgePageServices& services, bool showsRetired)
@@ -543,6 +661,24 @@ QImage renderKnowledgeWordsTab(KnowledgePageServices& services, bool showsRetire
             width: 960; height: 1080
             color: Theme.colors.bgContent
             KnowledgeWordsTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}});
+    return scene.grab();
+}
+
+// The Overview tab over the services, taller than the main window shows it.
+QImage renderKnowledgeOverviewTab(KnowledgePageServices& services)
+{
+    const std::unique_ptr<KnowledgeOverviewTabModel> tab = services.makeOverviewTab();
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property KnowledgeOverviewTabModel viewModel
+            width: 960; height: 1360
+            color: Theme.colors.bgContent
+            KnowledgeOverviewTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
         })",
                          {{QStringLiteral("viewModel"), QVariant::fromValue(tab.get())}});
     return scene.grab();
@@ -592,15 +728,34 @@ struct SampleStatistics {
     FakeRecorderState recorder;
 };
 
-// What the Writing page shows in the gallery: learning switched on over a verified cloud service
-// that has no consent yet, so the status card shows its step, and two excluded websites.
+// What the Writing page shows in the gallery: learning and suggestions switched on over a verified
+// cloud service that has no consent yet, so the status card shows its step; two finished
+// messages waiting, the last run's outcome and twelve notes; how the last weeks' suggestions fared
+// in two kinds of field; and two excluded websites.
 struct SampleWriting {
     SampleWriting()
     {
         WritingCompanionSettings companion;
         companion.learnsFromWriting = true;
+        companion.suggests = true;
         companion.excludedSites = {QStringLiteral("bank.example"), QStringLiteral("mail.example.org")};
         settings.model->setCompanion(companion);
+
+        cards.finish(QStringLiteral("Thanks, Ada. Friday works for the figures."), 600);
+        cards.finish(QStringLiteral("Can we move the review to Thursday?"), 120);
+        KnowledgeBase base;
+        for (int index = 0; index < 12; ++index) {
+            base.entries.push_back(KnowledgeEntry::make(QUuid::createUuid(), KnowledgeKind::person,
+                                                        QStringLiteral("Ada"), QStringLiteral("Ada leads planning."),
+                                                        {}, cards.scheduler.now(), std::nullopt, std::nullopt, 1,
+                                                        {}));
+        }
+        base.lastRun = cards.scheduler.now().addSecs(-2 * 3600);
+        base.lastSummary = QStringLiteral("2 new notes, 1 confirmed.");
+        cards.knowledge.replace(std::move(base));
+        cards.tallySuggestions(0, InterfaceSurface::chat, 9, 6);
+        cards.tallySuggestions(1, InterfaceSurface::document, 6, 2);
+        cards.tallySuggestions(5, InterfaceSurface::chat, 8, 3);
     }
 
     static LLMPostProcessingConfiguration configuration()
@@ -616,17 +771,97 @@ struct SampleWriting {
 
     std::unique_ptr<WritingViewModel> makeViewModel(AppNavigator& navigator)
     {
-        return std::make_unique<WritingViewModel>(*settings.model, navigator, permissions);
+        return std::make_unique<WritingViewModel>(cards.collaborators(*settings.model, navigator, permissions));
     }
 
     SampleRewritingSettings settings {configuration()};
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+    WritingPageServices cards;
+};
+
+// What the Settings page's Privacy tab shows in the gallery: text near the cursor read for a
+// verified cloud service that has no grant yet, two excluded apps and one more on offer, and text
+// on screen read without the drafts consent.
+struct SampleSettings {
+    SampleSettings()
+    {
+        WritingContextSettings writingContext;
+        writingContext.isEnabled = true;
+        writingContext.excludedBundleIdentifiers = {QStringLiteral("org.keepassxc.KeePassXC"),
+                                                    QStringLiteral("org.gnome.Evolution")};
+        rewriting.model->setWritingContext(writingContext);
+        rewriting.defaults.setValue(QStringLiteral("readsScreenText"), true);
+        ActiveApplicationContext::record(QStringLiteral("org.telegram.desktop"), QStringLiteral("Telegram"),
+                                         rewriting.defaults);
+    }
+
+    std::unique_ptr<SettingsViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        return std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {
+            .settings = *rewriting.model,
+            .defaults = rewriting.defaults,
+            .history = history,
+            .permissions = permissions,
+            .navigator = navigator,
+            .withdrawWebAppRequests = [] {},
+            .screenCapturePermitted = [] { return true; },
+            .openSoundSettings = [] {},
+        });
+    }
+
+    SampleRewritingSettings rewriting {SampleWriting::configuration()};
+    QTemporaryDir folder;
+    HistoryService history {rewriting.defaults, folder.path()};
+    PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+};
+
+// The speech models of a computer with 16 GB: downloads set by hand, a model of the user's own,
+// and a manager whose engine loads at once.
+struct SampleSpeechModels {
+    SampleSpeechModels()
+    {
+        whisper.holdsLoads = false;
+        CustomWhisperModelCatalog::add(QStringLiteral("Norwegian meetings"), QStringLiteral("me/nb-meetings"),
+                                       QStringLiteral("nb-meetings"), 480, defaults);
+    }
+
+    SpeechModelsTabModel::Services services()
+    {
+        return {defaults,
+                downloads,
+                transcription,
+                clock,
+                [this] { return clock.now(); },
+                DeviceCapability::fromFacts(16LL << 30, QStringLiteral("Intel(R) Core(TM) i7-8700"), 6)};
+    }
+    std::unique_ptr<ModelsViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        return std::make_unique<ModelsViewModel>(services(), navigator);
+    }
+    // The first built-in Whisper model after the recommended one.
+    QString otherVariant(const QString& recommended) const
+    {
+        for (const AIModel& model : AIModel::availableModels()) {
+            if (model.engine == TranscriptionEngineKind::whisper && model.variant != recommended) {
+                return model.variant;
+            }
+        }
+        return QString();
+    }
+
+    QTemporaryDir folder;
+    DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
+    FakeSpeechDownloadSource downloads;
+    FakeSpeechEngine whisper;
+    TranscriptionManager transcription {&whisper, nullptr, defaults};
+    TestScheduler clock {QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC)};
 };
 
 // The pages as the app's table holds them, each over a view model with sample content.
 std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
-                                       SampleStatistics& statistics, SampleKnowledge& knowledge,
-                                       SampleWriting& writing, AppNavigator& navigator)
+                                       SampleStatistics& statistics, SampleKnowledge& knowledge, SampleWriting& writing,
+                                       SampleSettings& settings, SampleSpeechModels& speech,
+                                       AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
@@ -642,6 +877,10 @@ std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dicti
                [&] { return knowledge.makeViewModel(&navigator); });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"),
                [&] { return writing.makeViewModel(navigator); });
+    pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"),
+               [&] { return settings.makeViewModel(navigator); });
+    pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"),
+               [&] { return speech.makeViewModel(navigator); });
     return pages;
 }
 
@@ -1280,6 +1519,39 @@ bool renderSpeechModelRows(const QString& output, const QString& suffix)
     return allSaved;
 }
 
+// The speech tab in each state of the recommendation: to download; to use, while another model is
+// selected and in memory; and the default, with a downloaded model nothing uses.
+bool renderSpeechModelsTab(const QString& output, const QString& suffix)
+{
+    SampleSpeechModels sample;
+    SpeechModelsTabModel tab(sample.services());
+    const QString recommended = tab.recommendedModel().variant;
+    const QString other = sample.otherVariant(recommended);
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property SpeechModelsTabModel viewModel
+            width: 980; height: 2600
+            color: Theme.colors.bgContent
+            SpeechModelsTab { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(&tab)}});
+    bool allSaved = save(scene.grab(), QStringLiteral("%1/SpeechModelsTab-download-%2.png").arg(output, suffix));
+    const QString selectionKey = QString::fromLatin1(SelectedModelWarmupService::selectedModelKey);
+    sample.downloads.installed.insert(recommended);
+    sample.downloads.installed.insert(other);
+    sample.downloads.setState(other, false, std::nullopt);
+    sample.defaults.setValue(selectionKey, other);
+    sample.transcription.loadModel(other);
+    allSaved &= waitUntil([&] { return sample.transcription.isLoaded(other); });
+    allSaved &= save(scene.grab(), QStringLiteral("%1/SpeechModelsTab-use-%2.png").arg(output, suffix));
+    sample.defaults.setValue(selectionKey, recommended);
+    allSaved &= save(scene.grab(), QStringLiteral("%1/SpeechModelsTab-default-%2.png").arg(output, suffix));
+    return allSaved;
+}
+
 // The setup pages' widgets on a page that does not scroll, with a download failed, ready and under
 // way.
 const char* const setupWidgetsScene = R"(
@@ -1444,7 +1716,7 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
         Rectangle {
             id: scene
             required property WritingViewModel viewModel
-            width: 960; height: 1100
+            width: 960; height: 2300
             color: Theme.colors.bgContent
             WritingPage { anchors.fill: parent; viewModel: scene.viewModel }
         })",
@@ -1458,7 +1730,7 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
     WritingCompanionSettings companion;
     companion.suggests = true;
     settings.model->setCompanion(companion);
-    WritingViewModel lookups(*settings.model, navigator, sample.permissions);
+    WritingViewModel lookups(sample.cards.collaborators(*settings.model, navigator, sample.permissions));
     lookups.setLookupsAllowed(true);
     OffscreenScene row(R"(
         import QtQuick
@@ -1469,7 +1741,7 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
             width: 720; height: 560
             color: Theme.colors.bgContent
             WritingLookupRow { x: 24; y: 24; width: 672; viewModel: scene.viewModel }
-            WritingConsentAlert {
+            ConsentAlert {
                 shown: scene.viewModel.showsLookupConsent
                 title: scene.viewModel.lookupConsentTitle
                 message: scene.viewModel.lookupConsentMessage
@@ -1477,6 +1749,31 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
         })",
                        {{QStringLiteral("viewModel"), QVariant::fromValue(&lookups)}});
     allSaved &= save(row.grab(), QStringLiteral("%1/WritingLookupRow-%2.png").arg(output, suffix));
+    return allSaved;
+}
+
+// The whole Settings page on its Privacy tab, taller than the main window shows it, and the
+// question asked before text near the cursor goes to the cloud service.
+bool renderPrivacySettings(SampleSettings& sample, AppNavigator& navigator, const QString& output,
+                           const QString& suffix)
+{
+    const std::unique_ptr<SettingsViewModel> page = sample.makeViewModel(navigator);
+    OffscreenScene whole(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property SettingsViewModel viewModel
+            width: 960; height: 2300
+            color: Theme.colors.bgContent
+            SettingsPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(page.get())}});
+    bool allSaved = save(whole.grab(), QStringLiteral("%1/PrivacySettingsTab-%2.png").arg(output, suffix));
+    page->privacyTab()->setCloudAllowed(true);
+    allSaved &=
+        save(whole.grab(), QStringLiteral("%1/PrivacySettingsTab-cloudConfirmation-%2.png").arg(output, suffix));
+    page->privacyTab()->keepCloudContextLocal();
     return allSaved;
 }
 
@@ -1543,8 +1840,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         SampleStatistics statistics;
         SampleKnowledge knowledge;
         SampleWriting writing;
-        const std::unique_ptr<PageTable> pages =
-            samplePages(home, dictionary, sampleHistory, statistics, knowledge, writing, navigator);
+        SampleSettings settings;
+        SampleSpeechModels speech;
+        const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, sampleHistory, statistics, knowledge,
+                                                             writing, settings, speech, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -1564,6 +1863,20 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-writing-%2.png").arg(output, suffix));
         allSaved &= renderWriting(writing, navigator, output, suffix);
+        navigator.showSettings(SettingsTab::privacy);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-settings-%2.png").arg(output, suffix));
+        allSaved &= renderPrivacySettings(settings, navigator, output, suffix);
+        navigator.showKnowledge(KnowledgeTab::overview);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-knowledgeOverview-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeOverviewTab(knowledge),
+                         QStringLiteral("%1/KnowledgeOverviewTab-%2.png").arg(output, suffix));
+        // Rewriting in the cloud without the consent, and no accessibility yet.
+        KnowledgePageServices cloudKnowledge({}, SampleWriting::configuration());
+        cloudKnowledge.rewriting.model->setAccessibilityGranted(false);
+        allSaved &= save(renderKnowledgeOverviewTab(cloudKnowledge),
+                         QStringLiteral("%1/KnowledgeOverviewTab-cloud-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::words);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));
@@ -1572,6 +1885,8 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         KnowledgePageServices nothingLearned;
         allSaved &= save(renderKnowledgeWordsTab(nothingLearned, false),
                          QStringLiteral("%1/KnowledgeWordsTab-empty-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeOverviewTab(nothingLearned),
+                         QStringLiteral("%1/KnowledgeOverviewTab-empty-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::notes);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledgeNotes-%2.png").arg(output, suffix));
@@ -1579,6 +1894,22 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/KnowledgeNotesTab-%2.png").arg(output, suffix));
         allSaved &= save(renderKnowledgeNotesTab(nothingLearned, std::nullopt),
                          QStringLiteral("%1/KnowledgeNotesTab-empty-%2.png").arg(output, suffix));
+        navigator.showKnowledge(KnowledgeTab::style);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-knowledgeStyle-%2.png").arg(output, suffix));
+        SampleStyle style;
+        allSaved &= save(renderKnowledgeStyleTab(style, 1900),
+                         QStringLiteral("%1/KnowledgeStyleTab-%2.png").arg(output, suffix));
+        allSaved &= save(renderKnowledgeStyleTab(nothingLearned, 700),
+                         QStringLiteral("%1/KnowledgeStyleTab-empty-%2.png").arg(output, suffix));
+        KnowledgePageServices withoutModel;
+        withoutModel.rewriting.model->setLearningEnabled(true);
+        allSaved &= save(renderKnowledgeStyleTab(withoutModel, 500),
+                         QStringLiteral("%1/KnowledgeStyleTab-noModel-%2.png").arg(output, suffix));
+        navigator.showModels(ModelsTab::speech);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-models-%2.png").arg(output, suffix));
+        allSaved &= renderSpeechModelsTab(output, suffix);
         navigator.show(SidebarItem::history);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-history-%2.png").arg(output, suffix));

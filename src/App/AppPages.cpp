@@ -2,26 +2,36 @@
 
 #include "Constants/AppSignals.h"
 #include "Platform/Desktop/FileManagerReveal.h"
+#include "Platform/Desktop/SystemSettingsLinks.h"
 #include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/DataExport.h"
 #include "Services/ClipboardService.h"
+#include "Services/Companion/SuggestionTally.h"
+#include "Services/Companion/WritingCompanionService.h"
 #include "Services/DictionaryService.h"
+#include "Services/Fields/WebAppAccessibility.h"
 #include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Services/Learning/LearningStore.h"
+#include "Services/Learning/PromptHistoryStore.h"
+#include "Services/Learning/StyleLearningService.h"
+#include "Services/ModelDownloadService.h"
 #include "Services/PermissionMonitor.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/AppEnvironment.h"
 #include "Views/AppNavigator.h"
+#include "Views/Components/LiveSpeechDownloadSource.h"
 #include "Views/Export/AppDataExport.h"
 #include "Views/PageTable.h"
 #include "Views/Screens/Dictionary/DictionaryViewModel.h"
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 
@@ -64,15 +74,59 @@ std::unique_ptr<PageTable> makeAppPages()
             .history = HistoryService::shared(),
             .settings = RewritingSettingsModel::shared(),
             .dictionary = DictionaryService::shared(),
+            .styleLearning = StyleLearningService::shared(),
+            .promptHistory = PromptHistoryStore::shared(),
             .navigator = AppNavigator::shared(),
         });
     });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });
+    // The downloads the speech tab reads live with the table: a deletion the tab started goes on
+    // after the tab is gone. Made when the page first opens, so starting the app scans no models.
+    pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"),
+               [table = pages.get(), speechDownloads = static_cast<LiveSpeechDownloadSource*>(nullptr)]() mutable {
+                   if (!speechDownloads) {
+                       speechDownloads = new LiveSpeechDownloadSource(ModelDownloadService::shared(),
+                                                                      AppEnvironment::defaults(), table);
+                   }
+                   return std::make_unique<ModelsViewModel>(
+                       SpeechModelsTabModel::Services {
+                           .defaults = AppEnvironment::defaults(),
+                           .downloads = *speechDownloads,
+                           .transcription = TranscriptionManager::shared(),
+                           .scheduler = Scheduler::standard(),
+                           .now = &QDateTime::currentDateTime,
+                           .capability = DeviceCapability::current(),
+                       },
+                       AppNavigator::shared());
+               });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
-        return std::make_unique<WritingViewModel>(RewritingSettingsModel::shared(), AppNavigator::shared(),
-                                                  PermissionMonitor::shared());
+        WritingCompanionService& companion = WritingCompanionService::shared();
+        return std::make_unique<WritingViewModel>(WritingViewModel::Collaborators {
+            .settings = RewritingSettingsModel::shared(),
+            .navigator = AppNavigator::shared(),
+            .permissions = PermissionMonitor::shared(),
+            .learner = KnowledgeLearningService::shared(),
+            .knowledge = KnowledgeStore::shared(),
+            .companion = companion,
+            .tally = SuggestionTally::shared(),
+            .defaults = AppEnvironment::defaults(),
+            .shortcuts = companion.shortcuts(),
+        });
+    });
+    pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"), [] {
+        return std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {
+            .settings = RewritingSettingsModel::shared(),
+            .defaults = AppEnvironment::defaults(),
+            .history = HistoryService::shared(),
+            .permissions = PermissionMonitor::shared(),
+            .navigator = AppNavigator::shared(),
+            .withdrawWebAppRequests = [] { WebAppAccessibility::shared().withdrawAll(); },
+            // The X server lets any client capture the screen.
+            .screenCapturePermitted = [] { return true; },
+            .openSoundSettings = [] { SystemSettingsLinks().open(SystemSettingsLinks::Pane::sound); },
+        });
     });
     return pages;
 }

@@ -12,7 +12,9 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
@@ -81,6 +83,18 @@ TEST_F(AppPagesTest, ChoosingDictionaryShowsTheDictionaryPageOverTheAppsServices
     EXPECT_TRUE(itemNamed(page, QStringLiteral("explainer")));
 }
 
+TEST_F(AppPagesTest, KnowledgeOpensOnTheOverviewTabOverTheAppsServices)
+{
+    QQuickItem* page = choose(QStringLiteral("Knowledge"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<KnowledgeViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    ASSERT_TRUE(viewModel->overviewTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("summaryCards")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("consentSwitch")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("overviewFooter")));
+}
+
 TEST_F(AppPagesTest, KnowledgeShowsTheWordsTabOnceTheUserChoosesIt)
 {
     QQuickItem* page = choose(QStringLiteral("Knowledge"));
@@ -109,6 +123,34 @@ TEST_F(AppPagesTest, KnowledgeShowsTheNotesTabOverTheAppsKnowledgeOnceTheUserCho
     ASSERT_TRUE(viewModel->notesTab());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("notesFooter")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("notesSummary")));
+}
+
+TEST_F(AppPagesTest, KnowledgeShowsTheStyleTabOverTheAppsLearningOnceTheUserChoosesIt)
+{
+    QQuickItem* page = choose(QStringLiteral("Knowledge"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<KnowledgeViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    QQuickItem* styleTab = itemNamed(page, QStringLiteral("page-tab-style"));
+    ASSERT_TRUE(styleTab);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      styleTab->mapToScene(QPointF(styleTab->width() / 2, styleTab->height() / 2)).toPoint());
+    ASSERT_TRUE(viewModel->styleTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("styleColumn")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("learnNow")));
+}
+
+TEST_F(AppPagesTest, ModelsShowsTheSpeechTabOverTheAppsServices)
+{
+    QQuickItem* page = choose(QStringLiteral("Models"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<ModelsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<ModelsViewModel*>());
+    ASSERT_TRUE(viewModel->speechTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("page-tab-speech")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("currentModelName")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("heroName")));
 }
 
 // The page opens over the shared recording player; making the page must not start playback.
@@ -155,11 +197,41 @@ TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<WritingViewModel*>());
     EXPECT_TRUE(viewModel->isShown());
-    EXPECT_TRUE(itemNamed(page, QStringLiteral("statusTitle")));
-    EXPECT_TRUE(itemNamed(page, QStringLiteral("exclusionSection")));
+    for (const char* section : {"statusTitle", "learningSection", "suggestionSection", "modelSection",
+                                "exclusionSection"}) {
+        EXPECT_TRUE(itemNamed(page, QString::fromLatin1(section))) << section;
+    }
+    EXPECT_TRUE(viewModel->learning() && viewModel->suggestionStatus() && viewModel->draftShortcut());
 
     // Showing the page refreshed the connection: a look for the local server's program in the
     // user's shell setup and a check of the server. Both end before the test does.
     EXPECT_TRUE(waitForTask(AgentHarnessEnvironment::shared().searchDirectories()).isDone);
     EXPECT_TRUE(QTest::qWaitFor([] { return !RewritingSettingsModel::shared().isCheckingConnection(); }, 10000));
+}
+
+TEST_F(AppPagesTest, SettingsShowsThePrivacyTabOverTheAppsServicesOnceTheUserChoosesIt)
+{
+    AppNavigator::shared().setSettingsTab(SettingsTab::general);
+    QQuickItem* page = choose(QStringLiteral("Settings"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<SettingsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<SettingsViewModel*>());
+    EXPECT_FALSE(viewModel->privacyTab());
+    QQuickItem* privacy = itemNamed(page, QStringLiteral("page-tab-privacy"));
+    ASSERT_TRUE(privacy);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                      privacy->mapToScene(QPointF(privacy->width() / 2, privacy->height() / 2)).toPoint());
+    ASSERT_TRUE(viewModel->privacyTab());
+    EXPECT_TRUE(viewModel->privacyTab()->isShown());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("permissionsSection")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("retentionSection")));
+
+    // Another page sends the user to the tab through the navigator.
+    AppNavigator::shared().setSettingsTab(SettingsTab::general);
+    EXPECT_FALSE(viewModel->privacyTab());
+    AppNavigator::shared().showSettings(SettingsTab::privacy);
+    ASSERT_TRUE(viewModel->privacyTab());
+    EXPECT_TRUE(QTest::qWaitFor([page] { return itemNamed(page, QStringLiteral("permissionsSection")) != nullptr; }));
+    AppNavigator::shared().setSettingsTab(SettingsTab::general);
 }

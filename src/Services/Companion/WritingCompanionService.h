@@ -175,6 +175,8 @@ public:
     qint64 suggestionsShown() const { return suggestionsShown_; }
     bool isDrafting() const { return isDrafting_; }
     const WritingFollowPolicy& followPolicy() const { return policy_; }
+    // Where the draft shortcut is registered; none without a desktop to grab keys on.
+    DraftShortcutRegistrar* shortcuts() const { return shortcuts_; }
 
     void settingsChanged();
     void updateShortcut();

@@ -3,18 +3,12 @@
 #include "Services/Fields/ScreenTextSwitch.h"
 #include "Utilities/DefaultsStore.h"
 
-namespace {
-
-const QString versionKey = QStringLiteral("visualWritingConsentVersion");
-
-}
-
 bool VisualWritingConsent::isGranted(const DefaultsStore& defaults)
 {
-    return defaults.integerValue(versionKey) == currentVersion && defaults.boolValue(ScreenTextSwitch::settingKey);
+    return defaults.integerValue(settingKey) == currentVersion && defaults.boolValue(ScreenTextSwitch::settingKey);
 }
 
 void VisualWritingConsent::grant(DefaultsStore& defaults)
 {
-    defaults.setValue(versionKey, currentVersion);
+    defaults.setValue(settingKey, currentVersion);
 }

@@ -67,7 +67,7 @@ const QSet<QString>& WebAppAccessibility::codeEditors()
 
 bool WebAppAccessibility::isOn(const DefaultsStore& defaults)
 {
-    const QVariant stored = defaults.value(QStringLiteral("readsWebAppText"));
+    const QVariant stored = defaults.value(settingKey);
     return stored.typeId() != QMetaType::Bool || stored.toBool();
 }
 

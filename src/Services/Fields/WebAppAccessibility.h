@@ -45,7 +45,8 @@ public:
 
     // Code editors, never prepared: their text is read from the screen instead.
     static const QSet<QString>& codeEditors();
-    // The "readsWebAppText" setting; anything but a stored Bool counts as on.
+    static inline const QString settingKey = QStringLiteral("readsWebAppText");
+    // The setting; anything but a stored Bool counts as on.
     static bool isOn(const DefaultsStore& defaults);
     // Reading web-app text is on, Tarvik is trusted and some feature reads other apps.
     bool readsText() const;

@@ -188,6 +188,7 @@ void KnowledgeLearningService::dictationStarted()
     pendingRun_.reset();
     pendingCheck_.reset();
     cancelTasks();
+    emit waitingChanged();
 }
 
 void KnowledgeLearningService::dictationEnded()
@@ -198,6 +199,7 @@ void KnowledgeLearningService::dictationEnded()
     isDictating_ = false;
     scheduleRun();
     scheduleCheck();
+    emit waitingChanged();
 }
 
 void KnowledgeLearningService::settingsChanged()
@@ -245,6 +247,7 @@ void KnowledgeLearningService::publishWaitingCount()
         waitingCount_ = count;
         emit waitingCountChanged();
     }
+    emit waitingChanged();
 }
 
 void KnowledgeLearningService::setChecking(bool checking)

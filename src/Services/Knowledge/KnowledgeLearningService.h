@@ -197,6 +197,8 @@ signals:
     void waitingCountChanged();
     void isCheckingChanged();
     void isConsolidatingChanged();
+    // The waiting messages, or why learning waits, may have changed.
+    void waitingChanged();
 
 private:
     // What one run carries from its start to its end.

@@ -179,12 +179,14 @@ bool KnowledgeLearningService::checkChangesIfDue(bool force)
         return false;
     }
     probationTask_ = std::make_unique<std::stop_source>();
+    emit waitingChanged();
     guarded(
         QPointer(this), QStringLiteral("Knowledge probation check"),
         [this, trial = Trial {std::move(*item), std::move(older), std::move(newer), *model, state, store_.generation()},
          token = probationTask_->get_token()]() mutable { return checkChange(std::move(trial), token); },
         [this] {
             probationTask_.reset();
+            emit waitingChanged();
             scheduleRun();
             scheduleCheck();
         });

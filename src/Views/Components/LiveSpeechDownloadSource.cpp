@@ -51,3 +51,13 @@ void LiveSpeechDownloadSource::cancel(const QString& variant)
 {
     downloads_.cancelDownload(variant);
 }
+
+QCoro::Task<> LiveSpeechDownloadSource::refresh()
+{
+    co_await downloads_.refreshDownloadedModels();
+}
+
+QCoro::Task<QString> LiveSpeechDownloadSource::deleteModel(QString variant)
+{
+    co_return co_await downloads_.deleteModel(std::move(variant));
+}

@@ -20,6 +20,8 @@ public:
     void retry(const QString& variant) override;
     void download(const QString& variant) override;
     void cancel(const QString& variant) override;
+    QCoro::Task<> refresh() override;
+    QCoro::Task<QString> deleteModel(QString variant) override;
 
 private:
     ModelDownloadService& downloads_;

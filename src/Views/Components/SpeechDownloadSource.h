@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -24,6 +25,10 @@ public:
     virtual void download(const QString& variant) = 0;
     // Stops the variant's download and removes what it had fetched.
     virtual void cancel(const QString& variant) = 0;
+    // Reads the disk again, so models downloaded or deleted elsewhere show as they are.
+    virtual QCoro::Task<> refresh() = 0;
+    // Removes the variant's files; answers a status line for the log.
+    virtual QCoro::Task<QString> deleteModel(QString variant) = 0;
 
 signals:
     void progressChanged();

@@ -57,6 +57,8 @@ Item {
         }
         Text {
             id: label
+            // A symbol alone stays centred.
+            visible: button.text !== ""
             text: button.text
             textFormat: Text.PlainText
             font: button.font

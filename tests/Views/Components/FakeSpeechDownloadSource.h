@@ -2,7 +2,9 @@
 
 #include "Views/Components/SpeechDownloadSource.h"
 
+#include <QCoroFuture>
 #include <QHash>
+#include <QPromise>
 #include <QSet>
 #include <QStringList>
 
@@ -23,6 +25,23 @@ public:
     void retry(const QString& variant) override { retried.append(variant); }
     void download(const QString& variant) override { downloadsStarted.append(variant); }
     void cancel(const QString& variant) override { cancelled.append(variant); }
+    QCoro::Task<> refresh() override
+    {
+        ++refreshes;
+        co_return;
+    }
+    // Forgets the files at once; answers when released while `holdsDeletes`.
+    QCoro::Task<QString> deleteModel(QString variant) override
+    {
+        deleted.append(variant);
+        installed.remove(variant);
+        if (holdsDeletes) {
+            co_await releasing_.future();
+        }
+        co_return QStringLiteral("Deleted ") + variant;
+    }
+    // Answers every held deletion, and from then on every deletion at once.
+    void release() { releasing_.finish(); }
 
     // Changes and announces, as the download service would.
     void setProgress(const QString& variant, double progress)
@@ -45,4 +64,14 @@ public:
     QStringList downloadsStarted;
     QStringList cancelled;
     mutable int diskChecks = 0;
+    int refreshes = 0;
+    QStringList deleted;
+    bool holdsDeletes = false;
+
+private:
+    QPromise<void> releasing_ = [] {
+        QPromise<void> promise;
+        promise.start();
+        return promise;
+    }();
 };

@@ -11,8 +11,12 @@ Item {
     function showTab() {
         tabContent.sourceComponent = undefined;
         tabContent.source = "";
-        if (page.viewModel.notesTab)
+        if (page.viewModel.overviewTab)
+            tabContent.setSource(Qt.resolvedUrl("KnowledgeOverviewTab.qml"), {"viewModel": page.viewModel.overviewTab});
+        else if (page.viewModel.notesTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeNotesTab.qml"), {"viewModel": page.viewModel.notesTab});
+        else if (page.viewModel.styleTab)
+            tabContent.setSource(Qt.resolvedUrl("KnowledgeStyleTab.qml"), {"viewModel": page.viewModel.styleTab});
         else if (page.viewModel.wordsTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeWordsTab.qml"), {"viewModel": page.viewModel.wordsTab});
         else

@@ -27,6 +27,15 @@ void KnowledgeViewModel::selectTab(const QString& tab)
 void KnowledgeViewModel::show(KnowledgeTab tab)
 {
     shown_ = tab;
+    overviewTab_.reset(tab == KnowledgeTab::overview ? new KnowledgeOverviewTabModel({
+                           .learning = services_.learning,
+                           .knowledge = services_.knowledge,
+                           .learner = services_.learner,
+                           .settings = services_.settings,
+                           .navigator = services_.navigator,
+                           .clock = services_.clock,
+                       })
+                                                     : nullptr);
     notesTab_.reset(tab == KnowledgeTab::notes ? new KnowledgeNotesTabModel({
                         .knowledge = services_.knowledge,
                         .learner = services_.learner,
@@ -40,6 +49,15 @@ void KnowledgeViewModel::show(KnowledgeTab tab)
                         .learning = services_.learning,
                         .settings = services_.settings,
                         .dictionary = services_.dictionary,
+                        .navigator = services_.navigator,
+                        .clock = services_.clock,
+                    })
+                                               : nullptr);
+    styleTab_.reset(tab == KnowledgeTab::style ? new KnowledgeStyleTabModel({
+                        .learning = services_.learning,
+                        .styleLearning = services_.styleLearning,
+                        .settings = services_.settings,
+                        .promptHistory = services_.promptHistory,
                         .navigator = services_.navigator,
                         .clock = services_.clock,
                     })

@@ -2,6 +2,8 @@
 
 #include "Utilities/DeleteLater.h"
 #include "Views/Screens/Knowledge/KnowledgeNotesTabModel.h"
+#include "Views/Screens/Knowledge/KnowledgeStyleTabModel.h"
+#include "Views/Screens/Knowledge/KnowledgeOverviewTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeTab.h"
 #include "Views/Screens/Knowledge/KnowledgeWordsTabModel.h"
 
@@ -20,10 +22,14 @@ class KnowledgeViewModel : public QObject {
     QML_UNCREATABLE("The app's page table makes the Knowledge page's view model.")
     // The shown tab's raw value.
     Q_PROPERTY(QString tab READ tab NOTIFY tabChanged)
+    // Set while the Overview tab is shown.
+    Q_PROPERTY(KnowledgeOverviewTabModel* overviewTab READ overviewTab NOTIFY tabChanged)
     // Set while the Notes tab is shown.
     Q_PROPERTY(KnowledgeNotesTabModel* notesTab READ notesTab NOTIFY tabChanged)
     // Set while the Words tab is shown.
     Q_PROPERTY(KnowledgeWordsTabModel* wordsTab READ wordsTab NOTIFY tabChanged)
+    // Set while the Style tab is shown.
+    Q_PROPERTY(KnowledgeStyleTabModel* styleTab READ styleTab NOTIFY tabChanged)
 
 public:
     // What the tabs are made over.
@@ -34,6 +40,8 @@ public:
         HistoryService& history;
         RewritingSettingsModel& settings;
         DictionaryService& dictionary;
+        StyleLearningService& styleLearning;
+        PromptHistoryStore& promptHistory;
         AppNavigator& navigator;
         std::function<QDateTime()> clock = &QDateTime::currentDateTime;
     };
@@ -42,8 +50,10 @@ public:
     ~KnowledgeViewModel() override;
 
     QString tab() const { return toRaw(shown_); }
+    KnowledgeOverviewTabModel* overviewTab() const { return overviewTab_.get(); }
     KnowledgeNotesTabModel* notesTab() const { return notesTab_.get(); }
     KnowledgeWordsTabModel* wordsTab() const { return wordsTab_.get(); }
+    KnowledgeStyleTabModel* styleTab() const { return styleTab_.get(); }
 
     // The tab of that raw value; any other text changes nothing.
     Q_INVOKABLE void selectTab(const QString& tab);
@@ -57,6 +67,8 @@ private:
     Collaborators services_;
     KnowledgeTab shown_;
     // Let go of while the tab's view may still be reading them.
+    std::unique_ptr<KnowledgeOverviewTabModel, DeleteLater> overviewTab_;
     std::unique_ptr<KnowledgeNotesTabModel, DeleteLater> notesTab_;
     std::unique_ptr<KnowledgeWordsTabModel, DeleteLater> wordsTab_;
+    std::unique_ptr<KnowledgeStyleTabModel, DeleteLater> styleTab_;
 };

@@ -123,4 +123,36 @@ QString modelSummary(const LLMPostProcessingConfiguration& configuration, const 
     return name + QStringLiteral(" with ") + provider;
 }
 
+QString notesSummary(qsizetype notes)
+{
+    if (notes == 0) {
+        return QStringLiteral("Notes appear under Knowledge.");
+    }
+    if (notes == 1) {
+        return QStringLiteral("1 note so far.");
+    }
+    return QString::number(notes) + QStringLiteral(" notes so far.");
+}
+
+QString timingExplanation(WritingCompanionSettings::SuggestionTiming timing)
+{
+    switch (timing) {
+    case WritingCompanionSettings::SuggestionTiming::asYouType:
+        return QStringLiteral("Tarvik suggests when you pause and there is enough to go on, and whenever you ask.");
+    case WritingCompanionSettings::SuggestionTiming::onRequest:
+        return QStringLiteral("Tarvik suggests only when you ask. Until then, nothing you type is sent.");
+    }
+    return {};
+}
+
+QStringList draftExplanations(HotkeyOption key)
+{
+    const QString name = displayName(key);
+    return {QStringLiteral("Tap ") + name
+                + QStringLiteral(" three times in a text field, or press this shortcut. With text selected, Tarvik "
+                                 "rewrites the selection. If you move on, the draft waits for you in that field."),
+            QStringLiteral("While suggestions are on, dictation starts a quarter of a second after you hold ") + name
+                + QStringLiteral(", so a quick tap never records.")};
+}
+
 }

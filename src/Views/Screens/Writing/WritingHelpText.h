@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Models/HotkeyOption.h"
 #include "Models/LLMPostProcessingConfiguration.h"
 #include "Models/LLMProvider.h"
 #include "Models/WritingCompanionSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The sentences of the Writing page, worked out from the settings they describe. Pure functions;
@@ -39,5 +41,12 @@ QString lookupConsentMessage(LLMProvider provider, std::optional<bool> keepsSess
 // Which model writes the suggestions and notes, and through what. `companionModelName` is the
 // companion's own model, or else the rewriting model.
 QString modelSummary(const LLMPostProcessingConfiguration& configuration, const QString& companionModelName);
+
+// How many notes the knowledge base holds, or where they will appear.
+QString notesSummary(qsizetype notes);
+// What the chosen timing means, under "When to suggest".
+QString timingExplanation(WritingCompanionSettings::SuggestionTiming timing);
+// How to ask for a draft, then how suggestions change the dictation key; both name `key`.
+QStringList draftExplanations(HotkeyOption key);
 
 }

@@ -3,7 +3,7 @@ import Tarvik
 
 // Whether drafts the user asks for may search the web. Turning it on asks first (the page's
 // look-up alert); turning it off withdraws the permission.
-WritingFeatureRow {
+SettingsSwitchRow {
     required property WritingViewModel viewModel
 
     objectName: "lookupRow"

@@ -49,7 +49,7 @@ SettingsSection {
             visible: section.viewModel.showsCloudSwitch
             color: Theme.colors.borderSubtle
         }
-        WritingFeatureRow {
+        SettingsSwitchRow {
             objectName: "cloudRow"
             visible: section.viewModel.showsCloudSwitch
             title: section.viewModel.cloudSwitchTitle

@@ -52,6 +52,14 @@ Item {
                 objectName: "statusCard"
                 viewModel: page.viewModel
             }
+            WritingLearningSection {
+                objectName: "learningSection"
+                viewModel: page.viewModel
+            }
+            WritingSuggestionSection {
+                objectName: "suggestionSection"
+                viewModel: page.viewModel
+            }
             WritingModelSection {
                 objectName: "modelSection"
                 viewModel: page.viewModel
@@ -63,7 +71,7 @@ Item {
         }
     }
 
-    WritingConsentAlert {
+    ConsentAlert {
         objectName: "consentAlert"
         shown: page.viewModel.showsConsent
         title: page.viewModel.consentTitle
@@ -71,7 +79,7 @@ Item {
         onAllowed: page.viewModel.allowConsent()
         onDeclined: page.viewModel.declineConsent()
     }
-    WritingConsentAlert {
+    ConsentAlert {
         objectName: "lookupConsentAlert"
         shown: page.viewModel.showsLookupConsent
         title: page.viewModel.lookupConsentTitle

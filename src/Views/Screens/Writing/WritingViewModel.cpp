@@ -1,20 +1,50 @@
 #include "Views/Screens/Writing/WritingViewModel.h"
 
+#include "Constants/ShortcutNames.h"
+#include "Services/Companion/DraftShortcutRegistrar.h"
+#include "Services/Companion/WritingCompanionService.h"
 #include "Views/AppNavigator.h"
 #include "Views/Screens/Writing/WritingHelpText.h"
 
-WritingViewModel::WritingViewModel(RewritingSettingsModel& settings, AppNavigator& navigator,
-                                   PermissionMonitor& permissions, QObject* parent)
+WritingViewModel::WritingViewModel(Collaborators collaborators, QObject* parent)
     : QObject(parent)
-    , settings_(settings)
-    , navigator_(navigator)
-    , permissions_(permissions)
+    , settings_(collaborators.settings)
+    , navigator_(collaborators.navigator)
+    , permissions_(collaborators.permissions)
+    , learning_(std::make_unique<WritingLearningStatus>(WritingLearningStatus::Collaborators {
+          .learner = collaborators.learner,
+          .knowledge = collaborators.knowledge,
+          .navigator = collaborators.navigator,
+          .scheduler = collaborators.scheduler,
+          .clock = collaborators.clock,
+          .isWorking = [this] { return isWorking(); },
+      }))
+    , suggestionStatus_(std::make_unique<WritingSuggestionStatus>(WritingSuggestionStatus::Collaborators {
+          .companion = collaborators.companion,
+          .tally = collaborators.tally,
+          .defaults = collaborators.defaults,
+          .clock = collaborators.clock,
+      }))
+    , draftShortcut_(std::make_unique<ShortcutRecorderModel>(ShortcutRecorderModel::Collaborators {
+          .defaults = collaborators.defaults,
+          .name = QString::fromLatin1(ShortcutNames::writingDraft),
+          .defaultSequence = QString::fromLatin1(ShortcutNames::writingDraftDefaultSequence),
+          .suspend =
+              [shortcuts = collaborators.shortcuts] {
+                  if (shortcuts) {
+                      shortcuts->disable(QString::fromLatin1(ShortcutNames::writingDraft));
+                  }
+              },
+          .apply = [&companion = collaborators.companion] { companion.updateShortcut(); },
+      }))
 {
     for (const auto published :
          {&RewritingSettingsModel::configurationPublished, &RewritingSettingsModel::companionPublished,
           &RewritingSettingsModel::statePublished}) {
         connect(&settings_, published, this, &WritingViewModel::changed);
     }
+    // "Read them now" follows whether the companion works.
+    connect(this, &WritingViewModel::changed, learning_.get(), &WritingLearningStatus::changed);
     connect(&permissions_, &PermissionMonitor::checked, this, &WritingViewModel::readAccessibility);
 }
 
@@ -255,4 +285,32 @@ void WritingViewModel::setCloudAllowed(bool on)
 void WritingViewModel::changeModel()
 {
     navigator_.showModels(ModelsTab::writing);
+}
+
+QString WritingViewModel::timing() const
+{
+    return toRaw(settings_.companion().suggestionTiming);
+}
+
+void WritingViewModel::setTiming(const QString& raw)
+{
+    const auto timing = fromRaw<WritingCompanionSettings::SuggestionTiming>(raw);
+    if (timing && *timing != settings_.companion().suggestionTiming) {
+        editCompanion([&](WritingCompanionSettings& next) { next.suggestionTiming = *timing; });
+    }
+}
+
+QString WritingViewModel::timingExplanation() const
+{
+    return WritingHelpText::timingExplanation(settings_.companion().suggestionTiming);
+}
+
+bool WritingViewModel::showsProgressAtCursor() const
+{
+    return settings_.companion().showsProgressAtCursor;
+}
+
+void WritingViewModel::setShowsProgressAtCursor(bool on)
+{
+    editCompanion([&](WritingCompanionSettings& next) { next.showsProgressAtCursor = on; });
 }

@@ -2,19 +2,31 @@
 
 #include "Models/WritingCompanionSettings.h"
 #include "Services/PermissionMonitor.h"
+#include "Utilities/Scheduler.h"
+#include "Views/Components/ShortcutRecorderModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Writing/WritingLearningStatus.h"
+#include "Views/Screens/Writing/WritingSuggestionStatus.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 class AppNavigator;
+class DefaultsStore;
+class DraftShortcutRegistrar;
+class KnowledgeLearningService;
+class KnowledgeStore;
+class SuggestionTally;
+class WritingCompanionService;
 
 // The Writing page: whether the writing companion works and what is still missing, the consent
-// it needs to send typed text (or let drafts look things up) to a cloud destination, the model it
-// uses, and the websites it never reads. Every change is a whole companion record handed to the
+// it needs to send typed text (or let drafts look things up) to a cloud destination, what
+// learning does with finished messages, how and when suggestions come with the shortcut that asks
+// for a draft, the model it uses, and the websites it never reads. Every change is a whole companion record handed to the
 // settings model, which stores it and tells the companion.
 //
 // While the page is in sight the desktop's accessibility support is read once a second, so a
@@ -52,6 +64,15 @@ class WritingViewModel : public QObject {
     Q_PROPERTY(bool lookupsAllowed READ lookupsAllowed WRITE setLookupsAllowed NOTIFY changed)
     Q_PROPERTY(QString lookupDescription READ lookupDescription NOTIFY changed)
 
+    Q_PROPERTY(WritingLearningStatus* learning READ learning CONSTANT)
+    Q_PROPERTY(WritingSuggestionStatus* suggestionStatus READ suggestionStatus CONSTANT)
+    // The raw value of the chosen timing.
+    Q_PROPERTY(QString timing READ timing WRITE setTiming NOTIFY changed)
+    Q_PROPERTY(QString timingExplanation READ timingExplanation NOTIFY changed)
+    // Written as chosen: it sends nothing, so it never asks.
+    Q_PROPERTY(bool showsProgressAtCursor READ showsProgressAtCursor WRITE setShowsProgressAtCursor NOTIFY changed)
+    Q_PROPERTY(ShortcutRecorderModel* draftShortcut READ draftShortcut CONSTANT)
+
     Q_PROPERTY(QString modelSummary READ modelSummary NOTIFY changed)
     // Only for a destination that is not on this computer.
     Q_PROPERTY(bool showsCloudSwitch READ showsCloudSwitch NOTIFY changed)
@@ -69,8 +90,23 @@ public:
     static constexpr double accessibilityCheckInterval = 1.0;
     static inline const QString exampleSite = QStringLiteral("example.com");
 
-    WritingViewModel(RewritingSettingsModel& settings, AppNavigator& navigator, PermissionMonitor& permissions,
-                     QObject* parent = nullptr);
+    struct Collaborators {
+        RewritingSettingsModel& settings;
+        AppNavigator& navigator;
+        PermissionMonitor& permissions;
+        KnowledgeLearningService& learner;
+        KnowledgeStore& knowledge;
+        WritingCompanionService& companion;
+        SuggestionTally& tally;
+        // Where the dictation key and the draft shortcut are stored.
+        DefaultsStore& defaults;
+        // Suspended while the user records a new draft shortcut; none without a desktop.
+        DraftShortcutRegistrar* shortcuts = nullptr;
+        Scheduler& scheduler = Scheduler::standard();
+        std::function<QDateTime()> clock = &QDateTime::currentDateTime;
+    };
+
+    explicit WritingViewModel(Collaborators collaborators, QObject* parent = nullptr);
     ~WritingViewModel() override;
 
     bool isShown() const { return isShown_; }
@@ -109,6 +145,16 @@ public:
     // On asks first; off withdraws the grant.
     void setLookupsAllowed(bool on);
     QString lookupDescription() const;
+
+    WritingLearningStatus* learning() const { return learning_.get(); }
+    WritingSuggestionStatus* suggestionStatus() const { return suggestionStatus_.get(); }
+    QString timing() const;
+    // Any other text than a timing's raw value changes nothing.
+    void setTiming(const QString& raw);
+    QString timingExplanation() const;
+    bool showsProgressAtCursor() const;
+    void setShowsProgressAtCursor(bool on);
+    ShortcutRecorderModel* draftShortcut() const { return draftShortcut_.get(); }
 
     QString modelSummary() const;
     bool showsCloudSwitch() const;
@@ -164,4 +210,7 @@ private:
     Feature pendingFeature_ = nullptr;
     QString siteInput_;
     QString siteError_;
+    std::unique_ptr<WritingLearningStatus> learning_;
+    std::unique_ptr<WritingSuggestionStatus> suggestionStatus_;
+    std::unique_ptr<ShortcutRecorderModel> draftShortcut_;
 };

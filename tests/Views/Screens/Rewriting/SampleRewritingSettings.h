@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,12 @@ public:
 };
 
 // A rewriting settings model over stores in a temporary folder, a keyring holding a sample key,
-// back-ends that answer at once and Accessibility allowed.
+// back-ends that answer at once and Accessibility allowed. `wire` may hand the model other
+// collaborators, such as the learning store and style learning a page test works on. A reset of
+// what was learned reaches no store of the app's.
 struct SampleRewritingSettings {
-    explicit SampleRewritingSettings(const LLMPostProcessingConfiguration& configuration = {})
+    explicit SampleRewritingSettings(const LLMPostProcessingConfiguration& configuration = {},
+                                     const std::function<void(RewritingSettingsModel::Collaborators&)>& wire = {})
     {
         store->save(configuration);
         secrets.items[{QStringLiteral("gallery"), QStringLiteral("openAI")}] = "sk-gallery";
@@ -54,12 +58,22 @@ struct SampleRewritingSettings {
             return true;
         };
         services.discardFollowing = nothing;
+        services.resetLearned = [this] {
+            ++learningResets;
+            if (resetLearned) {
+                resetLearned();
+            }
+        };
+        services.removeHistoryLearningRecords = nothing;
         services.removeAllContext = nothing;
         services.removeContext = [](const QStringList&) {};
         services.cancelStyleLearning = nothing;
         services.knowledgeSettingsChanged = nothing;
         services.startConnectionTask = [](RewritingSettingsModel::ConnectionTask) {};
         services.locateOllama = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        if (wire) {
+            wire(services);
+        }
         model = std::make_unique<RewritingSettingsModel>(services);
         QCoreApplication::processEvents();
     }
@@ -75,4 +89,7 @@ struct SampleRewritingSettings {
     std::unique_ptr<RewritingSettingsModel> model;
     // How often the model asked whether Tarvik may use Accessibility (it is always allowed).
     int accessibilityReads = 0;
+    // How often what was learned from edits was reset; `resetLearned`, when set, does the resetting.
+    int learningResets = 0;
+    std::function<void()> resetLearned;
 };

@@ -4,13 +4,15 @@
 #include "Support/TestScheduler.h"
 #include "Views/AppNavigator.h"
 #include "Views/Screens/Rewriting/RewritingSettingsFixture.h"
+#include "Views/Screens/Writing/WritingPageServices.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 
 #include <QTest>
 
 // The Writing page's view model over a settings model on real stores (see
-// RewritingSettingsFixture), a navigator, and a permission monitor of a fake accessibility bus
-// on a clock of the test's own. The test stores the settings, then calls open().
+// RewritingSettingsFixture), a navigator, a permission monitor of a fake accessibility bus on a
+// clock of the test's own, and the services of its learning and suggestion cards. The test stores
+// the settings, then calls open().
 class WritingPageFixture : public RewritingSettingsFixture {
 protected:
     void SetUp() override
@@ -30,7 +32,7 @@ protected:
         };
         model = std::make_unique<Model>(services);
         model->setCompanionHooks({noting("companion.settingsChanged"), noting("companion.forgetEverything")});
-        page = std::make_unique<WritingViewModel>(*model, navigator, *monitor);
+        page = std::make_unique<WritingViewModel>(writing.collaborators(*model, navigator, *monitor));
     }
 
     // One tick of the page's once-a-second reading, answered.
@@ -54,6 +56,7 @@ protected:
     TestScheduler scheduler {QDateTime::currentDateTimeUtc()};
     std::unique_ptr<PermissionMonitor> monitor;
     AppNavigator navigator {defaults};
+    WritingPageServices writing;
     std::unique_ptr<WritingViewModel> page;
     bool trusted = true;
     int trustReads = 0;

@@ -1,18 +1,24 @@
+#include "Constants/ShortcutNames.h"
+#include "Services/Companion/WritingCompanionServicePeer.h"
 #include "Support/FakeAccessibilityBus.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/ShownItems.h"
 #include "Support/TestScheduler.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
+#include "Views/Screens/Writing/WritingPageServices.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The Writing page over a settings model on stores of its own, the fixture's navigator and a
-// permission monitor of a fake accessibility bus. The test stores the settings, then calls open().
+// The Writing page over a settings model on stores of its own, the fixture's navigator, a
+// permission monitor of a fake accessibility bus and the services of its learning and suggestion
+// cards. The test stores the settings, then calls open().
 class WritingPageQmlTest : public QmlSceneFixture {
 protected:
     void SetUp() override
@@ -32,8 +38,8 @@ protected:
     // Tall enough that every card is in the window.
     void showPage()
     {
-        viewModel = std::make_unique<WritingViewModel>(*settings->model, navigator, *monitor);
-        loadPage(QStringLiteral("Views/Screens/Writing/WritingPage.qml"), viewModel.get(), QSize(960, 1400));
+        viewModel = std::make_unique<WritingViewModel>(writing.collaborators(*settings->model, navigator, *monitor));
+        loadPage(QStringLiteral("Views/Screens/Writing/WritingPage.qml"), viewModel.get(), QSize(960, 2600));
     }
     void open(const LLMPostProcessingConfiguration& configuration, const WritingCompanionSettings& companion = {})
     {
@@ -62,25 +68,8 @@ protected:
         QQuickItem* found = item(parent);
         return found ? itemNamed(found, name) : nullptr;
     }
-    // The visible item of that name in the window, alerts included; null when none shows.
-    QQuickItem* shown(const QString& name) const
-    {
-        for (QQuickItem* candidate : itemsNamed(window.contentItem(), name)) {
-            if (candidate->isVisible()) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-    QQuickItem* awaitShown(const QString& name) const
-    {
-        if (!QTest::qWaitFor([&] { return shown(name) != nullptr; }, 5000)) {
-            return nullptr;
-        }
-        // Let the popup's opening transition end before it is clicked.
-        QTest::qWait(300);
-        return shown(name);
-    }
+    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
+    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
 
     // Typed into the focused field, one key at a time.
     void type(const QString& text)
@@ -94,6 +83,7 @@ protected:
     TestScheduler scheduler {QDateTime::currentDateTimeUtc()};
     std::unique_ptr<PermissionMonitor> monitor;
     std::unique_ptr<SampleRewritingSettings> settings;
+    WritingPageServices writing;
     std::unique_ptr<WritingViewModel> viewModel;
 };
 
@@ -136,7 +126,7 @@ TEST_F(WritingPageQmlTest, UnderMissingConsentAClickLeavesTheSwitchOffUnderTheAl
                     .startsWith("Tarvik will send what you type in other apps, the text around it, your notes, and "
                                 "your name to Anthropic at https://api.anthropic.com, to write notes"));
 
-    click(shown(QStringLiteral("alertNotNow")));
+    click(shown(QStringLiteral("alertDecline")));
     EXPECT_FALSE(viewModel->showsConsent());
     EXPECT_FALSE(toggle->property("checked").toBool());
     EXPECT_EQ(settings->model->companion().cloudGrant, std::nullopt);
@@ -161,14 +151,14 @@ TEST_F(WritingPageQmlTest, TheLookupAlertNamesTheToolAndTheRowAsksFirst)
     open(tool, companion);
     ASSERT_TRUE(viewModel->showsLookupRow());
     viewModel->setLookupsAllowed(true);
-    ASSERT_TRUE(awaitShown(QStringLiteral("alertNotNow")));
+    ASSERT_TRUE(awaitShown(QStringLiteral("alertDecline")));
     EXPECT_EQ(shown(QStringLiteral("alertTitle"))->property("text").toString(),
               "Let OpenAI Codex CLI look things up for your drafts?");
     EXPECT_TRUE(shown(QStringLiteral("alertMessage"))
                     ->property("text")
                     .toString()
                     .contains("Tarvik turns its other tools off."));
-    click(shown(QStringLiteral("alertNotNow")));
+    click(shown(QStringLiteral("alertDecline")));
     EXPECT_FALSE(viewModel->showsLookupConsent());
     EXPECT_EQ(settings->model->companion().lookupGrant, std::nullopt);
 
@@ -246,4 +236,125 @@ TEST_F(WritingPageQmlTest, AStoredSiteThatLooksLikeMarkupIsShownLiterallyAndFetc
     EXPECT_EQ((*label)->property("textFormat").toInt(), 0) << "Text.PlainText";
     QTest::qWait(300);
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(WritingPageQmlTest, WithTheirSwitchesOffTheCardsShowTheirFirstRowsOnly)
+{
+    LLMPostProcessingConfiguration tool;
+    tool.provider = LLMProvider::claudeCode;
+    tool.isCloudConnectionVerified = true;
+    open(tool);
+    EXPECT_TRUE(item(QStringLiteral("learningRow"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("learningStatusDivider"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("learningStatus"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("notesSummary"))->isVisible());
+    EXPECT_EQ(text(QStringLiteral("notesSummary")), "Notes appear under Knowledge.");
+    EXPECT_TRUE(item(QStringLiteral("suggestRow"))->isVisible());
+    for (const char* name : {"timingRow", "draftShortcutRow", "lookupRow", "progressRow", "outcomeDivider",
+                             "suggestionProblem", "suggestionFigures"}) {
+        EXPECT_FALSE(item(QString::fromLatin1(name))->isVisible()) << name;
+    }
+
+    WritingCompanionSettings both;
+    both.learnsFromWriting = true;
+    both.suggests = true;
+    both.cloudGrant = WritingCompanionSettings::grant(tool);
+    settings->model->setCompanion(both);
+    EXPECT_TRUE(item(QStringLiteral("learningStatus"))->isVisible());
+    EXPECT_EQ(text(QStringLiteral("learningStatusText")),
+              "Nothing is waiting. Messages appear here when you finish them.");
+    EXPECT_FALSE(item(QStringLiteral("readNow"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("lastRun"))->isVisible());
+    for (const char* name : {"timingRow", "draftShortcutRow", "lookupRow", "progressRow"}) {
+        EXPECT_TRUE(item(QString::fromLatin1(name))->isVisible()) << name;
+    }
+    EXPECT_FALSE(item(QStringLiteral("outcomeDivider"))->isVisible()) << "no problem and no recent suggestions";
+
+    click(item(QStringLiteral("timing-onRequest")));
+    EXPECT_EQ(settings->model->companion().suggestionTiming, WritingCompanionSettings::SuggestionTiming::onRequest);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
+TEST_F(WritingPageQmlTest, UnderMissingConsentTheLearningSwitchStaysOffUnderTheAlert)
+{
+    open(verifiedCloud());
+    QQuickItem* toggle = in(QStringLiteral("learningRow"), QStringLiteral("switch"));
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    ASSERT_TRUE(awaitShown(QStringLiteral("alertAllow")));
+    EXPECT_FALSE(item(QStringLiteral("learningStatus"))->isVisible());
+
+    click(shown(QStringLiteral("alertAllow")));
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_TRUE(settings->model->companion().learnsFromWriting);
+    EXPECT_TRUE(item(QStringLiteral("learningStatus"))->isVisible());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
+// While the recorder listens the draft shortcut is withdrawn, so pressing it records it and asks
+// for no draft; each recorded or cleared shortcut is stored before it is applied once.
+TEST_F(WritingPageQmlTest, RecordingAndClearingTheDraftShortcut)
+{
+    LLMPostProcessingConfiguration local;
+    local.provider = LLMProvider::ollama;
+    local.model = QStringLiteral("qwen3.5:9b");
+    WritingCompanionSettings companion;
+    companion.suggests = true;
+    open(local, companion);
+    const QString key = QString::fromLatin1(ShortcutNames::writingDraft);
+    QStringList& log = writing.shortcuts.log;
+    log.clear();
+    EXPECT_EQ(text(QStringLiteral("recorderText")), "Ctrl+Alt+Tab");
+    EXPECT_EQ(accessibleName(item(QStringLiteral("recorderField"))), "Shortcut to ask for a draft");
+
+    click(item(QStringLiteral("recorderField")));
+    EXPECT_EQ(text(QStringLiteral("recorderText")), "Type shortcut");
+    QTest::keyClick(&window, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_TRUE(item(QStringLiteral("recorderRefusal"))->isVisible());
+    EXPECT_EQ(writing.defaults.stringValue(key), std::nullopt);
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(writing.defaults.stringValue(key), "Ctrl+Alt+Tab");
+    EXPECT_EQ(log, (QStringList {"disable Ctrl+Alt+Tab", "enable Ctrl+Alt+Tab"}));
+    EXPECT_FALSE(writing.companion.isDrafting());
+    EXPECT_FALSE(item(QStringLiteral("recorderRefusal"))->isVisible());
+
+    log.clear();
+    click(item(QStringLiteral("recorderField")));
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier | Qt::MetaModifier);
+    EXPECT_EQ(text(QStringLiteral("recorderText")), QKeySequence(QStringLiteral("Meta+Ctrl+K")).toString(QKeySequence::NativeText));
+    EXPECT_EQ(log, (QStringList {"disable Ctrl+Alt+Tab", "enable Meta+Ctrl+K"}));
+
+    log.clear();
+    click(item(QStringLiteral("recorderClear")));
+    EXPECT_EQ(writing.defaults.stringValue(key), "");
+    EXPECT_EQ(text(QStringLiteral("recorderText")), "Record shortcut");
+    EXPECT_FALSE(item(QStringLiteral("recorderClear"))->isVisible());
+    EXPECT_EQ(log, QStringList {"enable "});
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
+// The companion's problem is shown as text, never as markup that could fetch anything.
+TEST_F(WritingPageQmlTest, AProblemThatLooksLikeMarkupIsShownLiterallyAndFetchesNothing)
+{
+    LoopbackHTTPServer server;
+    const QString markup = QStringLiteral("<img src=\"%1/pixel.png\">").arg(server.baseURL());
+    LLMPostProcessingConfiguration local;
+    local.provider = LLMProvider::ollama;
+    local.model = QStringLiteral("qwen3.5:9b");
+    WritingCompanionSettings companion;
+    companion.suggests = true;
+    open(local, companion);
+    writing.tallySuggestions(0, InterfaceSurface::chat, 6, 4);
+    EXPECT_TRUE(item(QStringLiteral("suggestionFigures"))->isVisible());
+
+    WritingCompanionServicePeer::setProblem(writing.companion, markup);
+    EXPECT_TRUE(item(QStringLiteral("outcomeDivider"))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("suggestionProblem"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("suggestionFigures"))->isVisible());
+    EXPECT_EQ(text(QStringLiteral("suggestionProblemText")), markup);
+    EXPECT_EQ(item(QStringLiteral("suggestionProblemText"))->property("textFormat").toInt(), 0) << "Text.PlainText";
+    QTest::qWait(300);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }

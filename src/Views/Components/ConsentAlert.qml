@@ -2,15 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik
 
-// Asks before the companion sends text somewhere new: the question, what goes where, "Not now"
-// and "Allow". Shown while `shown` is true; every way it closes other than "Allow" (Not now,
-// Escape) reports declined().
+// Asks before text goes somewhere new: the question, what goes where, the answer that keeps it
+// back ("Not now") and the one that allows it ("Allow"). Shown while `shown` is true; every way it
+// closes other than allowing (the other button, Escape) reports declined().
 Popup {
     id: alert
 
     property bool shown
     property string title
     property string message
+    property string allowText: "Allow"
+    property string declineText: "Not now"
 
     signal allowed()
     signal declined()
@@ -75,15 +77,15 @@ Popup {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 12
             TVButtonSecondary {
-                objectName: "alertNotNow"
-                width: 128
-                text: "Not now"
+                objectName: "alertDecline"
+                width: Math.max(128, implicitWidth)
+                text: alert.declineText
                 onClicked: alert.close()
             }
             TVButtonPrimary {
                 objectName: "alertAllow"
-                width: 128
-                text: "Allow"
+                width: Math.max(128, implicitWidth)
+                text: alert.allowText
                 onClicked: alert.allowed()
             }
         }
