@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <map>
+#include <stdexcept>
 
 // What a presentation of the setup guide runs over in a test: a real settings model and defaults
 // store in a temporary folder (see RewritingSettingsFixture), downloads that only note what they
@@ -20,8 +21,8 @@
 // maker over all of them. Tarvik runs from the Downloads folder, so the move is offered, and
 // accessibility is asked on a bus where nobody answers. The history is real, in the same folder, and
 // the installed apps are the entries written with `install`. The model step probes each local
-// server at its address in `serverEndpoints` through a real rewriting service (none listens
-// unless a test says), and finds the agent tools in `installedTools`.
+// server at its address in `serverEndpoints` through a real rewriting service (a server with no
+// address there is not running), and finds the agent tools in `installedTools`.
 class SetupGuideServices : public RewritingSettingsFixture {
 public:
     SetupGuideServices() { makeModel(); }
@@ -93,13 +94,18 @@ private:
     SetupModelSearch modelSearch()
     {
         SetupModelSearch search;
-        search.listModels = [this](LLMPostProcessingConfiguration configuration) {
-            return rewriting.availableModels(std::move(configuration));
+        // A server the test started no stand-in for answers at once, as one that is not running
+        // would: a request still out when the test ends would never finish.
+        search.listModels =
+            [this](LLMPostProcessingConfiguration configuration) -> QCoro::Task<std::vector<LocalLLMModel>> {
+            if (configuration.endpoint.isEmpty()) {
+                throw std::runtime_error("not running");
+            }
+            co_return co_await rewriting.availableModels(std::move(configuration));
         };
-        // Nothing listens on the discard port of the loopback address.
         search.endpoint = [this](LLMProvider provider) {
             const auto found = serverEndpoints.find(provider);
-            return found == serverEndpoints.end() ? QStringLiteral("http://127.0.0.1:9/") : found->second;
+            return found == serverEndpoints.end() ? QString() : found->second;
         };
         search.locate = [this](LLMProvider provider) -> QCoro::Task<std::optional<QString>> {
             toolsLookedFor.push_back(provider);
