@@ -68,6 +68,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -1230,6 +1231,8 @@ public:
         collaborators.settingsLinks = SystemSettingsLinks(QString(), {});
         collaborators.history = &history;
         collaborators.apps = &apps;
+        collaborators.modelSearch = sampleModelSearch();
+        collaborators.navigator = &navigator;
         auto guide = std::make_unique<SetupGuideModel>(mode, settings.defaults, std::move(collaborators));
         if (const std::optional<QString>& variant = guide->speechDownload()) {
             downloads.setState(*variant, true, std::nullopt);
@@ -1238,7 +1241,27 @@ public:
         return guide;
     }
 
+    // Ollama answers with two models and Claude Code is installed; nothing else is found.
+    static SetupModelSearch sampleModelSearch()
+    {
+        SetupModelSearch search;
+        search.listModels = [](LLMPostProcessingConfiguration probe) -> QCoro::Task<std::vector<LocalLLMModel>> {
+            if (probe.provider != LLMProvider::ollama) {
+                throw std::runtime_error("not running");
+            }
+            co_return std::vector<LocalLLMModel> {{QStringLiteral("qwen3.5:9b"), QStringLiteral("qwen3.5:9b"), {}},
+                                                  {QStringLiteral("gemma3:4b"), QStringLiteral("gemma3:4b"), {}}};
+        };
+        search.endpoint = [](LLMProvider provider) { return defaultEndpoint(provider); };
+        search.locate = [](LLMProvider provider) -> QCoro::Task<std::optional<QString>> {
+            co_return provider == LLMProvider::claudeCode ? std::optional(QStringLiteral("/usr/local/bin/claude"))
+                                                          : std::nullopt;
+        };
+        return search;
+    }
+
     SampleRewritingSettings settings;
+    AppNavigator navigator {settings.defaults};
     FakeSpeechDownloadSource downloads;
     QTemporaryDir installs;
     std::unique_ptr<AppMover> mover = makeDownloadedMover(installs);
@@ -1257,6 +1280,10 @@ QImage renderFirstRunGuide(SetupStep step)
     const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::firstRun);
     while (guide->step() != step) {
         guide->next();
+    }
+    if (step == SetupStep::model) {
+        // Ollama's models listed, as the page's connection check lists them in the app.
+        guides.settings.model->checkConnection();
     }
     OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 620 }",
                          {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
@@ -1307,9 +1334,8 @@ bool renderHistoryRetention(const QString& output, const QString& suffix)
     return allSaved;
 }
 
-// The privacy step of a revisit with a cloud model and answers of the user's own, so its details
-// show: one consent left off, two apps left out and a third one no longer installed.
-QImage renderPrivacyStep()
+// Rewriting on with a verified cloud model.
+LLMPostProcessingConfiguration sampleVerifiedCloud()
 {
     LLMPostProcessingConfiguration cloud;
     cloud.isEnabled = true;
@@ -1317,7 +1343,14 @@ QImage renderPrivacyStep()
     cloud.endpoint = defaultEndpoint(LLMProvider::openAI);
     cloud.model = QStringLiteral("gpt-4.1-mini");
     cloud.isCloudConnectionVerified = true;
-    SampleGuides guides(cloud);
+    return cloud;
+}
+
+// The privacy step of a revisit with a cloud model and answers of the user's own, so its details
+// show: one consent left off, two apps left out and a third one no longer installed.
+QImage renderPrivacyStep()
+{
+    SampleGuides guides(sampleVerifiedCloud());
     for (const auto& [id, name] : {std::pair("org.example.Mail", "Mail"), std::pair("org.example.Bank", "Bank")}) {
         QDir().mkpath(guides.appsFolder + QStringLiteral("/applications"));
         QFile entry(QStringLiteral("%1/applications/%2.desktop").arg(guides.appsFolder, QString::fromLatin1(id)));
@@ -1335,6 +1368,21 @@ QImage renderPrivacyStep()
     guides.settings.model->setWritingContext(writingContext);
     guide->go(SetupStep::privacy);
     OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 2150 }",
+                         {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
+    return scene.grab();
+}
+
+// The summary of a revisit with a cloud model, answers of the user's own and one consent left off,
+// so the waiting row shows.
+QImage renderSummaryStep()
+{
+    SampleGuides guides(sampleVerifiedCloud());
+    const std::unique_ptr<SetupGuideModel> guide = guides.make(SetupGuideModel::Mode::revisit);
+    guide->setWritingMode(SetupChoices::WritingMode::suggestionsAsYouType);
+    guide->setPrivacy(SetupPrivacy::everything);
+    guide->withdraw({SetupConsent::notes});
+    guide->go(SetupStep::summary);
+    OffscreenScene scene("import Tarvik\nSetupGuideView { width: 860; height: 620 }",
                          {{QStringLiteral("guide"), QVariant::fromValue(guide.get())}});
     return scene.grab();
 }
@@ -1870,13 +1918,14 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/MainView-setupGuide-%2.png").arg(output, suffix));
         allSaved &= save(renderFirstRunGuide(SetupStep::welcome),
                          QStringLiteral("%1/SetupGuide-welcome-%2.png").arg(output, suffix));
-        for (const SetupStep step :
-             {SetupStep::permissions, SetupStep::languages, SetupStep::keys, SetupStep::tryIt, SetupStep::privacy}) {
+        for (const SetupStep step : {SetupStep::permissions, SetupStep::languages, SetupStep::keys, SetupStep::tryIt,
+                                     SetupStep::writing, SetupStep::model, SetupStep::privacy}) {
             allSaved &= save(renderFirstRunGuide(step),
                              QStringLiteral("%1/SetupGuide-%2-%3.png").arg(output, toRaw(step), suffix));
         }
         allSaved &=
             save(renderPrivacyStep(), QStringLiteral("%1/SetupGuide-privacyDetails-%2.png").arg(output, suffix));
+        allSaved &= save(renderSummaryStep(), QStringLiteral("%1/SetupGuide-summary-%2.png").arg(output, suffix));
         allSaved &= renderHistoryRetention(output, suffix);
         allSaved &= save(renderScene(settingsWidgetsScene, navigator),
                          QStringLiteral("%1/SettingsWidgets-%2.png").arg(output, suffix));

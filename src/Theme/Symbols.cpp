@@ -78,6 +78,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"house", "home.svg"},
     {"info.circle", "info-circle.svg"},
     {"internaldrive", "drive.svg"},
+    {"key", "key.svg"},
     {"keyboard", "keyboard.svg"},
     {"laptopcomputer", "device-laptop.svg"},
     {"list.bullet.indent", "list-indented.svg"},

@@ -75,6 +75,8 @@ SetupGuideModel::SetupGuideModel(Mode mode, DefaultsStore& defaults, Collaborato
     , settingsLinks_(collaborators.settingsLinks.value_or(SystemSettingsLinks()))
     , history_(collaborators.history)
     , apps_(collaborators.apps)
+    , modelSearch_(std::move(collaborators.modelSearch))
+    , navigator_(collaborators.navigator)
     , step_(mode == Mode::firstRun ? SetupStep::welcome : SetupStep::writing)
 {
     const bool neverCompleted = !SetupGuideProgress::isComplete(defaults_);

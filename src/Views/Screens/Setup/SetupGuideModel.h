@@ -11,9 +11,13 @@
 #include "Views/Screens/Setup/AppMoveOffer.h"
 #include "Views/Screens/Setup/SetupKeysStepModel.h"
 #include "Views/Screens/Setup/SetupLanguagesStepModel.h"
+#include "Views/Screens/Setup/SetupModelSearch.h"
+#include "Views/Screens/Setup/SetupModelStepModel.h"
 #include "Views/Screens/Setup/SetupPermissionsStepModel.h"
 #include "Views/Screens/Setup/SetupPrivacyStepModel.h"
+#include "Views/Screens/Setup/SetupSummaryStepModel.h"
 #include "Views/Screens/Setup/SetupTryItStepModel.h"
+#include "Views/Screens/Setup/SetupWritingStepModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +31,7 @@
 #include <vector>
 
 class AppMover;
+class AppNavigator;
 class DefaultsStore;
 class DesktopApps;
 class HistoryService;
@@ -97,6 +102,10 @@ public:
         HistoryService* history = nullptr;
         // The installed apps the privacy step offers to leave out and names.
         DesktopApps* apps = nullptr;
+        // What the model step looks for on this computer, and where its embedded connection
+        // details send the user.
+        SetupModelSearch modelSearch;
+        AppNavigator* navigator = nullptr;
     };
 
     // With the shared settings model, the system's languages and no downloads.
@@ -107,6 +116,7 @@ public:
 
     Mode mode() const { return mode_; }
     RewritingSettingsModel& settings() const { return settings_; }
+    const DeviceCapability& capability() const { return capability_; }
     DefaultsStore& defaults() const { return defaults_; }
 
     // Published state. Setting step or choices directly changes only the value; the pages use
@@ -184,7 +194,10 @@ public:
     Q_INVOKABLE SetupLanguagesStepModel* languagesStep(QObject* owner);
     Q_INVOKABLE SetupKeysStepModel* keysStep(QObject* owner);
     Q_INVOKABLE SetupTryItStepModel* tryItStep(QObject* owner);
+    Q_INVOKABLE SetupWritingStepModel* writingStep(QObject* owner);
+    Q_INVOKABLE SetupModelStepModel* modelStep(QObject* owner);
     Q_INVOKABLE SetupPrivacyStepModel* privacyStep(QObject* owner);
+    Q_INVOKABLE SetupSummaryStepModel* summaryStep(QObject* owner);
 
     QString modeRaw() const;
     QString stepRaw() const { return toRaw(step_); }
@@ -241,6 +254,8 @@ private:
     SystemSettingsLinks settingsLinks_;
     HistoryService* history_; // none for the app's own, reached only when a step that needs it opens
     DesktopApps* apps_; // likewise
+    SetupModelSearch modelSearch_;
+    AppNavigator* navigator_; // likewise
 
     SetupStep step_;
     SetupChoices choices_;

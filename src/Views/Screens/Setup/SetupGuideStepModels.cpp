@@ -1,14 +1,18 @@
 #include "Platform/Desktop/DesktopApps.h"
 #include "Services/HistoryService.h"
 #include "Services/ModelDownloadService.h"
+#include "Views/AppNavigator.h"
 #include "Views/Components/LiveSpeechDownloadSource.h"
 #include "Views/Screens/Setup/AppMoveOffer.h"
 #include "Views/Screens/Setup/SetupGuideModel.h"
 #include "Views/Screens/Setup/SetupKeysStepModel.h"
 #include "Views/Screens/Setup/SetupLanguagesStepModel.h"
+#include "Views/Screens/Setup/SetupModelStepModel.h"
 #include "Views/Screens/Setup/SetupPermissionsStepModel.h"
 #include "Views/Screens/Setup/SetupPrivacyStepModel.h"
+#include "Views/Screens/Setup/SetupSummaryStepModel.h"
 #include "Views/Screens/Setup/SetupTryItStepModel.h"
+#include "Views/Screens/Setup/SetupWritingStepModel.h"
 
 #include <QQmlEngine>
 
@@ -58,8 +62,24 @@ SetupTryItStepModel* SetupGuideModel::tryItStep(QObject* owner)
     return ownedByPage(step);
 }
 
+SetupWritingStepModel* SetupGuideModel::writingStep(QObject* owner)
+{
+    return ownedByPage(new SetupWritingStepModel(*this, owner));
+}
+
+SetupModelStepModel* SetupGuideModel::modelStep(QObject* owner)
+{
+    return ownedByPage(
+        new SetupModelStepModel(*this, modelSearch_, navigator_ ? *navigator_ : AppNavigator::shared(), owner));
+}
+
 SetupPrivacyStepModel* SetupGuideModel::privacyStep(QObject* owner)
 {
     return ownedByPage(new SetupPrivacyStepModel(*this, history_ ? *history_ : HistoryService::shared(),
                                                  apps_ ? *apps_ : DesktopApps::shared(), owner));
+}
+
+SetupSummaryStepModel* SetupGuideModel::summaryStep(QObject* owner)
+{
+    return ownedByPage(new SetupSummaryStepModel(*this, owner));
 }

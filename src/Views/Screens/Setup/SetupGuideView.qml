@@ -16,7 +16,10 @@ Rectangle {
             "languages": languagesPage,
             "keys": keysPage,
             "tryIt": tryItPage,
-            "privacy": privacyPage
+            "writing": writingPage,
+            "model": modelPage,
+            "privacy": privacyPage,
+            "summary": summaryPage
         })
 
     signal finished()
@@ -87,10 +90,31 @@ Rectangle {
     }
 
     Component {
+        id: writingPage
+        SetupWritingStep {
+            id: writing
+            viewModel: root.guide.writingStep(writing)
+        }
+    }
+    Component {
+        id: modelPage
+        SetupModelStep {
+            id: model
+            viewModel: root.guide.modelStep(model)
+        }
+    }
+    Component {
         id: privacyPage
         SetupPrivacyStep {
             id: privacy
             viewModel: root.guide.privacyStep(privacy)
+        }
+    }
+    Component {
+        id: summaryPage
+        SetupSummaryStep {
+            id: summary
+            viewModel: root.guide.summaryStep(summary)
         }
     }
 

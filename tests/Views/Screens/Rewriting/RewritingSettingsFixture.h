@@ -55,6 +55,8 @@ protected:
     } chooser;
 
     bool runsConnectionTasks = false;
+    // How often the model asked whether Tarvik may use Accessibility (always allowed).
+    int accessibilityReads = 0;
     std::optional<QString> ollamaExecutable;
     std::vector<QString> ollamaStarted;
     std::vector<QUrl> opened;
@@ -76,7 +78,10 @@ protected:
         services.configurationStore = store;
         services.promptHistory = &history;
         services.keychain = &keychain;
-        services.isAccessibilityTrusted = [] { return true; };
+        services.isAccessibilityTrusted = [this] {
+            ++accessibilityReads;
+            return true;
+        };
         services.now = [this] { return clock; };
         services.discardFollowing = noting("discardFollowing");
         services.removeAllContext = noting("removeAllContext");

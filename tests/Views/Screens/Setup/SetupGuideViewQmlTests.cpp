@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,11 +184,19 @@ TEST_F(MainWindowSetupGuideTest, ShowingTheGuideOnceOnboardedOpensItsSheetOverTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("accessibilityRow")) != nullptr; }, 10000));
     EXPECT_TRUE(find(QStringLiteral("accessibilityRow"))->isVisible());
     EXPECT_TRUE(find(QStringLiteral("microphoneRow"))->isVisible());
-    for (const auto& [step, shown] : {std::pair {"languages", "modelCard"}, std::pair {"keys", "hotkeyPicker"},
-                                      std::pair {"tryIt", "practiceBox"}, std::pair {"privacy", "privacyOptions"}}) {
+    for (const auto& [step, shown] :
+         {std::pair {"languages", "modelCard"}, std::pair {"keys", "hotkeyPicker"}, std::pair {"tryIt", "practiceBox"},
+          std::pair {"model", "rewritingSwitch"}, std::pair {"privacy", "privacyOptions"},
+          std::pair {"summary", "summaryCard"}, std::pair {"writing", "writingNote"}}) {
         services.made.first()->goTo(QString::fromLatin1(step));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QString::fromLatin1(shown)) != nullptr; }, 10000)) << step;
-        EXPECT_TRUE(find(QString::fromLatin1(shown))->isVisible()) << step;
+        // A page left earlier may linger hidden until it is deleted; the step's own page shows.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto named = window->rootObject()->findChildren<QQuickItem*>(QString::fromLatin1(shown));
+                return std::ranges::any_of(named, [](const QQuickItem* item) { return item->isVisible(); });
+            },
+            10000))
+            << step;
     }
     EXPECT_FALSE(log.contains(QStringLiteral("Unknown symbol")));
 }
