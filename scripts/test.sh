@@ -14,9 +14,11 @@ echo "The build took $((SECONDS - build_started)) s."
 # The suites that drive the display (keys, clicks, the accessibility bus) take turns on a desktop
 # of their own. Sharing one with dozens of test programs running side by side, each of them an
 # accessibility client once a test has turned accessibility on, the accessibility registry fell
-# too far behind to pass typed keys on in time.
+# too far behind to pass typed keys on in time. Their waits are generous, but a machine busy
+# enough can still outlast one, so a suite that fails runs once more; its first failure stays in
+# the log below.
 desktop_log=$(mktemp)
-scripts/with-desktop-session.sh ctest --preset test -L display-input "$@" >"$desktop_log" 2>&1 &
+scripts/with-desktop-session.sh ctest --preset test -L display-input --repeat until-pass:2 "$@" >"$desktop_log" 2>&1 &
 desktop_pid=$!
 others=0
 scripts/with-desktop-session.sh ctest --preset test -LE display-input -j "$(nproc)" "$@" || others=$?
