@@ -87,8 +87,18 @@ TEST_F(SpeechModelsTabQmlTest, TheHerosRemoveButtonAsksFirstAndCancelKeepsTheMod
 TEST_F(SpeechModelsTabQmlTest, TheSheetShowsWhyTheCatalogueRefusesAndCancelStoresNothing)
 {
     show();
-    ASSERT_TRUE(item(QStringLiteral("addCustomModel")));
-    tab->showCustomModelSheet();
+    // Every group has the button; only the custom group's shows.
+    const QList<QQuickItem*> addButtons = itemsNamed(root.get(), QStringLiteral("addCustomModel"));
+    const auto add = std::ranges::find_if(addButtons, &QQuickItem::isVisible);
+    ASSERT_NE(add, addButtons.end());
+    // It is the last group, below the window's edge: scrolled into view as a user would.
+    QQuickItem* list = *add;
+    while (list && !list->inherits("QQuickFlickable")) {
+        list = list->parentItem();
+    }
+    ASSERT_TRUE(list);
+    list->setProperty("contentY", (*add)->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF()).y());
+    click(*add);
     ASSERT_TRUE(QTest::qWaitFor([&] { return anywhere(QStringLiteral("sheetAdd")); }, 5000))
         << warnings().join(u'\n').toStdString();
     QTest::qWait(300);
