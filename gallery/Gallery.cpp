@@ -5,6 +5,7 @@
 #include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/AudioSamples.h"
+#include "Services/Backup/KnowledgeBackupError.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/FakeRecorderState.h"
 #include "Services/HistoryService.h"
@@ -432,7 +433,8 @@ struct SampleHome : HomePageServices {
 // longer used; learning from edits is off. Its Notes tab shows people, a project, a preference and
 // wording: Ada, scoped to Mail with other names, a change on trial, a disagreement, evidence with
 // a dictation still in History and one gone, and earlier versions; Bjørn established; the rest
-// plain. Its Overview tab adds the weekly fixes after pasting and how knowledge learning went.
+// plain. Its Overview tab adds the weekly fixes after pasting, how knowledge learning went, and a
+// backup to a private repository made five minutes ago.
 struct SampleKnowledge : KnowledgePageServices {
     SampleKnowledge()
     {
@@ -470,6 +472,8 @@ struct SampleKnowledge : KnowledgePageServices {
         learn({tarvik, kelmora, planning, ada, storgata, rhubarb, oslo});
         keepNotes();
         recordLearning();
+        backup.stored = FakeKnowledgeBackup::agreedTo(QStringLiteral("git@github.com:ada/tarvik-knowledge.git"));
+        backup.stored.lastBackup = now.addSecs(-5 * 60);
     }
 
     // Eight weeks of fixes after pasting, fewer as corrections settle, one week too short to
@@ -676,7 +680,7 @@ QImage renderKnowledgeOverviewTab(KnowledgePageServices& services)
         Rectangle {
             id: scene
             required property KnowledgeOverviewTabModel viewModel
-            width: 960; height: 1360
+            width: 960; height: 1560
             color: Theme.colors.bgContent
             KnowledgeOverviewTab { anchors.fill: parent; anchors.topMargin: 16; viewModel: scene.viewModel }
         })",
@@ -1872,9 +1876,13 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
                          QStringLiteral("%1/MainView-knowledgeOverview-%2.png").arg(output, suffix));
         allSaved &= save(renderKnowledgeOverviewTab(knowledge),
                          QStringLiteral("%1/KnowledgeOverviewTab-%2.png").arg(output, suffix));
-        // Rewriting in the cloud without the consent, and no accessibility yet.
+        // Rewriting in the cloud without the consent, and no accessibility yet; the backup failed.
         KnowledgePageServices cloudKnowledge({}, SampleWriting::configuration());
         cloudKnowledge.rewriting.model->setAccessibilityGranted(false);
+        cloudKnowledge.backup.stored =
+            FakeKnowledgeBackup::agreedTo(QStringLiteral("https://git.example.com/ada/notes.git"));
+        cloudKnowledge.backup.stored.lastError =
+            KnowledgeBackupError(KnowledgeBackupError::Case::unreachable).sentence();
         allSaved &= save(renderKnowledgeOverviewTab(cloudKnowledge),
                          QStringLiteral("%1/KnowledgeOverviewTab-cloud-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::words);

@@ -6,6 +6,7 @@
 #include "Services/AudioPlayerService.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/DataExport.h"
+#include "Services/Backup/KnowledgeBackupService.h"
 #include "Services/ClipboardService.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Companion/WritingCompanionService.h"
@@ -29,6 +30,7 @@
 #include "Views/Screens/History/HistoryViewModel.h"
 #include "Views/Screens/Home/HomeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
+#include "Views/Screens/Knowledge/LiveKnowledgeBackupSource.h"
 #include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
@@ -66,19 +68,26 @@ std::unique_ptr<PageTable> makeAppPages()
         return std::make_unique<DictionaryViewModel>(DictionaryService::shared(), LearningStore::shared(),
                                                      AppNavigator::shared());
     });
-    pages->add(SidebarItem::knowledge, QStringLiteral("Views/Screens/Knowledge/KnowledgePage.qml"), [] {
-        return std::make_unique<KnowledgeViewModel>(KnowledgeViewModel::Collaborators {
-            .learning = LearningStore::shared(),
-            .knowledge = KnowledgeStore::shared(),
-            .learner = KnowledgeLearningService::shared(),
-            .history = HistoryService::shared(),
-            .settings = RewritingSettingsModel::shared(),
-            .dictionary = DictionaryService::shared(),
-            .styleLearning = StyleLearningService::shared(),
-            .promptHistory = PromptHistoryStore::shared(),
-            .navigator = AppNavigator::shared(),
-        });
-    });
+    // The backup as the page reads it, made when the page first opens and kept with the table.
+    pages->add(SidebarItem::knowledge, QStringLiteral("Views/Screens/Knowledge/KnowledgePage.qml"),
+               [table = pages.get(), backup = static_cast<LiveKnowledgeBackupSource*>(nullptr)]() mutable {
+                   if (!backup) {
+                       backup = new LiveKnowledgeBackupSource(KnowledgeBackupService::shared(), table);
+                   }
+                   return std::make_unique<KnowledgeViewModel>(KnowledgeViewModel::Collaborators {
+                       .learning = LearningStore::shared(),
+                       .knowledge = KnowledgeStore::shared(),
+                       .learner = KnowledgeLearningService::shared(),
+                       .history = HistoryService::shared(),
+                       .settings = RewritingSettingsModel::shared(),
+                       .dictionary = DictionaryService::shared(),
+                       .styleLearning = StyleLearningService::shared(),
+                       .promptHistory = PromptHistoryStore::shared(),
+                       .navigator = AppNavigator::shared(),
+                       .backup = *backup,
+                       .exportKnowledge = [] { AppDataExport::shared().exportKnowledge(); },
+                   });
+               });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });

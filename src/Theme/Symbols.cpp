@@ -65,6 +65,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"exclamationmark.circle", "alert-circle.svg"},
     {"exclamationmark.triangle", "alert-triangle.svg"},
     {"exclamationmark.triangle.fill", "alert-triangle-filled.svg"},
+    {"externaldrive.badge.checkmark", "drive-check.svg"},
     {"eye", "eye.svg"},
     {"eye.slash", "eye-off.svg"},
     {"folder", "folder.svg"},

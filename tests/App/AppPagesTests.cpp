@@ -92,7 +92,10 @@ TEST_F(AppPagesTest, KnowledgeOpensOnTheOverviewTabOverTheAppsServices)
     ASSERT_TRUE(viewModel->overviewTab());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("summaryCards")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("consentSwitch")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("backupSwitch")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("overviewFooter")));
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("knowledgeExport")));
+    EXPECT_TRUE(viewModel->isShown());
 }
 
 TEST_F(AppPagesTest, KnowledgeShowsTheWordsTabOnceTheUserChoosesIt)

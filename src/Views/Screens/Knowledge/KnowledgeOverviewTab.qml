@@ -4,7 +4,7 @@ import Tarvik
 
 // The Knowledge page's Overview tab: what was learned, in cards that open the other tabs; where
 // Tarvik learns; how knowledge learning is doing, worded again every minute; the weekly fixes
-// after pasting; and the reset of what was learned from edits.
+// after pasting; the backup of the knowledge; and the reset of what was learned from edits.
 Item {
     id: tab
 
@@ -71,7 +71,10 @@ Item {
                 viewModel: tab.viewModel
             }
 
-            // The knowledge-backup section's place, empty until there is a backup to show.
+            KnowledgeBackupSection {
+                objectName: "backupSection"
+                viewModel: tab.viewModel.backupSection
+            }
 
             Row {
                 objectName: "overviewFooter"

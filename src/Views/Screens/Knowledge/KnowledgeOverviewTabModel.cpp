@@ -77,6 +77,7 @@ KnowledgeOverviewTabModel::KnowledgeOverviewTabModel(Collaborators collaborators
     : QObject(parent)
     , services_(std::move(collaborators))
     , now_(services_.clock())
+    , backupSection_(services_.backup, services_.clock)
 {
     connect(&services_.learning, &LearningStore::stateChanged, this, [this] {
         emit contentsChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Views/Screens/Knowledge/KnowledgeBackupSectionModel.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class AppNavigator;
+class KnowledgeBackupSource;
 class KnowledgeLearningService;
 class KnowledgeStore;
 class LearningStore;
@@ -18,12 +20,12 @@ class RewritingSettingsModel;
 // The Knowledge page's Overview tab: how much was learned (cards that open the other tabs), where
 // Tarvik learns from with the switch for learning from edits and the consent that lets a cloud
 // rewriting provider use the notes, how knowledge learning is doing, the weekly fixes after
-// pasting, and the reset of what was learned from edits. Keeps no copy of what it shows: every
-// value is read again from the stores, the learning service and the settings model when one of
-// them publishes a change, and every change goes through the settings model. Its own state is
-// whether the consent alert or the reset question is open, both closed with each new tab, and the
-// moment the status card is worded for, which the tab's timer moves on every minute. Main thread
-// only.
+// pasting, the backup of the knowledge (its own section model, made with the tab), and the reset
+// of what was learned from edits. Keeps no copy of what it shows: every value is read again from
+// the stores, the learning service and the settings model when one of them publishes a change,
+// and every change but the backup's goes through the settings model. Its own state is whether the
+// consent alert or the reset question is open, both closed with each new tab, and the moment the
+// status card is worded for, which the tab's timer moves on every minute. Main thread only.
 //
 // Each card is a map: "tab" (the raw value of the tab it opens), "title", "icon", "value" (the
 // count in the user's locale), "unit", "detail" and "hint". Each status line is a map: "text",
@@ -59,6 +61,8 @@ class KnowledgeOverviewTabModel : public QObject {
     Q_PROPERTY(QVariantList trendPoints READ trendPoints NOTIFY trendChanged)
     Q_PROPERTY(QVariantList trendMarks READ trendMarks NOTIFY trendChanged)
 
+    Q_PROPERTY(KnowledgeBackupSectionModel* backupSection READ backupSection CONSTANT)
+
     Q_PROPERTY(bool offersUseDefault READ offersUseDefault NOTIFY settingsChanged)
     Q_PROPERTY(bool canReset READ canReset NOTIFY contentsChanged)
     Q_PROPERTY(bool asksToReset READ asksToReset WRITE setAsksToReset NOTIFY asksToResetChanged)
@@ -72,6 +76,7 @@ public:
         KnowledgeLearningService& learner;
         RewritingSettingsModel& settings;
         AppNavigator& navigator;
+        KnowledgeBackupSource& backup;
         Clock clock = &QDateTime::currentDateTime;
         // Turns the desktop's accessibility support on; whether it is on now.
         std::function<bool()> turnOnAccessibility = [] { return AccessibilityStatus::setEnabled(true); };
@@ -114,6 +119,8 @@ public:
     // Every week from the first point's to the last one's.
     QVariantList trendMarks() const;
 
+    KnowledgeBackupSectionModel* backupSection() { return &backupSection_; }
+
     // While the user's own choice of learning from edits is stored.
     bool offersUseDefault() const;
     // Something was learned from edits.
@@ -147,4 +154,5 @@ private:
     QDateTime now_;
     bool asksConsent_ = false;
     bool asksToReset_ = false;
+    KnowledgeBackupSectionModel backupSection_;
 };

@@ -1,15 +1,23 @@
 import QtQuick
 import Tarvik
 
-// The Knowledge page: the tab strip over the navigator's Knowledge tab, and beneath it the tab
-// shown. Each tab is built anew over the view model made for it when the user comes to it.
+// The Knowledge page: the title with the export of the knowledge and the tab strip over the
+// navigator's Knowledge tab, and beneath it the tab shown. Each tab is built anew over the view
+// model made for it when the user comes to it.
 Item {
     id: page
 
     required property KnowledgeViewModel viewModel
 
+    // Coming into sight refreshes the rewriting connection: not while the window is hidden to the
+    // tray.
+    Binding {
+        target: page.viewModel
+        property: "isShown"
+        value: page.visible && page.Window.window !== null && page.Window.window.visible
+    }
+
     function showTab() {
-        tabContent.sourceComponent = undefined;
         tabContent.source = "";
         if (page.viewModel.overviewTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeOverviewTab.qml"), {"viewModel": page.viewModel.overviewTab});
@@ -19,8 +27,6 @@ Item {
             tabContent.setSource(Qt.resolvedUrl("KnowledgeStyleTab.qml"), {"viewModel": page.viewModel.styleTab});
         else if (page.viewModel.wordsTab)
             tabContent.setSource(Qt.resolvedUrl("KnowledgeWordsTab.qml"), {"viewModel": page.viewModel.wordsTab});
-        else
-            tabContent.sourceComponent = tabToCome;
     }
 
     Component.onCompleted: showTab()
@@ -39,6 +45,13 @@ Item {
         tabs: PageTabs.knowledge
         selection: page.viewModel.tab
         onTabActivated: tab => page.viewModel.selectTab(tab)
+        accessory: Component {
+            ExportButton {
+                objectName: "knowledgeExport"
+                accessibilityLabel: "Export Knowledge to a file"
+                onClicked: page.viewModel.exportKnowledge()
+            }
+        }
     }
     Loader {
         id: tabContent
@@ -47,11 +60,5 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-    }
-
-    // A tab not built yet shows an empty area under the strip.
-    Component {
-        id: tabToCome
-        Item {}
     }
 }

@@ -1,6 +1,7 @@
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 
 #include "Views/AppNavigator.h"
+#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 KnowledgeViewModel::KnowledgeViewModel(Collaborators collaborators, QObject* parent)
     : QObject(parent)
@@ -19,9 +20,26 @@ KnowledgeViewModel::KnowledgeViewModel(Collaborators collaborators, QObject* par
 
 KnowledgeViewModel::~KnowledgeViewModel() = default;
 
+void KnowledgeViewModel::setShown(bool isShown)
+{
+    if (isShown_ == isShown) {
+        return;
+    }
+    isShown_ = isShown;
+    if (isShown) {
+        services_.settings.refreshConnectionIfNeeded();
+    }
+    emit isShownChanged();
+}
+
 void KnowledgeViewModel::selectTab(const QString& tab)
 {
     services_.navigator.setKnowledgeTabRaw(tab);
+}
+
+void KnowledgeViewModel::exportKnowledge()
+{
+    services_.exportKnowledge();
 }
 
 void KnowledgeViewModel::show(KnowledgeTab tab)
@@ -33,6 +51,7 @@ void KnowledgeViewModel::show(KnowledgeTab tab)
                            .learner = services_.learner,
                            .settings = services_.settings,
                            .navigator = services_.navigator,
+                           .backup = services_.backup,
                            .clock = services_.clock,
                        })
                                                      : nullptr);

@@ -2,6 +2,7 @@
 #include "KnowledgePageServices.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/ShownItems.h"
 
 #include <QQmlProperty>
 #include <QQuickItemGrabResult>
@@ -19,28 +20,12 @@ protected:
         services = std::make_unique<KnowledgePageServices>(std::vector<LearningSample> {}, configuration);
         prepare(*services);
         tab = services->makeOverviewTab();
-        loadPage(QStringLiteral("Views/Screens/Knowledge/KnowledgeOverviewTab.qml"), tab.get(), QSize(960, 1400));
+        loadPage(QStringLiteral("Views/Screens/Knowledge/KnowledgeOverviewTab.qml"), tab.get(), QSize(960, 1600));
     }
 
-    // The visible item of that name in the window, alerts included; null when none shows.
-    QQuickItem* shown(const QString& name) const
-    {
-        for (QQuickItem* candidate : itemsNamed(window.contentItem(), name)) {
-            if (candidate->isVisible()) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-    QQuickItem* awaitShown(const QString& name) const
-    {
-        if (!QTest::qWaitFor([&] { return shown(name) != nullptr; }, 5000)) {
-            return nullptr;
-        }
-        // Let the popup's opening transition end before it is clicked.
-        QTest::qWait(300);
-        return shown(name);
-    }
+    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
+    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
+    QQuickItem* inBackup(const QString& name) const { return itemNamed(item(QStringLiteral("backupSection")), name); }
 
     std::function<void(KnowledgePageServices&)> prepare = [](KnowledgePageServices&) {};
     EnglishInUtc english;
@@ -184,4 +169,80 @@ TEST_F(KnowledgeOverviewTabQmlTest, ACardOpensItsTab)
     show();
     click(item(QStringLiteral("card-words")));
     EXPECT_EQ(services->navigator.knowledgeTab(), KnowledgeTab::words);
+}
+
+TEST_F(KnowledgeOverviewTabQmlTest, AfterABadAddressTheBackupSwitchReadsOffAndAsksNothing)
+{
+    prepare = [](KnowledgePageServices& given) { given.backup.stored.remote = "git@github.com:ada/notes.git"; };
+    show();
+    QQuickItem* address = inBackup(QStringLiteral("backupAddress"));
+    QQuickItem* toggle = inBackup(QStringLiteral("backupSwitch"));
+    ASSERT_TRUE(address && toggle);
+    EXPECT_EQ(address->property("text").toString(), "git@github.com:ada/notes.git");
+    EXPECT_EQ(address->property("placeholderText").toString(), "git@git.example.com:you/tarvik-knowledge.git");
+    ASSERT_TRUE(toggle->isEnabled());
+
+    click(address);
+    QTest::keySequence(&window, QKeySequence::SelectAll);
+    for (const char character : QByteArray("http://example.com/notes.git")) {
+        QTest::keyClick(&window, character);
+    }
+    EXPECT_EQ(inBackup(QStringLiteral("backupAddressHint"))->property("text").toString(),
+              "Use an HTTPS or SSH address, so your notes are encrypted on the way.");
+    click(toggle);
+    QTest::qWait(300);
+    EXPECT_EQ(services->backup.stored.remote, "http://example.com/notes.git");
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    EXPECT_FALSE(shown(QStringLiteral("alertAllow")));
+    EXPECT_FALSE(tab->backupSection()->asksConsent());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
+TEST_F(KnowledgeOverviewTabQmlTest, TheBackupSwitchAsksAndShowsOnOnlyOnceAllowed)
+{
+    prepare = [](KnowledgePageServices& given) { given.backup.stored.remote = "git@github.com:ada/notes.git"; };
+    show();
+    QQuickItem* toggle = inBackup(QStringLiteral("backupSwitch"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(accessibleName(toggle), "Back up to a Git repository");
+    click(toggle);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    ASSERT_TRUE(awaitShown(QStringLiteral("alertAllow")));
+    EXPECT_EQ(shown(QStringLiteral("alertTitle"))->property("text").toString(),
+              "Back up your knowledge to github.com?");
+    EXPECT_EQ(shown(QStringLiteral("alertAllow"))->property("text").toString(), "Back up");
+    click(shown(QStringLiteral("alertAllow")));
+    EXPECT_EQ(services->backup.enables, 1);
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_TRUE(inBackup(QStringLiteral("backUpNow"))->isEnabled());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
+TEST_F(KnowledgeOverviewTabQmlTest, AnAddressChangedElsewhereReplacesTheUnfocusedField)
+{
+    show();
+    QQuickItem* address = inBackup(QStringLiteral("backupAddress"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->property("text").toString(), "");
+    services->backup.setRemote("https://gitlab.example.org/ada/knowledge.git");
+    EXPECT_EQ(address->property("text").toString(), "https://gitlab.example.org/ada/knowledge.git");
+    EXPECT_TRUE(inBackup(QStringLiteral("backupSwitch"))->isEnabled());
+}
+
+TEST_F(KnowledgeOverviewTabQmlTest, ABackupErrorWithMarkupIsShownAsWrittenAndFetchesNothing)
+{
+    LoopbackHTTPServer server;
+    const QString markup = QStringLiteral("<img src=\"%1/picture.png\">").arg(server.baseURL());
+    prepare = [&](KnowledgePageServices& given) {
+        given.backup.stored = FakeKnowledgeBackup::agreedTo("git@github.com:ada/notes.git");
+        given.backup.stored.lastError = markup;
+    };
+    show();
+    QQuickItem* status = inBackup(QStringLiteral("backupStatusText"));
+    ASSERT_TRUE(status && status->isVisible());
+    EXPECT_EQ(status->property("text").toString(), markup);
+    EXPECT_EQ(QQmlProperty::read(status, QStringLiteral("textFormat")).toInt(), 0) << "plain text";
+    QTest::qWait(200);
+    EXPECT_TRUE(server.requests().empty()) << "the picture is never fetched";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeKnowledgeBackup.h"
 #include "Services/DictionaryService.h"
 #include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
@@ -13,8 +14,8 @@
 #include "Utilities/PrivateJSONFile.h"
 #include "Views/AppNavigator.h"
 #include "Views/Screens/Knowledge/KnowledgeNotesTabModel.h"
-#include "Views/Screens/Knowledge/KnowledgeStyleTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeOverviewTabModel.h"
+#include "Views/Screens/Knowledge/KnowledgeStyleTabModel.h"
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Knowledge/KnowledgeWordsTabModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
@@ -42,7 +43,7 @@
 // counted and whose reset of what was learned from edits empties the learning store, a
 // navigator and a clock the test sets. Knowledge learning judges messages by `learnerSettings`,
 // which allow nothing until a test sets them; the desktop's accessibility switch is a count of
-// the times it was turned on.
+// the times it was turned on. The backup is a fake that keeps its settings; exports are counted.
 struct KnowledgePageServices {
     explicit KnowledgePageServices(const std::vector<LearningSample>& kept = {},
                                    const LLMPostProcessingConfiguration& rewritingConfiguration = {})
@@ -70,6 +71,8 @@ struct KnowledgePageServices {
                 .styleLearning = styleLearning,
                 .promptHistory = prompts,
                 .navigator = shownBy ? *shownBy : navigator,
+                .backup = backup,
+                .exportKnowledge = [this] { ++exports; },
                 .clock = [this] { return now; }};
     }
 
@@ -91,6 +94,7 @@ struct KnowledgePageServices {
                                                       .learner = learner,
                                                       .settings = *rewriting.model,
                                                       .navigator = navigator,
+                                                      .backup = backup,
                                                       .clock = [this] { return now; },
                                                       .turnOnAccessibility =
                                                           [this] {
@@ -211,8 +215,10 @@ struct KnowledgePageServices {
     KnowledgeLearningService::State learnerSettings;
     KnowledgeLearningService learner {knowledge, quietLearning()};
     HistoryService history {defaults, folder.filePath(QStringLiteral("History")), [this] { return now; }};
+    FakeKnowledgeBackup backup;
     int knowledgeForgotten = 0;
     int accessibilityTurnedOn = 0;
+    int exports = 0;
 
 private:
     // The rewriting settings work on the same learning store, style learning and prompt history.
