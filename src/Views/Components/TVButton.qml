@@ -3,7 +3,8 @@ import Tarvik
 
 // What the three button styles share: a label in a rounded fill, sized by the label and its
 // margins, after a symbol when one is named and a spinner while `busy`. The styles set the look;
-// none has a hover or disabled look of its own.
+// none has a hover look of its own. A disabled button is dimmed as a disabled switch is, so it
+// does not look like one that would answer a click.
 Item {
     id: button
 
@@ -24,7 +25,7 @@ Item {
 
     implicitWidth: labelRow.implicitWidth + 2 * horizontalPadding
     implicitHeight: labelRow.implicitHeight + 2 * verticalPadding
-    opacity: pressed ? pressedOpacity : 1
+    opacity: !enabled ? 0.5 : pressed ? pressedOpacity : 1
 
     Accessible.role: Accessible.Button
     Accessible.name: text
