@@ -33,7 +33,10 @@
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/TranscribeAudio/TranscribeAudioViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
+
+#include <QDir>
 
 std::unique_ptr<PageTable> makeAppPages()
 {
@@ -79,6 +82,17 @@ std::unique_ptr<PageTable> makeAppPages()
             .navigator = AppNavigator::shared(),
         });
     });
+    pages->add(SidebarItem::transcribeAudio, QStringLiteral("Views/Screens/TranscribeAudio/TranscribeAudioPage.qml"),
+               [] {
+                   return std::make_unique<TranscribeAudioViewModel>(TranscribeAudioViewModel::Collaborators {
+                       .job = {.manager = TranscriptionManager::shared(),
+                               .history = HistoryService::shared(),
+                               .defaults = AppEnvironment::defaults(),
+                               .temporaryRoot = QDir::tempPath()},
+                       .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
+                       .paste = [] { ClipboardService::shared().paste(false); },
+                   });
+               });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {
         return std::make_unique<StatisticsViewModel>(HistoryService::shared(), AudioRecordingService::shared());
     });
