@@ -49,6 +49,7 @@
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/TranscribeAudio/TranscribeAudioPageServices.h"
 #include "Views/Screens/Writing/WritingPageServices.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 #include "Views/TarvikQml.h"
@@ -865,7 +866,7 @@ struct SampleSpeechModels {
 std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
                                        SampleStatistics& statistics, SampleKnowledge& knowledge, SampleWriting& writing,
                                        SampleSettings& settings, SampleSpeechModels& speech,
-                                       AppNavigator& navigator)
+                                       TranscribeAudioPageServices& transcription, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
     pages->add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"),
@@ -885,6 +886,8 @@ std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dicti
                [&] { return settings.makeViewModel(navigator); });
     pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"),
                [&] { return speech.makeViewModel(navigator); });
+    pages->add(SidebarItem::transcribeAudio, QStringLiteral("Views/Screens/TranscribeAudio/TranscribeAudioPage.qml"),
+               [&] { return transcription.makeViewModel(); });
     return pages;
 }
 
@@ -1651,6 +1654,45 @@ bool renderStatistics(SampleStatistics& sample, const QString& output, const QSt
     return allSaved;
 }
 
+// The file transcription page while the model loads, with the transcript of a stored file, and
+// with the transcript of a file whose playing time could not be read.
+bool renderTranscribeAudio(const QString& output, const QString& suffix)
+{
+    TranscribeAudioPageServices services;
+    services.selectModel(QStringLiteral("openai_whisper-tiny"));
+    services.whisper.holdsLoads = true;
+    services.whisper.transcript.text = QStringLiteral(
+        "Thanks everyone for joining. The launch moves to the second week of March, so the beta group gets "
+        "two more weeks with the new onboarding. Priya will send the updated plan on Friday, and we meet "
+        "again on Tuesday to go through the feedback from the pilot customers.");
+    const std::unique_ptr<TranscribeAudioViewModel> viewModel = services.makeViewModel();
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property TranscribeAudioViewModel viewModel
+            width: 960; height: 748
+            color: Theme.colors.bgContent
+            TranscribeAudioPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel.get())}});
+    const auto saveAs = [&](const char* state) {
+        return save(scene.grab(),
+                    QStringLiteral("%1/TranscribeAudioPage-%2-%3.png").arg(output, QString::fromLatin1(state), suffix));
+    };
+
+    viewModel->dropFiles({QUrl::fromLocalFile(services.pick(QStringLiteral("meeting.wav")))});
+    bool allSaved = waitUntil([&] { return services.whisper.isLoading(); }) && saveAs("transcribing");
+    services.whisper.finish();
+    allSaved &= waitUntil([&] { return !services.history.items().empty() && !viewModel->isTranscribing(); })
+        && saveAs("transcript");
+    viewModel->dropFiles({QUrl::fromLocalFile(services.pick(QStringLiteral("notes.wav"), 0, "Not a recording."))});
+    allSaved &= waitUntil([&] { return !viewModel->errorMessage().isEmpty() && !viewModel->isTranscribing(); })
+        && saveAs("failed");
+    return allSaved;
+}
+
 // The dictionary's views beyond its page in the main view: the empty page, the editor of a rule
 // and of a new one, the delete confirmation, two rule cards, and the sheet of earlier versions.
 bool renderDictionary(SampleDictionary& sample, const QString& output, const QString& suffix)
@@ -1846,8 +1888,9 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         SampleWriting writing;
         SampleSettings settings;
         SampleSpeechModels speech;
+        TranscribeAudioPageServices transcription;
         const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, sampleHistory, statistics, knowledge,
-                                                             writing, settings, speech, navigator);
+                                                             writing, settings, speech, transcription, navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -1863,6 +1906,10 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-statistics-%2.png").arg(output, suffix));
         allSaved &= renderStatistics(statistics, output, suffix);
+        navigator.show(SidebarItem::transcribeAudio);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-transcribeAudio-%2.png").arg(output, suffix));
+        allSaved &= renderTranscribeAudio(output, suffix);
         navigator.show(SidebarItem::writing);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-writing-%2.png").arg(output, suffix));

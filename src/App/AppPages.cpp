@@ -35,7 +35,10 @@
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/TranscribeAudio/TranscribeAudioViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
+
+#include <QDir>
 
 std::unique_ptr<PageTable> makeAppPages()
 {
@@ -86,6 +89,17 @@ std::unique_ptr<PageTable> makeAppPages()
                        .navigator = AppNavigator::shared(),
                        .backup = *backup,
                        .exportKnowledge = [] { AppDataExport::shared().exportKnowledge(); },
+                   });
+               });
+    pages->add(SidebarItem::transcribeAudio, QStringLiteral("Views/Screens/TranscribeAudio/TranscribeAudioPage.qml"),
+               [] {
+                   return std::make_unique<TranscribeAudioViewModel>(TranscribeAudioViewModel::Collaborators {
+                       .job = {.manager = TranscriptionManager::shared(),
+                               .history = HistoryService::shared(),
+                               .defaults = AppEnvironment::defaults(),
+                               .temporaryRoot = QDir::tempPath()},
+                       .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
+                       .paste = [] { ClipboardService::shared().paste(false); },
                    });
                });
     pages->add(SidebarItem::statistics, QStringLiteral("Views/Screens/Statistics/StatisticsPage.qml"), [] {

@@ -17,6 +17,7 @@
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
+#include "Views/Screens/TranscribeAudio/TranscribeAudioViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 
 #include <QQuickItem>
@@ -166,6 +167,17 @@ TEST_F(AppPagesTest, ChoosingHistoryAfterAnotherPageShowsTheHistoryPageOverTheAp
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<HistoryViewModel*>());
     EXPECT_TRUE(itemNamed(page, QStringLiteral("history-list")));
+}
+
+TEST_F(AppPagesTest, TranscribeAFileShowsTheEmptyFileTranscriptionPage)
+{
+    QQuickItem* page = choose(QStringLiteral("Transcribe a file"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<TranscribeAudioViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<TranscribeAudioViewModel*>());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("transcribe-chooseFile")));
+    EXPECT_FALSE(viewModel->isTranscribing());
 }
 
 TEST_F(AppPagesTest, StatisticsOpensOnTheWeekAgainAfterTheUserLeftItOnTheYear)

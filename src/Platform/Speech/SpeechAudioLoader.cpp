@@ -74,7 +74,9 @@ public:
 
     std::vector<float> decode()
     {
-        open();
+        if (!format_) {
+            open();
+        }
         const Packet packet(av_packet_alloc());
         const Frame frame(av_frame_alloc());
         while (av_read_frame(format_.get(), packet.get()) >= 0) {
@@ -93,6 +95,17 @@ public:
             fail(AudioLoadError::Case::noSound, "The file " + path_.string() + " contains no sound.");
         }
         return std::move(samples_);
+    }
+
+    // Read from the container when it states one; files that do not (raw streams, some
+    // recordings cut short) are decoded to learn how long their sound lasts.
+    double duration()
+    {
+        open();
+        if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0) {
+            return double(format_->duration) / AV_TIME_BASE;
+        }
+        return double(decode().size()) / speechSampleRate;
     }
 
 private:
@@ -238,6 +251,11 @@ private:
 std::vector<float> loadSpeechAudio(const std::filesystem::path& path)
 {
     return SoundDecoder(path).decode();
+}
+
+double loadMediaDuration(const std::filesystem::path& path)
+{
+    return SoundDecoder(path).duration();
 }
 
 } // namespace Speech

@@ -154,3 +154,20 @@ TEST(SpeechAudioLoader, ErrorSentenceNamesTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// The playing time comes from the container, whatever the rate and channels; a file without sound
+// has no playing time to give.
+TEST(SpeechAudioLoader, MediaDurationIsTheContainersPlayingTime)
+{
+    const TemporaryFolder folder;
+    folder.writeFile("stereo.wav", wavFile(44100, 2, sine(440.0, 44100, 2, 2.5)));
+    folder.writeFile("notes.txt", "These are plain words, not sound.\n");
+
+    EXPECT_NEAR(loadMediaDuration(folder.filePath("stereo.wav").toStdString()), 2.5, 0.001);
+    EXPECT_THROW(loadMediaDuration(folder.filePath("notes.txt").toStdString()), AudioLoadError);
+    EXPECT_THROW(loadMediaDuration(folder.filePath("absent.wav").toStdString()), AudioLoadError);
+}
+
+} // namespace

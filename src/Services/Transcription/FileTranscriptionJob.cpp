@@ -1,0 +1,160 @@
+#include "Services/Transcription/FileTranscriptionJob.h"
+
+#include "Models/LanguageCycleSettings.h"
+#include "Platform/Speech/SpeechAudioLoader.h"
+#include "Services/HistoryAudioStorageError.h"
+#include "Services/HistoryService.h"
+#include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Services/Transcription/TranscriptionFileCopy.h"
+#include "Services/Transcription/TranscriptionFileCopyError.h"
+#include "Services/Transcription/TranscriptionManager.h"
+#include "Utilities/DefaultsStore.h"
+#include "Utilities/DescribedError.h"
+#include "Utilities/TranscriptCleanup.h"
+#include "Utilities/WorkerThread.h"
+
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QString copyFailureMessage(FileTranscriptionJob::Origin origin, const std::exception_ptr& failure)
+{
+    TranscriptionFileCopyError::Stage stage = TranscriptionFileCopyError::Stage::copying;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TranscriptionFileCopyError& error) {
+        stage = error.stage();
+    } catch (...) {
+    }
+    const QString description = describedError(failure);
+    if (origin == FileTranscriptionJob::Origin::chosen) {
+        return QStringLiteral("Could not prepare the selected file: ") + description;
+    }
+    if (stage == TranscriptionFileCopyError::Stage::opening) {
+        return QStringLiteral("Could not open the dropped file: ") + description;
+    }
+    return QStringLiteral("Could not read the dropped file: ") + description;
+}
+
+QString transcriptionFailureMessage(const std::exception_ptr& failure)
+{
+    return QStringLiteral("Tarvik could not transcribe this file: ") + describedError(failure);
+}
+
+}
+
+QPointer<FileTranscriptionJob> FileTranscriptionJob::start(const Services& services, const QString& file, Origin origin)
+{
+    auto* job = new FileTranscriptionJob(services, file, origin);
+    // Started from the event loop, so whoever started it has connected to its signals first.
+    QTimer::singleShot(0, job, [job] { job->run(); });
+    return job;
+}
+
+FileTranscriptionJob::FileTranscriptionJob(const Services& services, QString file, Origin origin)
+    : services_(services)
+    , file_(std::move(file))
+    , origin_(origin)
+{
+}
+
+FileTranscriptionJob::~FileTranscriptionJob() = default;
+
+// Each wait's work and task are made before its try block: GCC 12 destroys locals of a try block
+// that spans a co_await, and temporaries of the co_await itself, twice.
+QCoro::Task<> FileTranscriptionJob::run()
+{
+    std::function<std::shared_ptr<TranscriptionFileCopy>()> copying = [file = file_, root = services_.temporaryRoot] {
+        return TranscriptionFileCopy::make(file, root);
+    };
+    QCoro::Task<std::shared_ptr<TranscriptionFileCopy>> copied =
+        WorkerThread::run<std::shared_ptr<TranscriptionFileCopy>>(std::move(copying));
+    std::exception_ptr failure;
+    try {
+        copy_ = co_await std::move(copied);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        emit failed(copyFailureMessage(origin_, failure));
+    } else {
+        emit started();
+        QCoro::Task<> transcribing = transcribe();
+        co_await std::move(transcribing);
+    }
+    end();
+}
+
+QCoro::Task<> FileTranscriptionJob::transcribe()
+{
+    TranscriptionManager& manager = services_.manager;
+    const QString selectedModel =
+        services_.defaults.stringValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey))
+            .value_or(QString());
+    const QString path = copy_->path();
+    std::exception_ptr failure;
+
+    if (!selectedModel.isEmpty() && (!manager.isInitialized() || manager.currentModelVariant() != selectedModel)) {
+        QCoro::Task<> loading = manager.loadModel(selectedModel);
+        try {
+            co_await std::move(loading);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            emit failed(transcriptionFailureMessage(failure));
+            co_return;
+        }
+    }
+
+    QCoro::Task<QString> transcribing =
+        manager.transcribe(path, LanguageCycleSettings::activeLanguage(services_.defaults), std::nullopt);
+    QString text;
+    try {
+        text = co_await std::move(transcribing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        emit failed(transcriptionFailureMessage(failure));
+        co_return;
+    }
+    emit textArrived(text);
+
+    std::function<double()> readDuration = [path] { return Speech::loadMediaDuration(path.toStdString()); };
+    QCoro::Task<double> reading = WorkerThread::run<double>(std::move(readDuration));
+    double duration = 0;
+    try {
+        duration = co_await std::move(reading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        emit failed(transcriptionFailureMessage(failure));
+        co_return;
+    }
+    store(text, duration);
+}
+
+void FileTranscriptionJob::store(const QString& text, double duration)
+{
+    // A text that cleans to nothing makes no entry, so it needs no audio copy either.
+    if (TranscriptCleanup::normalizedTranscription(text, services_.defaults).isEmpty()) {
+        return;
+    }
+    std::optional<QUrl> audio;
+    try {
+        audio = services_.history.storeAudioForHistory(QUrl::fromLocalFile(copy_->path()));
+    } catch (const HistoryAudioStorageError&) {
+        // The entry is stored without its recording.
+    }
+    services_.history.addItem(text, duration, audio);
+}
+
+void FileTranscriptionJob::end()
+{
+    copy_.reset();
+    emit finished();
+    deleteLater();
+}

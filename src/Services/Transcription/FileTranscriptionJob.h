@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class DefaultsStore;
+class HistoryService;
+class TranscriptionFileCopy;
+class TranscriptionManager;
+
+// One file's way from the user's pick to the history: Tarvik's own copy of it, the selected
+// speech model loaded when the manager does not hold it, the transcription in the dictation
+// language, the file's playing time, and a history entry with its audio copy and statistics.
+// There is no rewriting, insertion or learning.
+//
+//     QPointer<FileTranscriptionJob> job = FileTranscriptionJob::start(services, path, Origin::dropped);
+//     connect(job, &FileTranscriptionJob::textArrived, page, &Page::show);
+//
+// A job lives on its own and deletes itself once it has ended, so it goes on when the page that
+// started it is gone; the page follows it through its signals. The temporary copy goes when the
+// job ends, stored or failed. Main thread; the copy and the reading of the playing time run on
+// worker threads.
+class FileTranscriptionJob : public QObject {
+    Q_OBJECT
+
+public:
+    // Where the file came from, which decides what a failed copy says.
+    enum class Origin { chosen, dropped };
+
+    struct Services {
+        TranscriptionManager& manager;
+        HistoryService& history;
+        // Holds the selected model ("selectedModelVariant") and the language ("transcriptionLanguage").
+        DefaultsStore& defaults;
+        // The folder the private copies go under: the user's temporary location.
+        QString temporaryRoot;
+    };
+
+    // Begins with the copy at once; the first signal comes after `start` has returned.
+    static QPointer<FileTranscriptionJob> start(const Services& services, const QString& file, Origin origin);
+
+    ~FileTranscriptionJob() override;
+
+signals:
+    // The copy is made and the transcription begins; not sent when the copy fails.
+    void started();
+    // The transcript as the manager returned it, before the history's clean-up.
+    void textArrived(const QString& text);
+    // A sentence naming what failed; the job then ends without storing anything.
+    void failed(const QString& message);
+    // Sent last, whatever the outcome; the job is deleted soon after.
+    void finished();
+
+private:
+    FileTranscriptionJob(const Services& services, QString file, Origin origin);
+
+    QCoro::Task<> run();
+    // Sends `failed` itself; stores the result when nothing failed.
+    QCoro::Task<> transcribe();
+    void store(const QString& text, double duration);
+    void end();
+
+    Services services_;
+    QString file_;
+    Origin origin_;
+    std::shared_ptr<TranscriptionFileCopy> copy_;
+};

@@ -1,0 +1,78 @@
+#include "Services/Transcription/TranscriptionFileCopy.h"
+#include "Services/Transcription/TranscriptionFileCopyError.h"
+#include "Support/TemporaryFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRegularExpression
+    upperCaseUuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+
+TranscriptionFileCopyError::Stage failedStage(const QString& source, const QString& root)
+{
+    try {
+        TranscriptionFileCopy::make(source, root);
+    } catch (const TranscriptionFileCopyError& error) {
+        EXPECT_FALSE(error.description().isEmpty());
+        return error.stage();
+    }
+    ADD_FAILURE() << "copied " << source.toStdString();
+    return TranscriptionFileCopyError::Stage::copying;
+}
+
+}
+
+// Other users can read the shared temporary folder, never the copy: it sits alone in a private
+// folder, under a fresh upper-case UUID that keeps the extension when there is one.
+TEST(TranscriptionFileCopy, CopiesPrivatelyUnderAFreshNameAndLeavesNothingOnceGone)
+{
+    TemporaryFolder folder;
+    const QByteArray content = QByteArray("RIFF") + QByteArray(3 << 20, 'x');
+    folder.writeFile("picked/Meeting notes.m4a", content);
+    folder.writeFile("picked/recording", "sound");
+    QDir().mkpath(folder.filePath("tmp"));
+
+    for (const auto& [source, extension] : {std::pair {QStringLiteral("Meeting notes.m4a"), QStringLiteral("m4a")},
+                                            std::pair {QStringLiteral("recording"), QString()}}) {
+        SCOPED_TRACE(source.toStdString());
+        QString path;
+        {
+            const std::shared_ptr<TranscriptionFileCopy> copy =
+                TranscriptionFileCopy::make(folder.filePath("picked/" + source), folder.filePath("tmp"));
+            path = copy->path();
+            const QFileInfo info(path);
+            EXPECT_EQ(info.suffix(), extension);
+            EXPECT_TRUE(upperCaseUuid.match(info.completeBaseName()).hasMatch()) << path.toStdString();
+            EXPECT_EQ(info.dir().path().section('/', 0, -2), folder.filePath("tmp"));
+            EXPECT_EQ(posixMode(info.dir().path()), 0700u);
+            EXPECT_EQ(posixMode(path), 0600u);
+            QFile copied(path);
+            ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copied.readAll(), folder.readFile("picked/" + source));
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(folder.entries("tmp").isEmpty());
+        EXPECT_TRUE(folder.exists("picked/" + source));
+    }
+}
+
+// What could not be opened and what could not be copied are told apart; neither leaves anything.
+TEST(TranscriptionFileCopy, AFailedCopyNamesItsStageAndLeavesNothing)
+{
+    TemporaryFolder folder;
+    folder.writeFile("picked/talk.wav", "sound");
+    QDir().mkpath(folder.filePath("picked/folder.wav"));
+    QDir().mkpath(folder.filePath("tmp"));
+
+    using Stage = TranscriptionFileCopyError::Stage;
+    EXPECT_EQ(failedStage(folder.filePath("picked/gone.wav"), folder.filePath("tmp")), Stage::opening);
+    EXPECT_EQ(failedStage(folder.filePath("picked/folder.wav"), folder.filePath("tmp")), Stage::opening);
+    EXPECT_EQ(failedStage(folder.filePath("picked/talk.wav"), folder.filePath("missing/tmp")), Stage::copying);
+    // Opens, then fails on the first read, after the copy was begun.
+    EXPECT_EQ(failedStage(QStringLiteral("/proc/self/mem"), folder.filePath("tmp")), Stage::copying);
+    EXPECT_TRUE(folder.entries("tmp").isEmpty());
+}
