@@ -58,16 +58,7 @@ protected:
     {
         navigator.showModels(tab);
         rewriting.model->checkConnection();
-        viewModel = std::make_unique<ModelsViewModel>(
-            SpeechModelsTabModel::Services {
-                .defaults = defaults,
-                .downloads = fakes.downloads,
-                .transcription = fakes.transcription,
-                .scheduler = fakes.scheduler,
-                .now = [this] { return fakes.scheduler.now(); },
-                .capability = DeviceCapability::fromFacts(16LL << 30, QStringLiteral("Intel(R) Core(TM) i7-8700"), 6),
-            },
-            *rewriting.model, navigator);
+        viewModel = std::make_unique<ModelsViewModel>(fakes.tabServices(), *rewriting.model, navigator);
         loadPage(QStringLiteral("Views/Screens/Models/ModelsPage.qml"), viewModel.get(), QSize(980, 900));
         window.requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
