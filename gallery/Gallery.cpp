@@ -821,11 +821,20 @@ struct SampleSettings {
 };
 
 // The speech models of a computer with 16 GB: downloads set by hand, a model of the user's own,
-// and a manager whose engine loads at once.
+// and a manager whose engine loads at once; rewriting over a verified cloud service that lists
+// two models, learning on one of them and the companion on a model typed by the user.
 struct SampleSpeechModels {
     SampleSpeechModels()
     {
         whisper.holdsLoads = false;
+        rewriting.model->checkConnection();
+        LearningSettings learning = rewriting.model->learning();
+        learning.learningModel = QStringLiteral("gemma3:4b");
+        rewriting.model->setLearning(learning);
+        WritingCompanionSettings companion = rewriting.model->companion();
+        companion.learnsFromWriting = true;
+        companion.model = QStringLiteral("llama3.2:3b");
+        rewriting.model->setCompanion(companion);
         CustomWhisperModelCatalog::add(QStringLiteral("Norwegian meetings"), QStringLiteral("me/nb-meetings"),
                                        QStringLiteral("nb-meetings"), 480, defaults);
     }
@@ -841,7 +850,7 @@ struct SampleSpeechModels {
     }
     std::unique_ptr<ModelsViewModel> makeViewModel(AppNavigator& navigator)
     {
-        return std::make_unique<ModelsViewModel>(services(), navigator);
+        return std::make_unique<ModelsViewModel>(services(), *rewriting.model, navigator);
     }
     // The first built-in Whisper model after the recommended one.
     QString otherVariant(const QString& recommended) const
@@ -860,6 +869,7 @@ struct SampleSpeechModels {
     FakeSpeechEngine whisper;
     TranscriptionManager transcription {&whisper, nullptr, defaults};
     TestScheduler clock {QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC)};
+    SampleRewritingSettings rewriting {SampleWriting::configuration()};
 };
 
 // The pages as the app's table holds them, each over a view model with sample content.
@@ -1961,9 +1971,11 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         withoutModel.rewriting.model->setLearningEnabled(true);
         allSaved &= save(renderKnowledgeStyleTab(withoutModel, 500),
                          QStringLiteral("%1/KnowledgeStyleTab-noModel-%2.png").arg(output, suffix));
-        navigator.showModels(ModelsTab::speech);
-        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
-                         QStringLiteral("%1/MainView-models-%2.png").arg(output, suffix));
+        for (const ModelsTab tab : allModelsTabs) {
+            navigator.showModels(tab);
+            allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                             QStringLiteral("%1/MainView-models-%2-%3.png").arg(output, toRaw(tab), suffix));
+        }
         allSaved &= renderSpeechModelsTab(output, suffix);
         navigator.show(SidebarItem::history);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),

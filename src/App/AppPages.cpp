@@ -122,7 +122,7 @@ std::unique_ptr<PageTable> makeAppPages()
                            .now = &QDateTime::currentDateTime,
                            .capability = DeviceCapability::current(),
                        },
-                       AppNavigator::shared());
+                       RewritingSettingsModel::shared(), AppNavigator::shared());
                });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"), [] {
         WritingCompanionService& companion = WritingCompanionService::shared();

@@ -2,17 +2,11 @@
 
 #include "Views/Components/PageTab.h"
 #include "Views/Screens/Knowledge/KnowledgeTab.h"
-#include "Views/Screens/Models/ModelsTab.h"
 #include "Views/Screens/Settings/SettingsTab.h"
 
 QVariantList PageTabs::knowledge()
 {
     return pageTabModel(allKnowledgeTabs);
-}
-
-QVariantList PageTabs::models()
-{
-    return pageTabModel(allModelsTabs);
 }
 
 QVariantList PageTabs::settings()

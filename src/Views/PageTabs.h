@@ -10,13 +10,11 @@ class PageTabs : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList knowledge READ knowledge CONSTANT)
-    Q_PROPERTY(QVariantList models READ models CONSTANT)
     Q_PROPERTY(QVariantList settings READ settings CONSTANT)
 
 public:
     using QObject::QObject;
 
     static QVariantList knowledge();
-    static QVariantList models();
     static QVariantList settings();
 };

@@ -144,7 +144,7 @@ TEST_F(AppPagesTest, KnowledgeShowsTheStyleTabOverTheAppsLearningOnceTheUserChoo
     EXPECT_TRUE(itemNamed(page, QStringLiteral("learnNow")));
 }
 
-TEST_F(AppPagesTest, ModelsShowsTheSpeechTabOverTheAppsServices)
+TEST_F(AppPagesTest, ModelsShowsEachTabOverTheAppsServices)
 {
     QQuickItem* page = choose(QStringLiteral("Models"));
     ASSERT_TRUE(page);
@@ -152,9 +152,20 @@ TEST_F(AppPagesTest, ModelsShowsTheSpeechTabOverTheAppsServices)
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<ModelsViewModel*>());
     ASSERT_TRUE(viewModel->speechTab());
-    EXPECT_TRUE(itemNamed(page, QStringLiteral("page-tab-speech")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("currentModelName")));
     EXPECT_TRUE(itemNamed(page, QStringLiteral("heroName")));
+    // Each tab by its card, with an item only that tab has.
+    for (const auto& [tab, shown] : {std::pair(QStringLiteral("rewriting"), QStringLiteral("providerPicker")),
+                                     std::pair(QStringLiteral("learning"), QStringLiteral("reasoning")),
+                                     std::pair(QStringLiteral("writing"), QStringLiteral("openWriting")),
+                                     std::pair(QStringLiteral("speech"), QStringLiteral("heroName"))}) {
+        QQuickItem* card = itemNamed(page, QStringLiteral("models-tab-") + tab);
+        ASSERT_TRUE(card) << tab.toStdString();
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                          card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return itemNamed(page, shown) != nullptr; }, 5000)) << tab.toStdString();
+        EXPECT_EQ(viewModel->tab(), tab);
+    }
 }
 
 // The page opens over the shared recording player; making the page must not start playback.

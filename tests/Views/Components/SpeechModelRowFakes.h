@@ -5,6 +5,7 @@
 #include "Support/TestScheduler.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
 #include "Views/Components/SpeechModelRowModel.h"
+#include "Views/Screens/Models/SpeechModelsTabModel.h"
 
 #include <QTest>
 #include <memory>
@@ -49,6 +50,19 @@ struct SpeechModelRowFakes {
     SpeechModelRowModel::Services services()
     {
         return {downloads, transcription, defaults, scheduler, [this] { return scheduler.now(); }, 16};
+    }
+
+    // The speech tab's, on a computer with 16 GB.
+    SpeechModelsTabModel::Services tabServices()
+    {
+        return {
+            .defaults = defaults,
+            .downloads = downloads,
+            .transcription = transcription,
+            .scheduler = scheduler,
+            .now = [this] { return scheduler.now(); },
+            .capability = DeviceCapability::fromFacts(16LL << 30, QStringLiteral("Intel(R) Core(TM) i7-8700"), 6),
+        };
     }
 
     std::unique_ptr<SpeechModelRowModel> makeRow(const QString& variant, const QString& name = QStringLiteral("Base"))

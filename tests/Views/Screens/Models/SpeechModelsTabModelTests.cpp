@@ -31,17 +31,7 @@ protected:
         }
     }
 
-    std::unique_ptr<SpeechModelsTabModel> make()
-    {
-        return std::make_unique<SpeechModelsTabModel>(SpeechModelsTabModel::Services {
-            .defaults = defaults,
-            .downloads = fakes.downloads,
-            .transcription = fakes.transcription,
-            .scheduler = fakes.scheduler,
-            .now = [this] { return fakes.scheduler.now(); },
-            .capability = DeviceCapability::fromFacts(16LL << 30, QStringLiteral("Intel(R) Core(TM) i7-8700"), 6),
-        });
-    }
+    std::unique_ptr<SpeechModelsTabModel> make() { return std::make_unique<SpeechModelsTabModel>(fakes.tabServices()); }
 
     void select(const QString& variant) { defaults.setValue(tabSelection, variant); }
     QString selection() const { return defaults.stringValue(tabSelection).value_or(QString()); }

@@ -27,14 +27,7 @@ protected:
 
     void show()
     {
-        tab = std::make_unique<SpeechModelsTabModel>(SpeechModelsTabModel::Services {
-            .defaults = defaults,
-            .downloads = fakes.downloads,
-            .transcription = fakes.transcription,
-            .scheduler = fakes.scheduler,
-            .now = [this] { return fakes.scheduler.now(); },
-            .capability = DeviceCapability::fromFacts(16LL << 30, QStringLiteral("Intel(R) Core(TM) i7-8700"), 6),
-        });
+        tab = std::make_unique<SpeechModelsTabModel>(fakes.tabServices());
         loadPage(QStringLiteral("Views/Screens/Models/SpeechModelsTab.qml"), tab.get(), QSize(980, 1200));
         window.requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
