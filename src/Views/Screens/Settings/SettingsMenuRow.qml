@@ -25,7 +25,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             font: Theme.typography.bodyMedium
             color: Theme.colors.textPrimary
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
         }
         RowLayout {
             id: controlSlot
