@@ -15,6 +15,7 @@
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Support/FakeAudioPlayerBackend.h"
 #include "Support/FakeSpeechEngine.h"
+#include "Support/SettingsPageServices.h"
 #include "Support/TestScheduler.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
@@ -798,26 +799,29 @@ struct SampleSettings {
         rewriting.defaults.setValue(QStringLiteral("readsScreenText"), true);
         ActiveApplicationContext::record(QStringLiteral("org.telegram.desktop"), QStringLiteral("Telegram"),
                                          rewriting.defaults);
+        // Two languages to switch between, and two microphones, the headset chosen.
+        rewriting.defaults.setValue(QStringLiteral("transcriptionLanguage"), QStringLiteral("no"));
+        rewriting.defaults.setValue(QStringLiteral("selectedTranscriptionLanguages"), QStringLiteral("no,en"));
+        services.microphone->devices = {
+            {QStringLiteral("alsa_input.usb-headset"), QStringLiteral("Studio Headset Microphone")},
+            {QStringLiteral("alsa_input.pci-analog"), QStringLiteral("Built-in Audio Analog Stereo")}};
+        services.recorder.setSelectedDeviceId(QStringLiteral("alsa_input.usb-headset"));
+        services.recorder.fetchAvailableDevices();
+        QCoreApplication::processEvents();
+        services.supportsAutomaticUpdates = true;
     }
 
     std::unique_ptr<SettingsViewModel> makeViewModel(AppNavigator& navigator)
     {
-        return std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {
-            .settings = *rewriting.model,
-            .defaults = rewriting.defaults,
-            .history = history,
-            .permissions = permissions,
-            .navigator = navigator,
-            .withdrawWebAppRequests = [] {},
-            .screenCapturePermitted = [] { return true; },
-            .openSoundSettings = [] {},
-        });
+        return std::make_unique<SettingsViewModel>(
+            services.collaborators(*rewriting.model, rewriting.defaults, history, permissions, navigator));
     }
 
     SampleRewritingSettings rewriting {SampleWriting::configuration()};
     QTemporaryDir folder;
     HistoryService history {rewriting.defaults, folder.path()};
     PermissionMonitor permissions {{.bus = QDBusConnection(QStringLiteral("gallery-no-accessibility-bus"))}};
+    SettingsPageServices services {rewriting.defaults, folder.path()};
 };
 
 // The speech models of a computer with 16 GB: downloads set by hand, a model of the user's own,
@@ -1808,28 +1812,49 @@ bool renderWriting(SampleWriting& sample, AppNavigator& navigator, const QString
     return allSaved;
 }
 
-// The whole Settings page on its Privacy tab, taller than the main window shows it, and the
-// question asked before text near the cursor goes to the cloud service.
-bool renderPrivacySettings(SampleSettings& sample, AppNavigator& navigator, const QString& output,
-                           const QString& suffix)
+// The whole Settings page on each tab, taller than the main window shows it, the question asked
+// before text near the cursor goes to the cloud service, and the licence notices.
+bool renderSettings(SampleSettings& sample, AppNavigator& navigator, const QString& output, const QString& suffix)
 {
-    const std::unique_ptr<SettingsViewModel> page = sample.makeViewModel(navigator);
-    OffscreenScene whole(R"(
-        import QtQuick
-        import Tarvik
-        Rectangle {
-            id: scene
-            required property SettingsViewModel viewModel
-            width: 960; height: 2300
-            color: Theme.colors.bgContent
-            SettingsPage { anchors.fill: parent; viewModel: scene.viewModel }
-        })",
-                         {{QStringLiteral("viewModel"), QVariant::fromValue(page.get())}});
-    bool allSaved = save(whole.grab(), QStringLiteral("%1/PrivacySettingsTab-%2.png").arg(output, suffix));
-    page->privacyTab()->setCloudAllowed(true);
-    allSaved &=
-        save(whole.grab(), QStringLiteral("%1/PrivacySettingsTab-cloudConfirmation-%2.png").arg(output, suffix));
-    page->privacyTab()->keepCloudContextLocal();
+    bool allSaved = true;
+    const std::pair<SettingsTab, int> tabs[] = {
+        {SettingsTab::general, 1500},
+        {SettingsTab::shortcuts, 1100},
+        {SettingsTab::language, 900},
+        {SettingsTab::privacy, 2300},
+    };
+    for (const auto& [tab, height] : tabs) {
+        navigator.setSettingsTab(tab);
+        const std::unique_ptr<SettingsViewModel> page = sample.makeViewModel(navigator);
+        OffscreenScene whole(QStringLiteral(R"(
+            import QtQuick
+            import Tarvik
+            Rectangle {
+                id: scene
+                required property SettingsViewModel viewModel
+                width: 960; height: %1
+                color: Theme.colors.bgContent
+                SettingsPage { anchors.fill: parent; viewModel: scene.viewModel }
+            })")
+                                 .arg(height)
+                                 .toUtf8()
+                                 .constData(),
+                             {{QStringLiteral("viewModel"), QVariant::fromValue(page.get())}});
+        const QString name = tab == SettingsTab::privacy ? QStringLiteral("PrivacySettingsTab")
+                                                         : QStringLiteral("SettingsPage-") + toRaw(tab);
+        allSaved &= save(whole.grab(), QStringLiteral("%1/%2-%3.png").arg(output, name, suffix));
+        if (tab == SettingsTab::general) {
+            page->generalTab()->showNotices();
+            allSaved &= save(whole.grab(), QStringLiteral("%1/SettingsPage-notices-%2.png").arg(output, suffix));
+            page->generalTab()->closeNotices();
+        }
+        if (tab == SettingsTab::privacy) {
+            page->privacyTab()->setCloudAllowed(true);
+            allSaved &= save(whole.grab(),
+                             QStringLiteral("%1/PrivacySettingsTab-cloudConfirmation-%2.png").arg(output, suffix));
+            page->privacyTab()->keepCloudContextLocal();
+        }
+    }
     return allSaved;
 }
 
@@ -1927,7 +1952,7 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         navigator.showSettings(SettingsTab::privacy);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-settings-%2.png").arg(output, suffix));
-        allSaved &= renderPrivacySettings(settings, navigator, output, suffix);
+        allSaved &= renderSettings(settings, navigator, output, suffix);
         navigator.showKnowledge(KnowledgeTab::overview);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledgeOverview-%2.png").arg(output, suffix));

@@ -14,6 +14,7 @@
 #include "Controllers/UpdateWindowController.h"
 #include "Controllers/WritingNoticePanel.h"
 #include "Controllers/WritingSuggestionPanel.h"
+#include "Models/TrayIconSetting.h"
 #include "Platform/AtSpi/AtSpiFocusTracker.h"
 #include "Platform/Desktop/PortalColorScheme.h"
 #include "Platform/X11/DisplayConnectionLoss.h"
@@ -62,16 +63,8 @@
 
 namespace {
 
-const QString showMenuBarIconKey = QStringLiteral("showMenuBarIcon");
 // The first style-learning check waits until launching has long settled.
 constexpr double launchStyleCheckSeconds = 120;
-
-bool wantsTrayIcon()
-{
-    const DefaultsStore& defaults = AppEnvironment::defaults();
-    return !defaults.contains(showMenuBarIconKey) || defaults.boolValue(showMenuBarIconKey);
-}
-
 }
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -280,7 +273,7 @@ void AppDelegate::setUpMainWindow()
 
 void AppDelegate::setUpTrayIcon()
 {
-    if (!wantsTrayIcon() || !QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!TrayIconSetting::isShown(AppEnvironment::defaults()) || !QSystemTrayIcon::isSystemTrayAvailable()) {
         // Nothing else on screen would let the user reach Tarvik or quit it.
         openDashboard();
         return;

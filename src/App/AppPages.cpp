@@ -7,6 +7,7 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/DataExport.h"
 #include "Services/Backup/KnowledgeBackupService.h"
+#include "Services/Backup/PreferencesBackup.h"
 #include "Services/ClipboardService.h"
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Companion/WritingCompanionService.h"
@@ -21,6 +22,8 @@
 #include "Services/ModelDownloadService.h"
 #include "Services/PermissionMonitor.h"
 #include "Services/Transcription/TranscriptionManager.h"
+#include "Services/UpdateService.h"
+#include "Services/UpdateServiceAddress.h"
 #include "Utilities/AppEnvironment.h"
 #include "Views/AppNavigator.h"
 #include "Views/Components/LiveSpeechDownloadSource.h"
@@ -33,12 +36,14 @@
 #include "Views/Screens/Knowledge/LiveKnowledgeBackupSource.h"
 #include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Settings/LicenseNotices.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
 #include "Views/Screens/TranscribeAudio/TranscribeAudioViewModel.h"
 #include "Views/Screens/Writing/WritingViewModel.h"
 
 #include <QDir>
+#include <QSystemTrayIcon>
 
 std::unique_ptr<PageTable> makeAppPages()
 {
@@ -139,16 +144,25 @@ std::unique_ptr<PageTable> makeAppPages()
         });
     });
     pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"), [] {
+        const std::optional<QUrl>& website = UpdateServiceAddress::configured();
         return std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {
             .settings = RewritingSettingsModel::shared(),
             .defaults = AppEnvironment::defaults(),
             .history = HistoryService::shared(),
             .permissions = PermissionMonitor::shared(),
             .navigator = AppNavigator::shared(),
+            .appSignals = AppSignals::shared(),
+            .updates = UpdateService::shared(),
+            .backup = PreferencesBackup::shared(),
+            .recorder = AudioRecordingService::shared(),
             .withdrawWebAppRequests = [] { WebAppAccessibility::shared().withdrawAll(); },
             // The X server lets any client capture the screen.
             .screenCapturePermitted = [] { return true; },
             .openSoundSettings = [] { SystemSettingsLinks().open(SystemSettingsLinks::Pane::sound); },
+            .supportsAutomaticUpdates = UpdateService::supportsAutomaticUpdates(),
+            .website = website ? website->toString(QUrl::StripTrailingSlash) : QString(),
+            .trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
+            .noticesPath = QString::fromLatin1(LicenseNotices::resourcePath),
         });
     });
     return pages;

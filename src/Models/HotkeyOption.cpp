@@ -2,6 +2,7 @@
 
 #include "Utilities/DefaultsStore.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -135,4 +136,33 @@ bool isHoldMode(const DefaultsStore& defaults)
     return defaults.integerValue(QString::fromLatin1(recordingModeKey)) == 0;
 }
 
+QStringList displayNames()
+{
+    QStringList names;
+    for (const HotkeyOption option : allHotkeyOptions) {
+        names.append(displayName(option));
+    }
+    return names;
+}
+
+int currentIndex(const DefaultsStore& defaults)
+{
+    return static_cast<int>(std::ranges::find(allHotkeyOptions, current(defaults)) - allHotkeyOptions.begin());
+}
+
+void chooseHotkey(DefaultsStore& defaults, int index)
+{
+    if (index < 0 || index >= static_cast<int>(allHotkeyOptions.size())) {
+        return;
+    }
+    defaults.setValue(QString::fromLatin1(selectedHotkeyKey), toRaw(allHotkeyOptions[index]));
+}
+
+void chooseRecordingMode(DefaultsStore& defaults, int mode)
+{
+    if (mode != 0 && mode != 1) {
+        return;
+    }
+    defaults.setValue(QString::fromLatin1(recordingModeKey), mode);
+}
 }

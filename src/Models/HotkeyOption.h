@@ -3,6 +3,7 @@
 #include "Models/RawValue.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -71,5 +72,15 @@ HotkeyOption getSelectedHotkey(DefaultsStore& defaults);
 void keepEarlierDefault(DefaultsStore& defaults);
 // 0 records while the key is held; every other stored value toggles.
 bool isHoldMode(const DefaultsStore& defaults);
+
+// What a key menu offers: the keys by name, in the order of allHotkeyOptions.
+QStringList displayNames();
+// The place of the stored choice in that order.
+int currentIndex(const DefaultsStore& defaults);
+// Stores the key at that place of the menu; any other index stores nothing. The key watcher
+// reads it at the next key event.
+void chooseHotkey(DefaultsStore& defaults, int index);
+// Stores 0 (hold to record) or 1 (press to start and stop); any other value stores nothing.
+void chooseRecordingMode(DefaultsStore& defaults, int mode);
 
 }

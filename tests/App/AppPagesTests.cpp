@@ -235,7 +235,7 @@ TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
     EXPECT_TRUE(QTest::qWaitFor([] { return !RewritingSettingsModel::shared().isCheckingConnection(); }, 10000));
 }
 
-TEST_F(AppPagesTest, SettingsShowsThePrivacyTabOverTheAppsServicesOnceTheUserChoosesIt)
+TEST_F(AppPagesTest, SettingsShowsEachTabOverTheAppsServicesAsTheUserChoosesIt)
 {
     AppNavigator::shared().setSettingsTab(SettingsTab::general);
     QQuickItem* page = choose(QStringLiteral("Settings"));
@@ -243,21 +243,27 @@ TEST_F(AppPagesTest, SettingsShowsThePrivacyTabOverTheAppsServicesOnceTheUserCho
     const auto* viewModel = qobject_cast<SettingsViewModel*>(page->property("viewModel").value<QObject*>());
     ASSERT_TRUE(viewModel);
     EXPECT_EQ(viewModel, pages->findChild<SettingsViewModel*>());
-    EXPECT_FALSE(viewModel->privacyTab());
-    QQuickItem* privacy = itemNamed(page, QStringLiteral("page-tab-privacy"));
-    ASSERT_TRUE(privacy);
-    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
-                      privacy->mapToScene(QPointF(privacy->width() / 2, privacy->height() / 2)).toPoint());
-    ASSERT_TRUE(viewModel->privacyTab());
-    EXPECT_TRUE(viewModel->privacyTab()->isShown());
-    EXPECT_TRUE(itemNamed(page, QStringLiteral("permissionsSection")));
-    EXPECT_TRUE(itemNamed(page, QStringLiteral("retentionSection")));
+    EXPECT_TRUE(viewModel->generalTab());
+    EXPECT_TRUE(itemNamed(page, QStringLiteral("appearanceSection")));
+    const std::pair<const char*, const char*> tabs[] = {
+        {"shortcuts", "referenceSection"},
+        {"language", "microphoneSection"},
+        {"privacy", "retentionSection"},
+        {"general", "updatesSection"},
+    };
+    for (const auto& [tab, content] : tabs) {
+        QQuickItem* button = itemNamed(page, QStringLiteral("page-tab-") + QString::fromLatin1(tab));
+        ASSERT_TRUE(button) << tab;
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        EXPECT_EQ(viewModel->tab(), QString::fromLatin1(tab));
+        EXPECT_TRUE(itemNamed(page, QString::fromLatin1(content))) << tab;
+    }
 
-    // Another page sends the user to the tab through the navigator.
-    AppNavigator::shared().setSettingsTab(SettingsTab::general);
-    EXPECT_FALSE(viewModel->privacyTab());
+    // Another page sends the user to the Privacy tab through the navigator.
     AppNavigator::shared().showSettings(SettingsTab::privacy);
     ASSERT_TRUE(viewModel->privacyTab());
+    EXPECT_TRUE(viewModel->privacyTab()->isShown());
     EXPECT_TRUE(QTest::qWaitFor([page] { return itemNamed(page, QStringLiteral("permissionsSection")) != nullptr; }));
     AppNavigator::shared().setSettingsTab(SettingsTab::general);
 }

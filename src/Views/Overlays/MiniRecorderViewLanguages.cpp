@@ -1,11 +1,11 @@
 #include "Models/LanguageCycleSettings.h"
+#include "Models/LanguageSelection.h"
 #include "Models/WhisperLanguages.h"
 #include "Utilities/DefaultsStore.h"
 #include "Views/Overlays/MiniRecorderView.h"
 
 namespace {
 
-constexpr qsizetype mostRecentLanguages = 5;
 constexpr qsizetype mostQuickLanguages = 6;
 
 bool isAutomatic(const QString& code)
@@ -17,7 +17,7 @@ bool isAutomatic(const QString& code)
 
 QStringList MiniRecorderView::recentLanguageCodes() const
 {
-    return recentLanguagesString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return LanguageSelection::recentLanguageCodes(recentLanguagesString());
 }
 
 QStringList MiniRecorderView::quickLanguageCodes() const
@@ -66,16 +66,10 @@ void MiniRecorderView::setLanguage(const QString& code)
 
 void MiniRecorderView::updateRecentLanguages(const QString& code)
 {
-    if (isAutomatic(code)) {
-        return;
+    const QString recent = LanguageSelection::updateRecentLanguages(recentLanguagesString(), code);
+    if (recent != recentLanguagesString()) {
+        setRecentLanguagesString(recent);
     }
-    QStringList recent {code};
-    for (const QString& earlier : recentLanguageCodes()) {
-        if (earlier != code) {
-            recent.append(earlier);
-        }
-    }
-    setRecentLanguagesString(recent.mid(0, mostRecentLanguages).join(QLatin1Char(',')));
 }
 
 QString MiniRecorderView::languageFeedbackName() const

@@ -9,12 +9,16 @@ Item {
     required property SettingsViewModel viewModel
 
     function showTab() {
-        tabContent.sourceComponent = undefined;
         tabContent.source = "";
-        if (page.viewModel.privacyTab)
-            tabContent.setSource(Qt.resolvedUrl("PrivacySettingsTab.qml"), {"viewModel": page.viewModel.privacyTab});
-        else
-            tabContent.sourceComponent = tabToCome;
+        const vm = page.viewModel;
+        if (vm.generalTab)
+            tabContent.setSource(Qt.resolvedUrl("GeneralSettingsTab.qml"), {"viewModel": vm.generalTab});
+        else if (vm.shortcutsTab)
+            tabContent.setSource(Qt.resolvedUrl("ShortcutsSettingsTab.qml"), {"viewModel": vm.shortcutsTab});
+        else if (vm.languageTab)
+            tabContent.setSource(Qt.resolvedUrl("LanguageSettingsTab.qml"), {"viewModel": vm.languageTab});
+        else if (vm.privacyTab)
+            tabContent.setSource(Qt.resolvedUrl("PrivacySettingsTab.qml"), {"viewModel": vm.privacyTab});
     }
 
     Component.onCompleted: showTab()
@@ -41,11 +45,5 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-    }
-
-    // A tab not built yet shows an empty area under the strip.
-    Component {
-        id: tabToCome
-        Item {}
     }
 }

@@ -26,11 +26,7 @@ SetupKeysStepModel::SetupKeysStepModel(SetupGuideModel& guide, DefaultsStore& de
 
 QStringList SetupKeysStepModel::hotkeyNames() const
 {
-    QStringList names;
-    for (const HotkeyOption option : allHotkeyOptions) {
-        names.append(displayName(option));
-    }
-    return names;
+    return HotkeySettings::displayNames();
 }
 
 int SetupKeysStepModel::hotkeyIndex() const
@@ -72,16 +68,10 @@ bool SetupKeysStepModel::showsLanguageNote() const
 
 void SetupKeysStepModel::chooseHotkey(int index)
 {
-    if (index < 0 || index >= static_cast<int>(allHotkeyOptions.size())) {
-        return;
-    }
-    defaults_.setValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), toRaw(allHotkeyOptions[index]));
+    HotkeySettings::chooseHotkey(defaults_, index);
 }
 
 void SetupKeysStepModel::chooseRecordingMode(int mode)
 {
-    if (mode != 0 && mode != 1) {
-        return;
-    }
-    defaults_.setValue(QString::fromLatin1(HotkeySettings::recordingModeKey), mode);
+    HotkeySettings::chooseRecordingMode(defaults_, mode);
 }

@@ -4,6 +4,7 @@
 #include "Support/FakeAccessibilityBus.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/SettingsPageServices.h"
 #include "Support/ShownItems.h"
 #include "Support/TestScheduler.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
@@ -38,16 +39,8 @@ protected:
     void open(SettingsTab tab = SettingsTab::privacy)
     {
         navigator.setSettingsTab(tab);
-        page = std::make_unique<SettingsViewModel>(SettingsViewModel::Collaborators {
-            .settings = *settings->model,
-            .defaults = settings->defaults,
-            .history = history,
-            .permissions = *monitor,
-            .navigator = navigator,
-            .withdrawWebAppRequests = [this] { ++withdrawals; },
-            .screenCapturePermitted = [] { return true; },
-            .openSoundSettings = [] {},
-        });
+        page = std::make_unique<SettingsViewModel>(
+            services.collaborators(*settings->model, settings->defaults, history, *monitor, navigator));
         loadPage(QStringLiteral("Views/Screens/Settings/SettingsPage.qml"), page.get(), QSize(960, 2600));
     }
 
@@ -91,8 +84,8 @@ protected:
     std::unique_ptr<PermissionMonitor> monitor;
     std::unique_ptr<SampleRewritingSettings> settings;
     HistoryService history {defaults, folder.filePath(QStringLiteral("History"))};
+    SettingsPageServices services {defaults, folder.filePath(QStringLiteral("Services"))};
     std::unique_ptr<SettingsViewModel> page;
-    int withdrawals = 0;
 };
 
 }
@@ -167,15 +160,15 @@ TEST_F(PrivacySettingsTabQmlTest, TheWebAppsSwitchWithdrawsOncePerTurnOff)
     QQuickItem* toggle = in(QStringLiteral("webAppsRow"), QStringLiteral("switch"));
     ASSERT_TRUE(toggle);
     EXPECT_TRUE(toggle->property("checked").toBool());
-    EXPECT_EQ(withdrawals, 0) << "showing the tab withdraws nothing";
+    EXPECT_EQ(services.webAppWithdrawals, 0) << "showing the tab withdraws nothing";
     click(toggle);
     EXPECT_FALSE(toggle->property("checked").toBool());
-    EXPECT_EQ(withdrawals, 1);
+    EXPECT_EQ(services.webAppWithdrawals, 1);
     click(toggle);
     EXPECT_TRUE(toggle->property("checked").toBool());
-    EXPECT_EQ(withdrawals, 1);
+    EXPECT_EQ(services.webAppWithdrawals, 1);
     click(toggle);
-    EXPECT_EQ(withdrawals, 2);
+    EXPECT_EQ(services.webAppWithdrawals, 2);
     EXPECT_EQ(accessibleName(toggle), "Read text in apps built on web pages");
 }
 
