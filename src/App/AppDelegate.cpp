@@ -273,11 +273,36 @@ void AppDelegate::setUpMainWindow()
 
 void AppDelegate::setUpTrayIcon()
 {
-    if (!TrayIconSetting::isShown(AppEnvironment::defaults()) || !QSystemTrayIcon::isSystemTrayAvailable()) {
+    // The Settings page turns the icon on and off while the app runs.
+    connect(&AppEnvironment::defaults(), &DefaultsStore::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(TrayIconSetting::key)) {
+            showTrayIconAsSet();
+        }
+    });
+    if (!showTrayIconAsSet()) {
         // Nothing else on screen would let the user reach Tarvik or quit it.
         openDashboard();
-        return;
     }
+}
+
+bool AppDelegate::showTrayIconAsSet()
+{
+    if (!TrayIconSetting::isShown(AppEnvironment::defaults()) || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (trayIcon_) {
+            menuBarPopover_->close();
+            trayIcon_->hide();
+        }
+        return false;
+    }
+    if (!trayIcon_) {
+        makeTrayIcon();
+    }
+    trayIcon_->show();
+    return true;
+}
+
+void AppDelegate::makeTrayIcon()
+{
     trayMenu_ = std::make_unique<QMenu>();
     connect(trayMenu_->addAction(QStringLiteral("Open Tarvik")), &QAction::triggered, this,
             [this] { openDashboard(); });
@@ -299,7 +324,6 @@ void AppDelegate::setUpTrayIcon()
             menuBarPopover_->toggle(trayIcon_->geometry());
         }
     });
-    trayIcon_->show();
 }
 
 QIcon AppDelegate::trayIconFor(bool isDrafting)

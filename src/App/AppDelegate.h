@@ -46,6 +46,9 @@ private:
     void setUpAppearance();
     void setUpMainWindow();
     void setUpTrayIcon();
+    // Shows or hides the tray icon as its setting says, making it the first time; whether it shows.
+    bool showTrayIconAsSet();
+    void makeTrayIcon();
     // Style and knowledge learning, which followed dictations and the recorder reach through the hand-on.
     void startLearning();
     // Field observation and the companion, told of settings, dictations and the draft key.
