@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvik
 
 // What the three button styles share: a label in a rounded fill, sized by the label and its
@@ -18,6 +19,8 @@ Item {
     property real radius
     property bool busy
     property string symbol
+    // Shown while the pointer rests on the button, when set.
+    property string helpText
     readonly property bool pressed: tap.pressed
 
     signal clicked()
@@ -29,6 +32,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
+    ToolTip.visible: helpText !== "" && hover.hovered
+    ToolTip.text: helpText
 
     Rectangle {
         anchors.fill: parent
@@ -64,6 +69,9 @@ Item {
             font: button.font
             color: button.foreground
         }
+    }
+    HoverHandler {
+        id: hover
     }
     TapHandler {
         id: tap
