@@ -87,7 +87,7 @@ Rectangle {
         }
         InstructionEditor {
             objectName: "ruleEditor"
-            Layout.preferredHeight: Math.max(92, implicitHeight)
+            minimumHeight: 92
             instruction: card.prompt
             Accessible.name: "Instruction for " + card.applicationName
             onEdited: text => card.edited(text)

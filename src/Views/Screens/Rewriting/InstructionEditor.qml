@@ -9,10 +9,13 @@ TVTextArea {
     id: editor
 
     property string instruction
+    // It grows with its text from this height on.
+    property real minimumHeight
 
     signal edited(string text)
 
     Layout.fillWidth: true
+    implicitHeight: Math.max(minimumHeight, contentHeight + topPadding + bottomPadding)
     text: instruction
     textFormat: TextEdit.PlainText
     font: Theme.typography.bodySmall

@@ -21,12 +21,13 @@ SettingsSection {
         Layout.fillWidth: true
         spacing: 16
 
-        ColumnLayout {
+        // A column, not a layout: the editor is as tall as its text at the width it is given.
+        Column {
             Layout.fillWidth: true
             spacing: 8
 
             RowLayout {
-                Layout.fillWidth: true
+                width: parent.width
                 Text {
                     Layout.fillWidth: true
                     text: "Default instruction"
@@ -42,7 +43,9 @@ SettingsSection {
             }
             InstructionEditor {
                 objectName: "defaultEditor"
-                Layout.preferredHeight: Math.max(116, implicitHeight)
+                width: parent.width
+                height: implicitHeight
+                minimumHeight: 116
                 instruction: section.viewModel.defaultInstruction
                 Accessible.name: "Default instruction"
                 onEdited: text => section.viewModel.defaultInstruction = text
