@@ -51,6 +51,11 @@ protected:
     void open(const LLMPostProcessingConfiguration& configuration)
     {
         services.storeConfiguration(configuration);
+        show();
+    }
+    // The page over the settings as stored now.
+    void show()
+    {
         services.makeModel();
         viewModel = std::make_unique<RewritingViewModel>(RewritingViewModel::Collaborators {
             .settings = *services.model,
@@ -164,15 +169,8 @@ TEST_F(RewritingPageQmlTest, AnUnverifiedCloudServiceStaysOffWithTheSpinnerUntil
 TEST_F(RewritingPageQmlTest, ReadOnlySettingsDisableRewritingAndInstructionsButNotTheCleanup)
 {
     services.folder.writeFile("Settings/rewriting.json", R"({"version":2,"configuration":{}})");
-    services.makeModel();
+    show();
     ASSERT_TRUE(services.model->settingsAreReadOnly());
-    viewModel = std::make_unique<RewritingViewModel>(RewritingViewModel::Collaborators {
-        .settings = *services.model,
-        .promptHistory = services.history,
-        .defaults = services.defaults,
-        .navigator = navigator,
-    });
-    loadPage(QStringLiteral("Views/Screens/Rewriting/RewritingPage.qml"), viewModel.get(), QSize(960, 2200));
 
     EXPECT_TRUE(item(QStringLiteral("settingsNotice"))->isVisible());
     EXPECT_FALSE(item(QStringLiteral("rewritingSection"))->isEnabled());
