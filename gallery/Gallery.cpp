@@ -45,6 +45,7 @@
 #include "Views/Screens/Models/RewritingModelSection.h"
 #include "Views/Screens/Rewriting/RewritingConnectionSection.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Rewriting/RewritingViewModel.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Settings/HistoryRetentionSectionModel.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
@@ -824,6 +825,59 @@ struct SampleSettings {
     SettingsPageServices services {rewriting.defaults, folder.path()};
 };
 
+// What the Rewriting page shows in the gallery: rewriting on with a local server, two apps with
+// instructions of their own (one switched off), one whose instruction was removed but is kept,
+// and a last dictated app that has none yet.
+struct SampleRewriting {
+    SampleRewriting()
+    {
+        ActiveApplicationContext::record(QStringLiteral("org.telegram.desktop"), QStringLiteral("Telegram"),
+                                         settings.defaults);
+        LLMPostProcessingConfiguration configuration = settings.model->configuration();
+        configuration.appRules = {
+            rule(QStringLiteral("org.gnome.Evolution"), QStringLiteral("Evolution"),
+                 QStringLiteral("Write complete, polite sentences. Keep greetings and sign-offs as dictated."), true),
+            rule(QStringLiteral("com.slack.Slack"), QStringLiteral("Slack"),
+                 QStringLiteral("Keep it casual and short. No sign-off."), false),
+        };
+        LLMPostProcessingConfiguration earlier = configuration;
+        earlier.appRules.push_back(rule(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                                        QStringLiteral("Plain text, no markdown."), true));
+        settings.history.record(earlier, QDateTime::currentDateTime().addDays(-3));
+        settings.model->setConfiguration(configuration);
+    }
+
+    static LLMPostProcessingConfiguration configuration()
+    {
+        LLMPostProcessingConfiguration configuration;
+        configuration.model = QStringLiteral("qwen3.5:9b");
+        configuration.isEnabled = true;
+        return configuration;
+    }
+    static LLMAppPromptRule rule(const QString& bundleIdentifier, const QString& name, const QString& prompt,
+                                 bool isEnabled)
+    {
+        LLMAppPromptRule made;
+        made.bundleIdentifier = bundleIdentifier;
+        made.applicationName = name;
+        made.prompt = prompt;
+        made.isEnabled = isEnabled;
+        return made;
+    }
+
+    std::unique_ptr<RewritingViewModel> makeViewModel(AppNavigator& navigator)
+    {
+        return std::make_unique<RewritingViewModel>(RewritingViewModel::Collaborators {
+            .settings = *settings.model,
+            .promptHistory = settings.history,
+            .defaults = settings.defaults,
+            .navigator = navigator,
+        });
+    }
+
+    SampleRewritingSettings settings {configuration()};
+};
+
 // The speech models of a computer with 16 GB: downloads set by hand, a model of the user's own,
 // and a manager whose engine loads at once; rewriting over a verified cloud service that lists
 // two models, learning on one of them and the companion on a model typed by the user.
@@ -879,7 +933,7 @@ struct SampleSpeechModels {
 // The pages as the app's table holds them, each over a view model with sample content.
 std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dictionary, SampleHistory& history,
                                        SampleStatistics& statistics, SampleKnowledge& knowledge, SampleWriting& writing,
-                                       SampleSettings& settings, SampleSpeechModels& speech,
+                                       SampleRewriting& rewriting, SampleSettings& settings, SampleSpeechModels& speech,
                                        TranscribeAudioPageServices& transcription, AppNavigator& navigator)
 {
     auto pages = std::make_unique<PageTable>();
@@ -896,6 +950,8 @@ std::unique_ptr<PageTable> samplePages(SampleHome& home, SampleDictionary& dicti
                [&] { return knowledge.makeViewModel(&navigator); });
     pages->add(SidebarItem::writing, QStringLiteral("Views/Screens/Writing/WritingPage.qml"),
                [&] { return writing.makeViewModel(navigator); });
+    pages->add(SidebarItem::rewriting, QStringLiteral("Views/Screens/Rewriting/RewritingPage.qml"),
+               [&] { return rewriting.makeViewModel(navigator); });
     pages->add(SidebarItem::settings, QStringLiteral("Views/Screens/Settings/SettingsPage.qml"),
                [&] { return settings.makeViewModel(navigator); });
     pages->add(SidebarItem::models, QStringLiteral("Views/Screens/Models/ModelsPage.qml"),
@@ -1764,6 +1820,24 @@ bool renderMenuBarPopover(const QString& output, const QString& suffix)
 }
 }
 
+// The whole Rewriting page, taller than the main window shows it.
+QImage renderRewritingPage(SampleRewriting& sample, AppNavigator& navigator)
+{
+    const std::unique_ptr<RewritingViewModel> page = sample.makeViewModel(navigator);
+    OffscreenScene scene(R"(
+        import QtQuick
+        import Tarvik
+        Rectangle {
+            id: scene
+            required property RewritingViewModel viewModel
+            width: 960; height: 1900
+            color: Theme.colors.bgContent
+            RewritingPage { anchors.fill: parent; viewModel: scene.viewModel }
+        })",
+                         {{QStringLiteral("viewModel"), QVariant::fromValue(page.get())}});
+    return scene.grab();
+}
+
 // Every view the gallery knows, in light and dark.
 // The whole Writing page, taller than the main window shows it, and the look-up row of an agent
 // tool with the alert it opens.
@@ -1921,11 +1995,13 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         SampleStatistics statistics;
         SampleKnowledge knowledge;
         SampleWriting writing;
+        SampleRewriting rewriting;
         SampleSettings settings;
         SampleSpeechModels speech;
         TranscribeAudioPageServices transcription;
         const std::unique_ptr<PageTable> pages = samplePages(home, dictionary, sampleHistory, statistics, knowledge,
-                                                             writing, settings, speech, transcription, navigator);
+                                                             writing, rewriting, settings, speech, transcription,
+                                                             navigator);
         SampleGuides guides;
         const QString suffix = QString::fromLatin1(theme).toLower();
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
@@ -1949,6 +2025,11 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-writing-%2.png").arg(output, suffix));
         allSaved &= renderWriting(writing, navigator, output, suffix);
+        navigator.show(SidebarItem::rewriting);
+        allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
+                         QStringLiteral("%1/MainView-rewriting-%2.png").arg(output, suffix));
+        allSaved &= save(renderRewritingPage(rewriting, navigator),
+                         QStringLiteral("%1/RewritingPage-%2.png").arg(output, suffix));
         navigator.showSettings(SettingsTab::privacy);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-settings-%2.png").arg(output, suffix));

@@ -36,6 +36,7 @@
 #include "Views/Screens/Knowledge/LiveKnowledgeBackupSource.h"
 #include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Rewriting/RewritingViewModel.h"
 #include "Views/Screens/Settings/LicenseNotices.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
@@ -70,6 +71,14 @@ std::unique_ptr<PageTable> makeAppPages()
             .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
             .exportHistory = [] { AppDataExport::shared().exportHistory(); },
             .revealFile = [](const QString& path) { FileManagerReveal::shared().reveal(path); },
+        });
+    });
+    pages->add(SidebarItem::rewriting, QStringLiteral("Views/Screens/Rewriting/RewritingPage.qml"), [] {
+        return std::make_unique<RewritingViewModel>(RewritingViewModel::Collaborators {
+            .settings = RewritingSettingsModel::shared(),
+            .promptHistory = PromptHistoryStore::shared(),
+            .defaults = AppEnvironment::defaults(),
+            .navigator = AppNavigator::shared(),
         });
     });
     pages->add(SidebarItem::dictionary, QStringLiteral("Views/Screens/Dictionary/DictionaryPage.qml"), [] {

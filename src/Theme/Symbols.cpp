@@ -125,6 +125,7 @@ constexpr auto table = std::to_array<SymbolEntry>({
     {"text.bubble", "speech-bubble-text.svg"},
     {"text.cursor", "cursor-text.svg"},
     {"text.cursorarrow", "cursor-text.svg"},
+    {"text.quote", "quote.svg"},
     {"text.viewfinder", "text-scan-2.svg"},
     {"text.word.spacing", "letter-spacing.svg"},
     {"timer", "stopwatch.svg"},

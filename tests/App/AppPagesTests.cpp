@@ -14,6 +14,7 @@
 #include "Views/Screens/Knowledge/KnowledgeViewModel.h"
 #include "Views/Screens/Models/ModelsViewModel.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Rewriting/RewritingViewModel.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 #include "Views/Screens/Statistics/StatisticsViewModel.h"
@@ -231,6 +232,22 @@ TEST_F(AppPagesTest, ChoosingWritingShowsTheWritingPageOverTheAppsSettings)
 
     // Showing the page refreshed the connection: a look for the local server's program in the
     // user's shell setup and a check of the server. Both end before the test does.
+    EXPECT_TRUE(waitForTask(AgentHarnessEnvironment::shared().searchDirectories()).isDone);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !RewritingSettingsModel::shared().isCheckingConnection(); }, 10000));
+}
+
+TEST_F(AppPagesTest, ChoosingRewritingShowsTheRewritingPageOverTheAppsSettings)
+{
+    QQuickItem* page = choose(QStringLiteral("Rewriting"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<RewritingViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel);
+    EXPECT_EQ(viewModel, pages->findChild<RewritingViewModel*>());
+    EXPECT_EQ(viewModel->settings(), &RewritingSettingsModel::shared());
+    EXPECT_TRUE(viewModel->isShown());
+    for (const char* section : {"rewritingSection", "instructionsSection", "cleanupSection", "defaultEditor"}) {
+        EXPECT_TRUE(itemNamed(page, QString::fromLatin1(section))) << section;
+    }
     EXPECT_TRUE(waitForTask(AgentHarnessEnvironment::shared().searchDirectories()).isDone);
     EXPECT_TRUE(QTest::qWaitFor([] { return !RewritingSettingsModel::shared().isCheckingConnection(); }, 10000));
 }

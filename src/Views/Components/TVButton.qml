@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvik
 
 // What the three button styles share: a label in a rounded fill, sized by the label and its
@@ -19,6 +20,8 @@ Item {
     property real radius
     property bool busy
     property string symbol
+    // Shown while the pointer rests on the button, when set.
+    property string helpText
     readonly property bool pressed: tap.pressed
 
     signal clicked()
@@ -30,6 +33,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
+    ToolTip.visible: helpText !== "" && hover.hovered
+    ToolTip.text: helpText
 
     Rectangle {
         anchors.fill: parent
@@ -65,6 +70,9 @@ Item {
             font: button.font
             color: button.foreground
         }
+    }
+    HoverHandler {
+        id: hover
     }
     TapHandler {
         id: tap

@@ -3,21 +3,8 @@
 #include "Services/DictionaryService.h"
 #include "Views/Screens/Dictionary/DictionaryPageText.h"
 
-#include <algorithm>
-
-namespace {
-
-qsizetype ruleIndexOf(const QList<DictionaryEntry>& entries, const QUuid& id, qsizetype from = 0)
-{
-    const auto found = std::find_if(entries.begin() + from, entries.end(),
-                                    [&](const DictionaryEntry& entry) { return entry.id == id; });
-    return found == entries.end() ? -1 : found - entries.begin();
-}
-
-}
-
 DictionaryRuleList::DictionaryRuleList(DictionaryService& dictionary, QObject* parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
     , dictionary_(dictionary)
     , shown_(dictionary.entries())
 {
@@ -53,41 +40,7 @@ QHash<int, QByteArray> DictionaryRuleList::roleNames() const
             {isEnabledRole, "isEnabled"},     {chipsRole, "chips"}};
 }
 
-// Brings the shown rows to the service's list in place: rules that went are removed, then each
-// position is made to hold the service's rule there, moving or inserting it, and updated when it
-// changed. Ids are unique in practice; a repeated id is shown as often as the list holds it.
 void DictionaryRuleList::follow()
 {
-    const QList<DictionaryEntry>& entries = dictionary_.entries();
-    for (qsizetype row = shown_.size() - 1; row >= 0; --row) {
-        if (ruleIndexOf(entries, shown_.at(row).id) < 0) {
-            beginRemoveRows({}, int(row), int(row));
-            shown_.removeAt(row);
-            endRemoveRows();
-        }
-    }
-    for (qsizetype row = 0; row < entries.size(); ++row) {
-        const DictionaryEntry& entry = entries.at(row);
-        const qsizetype shownAt = ruleIndexOf(shown_, entry.id, row);
-        if (shownAt < 0) {
-            beginInsertRows({}, int(row), int(row));
-            shown_.insert(row, entry);
-            endInsertRows();
-            continue;
-        }
-        if (shownAt != row) {
-            beginMoveRows({}, int(shownAt), int(shownAt), {}, int(row));
-            shown_.move(shownAt, row);
-            endMoveRows();
-        }
-        if (shown_.at(row) != entry) {
-            shown_[row] = entry;
-            emit dataChanged(index(int(row)), index(int(row)));
-        }
-    }
-    if (shown_.size() > entries.size()) {
-        beginRemoveRows({}, int(entries.size()), int(shown_.size() - 1));
-        shown_.resize(entries.size());
-        endRemoveRows();
-    }
+    followRows(shown_, dictionary_.entries(), [](const DictionaryEntry& entry) { return entry.id; });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/DictionaryEntry.h"
+#include "Views/KeyedListModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,7 +11,7 @@ class DictionaryService;
 // The dictionary's rules as the page's cards show them, in the service's order. Follows the
 // service row by row (a new rule is inserted, a deleted one removed, a changed one updated), so
 // the card under the pointer stays while its rule is switched or edited. Main thread only.
-class DictionaryRuleList : public QAbstractListModel {
+class DictionaryRuleList : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The Dictionary page's view model holds the rule list.")

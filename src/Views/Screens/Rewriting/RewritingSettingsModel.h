@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ class RewritingConnectionServicing;
 // or at once by flushSettings() when the app quits. Main thread only.
 class RewritingSettingsModel : public QObject, public CompanionPastePermission, public LanguageModelSettingsSource {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Pages are handed the app's one rewriting settings model.")
     Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted WRITE setAccessibilityGranted NOTIFY statePublished)
     Q_PROPERTY(bool isCheckingConnection READ isCheckingConnection NOTIFY statePublished)
     Q_PROPERTY(bool isVerifyingRefinement READ isVerifyingRefinement NOTIFY statePublished)
@@ -61,6 +64,8 @@ class RewritingSettingsModel : public QObject, public CompanionPastePermission, 
     Q_PROPERTY(QString apiKeyInput READ apiKeyInput WRITE setApiKeyInput NOTIFY statePublished)
     Q_PROPERTY(bool hasStoredAPIKey READ hasStoredAPIKey NOTIFY statePublished)
     Q_PROPERTY(bool settingsAreReadOnly READ settingsAreReadOnly NOTIFY statePublished)
+    // Empty while the settings are saved and usable.
+    Q_PROPERTY(QString settingsStorageMessage READ settingsStorageMessageText NOTIFY statePublished)
     Q_PROPERTY(QString connectionMessage READ connectionMessageText NOTIFY statePublished)
     Q_PROPERTY(QString ollamaApplicationURL READ ollamaApplicationPath NOTIFY statePublished)
 
@@ -156,6 +161,7 @@ public:
     bool hasStoredAPIKey() const { return hasStoredAPIKey_; }
     const std::optional<QString>& learnNowMessage() const { return learnNowMessage_; }
     const std::optional<QString>& settingsStorageMessage() const { return settingsStorageMessage_; }
+    QString settingsStorageMessageText() const { return settingsStorageMessage_.value_or(QString()); }
     bool settingsAreReadOnly() const { return settingsAreReadOnly_; }
 
     // The writing companion's side; nothing is told until it is set.
@@ -166,7 +172,7 @@ public:
     void flushSettings();
     // After a failed or refused save: reads the stored configuration again and, when it may be
     // written, resumes (the instruction history is seeded and the connection checked again).
-    void retrySavedSettings();
+    Q_INVOKABLE void retrySavedSettings();
     // Called by every page that shows the rewriting state, each time it appears: reads the
     // Accessibility trust, and once per run checks a local server or finds an agent tool.
     void refreshConnectionIfNeeded();
