@@ -3,7 +3,8 @@ import Tarvik
 
 // A choice of a few values side by side, the chosen one raised on the card colour. The control
 // keeps no choice of its own: it marks `value` and reports a tapped segment through chosen. Each
-// segment is named "segment-<value>". Each segment fits its title, or all take `segmentWidth`.
+// segment is named `segmentPrefix` + its value. Each segment fits its title, or all take
+// `segmentWidth`.
 Rectangle {
     id: control
 
@@ -11,6 +12,7 @@ Rectangle {
     property var segments: []
     property string value
     property string accessibleName
+    property string segmentPrefix: "segment-"
     // 0: each segment as wide as its title needs.
     property real segmentWidth: 0
 
@@ -20,6 +22,7 @@ Rectangle {
     implicitHeight: row.implicitHeight + 4
     radius: 7
     color: Theme.colors.bgHover
+    opacity: enabled ? 1 : 0.5
     Accessible.role: Accessible.PageTabList
     Accessible.name: accessibleName
 
@@ -32,7 +35,7 @@ Rectangle {
                 id: segment
                 required property var modelData
                 readonly property bool isChosen: modelData.value === control.value
-                objectName: "segment-" + modelData.value
+                objectName: control.segmentPrefix + modelData.value
                 width: control.segmentWidth > 0 ? control.segmentWidth : label.implicitWidth + 24
                 height: label.implicitHeight + 8
                 radius: 5

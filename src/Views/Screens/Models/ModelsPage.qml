@@ -72,6 +72,10 @@ Item {
                 }
             }
         }
+        RewritingSettingsNotice {
+            Layout.fillWidth: true
+            settings: page.viewModel.settings
+        }
     }
     Loader {
         id: tabContent

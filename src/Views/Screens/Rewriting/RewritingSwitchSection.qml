@@ -82,11 +82,11 @@ SettingsSection {
                     font: Theme.typography.bodySmall
                     color: Theme.colors.textSecondary
                 }
-                SegmentedPicker {
+                TVSegmentedControl {
                     objectName: "speedPicker"
                     segmentWidth: 88
-                    options: section.viewModel.speedModes
-                    current: section.viewModel.speed
+                    segments: section.viewModel.speedModes
+                    value: section.viewModel.speed
                     segmentPrefix: "speed-"
                     accessibleName: "Speed"
                     onChosen: value => section.viewModel.speed = value
