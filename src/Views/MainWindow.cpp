@@ -39,7 +39,12 @@ MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages, SetupGuideMake
     resize(1200, 800);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The view goes before the first-run guide it shows, so no binding of it reads a guide
+    // that is already gone.
+    setSource(QUrl());
+}
 
 void MainWindow::showContent()
 {

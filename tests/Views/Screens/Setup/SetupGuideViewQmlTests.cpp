@@ -164,6 +164,16 @@ TEST_F(MainWindowSetupGuideTest, AFirstRunShowsTheGuideAndFinishingLaterMidDownl
         << "the first run's guide goes with its view";
 }
 
+TEST_F(MainWindowSetupGuideTest, ClosingTheAppDuringTheGuideLeavesNoViewReadingAGuideThatIsGone)
+{
+    start();
+    ASSERT_EQ(window->rootObject()->objectName(), QStringLiteral("setupGuideView"));
+    window.reset();
+    for (const LogCapture::Entry& entry : log.entries()) {
+        EXPECT_FALSE(entry.text.contains(QStringLiteral("TypeError"))) << entry.text.toStdString();
+    }
+}
+
 TEST_F(MainWindowSetupGuideTest, ShowingTheGuideOnceOnboardedOpensItsSheetOverTheMainView)
 {
     services.defaults.setValue(guideOnboardingKey, true);
