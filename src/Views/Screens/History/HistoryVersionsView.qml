@@ -34,50 +34,13 @@ Column {
         visible: view.detail.showsVersionControl
         spacing: 6
 
-        Rectangle {
+        TVSegmentedControl {
             objectName: "history-versions"
-            width: segments.implicitWidth + 4
-            height: segments.implicitHeight + 4
-            radius: 7
-            color: Theme.colors.bgHover
-            Accessible.role: Accessible.PageTabList
-            Accessible.name: "Version"
-
-            Row {
-                id: segments
-                anchors.centerIn: parent
-                Repeater {
-                    model: view.detail.versions
-                    Rectangle {
-                        id: segment
-                        required property var modelData
-                        readonly property bool isShown: modelData.kind === view.detail.shownKind
-                        objectName: "history-version-" + modelData.kind
-                        width: label.implicitWidth + 24
-                        height: label.implicitHeight + 8
-                        radius: 5
-                        color: isShown ? Theme.colors.bgCard : "transparent"
-                        border.width: isShown ? 1 : 0
-                        border.color: Theme.colors.borderSubtle
-                        Accessible.role: Accessible.PageTab
-                        Accessible.name: modelData.title
-                        Accessible.selected: isShown
-                        Accessible.onPressAction: view.detail.selectVersion(modelData.kind)
-
-                        Text {
-                            id: label
-                            anchors.centerIn: parent
-                            text: segment.modelData.title
-                            textFormat: Text.PlainText
-                            font: Theme.typography.labelSmall
-                            color: segment.isShown ? Theme.colors.textPrimary : Theme.colors.textSecondary
-                        }
-                        TapHandler {
-                            onTapped: view.detail.selectVersion(segment.modelData.kind)
-                        }
-                    }
-                }
-            }
+            segments: view.detail.versions.map(version => ({ value: version.kind, title: version.title }))
+            value: view.detail.shownKind
+            segmentPrefix: "history-version-"
+            accessibleName: "Version"
+            onChosen: kind => view.detail.selectVersion(kind)
         }
         Text {
             objectName: "history-explanation"

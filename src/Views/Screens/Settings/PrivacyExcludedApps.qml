@@ -11,7 +11,7 @@ ColumnLayout {
 
     spacing: 12
 
-    PrivacyDivider {}
+    SettingsDivider {}
     RowLayout {
         Layout.fillWidth: true
         spacing: 16

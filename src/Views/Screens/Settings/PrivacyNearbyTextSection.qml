@@ -59,7 +59,7 @@ SettingsSection {
             color: Theme.colors.textMuted
             wrapMode: Text.Wrap
         }
-        PrivacyDivider {
+        SettingsDivider {
             visible: section.viewModel.showsCloudRow
         }
         SettingsSwitchRow {
@@ -70,7 +70,7 @@ SettingsSection {
             isOn: section.viewModel.cloudAllowed
             onToggled: on => section.viewModel.cloudAllowed = on
         }
-        PrivacyDivider {
+        SettingsDivider {
             visible: section.viewModel.readsNearbyText
         }
         // Anchored rather than laid out: the sentence's height follows its wrapping at once.

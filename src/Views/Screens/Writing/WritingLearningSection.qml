@@ -26,7 +26,7 @@ SettingsSection {
             isOn: section.viewModel.learnsFromWriting
             onToggled: on => section.viewModel.learnsFromWriting = on
         }
-        WritingDivider {
+        SettingsDivider {
             objectName: "learningStatusDivider"
             visible: section.viewModel.learnsFromWriting
         }
@@ -76,7 +76,7 @@ SettingsSection {
                 wrapMode: Text.Wrap
             }
         }
-        WritingDivider {}
+        SettingsDivider {}
         RowLayout {
             Layout.fillWidth: true
             spacing: 12

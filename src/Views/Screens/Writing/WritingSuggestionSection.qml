@@ -28,60 +28,23 @@ SettingsSection {
             isOn: section.suggests
             onToggled: on => section.viewModel.suggests = on
         }
-        WritingDivider { visible: section.suggests }
+        SettingsDivider { visible: section.suggests }
         WritingControlRow {
             objectName: "timingRow"
             visible: section.suggests
             title: "When to suggest"
             explanations: [section.viewModel.timingExplanation]
 
-            Rectangle {
-                width: segments.implicitWidth + 4
-                height: segments.implicitHeight + 4
-                radius: 7
-                color: Theme.colors.bgHover
-                Accessible.role: Accessible.PageTabList
-                Accessible.name: "When to suggest"
-
-                Row {
-                    id: segments
-                    anchors.centerIn: parent
-                    Repeater {
-                        model: [{ timing: "asYouType", title: "As you type" },
-                                { timing: "onRequest", title: "Only when I ask" }]
-                        Rectangle {
-                            id: segment
-                            required property var modelData
-                            readonly property bool isChosen: modelData.timing === section.viewModel.timing
-                            objectName: "timing-" + modelData.timing
-                            width: label.implicitWidth + 24
-                            height: label.implicitHeight + 8
-                            radius: 5
-                            color: isChosen ? Theme.colors.bgCard : "transparent"
-                            border.width: isChosen ? 1 : 0
-                            border.color: Theme.colors.borderSubtle
-                            Accessible.role: Accessible.PageTab
-                            Accessible.name: modelData.title
-                            Accessible.selected: isChosen
-                            Accessible.onPressAction: section.viewModel.timing = modelData.timing
-
-                            Text {
-                                id: label
-                                anchors.centerIn: parent
-                                text: segment.modelData.title
-                                textFormat: Text.PlainText
-                                font: Theme.typography.labelSmall
-                                color: segment.isChosen ? Theme.colors.textPrimary : Theme.colors.textSecondary
-                            }
-                            TapHandler {
-                                onTapped: section.viewModel.timing = segment.modelData.timing
-                            }
-                        }
-                    }
-                }
+            TVSegmentedControl {
+                segments: [{ value: "asYouType", title: "As you type" },
+                           { value: "onRequest", title: "Only when I ask" }]
+                value: section.viewModel.timing
+                segmentPrefix: "timing-"
+                accessibleName: "When to suggest"
+                onChosen: value => section.viewModel.timing = value
             }
         }
-        WritingDivider { visible: section.suggests }
+        SettingsDivider { visible: section.suggests }
         WritingControlRow {
             objectName: "draftShortcutRow"
             visible: section.suggests
@@ -94,12 +57,12 @@ SettingsSection {
                 accessibleName: "Shortcut to ask for a draft"
             }
         }
-        WritingDivider { visible: section.viewModel.showsLookupRow }
+        SettingsDivider { visible: section.viewModel.showsLookupRow }
         WritingLookupRow {
             visible: section.viewModel.showsLookupRow
             viewModel: section.viewModel
         }
-        WritingDivider { visible: section.suggests }
+        SettingsDivider { visible: section.suggests }
         SettingsSwitchRow {
             objectName: "progressRow"
             visible: section.suggests
@@ -108,7 +71,7 @@ SettingsSection {
             isOn: section.viewModel.showsProgressAtCursor
             onToggled: on => section.viewModel.showsProgressAtCursor = on
         }
-        WritingDivider {
+        SettingsDivider {
             objectName: "outcomeDivider"
             visible: section.suggests && (section.status.problem !== "" || section.status.figures.length > 0)
         }
