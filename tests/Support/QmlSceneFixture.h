@@ -2,6 +2,7 @@
 
 #include "Support/LogCapture.h"
 #include "Support/QuickItemSearch.h"
+#include "Support/ShownItems.h"
 #include "Support/TemporaryFolder.h"
 #include "Theme/Theme.h"
 #include "Utilities/DefaultsStore.h"
@@ -35,6 +36,10 @@ protected:
     QQuickItem* item(const QString& name) const { return itemNamed(root.get(), name); }
     // The same anywhere in the window, popups over the scene included; null when there is none.
     QQuickItem* anywhere(const QString& name) const { return itemNamed(window.contentItem(), name); }
+    // The visible item of that object name anywhere in the window; null when none shows.
+    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
+    // The same once it has come up and a popup has finished opening; null when it did not come.
+    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
     void click(QQuickItem* target);
     // Whether the confirmation alert came up within a few seconds; once it has, its opening
     // transition is over, so its buttons take clicks.

@@ -2,7 +2,6 @@
 #include "KnowledgePageServices.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
-#include "Support/ShownItems.h"
 
 #include <QQmlProperty>
 #include <QQuickItemGrabResult>
@@ -23,8 +22,6 @@ protected:
         loadPage(QStringLiteral("Views/Screens/Knowledge/KnowledgeOverviewTab.qml"), tab.get(), QSize(960, 1600));
     }
 
-    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
-    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
     QQuickItem* inBackup(const QString& name) const { return itemNamed(item(QStringLiteral("backupSection")), name); }
 
     std::function<void(KnowledgePageServices&)> prepare = [](KnowledgePageServices&) {};

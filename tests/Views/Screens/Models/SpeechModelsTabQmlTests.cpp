@@ -81,17 +81,16 @@ TEST_F(SpeechModelsTabQmlTest, TheSheetShowsWhyTheCatalogueRefusesAndCancelStore
 {
     show();
     // Every group has the button; only the custom group's shows.
-    const QList<QQuickItem*> addButtons = itemsNamed(root.get(), QStringLiteral("addCustomModel"));
-    const auto add = std::ranges::find_if(addButtons, &QQuickItem::isVisible);
-    ASSERT_NE(add, addButtons.end());
+    QQuickItem* add = shown(QStringLiteral("addCustomModel"));
+    ASSERT_TRUE(add);
     // It is the last group, below the window's edge: scrolled into view as a user would.
-    QQuickItem* list = *add;
+    QQuickItem* list = add;
     while (list && !list->inherits("QQuickFlickable")) {
         list = list->parentItem();
     }
     ASSERT_TRUE(list);
-    list->setProperty("contentY", (*add)->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF()).y());
-    click(*add);
+    list->setProperty("contentY", add->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF()).y());
+    click(add);
     ASSERT_TRUE(QTest::qWaitFor([&] { return anywhere(QStringLiteral("sheetAdd")); }, 5000))
         << warnings().join(u'\n').toStdString();
     QTest::qWait(300);

@@ -5,7 +5,6 @@
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
 #include "Support/SettingsPageServices.h"
-#include "Support/ShownItems.h"
 #include "Support/TestScheduler.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
@@ -67,8 +66,6 @@ protected:
         QQuickItem* found = item(parent);
         return found ? itemNamed(found, name) : nullptr;
     }
-    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
-    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
     bool awaitGone(const QString& name) const
     {
         return QTest::qWaitFor([&] { return shown(name) == nullptr; }, 5000);

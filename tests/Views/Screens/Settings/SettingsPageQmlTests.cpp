@@ -2,7 +2,6 @@
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
 #include "Support/SettingsPageServices.h"
-#include "Support/ShownItems.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Settings/SettingsViewModel.h"
 
@@ -26,7 +25,6 @@ protected:
         loadPage(QStringLiteral("Views/Screens/Settings/SettingsPage.qml"), page.get(), QSize(960, 1800));
     }
 
-    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
     QString text(const QString& name) const
     {
         const QQuickItem* found = shown(name);

@@ -3,7 +3,6 @@
 #include "Support/FakeAccessibilityBus.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
-#include "Support/ShownItems.h"
 #include "Support/TestScheduler.h"
 #include "Views/Screens/Rewriting/SampleRewritingSettings.h"
 #include "Views/Screens/Writing/WritingPageServices.h"
@@ -68,8 +67,6 @@ protected:
         QQuickItem* found = item(parent);
         return found ? itemNamed(found, name) : nullptr;
     }
-    QQuickItem* shown(const QString& name) const { return shownItem(window, name); }
-    QQuickItem* awaitShown(const QString& name) const { return awaitShownItem(window, name); }
 
     // Typed into the focused field, one key at a time.
     void type(const QString& text)
