@@ -5,9 +5,8 @@
 #include "Services/AgentHarness/AgentHarnessProcessExecution.h"
 #include "Utilities/MainThread.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -15,6 +14,7 @@
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -275,22 +275,22 @@ void AgentHarnessProcessRunner::terminateAll()
 void AgentHarnessProcessRunner::killRemaining(std::chrono::milliseconds grace)
 {
     Q_ASSERT(MainThread::isCurrent());
-    if (activeProcessGroups().empty()) {
-        return;
+    const std::set<pid_t> groups = activeProcessGroups();
+    // Waits without the event loop: the quit after a lost display runs inside Qt's report of the
+    // loss, and an event handled there would meet the broken display again, on which Qt ends the
+    // process at once. Nothing is reaped meanwhile, so each leader's id stays its own until the
+    // kill below.
+    const auto isRunning = [](pid_t group) {
+        return AgentHarnessChildExit::peek(group).state == AgentHarnessChildExit::State::running;
+    };
+    const auto stillRunning = [&] { return std::any_of(groups.begin(), groups.end(), isRunning); };
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    while (stillRunning() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    // The children are reaped from the event loop, which has stopped by now: a nested one lets
-    // those that obey SIGTERM go before anything is killed.
-    QEventLoop loop;
-    QTimer::singleShot(grace, &loop, &QEventLoop::quit);
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [this, &loop] {
-        if (activeProcessGroups().empty()) {
-            loop.quit();
+    for (const pid_t group : groups) {
+        if (isRunning(group)) {
+            signalChildAndGroup(group, SIGKILL);
         }
-    });
-    check.start(std::chrono::milliseconds(10));
-    loop.exec();
-    for (const pid_t group : activeProcessGroups()) {
-        signalChildAndGroup(group, SIGKILL);
     }
 }

@@ -75,11 +75,11 @@ public:
 
     // SIGTERM to every registered group, once each; nothing is awaited. For the app's quit.
     void terminateAll();
-    // The end of the app's quit, some time after terminateAll: runs the event loop until every
-    // registered child has been reaped, for at most the grace, then sends SIGKILL to the groups
-    // still registered, so that a tool ignoring SIGTERM does not outlive the app. Their leaders
-    // are unreaped, so the ids are still theirs; what a reaped leader left behind is out of
-    // reach. Returns at once when nothing is registered. GUI thread only.
+    // The end of the app's quit, some time after terminateAll: waits, without running the event
+    // loop, until every registered child has exited, for at most the grace, then sends SIGKILL to
+    // the groups whose leader still runs, so that a tool ignoring SIGTERM does not outlive the
+    // app; what an exited leader left behind is out of reach. Returns at once when nothing is
+    // registered. GUI thread only.
     void killRemaining(std::chrono::milliseconds grace = std::chrono::milliseconds(1000));
 
 private:

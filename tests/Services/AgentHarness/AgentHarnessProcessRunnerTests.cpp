@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
@@ -375,9 +376,13 @@ TEST_F(AgentHarnessProcessRunnerTest, KillRemainingWaitsForChildrenThatObeyAndKi
         start(QStringLiteral("trap '' TERM; sleep 30 & echo \"child $!\" >> \"$LOG\"; echo ready >> \"$LOG\"; wait"));
     ASSERT_TRUE(waitForLines(2));
     runner.terminateAll();
+    // The quit after a lost display waits here inside Qt's report of the loss: no event may run.
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
     clock.restart();
     runner.killRemaining(500ms);
     EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_FALSE(eventRan);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stubborn->isDone; }, 10000));
     ASSERT_TRUE(stubborn->result.has_value());
     EXPECT_EQ(stubborn->result->exitStatus, 128 + SIGKILL);
