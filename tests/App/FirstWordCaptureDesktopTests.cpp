@@ -60,6 +60,10 @@ TEST(FirstWordCaptureDesktopTest, ToneSpokenAtTheKeyDownIsRecordedWithoutAGapFro
     X11RawInputReader reader;
     DictationKeyMonitor monitor(reader, defaults, [&] { return recorder.isRecording(); });
     monitor.setRecorderControl(&starter);
+    monitor.setCaptureAhead({
+        .open = [&] { recorder.openCaptureAhead(); },
+        .release = [&] { recorder.stopSessionIfIdle(); },
+    });
     monitor.setupHotkeyMonitoring();
 
     ToneMicrophone microphone(pulse.pipePath());
