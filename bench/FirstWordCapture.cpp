@@ -12,7 +12,7 @@
 #include <cstdio>
 
 // The first words of the first dictation after a fresh start:
-//   scripts/with-desktop-session.sh build/test/bench/bench_FirstWordCapture [--starts N] [--model PATH]
+//   scripts/with-desktop-session.sh build/bench/bench/bench_FirstWordCapture [--starts N] [--model PATH]
 // Each start is Tarvik itself, started fresh with Whisper Tiny selected and the pipe microphone of
 // a private PulseAudio server as its input. Once the app has preloaded the model, the microphone
 // starts a tone and the dictation key goes down through XTest at the same moment; the key is held
