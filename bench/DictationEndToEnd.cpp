@@ -3,6 +3,9 @@
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/PillRecordingControl.h"
+#include "EndToEnd/AppHome.h"
+#include "EndToEnd/DictationKey.h"
+#include "EndToEnd/Figures.h"
 #include "EndToEnd/TimedSpeechEngine.h"
 #include "EndToEnd/TrayIconWatch.h"
 #include "EndToEnd/WavCaptureBackend.h"
@@ -15,7 +18,6 @@
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11RawInputReader.h"
-#include "Platform/X11/XTestKeyboard.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Dictation/DictationPipeline.h"
 #include "Services/Learning/LearningStore.h"
@@ -40,7 +42,6 @@
 #include <cstdio>
 #include <qcoro/qcorotask.h>
 #include <thread>
-#include <xcb/xproto.h>
 
 // Whole dictations as a person meets them, and the idle app's cost:
 //   scripts/with-desktop-session.sh build/bench/bench/bench_DictationEndToEnd
@@ -57,7 +58,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const QString modelVariant = QStringLiteral("openai_whisper-tiny");
+using namespace AppHome;
+using namespace Figures;
 
 struct Arguments {
     QString model = QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/whisper/micro-en-f32.bin");
@@ -90,108 +92,6 @@ bool parse(const QStringList& words, Arguments& arguments)
         }
     }
     return words.size() % 2 == 1;
-}
-
-// The app's settings and data go to a throwaway home, never the user's.
-void useThrowawayHome(const QTemporaryDir& home)
-{
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-        const QString path = home.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(path);
-        qputenv(variable, QFile::encodeName(path));
-    }
-}
-
-// A random-weight model of Whisper Tiny's dimensions, or nothing when the generator fails.
-QString generateTinyModel(const QTemporaryDir& home)
-{
-    const QString output = home.filePath(QStringLiteral("ggml-tiny-random.bin"));
-    QProcess generator;
-    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    generator.start(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                          : QStringLiteral("python3"),
-                    {QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/make_ggml_whisper.py"),
-                     QStringLiteral("--dims"), QStringLiteral("tiny"), QStringLiteral("--multilingual"),
-                     QStringLiteral("--ftype"), QStringLiteral("f16"), QStringLiteral("--seed"), QStringLiteral("1234"),
-                     QStringLiteral("--out"), output});
-    if (!generator.waitForFinished(300000) || generator.exitCode() != 0) {
-        std::fprintf(stderr, "The model generator failed; it needs python3 with numpy (python3-numpy).\n");
-        return {};
-    }
-    return output;
-}
-
-QString tinyModelFolder()
-{
-    return AppEnvironment::dataDirectory() + QStringLiteral("/models/ggerganov/whisper.cpp/") + modelVariant;
-}
-
-// The model copied in under the catalogue name of Whisper Tiny, in place of any before it, with
-// the manifest a download writes.
-bool placeModel(const QString& model)
-{
-    const QString folder = tinyModelFolder();
-    const QString file = folder + QStringLiteral("/ggml-tiny.bin");
-    QDir().mkpath(folder);
-    QFile::remove(file);
-    QFile manifest(folder + QLatin1Char('/') + ModelDownloadService::manifestFileName);
-    return QFile::copy(model, file) && manifest.open(QIODevice::WriteOnly)
-        && manifest.write(R"({"files": ["ggml-tiny.bin"]})") > 0;
-}
-
-// Whisper Tiny chosen, the WAV file as the microphone, the setup guide done and right Alt as the
-// dictation key, as for someone who dictates every day.
-void chooseEverydaySettings()
-{
-    DefaultsStore& defaults = AppEnvironment::defaults();
-    defaults.setValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), modelVariant);
-    defaults.setValue(QString::fromLatin1(AudioRecordingService::selectedDeviceKey), WavCaptureBackend::deviceId);
-    defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
-    defaults.setValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), toRaw(HotkeyOption::rightOption));
-    defaults.synchronize();
-}
-
-bool appTakesPlacedModel()
-{
-    return ModelDownloadService::isWhisperModelComplete(
-        tinyModelFolder(), AIModel::expectedSize(modelVariant, AppEnvironment::defaults()));
-}
-
-double milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-struct Spread {
-    double median, least, most;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
-void printRow(const char* name, const std::vector<double>& values, const char* unit, const char* note = "")
-{
-    if (values.empty()) {
-        std::printf("  %-38s %s\n", name, "no value");
-        return;
-    }
-    const Spread s = spread(values);
-    std::printf("  %-38s %8.1f %s  [%.1f – %.1f]  %s\n", name, s.median, unit, s.least, s.most, note);
-}
-
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.terminate();
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
 }
 
 std::optional<double> residentMegabytes(qint64 processId)
@@ -258,12 +158,6 @@ void measureIdleApp(int runs, IdleFigures& figures)
     }
     stop(tray);
 }
-
-// The dictation key, held and let go as a finger does.
-class DictationKey : public XTestKeyboard {
-public:
-    void set(bool isDown) { fakeInput(isDown ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode(QStringLiteral("RALT"))); }
-};
 
 // When each stage of one dictation ended.
 struct Marks {
@@ -476,7 +370,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     Speech::setNumericThreadCount(arguments.threads);
-    chooseEverydaySettings();
+    chooseEverydaySettings(WavCaptureBackend::deviceId);
     if (arguments.idleModel.isEmpty()) {
         arguments.idleModel = generateTinyModel(home);
     }

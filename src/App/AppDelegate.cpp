@@ -157,6 +157,10 @@ void AppDelegate::applicationDidFinishLaunching()
     keyMonitor_ = std::make_unique<DictationKeyMonitor>(X11RawInputReader::shared(), defaults,
                                                         [] { return AudioRecordingService::shared().isRecording(); });
     keyMonitor_->setRecorderControl(recorderControl_.get());
+    keyMonitor_->setCaptureAhead({
+        .open = [] { AudioRecordingService::shared().openCaptureAhead(); },
+        .release = [] { AudioRecordingService::shared().stopSessionIfIdle(); },
+    });
     keyMonitor_->setCompanion(writingCompanion_.get());
     inertKeyboard_ = std::make_unique<XTestKeyboard>();
     keyMonitor_->setLoneModifierMask([keyboard = inertKeyboard_.get()] { return keyboard->tapInertKey(); });

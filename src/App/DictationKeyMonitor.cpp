@@ -61,16 +61,34 @@ void DictationKeyMonitor::handle(const RawInputEvent& event)
     const auto keycode = keyName ? source_.keycodeForKeyName(*keyName) : std::nullopt;
     switch (route(event, keycode)) {
     case Route::dictationKeyDown:
+        if (captureAhead_.open) {
+            captureAhead_.open();
+            isCaptureOpenAhead_ = true;
+        }
         if (event.isModifier && tapInertKey_) {
             inertKeycode_ = tapInertKey_();
         }
         machine_.keyChanged(true, event.stamp);
         break;
-    case Route::dictationKeyUp: machine_.keyChanged(false, event.stamp); break;
-    case Route::otherKeyDown: machine_.otherKeyPressed(event.stamp); break;
+    case Route::dictationKeyUp:
+        machine_.keyChanged(false, event.stamp);
+        releaseCaptureAhead();
+        break;
+    case Route::otherKeyDown:
+        machine_.otherKeyPressed(event.stamp);
+        releaseCaptureAhead();
+        break;
     case Route::ignored: return;
     }
     armTimerForNextDeadline();
+}
+
+void DictationKeyMonitor::releaseCaptureAhead()
+{
+    if (isCaptureOpenAhead_ && captureAhead_.release) {
+        captureAhead_.release();
+    }
+    isCaptureOpenAhead_ = false;
 }
 
 void DictationKeyMonitor::armTimerForNextDeadline()

@@ -39,6 +39,15 @@ public:
     // Answers that key's code, whose presses are then no combination; 0 when it sent none.
     void setLoneModifierMask(std::function<std::uint32_t()> tapInertKey) { tapInertKey_ = std::move(tapInertKey); }
 
+    // Opens the microphone at each press of the dictation key, before anything else is done for
+    // it, so the first words are heard while the recording is made ready; let go when the key is
+    // released or typed a combination (the microphone then closes unless a recording uses it).
+    struct CaptureAhead {
+        std::function<void()> open;
+        std::function<void()> release;
+    };
+    void setCaptureAhead(CaptureAhead capture) { captureAhead_ = std::move(capture); }
+
     // What an event means for the dictation key with the given keycode (none: no key to watch,
     // as for fn). A key of the modifier map is never "another key", so Shift touched while the
     // dictation key is held does not cancel.
@@ -47,6 +56,7 @@ public:
 private:
     void handle(const RawInputEvent& event);
     void armTimerForNextDeadline();
+    void releaseCaptureAhead();
 
     RawInputSource& source_;
     DefaultsStore& defaults_;
@@ -55,4 +65,6 @@ private:
     bool isArmed_ = false;
     std::function<std::uint32_t()> tapInertKey_;
     std::uint32_t inertKeycode_ = 0;
+    CaptureAhead captureAhead_;
+    bool isCaptureOpenAhead_ = false;
 };

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -112,6 +113,30 @@ QString AudioRecordingService::recordingsDirectory() const
     return dataDirectory_ + QStringLiteral("/Recordings");
 }
 
+void AudioRecordingService::openCaptureAhead()
+{
+    if (isRecording_) {
+        return;
+    }
+    audioQueue_.async([this] {
+        if (capture_.isRecording || capture_.isOpenAhead) {
+            return;
+        }
+        capture_.isOpenAhead = true;
+        capture_.earlyBuffers.clear();
+        capture_.earlySeconds = 0;
+        if (!backend_->isCapturing()) {
+            startCaptureSession();
+        }
+    });
+}
+
+void AudioRecordingService::startCaptureSession()
+{
+    StandardOutput::writeLine(QStringLiteral("🎤 Starting capture session..."));
+    backend_->startCapture();
+}
+
 void AudioRecordingService::startRecording()
 {
     if (isRecording_) {
@@ -126,8 +151,11 @@ void AudioRecordingService::startRecording()
         capture_.isRecording = true;
         capture_.isStopping = false;
         capture_.writer.reset();
-        capture_.earlyBuffers.clear();
-        capture_.earlySeconds = 0;
+        // What the capture opened ahead heard since the key-down is the recording's start.
+        if (!std::exchange(capture_.isOpenAhead, false)) {
+            capture_.earlyBuffers.clear();
+            capture_.earlySeconds = 0;
+        }
         capture_.meter.reset();
     });
     setIsRecording(true);
@@ -145,8 +173,7 @@ QCoro::Task<> AudioRecordingService::setUp()
         if (backend_->isCapturing()) {
             return false;
         }
-        StandardOutput::writeLine(QStringLiteral("🎤 Starting capture session..."));
-        backend_->startCapture();
+        startCaptureSession();
         return true;
     });
     if (startedNow && self) {
@@ -259,6 +286,10 @@ std::optional<QString> AudioRecordingService::finishWriting(bool discardOutput)
 
 void AudioRecordingService::captureOutput(const AudioSampleBuffer& buffer)
 {
+    if (capture_.isOpenAhead && !capture_.isRecording) {
+        keepEarlyBuffer(buffer);
+        return;
+    }
     if (!capture_.isRecording) {
         return;
     }
@@ -365,7 +396,14 @@ void AudioRecordingService::setupSession()
 void AudioRecordingService::stopSessionIfIdle()
 {
     audioQueue_.async([this] {
-        if (!capture_.isRecording && backend_->isCapturing()) {
+        if (capture_.isRecording) {
+            return;
+        }
+        // Heard ahead of a recording that never came: not dictation, so not kept.
+        capture_.isOpenAhead = false;
+        capture_.earlyBuffers.clear();
+        capture_.earlySeconds = 0;
+        if (backend_->isCapturing()) {
             StandardOutput::writeLine(QStringLiteral("🎤 Stopping idle audio capture session"));
             backend_->stopCapture();
         }

@@ -26,7 +26,8 @@ class WavFileWriter;
 //
 // The public operations and published state belong to the main thread. Buffers are metered and
 // written in order on the queue "no.kelmora.tarvik.audioQueue". Audio that arrives before the
-// file is open is held (up to two seconds) and written first, so the first words are kept.
+// file is open, from the capture's start or an earlier openCaptureAhead() on, is held (up to two
+// seconds) and written first, so the first words are kept.
 class AudioRecordingService : public RecorderState {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
@@ -47,6 +48,11 @@ public:
 
     static AudioRecordingService& shared();
 
+    // Opens the microphone ahead of a recording that is about to be asked for (at the dictation
+    // key's press), so the words spoken while the app gets the recording ready are kept: what it
+    // hears from now on starts the next recording. stopSessionIfIdle() closes it again when no
+    // recording came.
+    void openCaptureAhead();
     // Begins a recording unless one is running; the capture and the file start asynchronously.
     void startRecording();
     // Ends the recording: the validated file, or none when it was discarded, failed, nothing
@@ -84,6 +90,8 @@ private:
     struct CaptureState {
         bool isRecording = false;
         bool isStopping = false;
+        // Opened for the next recording, which keeps what was heard since.
+        bool isOpenAhead = false;
         std::shared_ptr<WavFileWriter> writer;
         std::deque<AudioSampleBuffer> earlyBuffers;
         double earlySeconds = 0;
@@ -92,6 +100,7 @@ private:
 
     QCoro::Task<> setUp();
     void setupSession();
+    void startCaptureSession();
     void handleDeviceChange();
     void publishAvailableDevices(const QList<AudioInputDevice>& devices);
     void captureOutput(const AudioSampleBuffer& buffer);

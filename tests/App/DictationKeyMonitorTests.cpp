@@ -118,3 +118,25 @@ TEST_F(DictationKeyMonitorTest, AnotherChoiceTakesEffectAtTheNextEvent)
     ASSERT_TRUE(settle(2));
     EXPECT_EQ(recorder.requests, (QStringList {"start", "stop"}));
 }
+
+TEST_F(DictationKeyMonitorTest, TheMicrophoneOpensAtThePressBeforeTheStartAndIsLetGoAtTheReleaseOrACombination)
+{
+    monitor.setCaptureAhead({
+        .open = [this] { recorder.requests << QStringLiteral("open"); },
+        .release = [this] { recorder.requests << QStringLiteral("release"); },
+    });
+    input.key(QStringLiteral("RALT"), true);
+    QTest::qWait(100);
+    input.key(QStringLiteral("RALT"), false);
+    ASSERT_TRUE(settle(4));
+    EXPECT_EQ(recorder.requests, (QStringList {"open", "start", "stop", "release"}));
+
+    input.key(QStringLiteral("RALT"), true);
+    input.tap(QStringLiteral("AD03"));
+    QTest::qWait(100);
+    input.key(QStringLiteral("RALT"), false);
+    input.tap(QStringLiteral("AD03"));
+    ASSERT_TRUE(settle(8));
+    EXPECT_EQ(recorder.requests,
+              (QStringList {"open", "start", "stop", "release", "open", "start", "cancel", "release"}));
+}

@@ -118,6 +118,34 @@ TEST_F(AudioRecordingServiceTest, a_kept_recording_starts_with_the_audio_capture
     EXPECT_FALSE(service->recordingStartTime().has_value());
 }
 
+TEST_F(AudioRecordingServiceTest, audio_heard_by_a_capture_opened_ahead_starts_the_next_recording_or_is_dropped)
+{
+    create();
+    // Opened at a press that asked for no recording: what it heard is not dictation.
+    service->openCaptureAhead();
+    ASSERT_TRUE(waitUntil([this] { return backend->isCapturing(); }));
+    backend->deliver(AudioSamples::int16(AudioSamples::run(3333, 800)));
+    service->stopSessionIfIdle();
+    ASSERT_TRUE(waitUntil([this] { return !backend->isCapturing(); }));
+
+    service->openCaptureAhead();
+    ASSERT_TRUE(waitUntil([this] { return backend->isCapturing(); }));
+    const auto beforeStart = AudioSamples::int16(AudioSamples::run(1111, 1600));
+    backend->deliver(beforeStart);
+    service->startRecording();
+    waitForFile();
+    const auto afterFile = AudioSamples::int16(AudioSamples::run(-2222, 800));
+    backend->deliver(afterFile);
+    service->stopSessionIfIdle();
+
+    const auto file = stop();
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(samplesIn(*file), beforeStart.data + afterFile.data);
+    // The recording went on in the capture opened ahead, not in one of its own.
+    EXPECT_EQ(backend->startCount, 2);
+    EXPECT_FALSE(backend->isCapturing());
+}
+
 TEST_F(AudioRecordingServiceTest, the_file_is_named_after_the_warm_up_and_a_stop_waits_out_the_minimum_length)
 {
     create();

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The sound server hands the capture its audio in pieces this long; left to itself it may
+// choose pieces of seconds, which the live meter and the end of a dictation would wait for.
+constexpr qint64 captureFragmentMicroseconds = 20000;
+
 QAudioFormat recordingFormat()
 {
     QAudioFormat format;
@@ -45,7 +49,9 @@ void QtAudioCaptureWorker::setBufferHandler(AudioCaptureBackend::BufferHandler h
 void QtAudioCaptureWorker::start(const QAudioDevice& device)
 {
     stop();
-    source_ = std::make_unique<QAudioSource>(device, recordingFormat());
+    const QAudioFormat format = recordingFormat();
+    source_ = std::make_unique<QAudioSource>(device, format);
+    source_->setBufferSize(format.bytesForDuration(captureFragmentMicroseconds));
     input_ = source_->start();
     if (input_ == nullptr) {
         AppLogger::error(QStringLiteral("Could not start capturing from %1").arg(device.description()),

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Models/AIModel.h"
+#include "Models/HotkeyOption.h"
+#include "Services/AudioRecordingService.h"
+#include "Services/ModelDownloadService.h"
+#include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+// Tarvik's home as a benchmark sets it up before starting the app or its parts: a throwaway
+// home, a speech model the app accepts, and the settings of someone who dictates every day.
+namespace AppHome {
+
+inline const QString modelVariant = QStringLiteral("openai_whisper-tiny");
+
+// The app's settings and data go to a throwaway home, never the user's; apps started from here
+// inherit it.
+inline void useThrowawayHome(const QTemporaryDir& home)
+{
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString path = home.filePath(QString::fromLatin1(variable));
+        QDir().mkpath(path);
+        qputenv(variable, QFile::encodeName(path));
+    }
+}
+
+// A random-weight model of Whisper Tiny's dimensions, or nothing when the generator fails.
+inline QString generateTinyModel(const QTemporaryDir& home)
+{
+    const QString output = home.filePath(QStringLiteral("ggml-tiny-random.bin"));
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    generator.start(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                          : QStringLiteral("python3"),
+                    {QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/make_ggml_whisper.py"),
+                     QStringLiteral("--dims"), QStringLiteral("tiny"), QStringLiteral("--multilingual"),
+                     QStringLiteral("--ftype"), QStringLiteral("f16"), QStringLiteral("--seed"), QStringLiteral("1234"),
+                     QStringLiteral("--out"), output});
+    if (!generator.waitForFinished(300000) || generator.exitCode() != 0) {
+        std::fprintf(stderr, "The model generator failed; it needs python3 with numpy (python3-numpy).\n");
+        return {};
+    }
+    return output;
+}
+
+inline QString tinyModelFolder()
+{
+    return AppEnvironment::dataDirectory() + QStringLiteral("/models/ggerganov/whisper.cpp/") + modelVariant;
+}
+
+// The model copied in under the catalogue name of Whisper Tiny, in place of any before it, with
+// the manifest a download writes.
+inline bool placeModel(const QString& model)
+{
+    const QString folder = tinyModelFolder();
+    const QString file = folder + QStringLiteral("/ggml-tiny.bin");
+    QDir().mkpath(folder);
+    QFile::remove(file);
+    QFile manifest(folder + QLatin1Char('/') + ModelDownloadService::manifestFileName);
+    return QFile::copy(model, file) && manifest.open(QIODevice::WriteOnly)
+        && manifest.write(R"({"files": ["ggml-tiny.bin"]})") > 0;
+}
+
+inline bool appTakesPlacedModel()
+{
+    return ModelDownloadService::isWhisperModelComplete(
+        tinyModelFolder(), AIModel::expectedSize(modelVariant, AppEnvironment::defaults()));
+}
+
+// Whisper Tiny chosen, the microphone given, the setup guide done and right Alt as the dictation
+// key, as for someone who dictates every day.
+inline void chooseEverydaySettings(const QString& microphone)
+{
+    DefaultsStore& defaults = AppEnvironment::defaults();
+    defaults.setValue(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), modelVariant);
+    defaults.setValue(QString::fromLatin1(AudioRecordingService::selectedDeviceKey), microphone);
+    defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    defaults.setValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), toRaw(HotkeyOption::rightOption));
+    defaults.synchronize();
+}
+
+inline void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+}
