@@ -4,6 +4,7 @@
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/PillRecordingControl.h"
 #include "EndToEnd/AppHome.h"
+#include "EndToEnd/CommitTimeline.h"
 #include "EndToEnd/DictationKey.h"
 #include "EndToEnd/Figures.h"
 #include "EndToEnd/TimedSpeechEngine.h"
@@ -48,7 +49,8 @@
 //       [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N] [--idle-model PATH]
 // A dictation is the dictation key held through XTest while the recorder hears a WAV file, the
 // key let go, and the app's own pipeline and commit putting the text into mousepad, where it is
-// read back over AT-SPI. Each stage is timed from the key-up, over several runs after a warm-up.
+// read back over AT-SPI. Each stage is timed from the key-up, over several runs after a warm-up,
+// and the commit of the last run is printed step by step, against the moment it started.
 // The idle cost is Tarvik itself started beside a tray with the model selected: the time to its
 // tray icon and its resident memory 10 s after the start, once the model is preloaded. That model
 // is copied in as a download leaves it, for the app takes only a model of its catalogue size:
@@ -270,6 +272,8 @@ int runDictations(const Arguments& arguments, Stages& stages)
         marks.delivered = Clock::now();
         unfollowed();
     };
+    CommitTimeline timeline;
+    desktop = timeline.timed(std::move(desktop));
     // The app's own pill, over this recorder and manager, with each hand-over marked.
     const auto makePill = [&](MiniRecorderView::CommitHandler onCommit, MiniRecorderView::CancelHandler onCancel) {
         auto pill = std::make_unique<MiniRecorderView>(
@@ -309,6 +313,7 @@ int runDictations(const Arguments& arguments, Stages& stages)
     for (int run = 0; run <= arguments.runs; ++run) {
         const QString before = AtSpiClient::shared().value(field->element()).value_or(QString());
         marks.reset();
+        timeline.clear();
         key.set(true);
         const bool spoke = QTest::qWaitFor([&] { return recorder.isRecording(); }, 10000)
             && QTest::qWaitFor([&] { return speaker->hasSpoken(); }, 60000);
@@ -340,6 +345,9 @@ int runDictations(const Arguments& arguments, Stages& stages)
         stages.readable.push_back(milliseconds(readable - *marks.committed));
         stages.total.push_back(milliseconds(readable - *marks.keyUp));
         stages.outsideEngine.push_back(stages.total.back() - stages.engine.back() - stages.rewrite.back());
+        if (run == arguments.runs) {
+            timeline.print(*marks.committed, readable);
+        }
     }
     return 0;
 }

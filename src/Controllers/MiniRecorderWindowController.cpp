@@ -433,6 +433,12 @@ QCoro::Task<bool> MiniRecorderWindowController::focusCapturedTargetApplication()
     if (!lastActiveApp_ || !target) {
         co_return false;
     }
+    // The window the dictation started in, still active, is the usual case: asking the window
+    // manager again would only cost a round trip through it before the paste.
+    if (const std::optional<DictationDesktop::App> front = desktop_.frontApp();
+        front && front->bundleIdentifier == target && front->window != 0 && front->window == lastActiveApp_->window) {
+        co_return true;
+    }
     const QPointer<MiniRecorderWindowController> self(this);
     QFuture<bool> activation =
         QtConcurrent::run([activate = desktop_.activate, app = *lastActiveApp_] { return activate(app); });

@@ -96,6 +96,9 @@ private:
     // The route for a field that kept the focus, or none was captured.
     QCoro::Task<> pasteIntoTarget(QString text, std::optional<QString> refinementFallbackMessage,
                                   std::optional<DictationRecord> record, std::optional<qint64> processIdentifier);
+    // True once the target app is in front: at once while the window the dictation started in is
+    // still the active one, else after asking for that window and checking up to `targetChecks`
+    // times, `targetCheckMilliseconds` apart.
     QCoro::Task<bool> focusCapturedTargetApplication();
     void finishCommit(const std::optional<QString>& refinementFallbackMessage, bool rawTranscriptWasPasted);
     void reportUnfollowed(const char* warning);

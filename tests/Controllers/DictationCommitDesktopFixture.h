@@ -46,16 +46,15 @@ protected:
         return outcomeOf(host.query(QStringLiteral("commit ") + text, 10000));
     }
 
-    // The same, with `meanwhile` run after the commit copied the text and before it brings the
-    // target app back and pastes.
+    // The same, with `meanwhile` run after the commit copied the text and right before it pastes.
     QString commitDictation(const QString& text, const std::function<void()>& meanwhile)
     {
         if (!host.command(QStringLiteral("hold"))) {
             return QStringLiteral("not held");
         }
         host.send(QStringLiteral("commit ") + text);
-        if (!host.awaitLine(QStringLiteral("activating"))) {
-            return QStringLiteral("never reached the activation");
+        if (!host.awaitLine(QStringLiteral("pasting"))) {
+            return QStringLiteral("never reached the paste");
         }
         meanwhile();
         return outcomeOf(host.query(QStringLiteral("resume"), 10000));

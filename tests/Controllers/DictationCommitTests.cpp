@@ -87,6 +87,8 @@ struct Route {
     bool trusted = true;
     // The user moved to another app during the dictation.
     bool movedAway = false;
+    // The user moved to another window of the same app.
+    bool otherWindowInFront = false;
     bool fieldCaptured = true;
     bool hasFocus = true;
     WritingInsertionResult insertion = WritingInsertionResult::inserted;
@@ -137,28 +139,34 @@ const std::vector<Route> routes {
     {.name = "lost focus, brought back and pasted",
      .movedAway = true,
      .insertion = WritingInsertionResult::notAttempted,
-     .expectedCalls = {"copy:Hello there.", "insert:Hello there.", "activate", "focus field", "activate",
-                       "paste:Hello there.", "follow:4242"},
+     .expectedCalls = {"copy:Hello there.", "insert:Hello there.", "activate", "focus field", "paste:Hello there.",
+                       "follow:4242"},
      .pasted = true},
+    // The window still active is not asked for again.
     {.name = "kept focus, pasted",
-     .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "follow:4242"},
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "follow:4242"},
      .pasted = true},
     {.name = "kept focus, pasted without a record",
      .hasRecord = false,
-     .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "unfollowed"},
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
+     .pasted = true},
+    {.name = "another window of the app in front, brought back and pasted",
+     .otherWindowInFront = true,
+     .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "follow:4242"},
      .pasted = true},
     {.name = "focus moved inside the app",
      .hasFocus = false,
      .expectedCalls = {"copy:Hello there.", "insert:Hello there.", "follow:4242"},
      .pasted = true},
     {.name = "no field, app not back",
+     .movedAway = true,
      .fieldCaptured = false,
      .appComesBack = false,
      .expectedCalls = {"copy:Hello there.", "activate", "unfollowed"},
      .warning = &targetNotRestored},
     {.name = "paste keys not sent",
      .pasteWorks = false,
-     .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "unfollowed"},
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
      .warning = &pasteNotDone},
 };
 }
@@ -184,6 +192,11 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
         ASSERT_TRUE(controller->dictationSession().isActive());
         if (route.movedAway) {
             fake.setFront(FakeDictationDesktop::browserApp());
+        }
+        if (route.otherWindowInFront) {
+            DictationDesktop::App otherWindow = FakeDictationDesktop::editorApp();
+            otherWindow.window += 1;
+            fake.setFront(otherWindow);
         }
         const qsizetype before = fake.calls().size();
         QSignalSpy notices(&AppSignals::shared(), &AppSignals::recordingRefinementFallback);
@@ -283,6 +296,5 @@ TEST_F(DictationCommitTest, ATerminalFieldIsPastedTheTerminalWay)
     DictationRecord terminal = record();
     terminal.scope.surface = InterfaceSurface::terminal;
     commit(std::nullopt, terminal);
-    EXPECT_EQ(commitCalls(),
-              (QStringList {"copy:Hello there.", "activate", "paste:terminal:Hello there.", "follow:4242"}));
+    EXPECT_EQ(commitCalls(), (QStringList {"copy:Hello there.", "paste:terminal:Hello there.", "follow:4242"}));
 }

@@ -5,8 +5,8 @@
 //                 or "refused" while one is in progress
 //   commit TEXT   commit TEXT as the pill does and wait until the dictation is back to idle; says
 //                 "followed PID" or "unfollowed"
-//   hold          the next commit stops before it brings the target app back: it says
-//                 "activating" and waits for "resume", so a test can act in the middle of it
+//   hold          the next commit stops right before it pastes: it says "pasting" and waits
+//                 for "resume", so a test can act in the middle of it
 //   resume        lets the held commit go on; the commit's own answer follows
 // Each command but resume is answered with "ok". It says "ready" when it runs.
 #include "Controllers/MiniRecorderWindowController.h"
@@ -17,11 +17,11 @@
 #include "Utilities/DefaultsStore.h"
 
 #include <QApplication>
-#include <QSemaphore>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <atomic>
+#include <utility>
 
 #include "HelperCommands.h"
 
@@ -35,15 +35,18 @@ int main(int argc, char** argv)
     TranscriptionManager transcription(nullptr, nullptr, defaults);
 
     DictationDesktop desktop = DictationDesktop::standard();
-    // The activation runs off the main thread, which goes on serving the clipboard meanwhile.
-    std::atomic<bool> holdsActivation = false;
-    QSemaphore resumed;
-    desktop.activate = [activate = desktop.activate, &holdsActivation, &resumed](const DictationDesktop::App& target) {
-        if (holdsActivation.exchange(false)) {
-            say("activating");
-            resumed.acquire();
+    // Held in an event loop of its own, which goes on serving the clipboard and the commands.
+    bool holdsPaste = false;
+    QEventLoop* heldPaste = nullptr;
+    desktop.paste = [paste = desktop.paste, &holdsPaste, &heldPaste](const QString& text, bool forTerminal) {
+        if (std::exchange(holdsPaste, false)) {
+            QEventLoop held;
+            heldPaste = &held;
+            say("pasting");
+            held.exec();
+            heldPaste = nullptr;
         }
-        return activate(target);
+        return paste(text, forTerminal);
     };
     desktop.follow = [](const DictationRecord&, qint64 processIdentifier) {
         say(QStringLiteral("followed %1").arg(processIdentifier).toUtf8().constData());
@@ -83,15 +86,21 @@ int main(int argc, char** argv)
             }
             say("ok");
         } else if (verb == QLatin1String("hold")) {
-            holdsActivation = true;
+            holdsPaste = true;
             say("ok");
         } else if (verb == QLatin1String("resume")) {
-            resumed.release();
+            if (heldPaste) {
+                heldPaste->quit();
+            }
         } else if (verb == QLatin1String("commit")) {
             DictationRecord record;
             record.pasted = command.section(QLatin1Char(' '), 1);
-            controller.pill()->onCommit()(record.pasted, std::nullopt, record);
-            idle.start();
+            // From the event loop, not from inside the reading of this command, so that a held
+            // paste still reads the resume.
+            QTimer::singleShot(0, &controller, [&controller, &idle, record] {
+                controller.pill()->onCommit()(record.pasted, std::nullopt, record);
+                idle.start();
+            });
         } else {
             say("unknown");
         }
