@@ -19,10 +19,12 @@
 
 // Speed and memory of the Whisper engine on any ggml model file, for one 30 s window:
 //   bench_WhisperInference --model PATH [--threads N] [--steps N]
+// (N decoder steps in each of three rounds, each round followed by an encode, as in dictation).
 // Besides the times it measures, in the same run, what they are judged against: the encoder's
-// matrix products run alone through OpenBLAS at the same shapes and thread count (the encoder
-// should take at most 1.2× that), and one read of the decoder's weights at their stored type (a
-// decoder step should take at most 1.5× that). Peak resident memory is the whole process's.
+// matrix products run alone through OpenBLAS at the same shapes and thread count (the encoder,
+// timed after decoding, should take at most 1.2× that), and one read of the decoder's weights at
+// their stored type (a decoder step should take at most 1.5× that). Peak resident memory is the
+// whole process's.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -231,7 +233,7 @@ int main(int argc, char** argv)
     const auto window = mel.view().columnBlock(0, engine->encoder().windowFrames());
 
     Matrix encoded = engine->encoder().encode(window);
-    const double encoderMs = bestMilliseconds(3, [&] { encoded = engine->encoder().encode(window); });
+    const double backToBackEncoderMs = bestMilliseconds(3, [&] { encoded = engine->encoder().encode(window); });
     const double productsMs = productsAloneMilliseconds(encoderProducts(p));
 
     const Speech::WhisperSpecialTokens& special = engine->tokenizer().specialTokens();
@@ -245,16 +247,25 @@ int main(int argc, char** argv)
         logits.rewind();
         last = logits.advance(prompt);
     });
-    // Steps and reads take turns, so both meet the same load from the rest of the machine; each
-    // is taken as the median of its runs.
+    // Dictation encodes a window after decoding the last one, never two windows back to back, so
+    // the encoder is timed right after each round of decoding. Within a round, steps and reads
+    // take turns, so both meet the same load from the rest of the machine; each is taken as the
+    // median of its runs.
+    constexpr int rounds = 3;
     DecoderWeightRead read(engine->modelFile());
     std::vector<double> stepTimes;
     std::vector<double> readTimes;
-    for (int step = 0; step < arguments.steps; ++step) {
-        const int token =
-            static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
-        stepTimes.push_back(elapsedMilliseconds([&] { last = logits.advance(std::span<const int>(&token, 1)); }));
-        readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
+    double encoderMs = INFINITY;
+    for (int round = 0; round < rounds; ++round) {
+        logits.rewind();
+        last = logits.advance(prompt);
+        for (int step = 0; step < arguments.steps; ++step) {
+            const int token =
+                static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
+            stepTimes.push_back(elapsedMilliseconds([&] { last = logits.advance(std::span<const int>(&token, 1)); }));
+            readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
+        }
+        encoderMs = std::min(encoderMs, elapsedMilliseconds([&] { encoded = engine->encoder().encode(window); }));
     }
     const double stepMs = median(stepTimes);
     const double readMs = median(readTimes);
@@ -263,11 +274,13 @@ int main(int argc, char** argv)
     const double peakMb = peakResidentMegabytes();
     std::printf("model %s (%.1f MB, width %d, %d+%d layers), %d threads\n", arguments.model.c_str(), fileMb,
                 p.nAudioState, p.nAudioLayer, p.nTextLayer, arguments.threads);
-    std::printf("encoder, one 30 s window:        %9.2f ms\n", encoderMs);
+    std::printf("encoder, one 30 s window after decoding: %9.2f ms   (best of %d)\n", encoderMs, rounds);
+    std::printf("  back to back:                  %9.2f ms\n", backToBackEncoderMs);
     std::printf("  its matrix products alone:     %9.2f ms   ratio %.2f (goal <= 1.20)\n", productsMs,
                 encoderMs / productsMs);
     std::printf("decoder, 4-token prompt:         %9.2f ms\n", promptMs);
-    std::printf("decoder, per token over cache:   %9.3f ms   (median of %d steps)\n", stepMs, arguments.steps);
+    std::printf("decoder, per token over cache:   %9.3f ms   (median of %d steps)\n", stepMs,
+                rounds * arguments.steps);
     std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB, median of as many) ratio %.2f (goal <= 1.50)\n",
                 readMs, static_cast<double>(read.bytes()) / (1024.0 * 1024.0), stepMs / readMs);
     std::printf("peak resident memory:            %9.1f MB   (%.1f MB over the model file)\n", peakMb, peakMb - fileMb);

@@ -12,10 +12,15 @@ enum class AttentionMask {
     causal, // the queries are the last positions of the key sequence and see no later key
 };
 
+// Up to this many queries (a decoder step, a short prompt), each head of each query is one task
+// for a thread; more queries go through OpenBLAS a head at a time.
+inline constexpr std::size_t fewQueryLimit = 16;
+
 // Multi-head scaled dot-product attention: for each head, softmax(Q·Kᵀ/√d_head)·V. Queries
 // [queryCount, width], keys and values [keyCount, width], output [queryCount, width]; the heads
 // are equal column blocks of the width. One head at a time, so the scores need queryCount·keyCount
-// floats, not that per head.
+// floats, not that per head. A few queries (a decoder step) run on the threads of the caller's
+// region if it runs in one (see onNumericThreads).
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
                AttentionMask mask, MatrixView output);
 

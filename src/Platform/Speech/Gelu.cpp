@@ -41,12 +41,13 @@ void gelu(std::span<float> values, InstructionSet instructions)
 {
     const auto apply = usableInstructionSet(instructions) == InstructionSet::avx2 ? geluAvx2 : geluScalar;
     const auto chunkCount = static_cast<std::ptrdiff_t>((values.size() + chunkLength - 1) / chunkLength);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (chunkCount > 1)
-    for (std::ptrdiff_t chunk = 0; chunk < chunkCount; ++chunk) {
-        const std::size_t first = static_cast<std::size_t>(chunk) * chunkLength;
-        apply(values.data() + first, std::min(chunkLength, values.size() - first));
-    }
+    onNumericThreads(chunkCount > 1, [&] {
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t chunk = 0; chunk < chunkCount; ++chunk) {
+            const std::size_t first = static_cast<std::size_t>(chunk) * chunkLength;
+            apply(values.data() + first, std::min(chunkLength, values.size() - first));
+        }
+    });
 }
 
 } // namespace Speech

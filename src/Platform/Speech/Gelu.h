@@ -7,7 +7,7 @@
 namespace Speech {
 
 // GELU in its exact form, x·Φ(x) = ½·x·(1 + erf(x/√2)), in place. Whisper was trained with this
-// form, not the tanh approximation.
+// form, not the tanh approximation. On the threads of the caller's region if it runs in one.
 void gelu(std::span<float> values, InstructionSet instructions = bestInstructionSet());
 
 } // namespace Speech

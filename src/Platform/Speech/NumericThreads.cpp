@@ -9,6 +9,7 @@ namespace Speech {
 namespace {
 
 std::atomic<int> configuredThreadCount = 0;
+thread_local bool inActiveNumericRegion = false;
 
 } // namespace
 
@@ -31,6 +32,23 @@ void useNumericThreadCountOnThisThread()
     if (omp_get_max_threads() != count) {
         omp_set_num_threads(count);
     }
+}
+
+NumericRegionMembership::NumericRegionMembership()
+    : previous_(inActiveNumericRegion)
+{
+    // A region that got one thread (the system's limit) has no team to share with.
+    inActiveNumericRegion = omp_in_parallel() != 0;
+}
+
+NumericRegionMembership::~NumericRegionMembership()
+{
+    inActiveNumericRegion = previous_;
+}
+
+bool NumericRegionMembership::ofThisThread()
+{
+    return inActiveNumericRegion;
 }
 
 } // namespace Speech

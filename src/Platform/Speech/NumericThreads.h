@@ -12,4 +12,42 @@ int numericThreadCount();
 // parallel entry point calls this first, whichever thread it runs on.
 void useNumericThreadCountOnThisThread();
 
+// While it lives, marks the calling thread as one of the team of an active region opened by
+// onNumericThreads, whose loops the numeric kernels then join rather than open their own.
+class NumericRegionMembership {
+public:
+    NumericRegionMembership();
+    ~NumericRegionMembership();
+    NumericRegionMembership(const NumericRegionMembership&) = delete;
+    NumericRegionMembership& operator=(const NumericRegionMembership&) = delete;
+
+    static bool ofThisThread();
+
+private:
+    bool previous_;
+};
+
+// Runs `work` on the numeric threads. Inside a region this opened before (a decoder step runs
+// in one), `work` is this thread's part of it: the loops in it split their rows among the threads
+// already there and meet at a barrier after each, so the threads stay in the region rather than
+// being woken for every product. Elsewhere it opens a region of its own, when `worthThreads`,
+// or runs `work` on the calling thread alone.
+// No exception may leave `work`, as none can leave a parallel region.
+template <typename Work>
+void onNumericThreads(bool worthThreads, Work&& work)
+{
+    // Work too small for threads runs outside any region, so the products inside it can still
+    // open theirs: a region nested in even a one-thread region would start threads of its own.
+    if (NumericRegionMembership::ofThisThread() || !worthThreads) {
+        work();
+        return;
+    }
+    useNumericThreadCountOnThisThread();
+#pragma omp parallel
+    {
+        const NumericRegionMembership membership;
+        work();
+    }
+}
+
 } // namespace Speech

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <thread>
+#include <vector>
 
 using namespace Speech;
 
@@ -31,4 +32,36 @@ TEST(NumericThreads, CountIsAtLeastOne)
     setNumericThreadCount(0);
     EXPECT_EQ(numericThreadCount(), 1);
     setNumericThreadCount(original);
+}
+
+// A step run inside a region that already runs the numeric threads joins it: its loop's rows are
+// shared among that region's threads, each done once, with no region of its own. Work not worth
+// threads runs on the calling thread alone.
+TEST(NumericThreads, WorkInsideARegionSharesItsThreads)
+{
+    const int original = numericThreadCount();
+    setNumericThreadCount(3);
+    std::vector<int> visits(100, 0);
+    std::vector<int> teamSizes(100, 0);
+    const auto step = [&] {
+        onNumericThreads(true, [&] {
+#pragma omp for schedule(dynamic, 1)
+            for (int row = 0; row < 100; ++row) {
+                ++visits[static_cast<std::size_t>(row)];
+                teamSizes[static_cast<std::size_t>(row)] = omp_get_num_threads();
+            }
+        });
+    };
+
+    onNumericThreads(true, [&] {
+        step();
+        step();
+    });
+    int aloneTeamSize = 0;
+    onNumericThreads(false, [&] { aloneTeamSize = omp_get_num_threads(); });
+    setNumericThreadCount(original);
+
+    EXPECT_EQ(visits, std::vector<int>(100, 2));
+    EXPECT_EQ(teamSizes, std::vector<int>(100, 3));
+    EXPECT_EQ(aloneTeamSize, 1);
 }

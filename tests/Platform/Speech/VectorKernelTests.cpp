@@ -1,8 +1,11 @@
+#include "Platform/Speech/Dequantize.h"
 #include "Platform/Speech/Gelu.h"
 #include "Platform/Speech/HalfFloat.h"
 #include "Platform/Speech/LayerNorm.h"
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/Numeric/VectorDot.h"
+#include "Platform/Speech/QuantisedBlocks.h"
+#include "Platform/Speech/ReferenceQuantiser.h"
 #include "Platform/Speech/Softmax.h"
 #include "Platform/Speech/SpeechTestData.h"
 
@@ -110,13 +113,14 @@ TEST_P(VectorKernels, LayerNormOfAConstantRowIsTheBias)
     }
 }
 
-// Three segments of 37 numbers (a tail that is not a whole vector), from rows of floats and of
-// halves, against double-precision sums over the same numbers.
-TEST_P(VectorKernels, SegmentDotsAndScaledAdditionsMatchDoubleSums)
+// Five rows of 77 numbers (two blocks of 32, one of 8 and a tail) lying 80 apart, as one head's
+// columns of wider key and value rows, from floats and from halves, against double-precision sums
+// over the same numbers.
+TEST_P(VectorKernels, RowDotsAndScaledRowAdditionsMatchDoubleSums)
 {
-    const Segments segments {3, 37};
-    const std::size_t count = segments.count * segments.length;
-    const std::vector<float> b = randomValues(count, 19);
+    const StridedRows rows {5, 77, 80};
+    const std::size_t count = rows.count * rows.stride;
+    const std::vector<float> b = randomValues(rows.length, 19);
     std::vector<float> a = randomValues(count, 23);
     std::vector<std::uint16_t> halves(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -124,30 +128,60 @@ TEST_P(VectorKernels, SegmentDotsAndScaledAdditionsMatchDoubleSums)
         a[i] = halfToFloat(halves[i]); // the same numbers in both forms
     }
     const auto* stored = reinterpret_cast<const std::byte*>(halves.data());
-    const float scales[] = {0.5f, 0.0f, -2.0f, 9.0f, 1.5f, 7.0f}; // every second one is used
+    const float scales[] = {0.5f, 0.0f, -2.0f, 9.0f, 1.5f};
 
     float fromFloats[6] = {};
     float fromHalves[6] = {};
-    segmentDots(a.data(), b.data(), segments, fromFloats, 2, GetParam());
-    segmentDots(stored, b.data(), segments, fromHalves, 2, GetParam());
+    rowDots(a.data(), rows, b.data(), fromFloats, GetParam());
+    rowDots(stored, rows, b.data(), fromHalves, GetParam());
     std::vector<float> addedFloats = b;
     std::vector<float> addedHalves = b;
-    addScaledSegments(addedFloats.data(), scales, 2, a.data(), segments, GetParam());
-    addScaledSegments(addedHalves.data(), scales, 2, stored, segments, GetParam());
+    addScaledRows(addedFloats.data(), scales, a.data(), rows, GetParam());
+    addScaledRows(addedHalves.data(), scales, stored, rows, GetParam());
 
-    for (std::size_t s = 0; s < segments.count; ++s) {
+    for (std::size_t r = 0; r < rows.count; ++r) {
         double expected = 0.0;
-        for (std::size_t i = s * segments.length; i < (s + 1) * segments.length; ++i) {
-            expected += static_cast<double>(a[i]) * b[i];
-            const double added = b[i] + static_cast<double>(scales[2 * s]) * a[i];
-            ASSERT_NEAR(addedFloats[i], added, 1e-5) << i;
-            ASSERT_NEAR(addedHalves[i], added, 1e-5) << i;
+        for (std::size_t i = 0; i < rows.length; ++i) {
+            expected += static_cast<double>(a[r * rows.stride + i]) * b[i];
         }
-        EXPECT_NEAR(fromFloats[2 * s], expected, 1e-4) << s;
-        EXPECT_NEAR(fromHalves[2 * s], expected, 1e-4) << s;
-        EXPECT_EQ(fromFloats[2 * s + 1], 0.0f); // outputs between the strides stay untouched
+        EXPECT_NEAR(fromFloats[r], expected, 1e-4) << r;
+        EXPECT_NEAR(fromHalves[r], expected, 1e-4) << r;
     }
-    EXPECT_NEAR(dotStoredHalves(stored, b.data(), count, GetParam()), dot(a.data(), b.data(), count, GetParam()), 1e-4);
+    EXPECT_EQ(fromFloats[rows.count], 0.0f); // nothing is written past the last row
+    for (std::size_t i = 0; i < rows.length; ++i) {
+        double added = b[i];
+        for (std::size_t r = 0; r < rows.count; ++r) {
+            added += static_cast<double>(scales[r]) * a[r * rows.stride + i];
+        }
+        ASSERT_NEAR(addedFloats[i], added, 1e-4) << i;
+        ASSERT_NEAR(addedHalves[i], added, 1e-4) << i;
+    }
+    EXPECT_NEAR(dotStoredHalves(stored, b.data(), rows.length, GetParam()), dot(a.data(), b.data(), rows.length, GetParam()),
+                1e-4);
+}
+
+// q8_0 blocks dotted where they lie, one byte past an aligned address as a model file may place
+// them, against the sum over the same blocks decoded; a zero scale and the extreme codes included.
+TEST_P(VectorKernels, EightBitDotMatchesTheDecodedBlocks)
+{
+    std::vector<float> values = randomValues(4 * quantisedBlockLength, 29, 2.0f);
+    std::fill_n(values.begin() + quantisedBlockLength, quantisedBlockLength, 0.0f);
+    values[2 * quantisedBlockLength] = 100.0f;
+    values[2 * quantisedBlockLength + 1] = -100.0f;
+    const std::vector<std::byte> blocks = quantiseForTest(GgmlType::q8_0, values);
+    std::vector<std::byte> unaligned(blocks.size() + 1);
+    std::copy(blocks.begin(), blocks.end(), unaligned.begin() + 1);
+    std::vector<float> decoded(values.size());
+    dequantize(GgmlType::q8_0, blocks, decoded, InstructionSet::scalar);
+    const std::vector<float> b = randomValues(values.size(), 31);
+
+    for (const std::size_t length : {quantisedBlockLength, values.size()}) {
+        double expected = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            expected += static_cast<double>(decoded[i]) * b[i];
+        }
+        EXPECT_NEAR(dotStoredEightBit(unaligned.data() + 1, b.data(), length, GetParam()), expected, 1e-4) << length;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, VectorKernels, testing::ValuesIn(usableInstructionSets()),

@@ -16,42 +16,53 @@ constexpr std::size_t parallelWeightCount = std::size_t {1} << 16;
 // thread the system held back leaves less for the others to wait on.
 constexpr int smallestRowShare = 8;
 
+using StoredRowDot = float (*)(const std::byte*, const float*, std::size_t, InstructionSet);
+
+// The kernel that dots a stored row as it lies in the file, or none for types decoded first.
+StoredRowDot storedRowDot(GgmlType type)
+{
+    switch (type) {
+    case GgmlType::f16: return dotStoredHalves;
+    case GgmlType::q8_0: return dotStoredEightBit;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
-void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, MatrixView output,
-                          InstructionSet instructions)
+void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, std::span<const float> bias,
+                          MatrixView output, ProductOutput mode, InstructionSet instructions)
 {
     const std::size_t width = weight.rowLength();
     const std::size_t outputWidth = weight.rowCount();
-    if (input.columns() != width || output.rows() != input.rows() || output.columns() != outputWidth) {
+    if (input.columns() != width || output.rows() != input.rows() || output.columns() != outputWidth
+        || (!bias.empty() && bias.size() != outputWidth)) {
         throw std::invalid_argument("Stored weight product shapes do not match");
     }
     instructions = usableInstructionSet(instructions);
-    // Half-precision rows are multiplied straight from the file; other types are decoded a row
-    // at a time into a buffer the first-level cache holds.
-    const bool direct = weight.type() == GgmlType::f16 && instructions == InstructionSet::avx2;
+    const StoredRowDot direct = storedRowDot(weight.type());
     const std::size_t rowBytes = weight.bytes().size() / outputWidth;
     const auto rowCount = static_cast<std::ptrdiff_t>(outputWidth);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel if (outputWidth * width >= parallelWeightCount)
-    {
-        std::vector<float> decoded(direct ? 0 : width);
+    onNumericThreads(outputWidth * width >= parallelWeightCount, [&] {
+        std::vector<float> decoded(direct != nullptr ? 0 : width);
 #pragma omp for schedule(guided, smallestRowShare)
         for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
             const auto index = static_cast<std::size_t>(row);
-            if (direct) {
-                const std::byte* stored = weight.bytes().data() + index * rowBytes;
-                for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
-                    output(inputRow, index) = dotStoredHalves(stored, input.row(inputRow).data(), width, instructions);
-                }
-                continue;
+            const std::byte* stored = weight.bytes().data() + index * rowBytes;
+            if (direct == nullptr) {
+                weight.dequantizeRows(index, 1, decoded, instructions);
             }
-            weight.dequantizeRows(index, 1, decoded, instructions);
+            const float shift = bias.empty() ? 0.0f : bias[index];
             for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
-                output(inputRow, index) = dot(decoded.data(), input.row(inputRow).data(), width, instructions);
+                const float* in = input.row(inputRow).data();
+                const float value = shift
+                    + (direct != nullptr ? direct(stored, in, width, instructions)
+                                         : dot(decoded.data(), in, width, instructions));
+                float& out = output(inputRow, index);
+                out = mode == ProductOutput::add ? out + value : value;
             }
         }
-    }
+    });
 }
 
 } // namespace Speech

@@ -4,14 +4,22 @@
 #include "Platform/Speech/InstructionSet.h"
 #include "Platform/Speech/MatrixView.h"
 
+#include <span>
+
 namespace Speech {
 
-// output = input·Wᵀ for a linear weight W [out, in] still in its stored type. Each row of W is
-// read once and met by every input row while it is in the first-level cache (half precision as
-// stored, other types decoded into a small per-thread buffer), so the weights are read from
-// memory a single time and never widened as a whole: the shape of a decoder step, a few input
-// rows against a large weight. Output rows are split among the numeric threads.
-void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, MatrixView output,
+// Whether a product replaces its output or is added to it (a residual connection).
+enum class ProductOutput { replace, add };
+
+// output = input·Wᵀ + bias (or output += that) for a linear weight W [out, in] still in its
+// stored type, with bias [out] or empty. Each row of W is read once and met by every input row
+// while it is in the first-level cache (half precision and q8_0 straight from the stored blocks,
+// other types decoded into a small per-thread buffer), so the weights are read from memory a
+// single time and never widened as a whole: the shape of a decoder step, a few input rows
+// against a large weight. Output columns are split among the numeric threads, those of a region
+// the caller runs them in if there is one (see onNumericThreads).
+void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, std::span<const float> bias,
+                          MatrixView output, ProductOutput mode = ProductOutput::replace,
                           InstructionSet instructions = bestInstructionSet());
 
 } // namespace Speech

@@ -2,7 +2,9 @@
 
 #include "Platform/Speech/Avx2Math.h"
 #include "Platform/Speech/HalfFloat.h"
+#include "Platform/Speech/QuantisedBlocks.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -44,14 +46,6 @@ float dotScalar(const Element* a, const float* b, std::size_t count)
     return sum;
 }
 
-template <typename Element>
-void addScaledScalar(float* y, float scale, const Element* x, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        y[i] += scale * element(x, i);
-    }
-}
-
 // Eight numbers from a row of floats or of stored halves, as floats.
 __attribute__((target("avx2,fma,f16c"))) __m256 load8(const float* row, std::size_t i)
 {
@@ -78,54 +72,108 @@ __attribute__((target("avx2,fma,f16c"))) float dotAvx2(const Element* a, const f
         + dotScalar(advanced(a, vectorEnd), b + vectorEnd, count - vectorEnd);
 }
 
-template <typename Element>
-__attribute__((target("avx2,fma,f16c"))) void addScaledAvx2(float* y, float scale, const Element* x, std::size_t count)
+// Each block's scale and codes are copied out: model data has no alignment.
+float dotEightBitScalar(const std::byte* stored, const float* b, std::size_t count)
 {
-    const std::size_t vectorEnd = count - count % 8;
-    const __m256 scales = _mm256_set1_ps(scale);
-    for (std::size_t i = 0; i < vectorEnd; i += 8) {
-        _mm256_storeu_ps(y + i, _mm256_fmadd_ps(scales, load8(x, i), _mm256_loadu_ps(y + i)));
+    float sum = 0.0f;
+    for (std::size_t first = 0; first < count; first += quantisedBlockLength, stored += sizeof(BlockQ8_0)) {
+        BlockQ8_0 block;
+        std::memcpy(&block, stored, sizeof block);
+        float blockSum = 0.0f;
+        for (std::size_t j = 0; j < quantisedBlockLength; ++j) {
+            blockSum += static_cast<float>(block.codes[j]) * b[first + j];
+        }
+        sum += halfToFloat(block.scale) * blockSum;
     }
-    addScaledScalar(y + vectorEnd, scale, advanced(x, vectorEnd), count - vectorEnd);
+    return sum;
+}
+
+// Eight codes widened to floats.
+__attribute__((target("avx2,fma,f16c"))) __m256 widenEightCodes(const std::byte* codes)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes))));
+}
+
+// The block's two halves go to two accumulators, so consecutive multiply-adds do not wait on
+// each other; the block's sum is then scaled into the total with one more.
+__attribute__((target("avx2,fma,f16c"))) float dotEightBitAvx2(const std::byte* stored, const float* b,
+                                                               std::size_t count)
+{
+    constexpr std::size_t codesOffset = offsetof(BlockQ8_0, codes);
+    __m256 total = _mm256_setzero_ps();
+    for (std::size_t first = 0; first < count; first += quantisedBlockLength, stored += sizeof(BlockQ8_0)) {
+        std::uint16_t scaleBits;
+        std::memcpy(&scaleBits, stored, sizeof scaleBits);
+        const std::byte* codes = stored + codesOffset;
+        __m256 low = _mm256_mul_ps(widenEightCodes(codes), _mm256_loadu_ps(b + first));
+        __m256 high = _mm256_mul_ps(widenEightCodes(codes + 16), _mm256_loadu_ps(b + first + 16));
+        low = _mm256_fmadd_ps(widenEightCodes(codes + 8), _mm256_loadu_ps(b + first + 8), low);
+        high = _mm256_fmadd_ps(widenEightCodes(codes + 24), _mm256_loadu_ps(b + first + 24), high);
+        total = _mm256_fmadd_ps(_mm256_add_ps(low, high), _mm256_set1_ps(_cvtsh_ss(scaleBits)), total);
+    }
+    return Avx2Math::sum(total);
 }
 
 template <typename Element>
-void segmentDotsScalar(const Element* a, const float* b, Segments segments, float* out, std::size_t outStride)
+void rowDotsScalar(const Element* a, StridedRows rows, const float* b, float* out)
 {
-    for (std::size_t s = 0; s < segments.count; ++s) {
-        const std::size_t first = s * segments.length;
-        out[s * outStride] = dotScalar(advanced(a, first), b + first, segments.length);
+    for (std::size_t r = 0; r < rows.count; ++r) {
+        out[r] = dotScalar(advanced(a, r * rows.stride), b, rows.length);
     }
 }
 
 template <typename Element>
-__attribute__((target("avx2,fma,f16c"))) void segmentDotsAvx2(const Element* a, const float* b, Segments segments,
-                                                              float* out, std::size_t outStride)
+__attribute__((target("avx2,fma,f16c"))) void rowDotsAvx2(const Element* a, StridedRows rows, const float* b,
+                                                          float* out)
 {
-    for (std::size_t s = 0; s < segments.count; ++s) {
-        const std::size_t first = s * segments.length;
-        out[s * outStride] = dotAvx2(advanced(a, first), b + first, segments.length);
+    for (std::size_t r = 0; r < rows.count; ++r) {
+        out[r] = dotAvx2(advanced(a, r * rows.stride), b, rows.length);
     }
 }
 
 template <typename Element>
-void addScaledSegmentsScalar(float* y, const float* scales, std::size_t scaleStride, const Element* x,
-                             Segments segments)
+void addScaledRowsScalar(float* y, const float* scales, const Element* x, StridedRows rows, std::size_t firstColumn)
 {
-    for (std::size_t s = 0; s < segments.count; ++s) {
-        const std::size_t first = s * segments.length;
-        addScaledScalar(y + first, scales[s * scaleStride], advanced(x, first), segments.length);
+    for (std::size_t r = 0; r < rows.count; ++r) {
+        const Element* row = advanced(x, r * rows.stride);
+        for (std::size_t i = firstColumn; i < rows.length; ++i) {
+            y[i] += scales[r] * element(row, i);
+        }
     }
 }
 
+// Columns go in blocks of 32 held in four registers while all rows are added in, so y is read
+// and written once per block rather than once per row.
 template <typename Element>
-__attribute__((target("avx2,fma,f16c"))) void
-addScaledSegmentsAvx2(float* y, const float* scales, std::size_t scaleStride, const Element* x, Segments segments)
+__attribute__((target("avx2,fma,f16c"))) void addScaledRowsAvx2(float* y, const float* scales, const Element* x,
+                                                                StridedRows rows)
 {
-    for (std::size_t s = 0; s < segments.count; ++s) {
-        const std::size_t first = s * segments.length;
-        addScaledAvx2(y + first, scales[s * scaleStride], advanced(x, first), segments.length);
+    constexpr std::size_t block = 32;
+    std::size_t column = 0;
+    for (; column + block <= rows.length; column += block) {
+        __m256 sums[4];
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            sums[lane] = _mm256_loadu_ps(y + column + 8 * lane);
+        }
+        for (std::size_t r = 0; r < rows.count; ++r) {
+            const __m256 scale = _mm256_set1_ps(scales[r]);
+            const Element* row = advanced(x, r * rows.stride + column);
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                sums[lane] = _mm256_fmadd_ps(scale, load8(row, 8 * lane), sums[lane]);
+            }
+        }
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            _mm256_storeu_ps(y + column + 8 * lane, sums[lane]);
+        }
     }
+    for (; column + 8 <= rows.length; column += 8) {
+        __m256 sum = _mm256_loadu_ps(y + column);
+        for (std::size_t r = 0; r < rows.count; ++r) {
+            sum = _mm256_fmadd_ps(_mm256_set1_ps(scales[r]), load8(advanced(x, r * rows.stride + column), 0), sum);
+        }
+        _mm256_storeu_ps(y + column, sum);
+    }
+    addScaledRowsScalar(y, scales, x, rows, column);
 }
 
 template <typename Element>
@@ -135,24 +183,22 @@ float dotFor(const Element* a, const float* b, std::size_t count, InstructionSet
 }
 
 template <typename Element>
-void segmentDotsFor(const Element* a, const float* b, Segments segments, float* out, std::size_t outStride,
-                    InstructionSet instructions)
+void rowDotsFor(const Element* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)
 {
     if (usableInstructionSet(instructions) == InstructionSet::avx2) {
-        segmentDotsAvx2(a, b, segments, out, outStride);
+        rowDotsAvx2(a, rows, b, out);
     } else {
-        segmentDotsScalar(a, b, segments, out, outStride);
+        rowDotsScalar(a, rows, b, out);
     }
 }
 
 template <typename Element>
-void addScaledSegmentsFor(float* y, const float* scales, std::size_t scaleStride, const Element* x, Segments segments,
-                          InstructionSet instructions)
+void addScaledRowsFor(float* y, const float* scales, const Element* x, StridedRows rows, InstructionSet instructions)
 {
     if (usableInstructionSet(instructions) == InstructionSet::avx2) {
-        addScaledSegmentsAvx2(y, scales, scaleStride, x, segments);
+        addScaledRowsAvx2(y, scales, x, rows);
     } else {
-        addScaledSegmentsScalar(y, scales, scaleStride, x, segments);
+        addScaledRowsScalar(y, scales, x, rows, 0);
     }
 }
 
@@ -168,28 +214,30 @@ float dotStoredHalves(const std::byte* stored, const float* b, std::size_t count
     return dotFor(stored, b, count, instructions);
 }
 
-void segmentDots(const float* a, const float* b, Segments segments, float* out, std::size_t outStride,
-                 InstructionSet instructions)
+float dotStoredEightBit(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions)
 {
-    segmentDotsFor(a, b, segments, out, outStride, instructions);
+    return usableInstructionSet(instructions) == InstructionSet::avx2 ? dotEightBitAvx2(stored, b, count)
+                                                                      : dotEightBitScalar(stored, b, count);
 }
 
-void segmentDots(const std::byte* a, const float* b, Segments segments, float* out, std::size_t outStride,
-                 InstructionSet instructions)
+void rowDots(const float* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)
 {
-    segmentDotsFor(a, b, segments, out, outStride, instructions);
+    rowDotsFor(a, rows, b, out, instructions);
 }
 
-void addScaledSegments(float* y, const float* scales, std::size_t scaleStride, const float* x, Segments segments,
-                       InstructionSet instructions)
+void rowDots(const std::byte* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)
 {
-    addScaledSegmentsFor(y, scales, scaleStride, x, segments, instructions);
+    rowDotsFor(a, rows, b, out, instructions);
 }
 
-void addScaledSegments(float* y, const float* scales, std::size_t scaleStride, const std::byte* x, Segments segments,
-                       InstructionSet instructions)
+void addScaledRows(float* y, const float* scales, const float* x, StridedRows rows, InstructionSet instructions)
 {
-    addScaledSegmentsFor(y, scales, scaleStride, x, segments, instructions);
+    addScaledRowsFor(y, scales, x, rows, instructions);
+}
+
+void addScaledRows(float* y, const float* scales, const std::byte* x, StridedRows rows, InstructionSet instructions)
+{
+    addScaledRowsFor(y, scales, x, rows, instructions);
 }
 
 } // namespace Speech

@@ -15,28 +15,29 @@ float dot(const float* a, const float* b, std::size_t count, InstructionSet inst
 // Σ half(stored[i])·b[i], with `stored` binary16 numbers as they lie in a model file, unaligned.
 float dotStoredHalves(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions);
 
-// Rows of attention heads: `segments` consecutive stretches of `length` numbers each.
-struct Segments {
+// Σ stored[i]·b[i], with `stored` q8_0 blocks as they lie in a model file, unaligned: each block's
+// codes are summed against b and the sum is scaled once, so no row is decoded first. `count` is
+// a whole number of blocks.
+float dotStoredEightBit(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions);
+
+// One attention head's columns of consecutive key or value rows: `count` stretches of `length`
+// numbers, each starting `stride` numbers after the one before.
+struct StridedRows {
     std::size_t count;
     std::size_t length;
+    std::size_t stride;
 };
 
-// out[s·outStride] = Σ a[s·length + i]·b[s·length + i], for each segment s: every head's score of
-// one key row.
-void segmentDots(const float* a, const float* b, Segments segments, float* out, std::size_t outStride,
-                 InstructionSet instructions);
+// out[r] = Σ a[r·stride + i]·b[i], for each row r: one head's scores over its keys.
+void rowDots(const float* a, StridedRows rows, const float* b, float* out, InstructionSet instructions);
 
-// The same with `a` in binary16, as a half-precision key row.
-void segmentDots(const std::byte* a, const float* b, Segments segments, float* out, std::size_t outStride,
-                 InstructionSet instructions);
+// The same with `a` in binary16, as half-precision keys.
+void rowDots(const std::byte* a, StridedRows rows, const float* b, float* out, InstructionSet instructions);
 
-// y[s·length + i] += scales[s·scaleStride]·x[s·length + i], for each segment s: one value row
-// weighted into every head's output.
-void addScaledSegments(float* y, const float* scales, std::size_t scaleStride, const float* x, Segments segments,
-                       InstructionSet instructions);
+// y[i] += Σ scales[r]·x[r·stride + i], over the rows r: one head's values mixed by its weights.
+void addScaledRows(float* y, const float* scales, const float* x, StridedRows rows, InstructionSet instructions);
 
-// The same with `x` in binary16, as a half-precision value row.
-void addScaledSegments(float* y, const float* scales, std::size_t scaleStride, const std::byte* x, Segments segments,
-                       InstructionSet instructions);
+// The same with `x` in binary16, as half-precision values.
+void addScaledRows(float* y, const float* scales, const std::byte* x, StridedRows rows, InstructionSet instructions);
 
 } // namespace Speech

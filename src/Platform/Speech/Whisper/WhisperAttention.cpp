@@ -18,32 +18,25 @@ void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView k
 }
 
 template <typename KeysAndValues>
-Matrix WhisperAttention::attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values,
-                                  AttentionMask mask) const
+void WhisperAttention::attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values,
+                                AttentionMask mask, const WhisperAttentionScratch& scratch, MatrixView residual) const
 {
-    const Matrix queries = query_.apply(input);
-    Matrix mixed(input.rows(), queries.columns());
-    attention(queries, keys, values, headCount_, mask, mixed);
-    return out_.apply(mixed);
+    query_.apply(input, scratch.queries);
+    attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed);
+    out_.apply(scratch.mixed, residual, ProductOutput::add);
 }
 
-Matrix WhisperAttention::attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values,
-                                AttentionMask mask) const
+void WhisperAttention::attendAdding(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values,
+                                    AttentionMask mask, const WhisperAttentionScratch& scratch,
+                                    MatrixView residual) const
 {
-    return attendTo(input, keys, values, mask);
+    attendTo(input, keys, values, mask, scratch, residual);
 }
 
-Matrix WhisperAttention::attend(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values) const
+void WhisperAttention::attendAdding(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values,
+                                    const WhisperAttentionScratch& scratch, MatrixView residual) const
 {
-    return attendTo(input, keys, values, AttentionMask::none);
-}
-
-Matrix WhisperAttention::attendToItself(ConstMatrixView input) const
-{
-    Matrix keys(input.rows(), key_.outputWidth());
-    Matrix values(input.rows(), value_.outputWidth());
-    projectKeysAndValues(input, keys, values);
-    return attend(input, keys, values, AttentionMask::none);
+    attendTo(input, keys, values, AttentionMask::none, scratch, residual);
 }
 
 } // namespace Speech

@@ -5,6 +5,12 @@
 
 namespace Speech {
 
+// What one attention call works in, each [input rows, width], kept by the caller across calls.
+struct WhisperAttentionScratch {
+    MatrixView queries;
+    MatrixView mixed;
+};
+
 // The multi-head attention of a Whisper layer: self-attention in the encoder and decoder,
 // cross-attention from the decoder to the encoded audio. Keys and values are projected apart from
 // the queries, so the decoder can keep them: its own in a cache that grows a token at a time, the
@@ -16,18 +22,17 @@ public:
     // Writes the keys and values of `source` rows into `keys` and `values`, which have as many rows.
     void projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values) const;
 
-    // The attention output of `input`, already through the output projection.
-    Matrix attend(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values, AttentionMask mask) const;
+    // Adds the attention output of `input`, through the output projection, to `residual`.
+    void attendAdding(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values, AttentionMask mask,
+                      const WhisperAttentionScratch& scratch, MatrixView residual) const;
     // The same over keys and values kept in half precision (the audio's, in the decoder).
-    Matrix attend(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values) const;
-
-    // Self-attention without a cache: the encoder's use.
-    Matrix attendToItself(ConstMatrixView input) const;
+    void attendAdding(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values,
+                      const WhisperAttentionScratch& scratch, MatrixView residual) const;
 
 private:
     template <typename KeysAndValues>
-    Matrix attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values,
-                    AttentionMask mask) const;
+    void attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values, AttentionMask mask,
+                  const WhisperAttentionScratch& scratch, MatrixView residual) const;
 
     WhisperLinear query_;
     WhisperLinear key_;

@@ -1,11 +1,25 @@
 #include "Platform/Speech/Whisper/WhisperDecoder.h"
 
-#include "Platform/Speech/Numeric/AddInPlace.h"
 #include "Platform/Speech/Numeric/StoredWeightProduct.h"
+#include "Platform/Speech/NumericThreads.h"
 
+#include <omp.h>
 #include <stdexcept>
 
 namespace Speech {
+
+namespace {
+
+// The first `rows` rows of `buffer`, which grows to hold them and keeps its size after.
+MatrixView leadingDecoderRows(Matrix& buffer, std::size_t rows, std::size_t columns)
+{
+    if (buffer.rows() < rows || buffer.columns() != columns) {
+        buffer = Matrix(rows, columns);
+    }
+    return buffer.view().rowBlock(0, rows);
+}
+
+} // namespace
 
 WhisperDecoder::WhisperDecoder(const WhisperModelFile& file)
     : tokenEmbedding_(&file.tensor("decoder.token_embedding.weight"))
@@ -38,9 +52,8 @@ WhisperDecoderState WhisperDecoder::start(ConstMatrixView encodedAudio) const
     return state;
 }
 
-Matrix WhisperDecoder::embed(std::span<const int> tokens, std::size_t firstPosition) const
+void WhisperDecoder::embed(std::span<const int> tokens, std::size_t firstPosition, MatrixView x) const
 {
-    Matrix x(tokens.size(), width_);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         tokenEmbedding_->dequantizeRow(static_cast<std::size_t>(tokens[i]), x.row(i));
         const std::span<const float> position = positionalEmbedding_.row(firstPosition + i);
@@ -48,7 +61,6 @@ Matrix WhisperDecoder::embed(std::span<const int> tokens, std::size_t firstPosit
             x(i, column) += position[column];
         }
     }
-    return x;
 }
 
 std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span<const int> tokens) const
@@ -70,30 +82,47 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
     }
 
     const std::size_t first = state.length;
-    const std::size_t total = first + tokens.size();
-    Matrix x = embed(tokens, first);
-    for (std::size_t index = 0; index < layers_.size(); ++index) {
-        const Layer& layer = layers_[index];
-        WhisperDecoderState::Layer& cache = state.layers[index];
-
-        const Matrix normalised = layer.selfAttentionNorm.apply(x);
-        layer.selfAttention.projectKeysAndValues(normalised, cache.selfKeys.view().rowBlock(first, tokens.size()),
-                                                 cache.selfValues.view().rowBlock(first, tokens.size()));
-        addInPlace(x,
-                   layer.selfAttention.attend(normalised, cache.selfKeys.view().rowBlock(0, total),
-                                              cache.selfValues.view().rowBlock(0, total), AttentionMask::causal));
-        addInPlace(x,
-                   layer.crossAttention.attend(layer.crossAttentionNorm.apply(x), cache.crossKeys, cache.crossValues));
-        addInPlace(x, layer.mlp.apply(layer.mlpNorm.apply(x)));
+    const std::size_t count = tokens.size();
+    const std::size_t total = first + count;
+    WhisperDecoderState::StepBuffers& buffers = state.buffers;
+    const MatrixView x = leadingDecoderRows(buffers.x, count, width_);
+    const WhisperAttentionScratch attentionScratch {leadingDecoderRows(buffers.queries, count, width_),
+                                                    leadingDecoderRows(buffers.mixed, count, width_)};
+    const MatrixView hidden = leadingDecoderRows(buffers.hidden, count, layers_.front().mlp.hiddenWidth());
+    buffers.normalised.resize(static_cast<std::size_t>(numericThreadCount()));
+    for (Matrix& normalised : buffers.normalised) {
+        leadingDecoderRows(normalised, count, width_);
     }
-    state.length = total;
-
-    Matrix last(1, width_);
-    const std::span<const float> lastRow = x.row(tokens.size() - 1);
-    std::copy(lastRow.begin(), lastRow.end(), last.row(0).begin());
-    finalNorm_.applyInPlace(last);
+    embed(tokens, first, x);
     std::vector<float> logits(vocabularySize_);
-    multiplyStoredWeight(last, *tokenEmbedding_, MatrixView(logits.data(), 1, vocabularySize_));
+
+    // A step of a few tokens is a read of the weights, done by all threads in one region: they
+    // share out the rows of each product and meet at a barrier after it. More tokens take the
+    // many-row products, which run on OpenBLAS's own threads.
+    static_assert(WhisperLinear::storedWeightRowLimit <= fewQueryLimit);
+    onNumericThreads(count <= WhisperLinear::storedWeightRowLimit, [&] {
+        const MatrixView normalised =
+            buffers.normalised[static_cast<std::size_t>(omp_get_thread_num())].view().rowBlock(0, count);
+        for (std::size_t index = 0; index < layers_.size(); ++index) {
+            const Layer& layer = layers_[index];
+            WhisperDecoderState::Layer& cache = state.layers[index];
+
+            layer.selfAttentionNorm.apply(x, normalised);
+            layer.selfAttention.projectKeysAndValues(normalised, cache.selfKeys.view().rowBlock(first, count),
+                                                     cache.selfValues.view().rowBlock(first, count));
+            layer.selfAttention.attendAdding(normalised, cache.selfKeys.view().rowBlock(0, total),
+                                             cache.selfValues.view().rowBlock(0, total), AttentionMask::causal,
+                                             attentionScratch, x);
+            layer.crossAttentionNorm.apply(x, normalised);
+            layer.crossAttention.attendAdding(normalised, cache.crossKeys, cache.crossValues, attentionScratch, x);
+            layer.mlpNorm.apply(x, normalised);
+            layer.mlp.applyAdding(normalised, hidden, x);
+        }
+        const MatrixView last = normalised.rowBlock(0, 1);
+        finalNorm_.apply(x.rowBlock(count - 1, 1), last);
+        multiplyStoredWeight(last, *tokenEmbedding_, {}, MatrixView(logits.data(), 1, vocabularySize_));
+    });
+    state.length = total;
     return logits;
 }
 

@@ -38,7 +38,7 @@ private:
         WhisperMlp mlp;
     };
 
-    Matrix embed(std::span<const int> tokens, std::size_t firstPosition) const;
+    void embed(std::span<const int> tokens, std::size_t firstPosition, MatrixView x) const;
 
     const GgmlTensor* tokenEmbedding_;
     Matrix positionalEmbedding_;

@@ -20,8 +20,19 @@ public:
         Matrix selfValues;
     };
 
+    // What a step works in, kept from step to step so that no buffer is made, and its pages
+    // faulted in, again for every token. Sized for the most tokens a step has taken so far.
+    struct StepBuffers {
+        Matrix x, queries, mixed; // [tokens, width]
+        Matrix hidden; // [tokens, feed-forward width]
+        // One per numeric thread: each normalises the rows for itself rather than waiting for
+        // one thread to do it for all.
+        std::vector<Matrix> normalised;
+    };
+
     std::vector<Layer> layers;
     std::size_t length = 0; // tokens fed so far
+    StepBuffers buffers;
 
     // Forgets the tokens, keeps the audio: a retry of the same window starts here.
     void rewind() { length = 0; }

@@ -52,12 +52,41 @@ Matrix WhisperEncoder::encode(ConstMatrixView melWindow) const
 
     Matrix x = convolve(convolve(frames, "encoder.conv1", 1), "encoder.conv2", 2);
     addInPlace(x, file_->tensor("encoder.positional_embedding").toMatrix());
+    std::unique_ptr<Workspace> workspace = takeWorkspace(x.columns());
+    const WhisperAttentionScratch attentionScratch {workspace->queries, workspace->mixed};
     for (const Layer& layer : layers_) {
-        addInPlace(x, layer.attention.attendToItself(layer.attentionNorm.apply(x)));
-        addInPlace(x, layer.mlp.apply(layer.mlpNorm.apply(x)));
+        layer.attentionNorm.apply(x, workspace->normalised);
+        layer.attention.projectKeysAndValues(workspace->normalised, workspace->keys, workspace->values);
+        layer.attention.attendAdding(workspace->normalised, workspace->keys, workspace->values, AttentionMask::none,
+                                     attentionScratch, x);
+        layer.mlpNorm.apply(x, workspace->normalised);
+        layer.mlp.applyAdding(workspace->normalised, workspace->hidden, x);
     }
+    returnWorkspace(std::move(workspace));
     finalNorm_.applyInPlace(x);
     return x;
+}
+
+std::unique_ptr<WhisperEncoder::Workspace> WhisperEncoder::takeWorkspace(std::size_t width) const
+{
+    {
+        const std::lock_guard lock(idleWorkspacesMutex_);
+        if (!idleWorkspaces_.empty()) {
+            std::unique_ptr<Workspace> workspace = std::move(idleWorkspaces_.back());
+            idleWorkspaces_.pop_back();
+            return workspace;
+        }
+    }
+    const std::size_t hiddenWidth = layers_.empty() ? 0 : layers_.front().mlp.hiddenWidth();
+    return std::make_unique<Workspace>(Workspace {
+        Matrix(positionCount_, width), Matrix(positionCount_, width), Matrix(positionCount_, width),
+        Matrix(positionCount_, width), Matrix(positionCount_, width), Matrix(positionCount_, hiddenWidth)});
+}
+
+void WhisperEncoder::returnWorkspace(std::unique_ptr<Workspace> workspace) const
+{
+    const std::lock_guard lock(idleWorkspacesMutex_);
+    idleWorkspaces_.push_back(std::move(workspace));
 }
 
 } // namespace Speech

@@ -4,6 +4,8 @@
 #include "Platform/Speech/Whisper/WhisperMlp.h"
 #include "Platform/Speech/Whisper/WhisperNorm.h"
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Speech {
@@ -19,7 +21,8 @@ public:
     std::size_t windowFrames() const { return 2 * positionCount_; }
 
     // melWindow: [mel bands, windowFrames()], band major as the log-mel gives it (a column block
-    // of a longer spectrogram will do). Answers the encoded audio, [positions, width].
+    // of a longer spectrogram will do). Answers the encoded audio, [positions, width]. Several
+    // threads may encode at once.
     Matrix encode(ConstMatrixView melWindow) const;
 
 private:
@@ -30,12 +33,24 @@ private:
         WhisperMlp mlp;
     };
 
+    // What the layers of one encode work in. Kept from one encode to the next, as dictation
+    // encodes a window after every utterance: fresh buffers would have their pages faulted in
+    // again each time, which cost about as much as the products on them.
+    struct Workspace {
+        Matrix normalised, keys, values, queries, mixed; // [positions, width]
+        Matrix hidden; // [positions, feed-forward width]
+    };
+
     Matrix convolve(ConstMatrixView timeMajorInput, const std::string& prefix, std::size_t stride) const;
+    std::unique_ptr<Workspace> takeWorkspace(std::size_t width) const;
+    void returnWorkspace(std::unique_ptr<Workspace> workspace) const;
 
     const WhisperModelFile* file_;
     std::size_t positionCount_;
     std::vector<Layer> layers_;
     WhisperNorm finalNorm_;
+    mutable std::mutex idleWorkspacesMutex_;
+    mutable std::vector<std::unique_ptr<Workspace>> idleWorkspaces_; // one per encode that ran at once
 };
 
 } // namespace Speech

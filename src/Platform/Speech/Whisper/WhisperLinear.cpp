@@ -1,18 +1,10 @@
 #include "Platform/Speech/Whisper/WhisperLinear.h"
 
 #include "Platform/Speech/MatrixProduct.h"
-#include "Platform/Speech/Numeric/StoredWeightProduct.h"
 
 #include <algorithm>
 
 namespace Speech {
-
-namespace {
-
-// Up to this many input rows, reading the stored weight once beats widening it first.
-constexpr std::size_t storedWeightRowLimit = 16;
-
-} // namespace
 
 WhisperLinear::WhisperLinear(const WhisperModelFile& file, const std::string& prefix, bool hasBias)
     : weight_(&file.tensor(prefix + ".weight"))
@@ -22,14 +14,14 @@ WhisperLinear::WhisperLinear(const WhisperModelFile& file, const std::string& pr
     }
 }
 
-void WhisperLinear::apply(ConstMatrixView input, MatrixView output) const
+void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutput mode) const
 {
     if (input.rows() <= storedWeightRowLimit) {
-        multiplyStoredWeight(input, *weight_, output);
-    } else {
-        const Matrix widened = weight_->toMatrix();
-        multiply(input, Transpose::no, widened, Transpose::yes, output);
+        multiplyStoredWeight(input, *weight_, bias_.values(), output, mode);
+        return;
     }
+    const Matrix widened = weight_->toMatrix();
+    multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, mode == ProductOutput::add ? 1.0f : 0.0f);
     if (bias_.values().empty()) {
         return;
     }
@@ -37,13 +29,6 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output) const
         const std::span<float> values = output.row(row);
         std::transform(values.begin(), values.end(), bias_.values().begin(), values.begin(), std::plus<>());
     }
-}
-
-Matrix WhisperLinear::apply(ConstMatrixView input) const
-{
-    Matrix output(input.rows(), outputWidth());
-    apply(input, output);
-    return output;
 }
 
 } // namespace Speech

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/Numeric/StoredWeightProduct.h"
 #include "Platform/Speech/WhisperModelFile.h"
 
 #include <string>
@@ -8,8 +9,9 @@
 namespace Speech {
 
 // One linear layer of a Whisper model, y = x·Wᵀ + b, with W left in the model file in its stored
-// type. A few input rows (a decoder step) read W row by row as stored; many rows (an encoder
-// window, a long prompt) widen W to floats for this one product and hand it to OpenBLAS.
+// type. A few input rows (a decoder step) read W row by row as stored, on the threads of the
+// caller's region if it runs in one; many rows (an encoder window, a long prompt) widen W to
+// floats for this one product and hand it to OpenBLAS.
 class WhisperLinear {
 public:
     // `prefix` names the layer, e.g. "encoder.blocks.0.attn.query"; attention keys have no bias.
@@ -19,8 +21,10 @@ public:
     std::size_t outputWidth() const { return weight_->rowCount(); }
     const GgmlTensor& weight() const { return *weight_; }
 
-    void apply(ConstMatrixView input, MatrixView output) const;
-    Matrix apply(ConstMatrixView input) const;
+    // Up to this many input rows, reading the stored weight once beats widening it first.
+    static constexpr std::size_t storedWeightRowLimit = 16;
+
+    void apply(ConstMatrixView input, MatrixView output, ProductOutput mode = ProductOutput::replace) const;
 
 private:
     const GgmlTensor* weight_;

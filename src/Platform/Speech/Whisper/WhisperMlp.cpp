@@ -2,6 +2,8 @@
 
 #include "Platform/Speech/Gelu.h"
 
+#include <stdexcept>
+
 namespace Speech {
 
 WhisperMlp::WhisperMlp(const WhisperModelFile& file, const std::string& blockPrefix)
@@ -10,11 +12,14 @@ WhisperMlp::WhisperMlp(const WhisperModelFile& file, const std::string& blockPre
 {
 }
 
-Matrix WhisperMlp::apply(ConstMatrixView input) const
+void WhisperMlp::applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual) const
 {
-    Matrix hidden = widen_.apply(input);
-    gelu(hidden.values());
-    return narrow_.apply(hidden);
+    if (hidden.rowStride() != hidden.columns()) {
+        throw std::invalid_argument("The feed-forward scratch must hold its rows end to end");
+    }
+    widen_.apply(input, hidden);
+    gelu(std::span<float>(hidden.data(), hidden.rows() * hidden.columns()));
+    narrow_.apply(hidden, residual, ProductOutput::add);
 }
 
 } // namespace Speech

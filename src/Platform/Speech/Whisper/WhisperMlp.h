@@ -9,7 +9,11 @@ class WhisperMlp {
 public:
     WhisperMlp(const WhisperModelFile& file, const std::string& blockPrefix);
 
-    Matrix apply(ConstMatrixView input) const;
+    std::size_t hiddenWidth() const { return widen_.outputWidth(); }
+
+    // Adds the feed-forward output of `input` to `residual`; `hidden` [input rows, hiddenWidth()]
+    // is the caller's scratch, its rows laid end to end.
+    void applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual) const;
 
 private:
     WhisperLinear widen_;

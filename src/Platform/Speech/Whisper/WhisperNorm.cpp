@@ -3,6 +3,7 @@
 #include "Platform/Speech/LayerNorm.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Speech {
 
@@ -12,14 +13,15 @@ WhisperNorm::WhisperNorm(const WhisperModelFile& file, const std::string& prefix
 {
 }
 
-Matrix WhisperNorm::apply(ConstMatrixView input) const
+void WhisperNorm::apply(ConstMatrixView input, MatrixView output) const
 {
-    Matrix output(input.rows(), input.columns());
+    if (output.rows() != input.rows() || output.columns() != input.columns()) {
+        throw std::invalid_argument("A normalisation's output must have the shape of its input");
+    }
     for (std::size_t row = 0; row < input.rows(); ++row) {
         std::copy(input.row(row).begin(), input.row(row).end(), output.row(row).begin());
     }
     applyInPlace(output);
-    return output;
 }
 
 void WhisperNorm::applyInPlace(MatrixView rows) const

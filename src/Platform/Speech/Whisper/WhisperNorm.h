@@ -12,8 +12,9 @@ class WhisperNorm {
 public:
     WhisperNorm(const WhisperModelFile& file, const std::string& prefix);
 
-    // The normalised rows as a new matrix; the input stays for the residual connection.
-    Matrix apply(ConstMatrixView input) const;
+    // Writes the normalised rows of `input` into `output` of the same shape; the input stays for
+    // the residual connection.
+    void apply(ConstMatrixView input, MatrixView output) const;
     void applyInPlace(MatrixView rows) const;
 
 private:

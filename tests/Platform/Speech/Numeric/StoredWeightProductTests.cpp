@@ -1,0 +1,136 @@
+#include "Platform/Speech/Dequantize.h"
+#include "Platform/Speech/HalfFloat.h"
+#include "Platform/Speech/Numeric/StoredWeightProduct.h"
+#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/ReferenceQuantiser.h"
+#include "Platform/Speech/SpeechTestData.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <omp.h>
+#include <optional>
+#include <tuple>
+
+using namespace Speech;
+
+namespace {
+
+constexpr std::size_t weightRows = 70;
+constexpr std::size_t weightWidth = 96;
+
+std::vector<std::byte> storedWeight(GgmlType type, std::span<const float> values)
+{
+    if (type == GgmlType::f32) {
+        std::vector<std::byte> bytes(values.size_bytes());
+        std::memcpy(bytes.data(), values.data(), bytes.size());
+        return bytes;
+    }
+    if (type == GgmlType::f16) {
+        std::vector<std::byte> bytes(values.size() * sizeof(std::uint16_t));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::uint16_t half = floatToHalf(values[i]);
+            std::memcpy(bytes.data() + i * sizeof half, &half, sizeof half);
+        }
+        return bytes;
+    }
+    return quantiseForTest(type, values);
+}
+
+// Each stored type (read where it lies for half precision and q8_0, decoded first for the rest),
+// in each form this processor runs, against double-precision sums over the decoded weights.
+class StoredWeightProduct : public testing::TestWithParam<std::tuple<GgmlType, InstructionSet>> {
+protected:
+    void SetUp() override
+    {
+        const auto [type, instructions] = GetParam();
+        bytes = storedWeight(type, randomValues(weightRows * weightWidth, 51));
+        weight.emplace("w", type, std::vector<std::size_t> {weightRows, weightWidth}, bytes);
+        decoded = weight->toMatrix();
+    }
+
+    // input·Wᵀ + bias, added to `start`.
+    double expected(const Matrix& input, std::size_t row, std::size_t column, const Matrix& start) const
+    {
+        double sum = start(row, column) + bias[column];
+        for (std::size_t i = 0; i < weightWidth; ++i) {
+            sum += static_cast<double>(input(row, i)) * decoded(column, i);
+        }
+        return sum;
+    }
+
+    std::vector<std::byte> bytes;
+    std::optional<GgmlTensor> weight;
+    Matrix decoded;
+    const std::vector<float> bias = randomValues(weightRows, 52);
+};
+
+TEST_P(StoredWeightProduct, ReplacesOrAddsToTheOutputWithTheBias)
+{
+    const InstructionSet instructions = std::get<1>(GetParam());
+    const Matrix input(3, weightWidth, randomValues(3 * weightWidth, 53));
+    const Matrix start(3, weightRows, randomValues(3 * weightRows, 54));
+    const Matrix zero(3, weightRows);
+
+    Matrix replaced = start;
+    Matrix added = start;
+    multiplyStoredWeight(input, *weight, bias, replaced, ProductOutput::replace, instructions);
+    multiplyStoredWeight(input, *weight, bias, added, ProductOutput::add, instructions);
+
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < weightRows; ++column) {
+            ASSERT_NEAR(replaced(row, column), expected(input, row, column, zero), 1e-4) << row << ", " << column;
+            ASSERT_NEAR(added(row, column), expected(input, row, column, start), 1e-4) << row << ", " << column;
+        }
+    }
+}
+
+// Inside a region that runs the numeric threads, the product shares its rows among them: each
+// output is added to exactly once, as it is when the product runs alone.
+TEST_P(StoredWeightProduct, SharesItsRowsAmongTheThreadsOfTheCallersRegion)
+{
+    const InstructionSet instructions = std::get<1>(GetParam());
+    const int original = numericThreadCount();
+    setNumericThreadCount(3);
+    const Matrix input(2, weightWidth, randomValues(2 * weightWidth, 55));
+    Matrix alone(2, weightRows);
+    Matrix shared(2, weightRows);
+
+    multiplyStoredWeight(input, *weight, bias, alone, ProductOutput::add, instructions);
+    int teamSize = 0;
+    onNumericThreads(true, [&] {
+#pragma omp single
+        teamSize = omp_get_num_threads();
+        multiplyStoredWeight(input, *weight, bias, shared, ProductOutput::add, instructions);
+    });
+    setNumericThreadCount(original);
+
+    EXPECT_EQ(teamSize, 3);
+    EXPECT_EQ(shared.values().size(), alone.values().size());
+    for (std::size_t i = 0; i < alone.values().size(); ++i) {
+        ASSERT_EQ(shared.values()[i], alone.values()[i]) << i;
+    }
+}
+
+TEST(StoredWeightProductShapes, MismatchedShapesOrBiasAreRefused)
+{
+    const std::vector<float> values = randomValues(4 * 32, 56);
+    const std::vector<std::byte> bytes = storedWeight(GgmlType::f32, values);
+    const GgmlTensor weight("w", GgmlType::f32, {4, 32}, bytes);
+    const Matrix input(1, 32);
+    Matrix output(1, 4);
+    const std::vector<float> shortBias(3);
+    EXPECT_THROW(multiplyStoredWeight(Matrix(1, 31), weight, {}, output), std::invalid_argument);
+    EXPECT_THROW(multiplyStoredWeight(input, weight, {}, Matrix(2, 4).view()), std::invalid_argument);
+    EXPECT_THROW(multiplyStoredWeight(input, weight, shortBias, output), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypesAndForms, StoredWeightProduct,
+                         testing::Combine(testing::Values(GgmlType::f32, GgmlType::f16, GgmlType::q8_0,
+                                                          GgmlType::q4_0),
+                                          testing::ValuesIn(usableInstructionSets())),
+                         [](const auto& info) {
+                             return std::string(ggmlTypeName(std::get<0>(info.param))) + "_"
+                                 + instructionSetName(std::get<1>(info.param));
+                         });
+
+} // namespace
