@@ -19,8 +19,9 @@
 // Speed and memory of the Parakeet engine on any model folder: the time for 10 s of audio split
 // into features, encoder and decoding, the encoder against its own matrix products run alone at
 // the same shapes, and the peak resident memory.
-// Usage: bench_ParakeetTranscription --model FOLDER --threads N [--precision int8|stored]
-//        (int8 converts the encoder first when the folder has no 8-bit copy yet)
+// Usage: bench_ParakeetTranscription --model FOLDER --threads N [--precision int8|stored] [--reconvert]
+//        (int8 converts the encoder first when the folder has no 8-bit copy yet, or always with
+//        --reconvert, so that the peak is that of a first run; otherwise of a converted folder)
 namespace {
 
 using namespace Speech;
@@ -123,28 +124,39 @@ int main(int argc, char** argv)
     std::filesystem::path folder;
     int threads = 0;
     std::string precisionName = "stored";
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool reconvert = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--reconvert") {
+            reconvert = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            break;
+        }
+        ++i;
         if (option == "--model") {
-            folder = argv[i + 1];
+            folder = argv[i];
         } else if (option == "--threads") {
-            threads = std::stoi(argv[i + 1]);
+            threads = std::stoi(argv[i]);
         } else if (option == "--precision") {
-            precisionName = argv[i + 1];
+            precisionName = argv[i];
         }
     }
     if (folder.empty() || threads < 1 || (precisionName != "int8" && precisionName != "stored")) {
-        std::cerr << "usage: " << argv[0] << " --model FOLDER --threads N [--precision int8|stored]\n";
+        std::cerr << "usage: " << argv[0] << " --model FOLDER --threads N [--precision int8|stored] [--reconvert]\n";
         return 2;
     }
     setNumericThreadCount(threads);
     const auto precision =
         precisionName == "int8" ? ParakeetEncoderPrecision::int8 : ParakeetEncoderPrecision::asStored;
-    if (precision == ParakeetEncoderPrecision::int8 && !ParakeetModelFiles::exist(folder, precision)) {
+    const bool firstRun =
+        precision == ParakeetEncoderPrecision::int8 && (reconvert || !ParakeetModelFiles::exist(folder, precision));
+    if (firstRun) {
         const auto start = Clock::now();
         convertParakeetEncoderToInt8(folder);
-        std::printf("8-bit conversion:      %8.2f s (once per download)\n",
-                    std::chrono::duration<double>(Clock::now() - start).count());
+        std::printf("8-bit conversion:      %8.2f s (once per download), peak resident memory so far %.0f MB\n",
+                    std::chrono::duration<double>(Clock::now() - start).count(), peakResidentMegabytes());
     }
 
     const auto loadStart = Clock::now();
@@ -183,6 +195,7 @@ int main(int argc, char** argv)
                 encoderSeconds / productSeconds);
     std::printf("OpenBLAS 125x1024x4096: %7.1f GFLOP/s; goal for this machine: %.2f s%s\n", gflops, goal,
                 goal > 1.0 ? " (1 s scaled by 393 GFLOP/s over the measured rate)" : "");
-    std::printf("peak resident memory:  %8.0f MB\n", peakMegabytes);
+    std::printf("peak resident memory:  %8.0f MB  (%s; goal for the first run below 1536 MB)\n", peakMegabytes,
+                firstRun ? "first run: conversion, load and transcription" : "folder used as it is");
     return 0;
 }

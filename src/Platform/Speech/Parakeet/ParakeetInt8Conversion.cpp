@@ -71,7 +71,11 @@ void convertParakeetEncoderToInt8(const std::filesystem::path& folder)
     writeSafetensors(folder / ParakeetModelFiles::int8Encoder, entries, metadata,
                      [&](const SafetensorsEntry& entry, std::vector<std::byte>& bytes) {
                          if (entry.type == SafetensorsType::i8) {
-                             quantiseRows(*model.find(entry.name), entry.shape.front(), bytes, pendingScales);
+                             const SafetensorsTensor& source = *model.find(entry.name);
+                             quantiseRows(source, entry.shape.front(), bytes, pendingScales);
+                             // Otherwise every matrix read stays mapped in, and the first run holds
+                             // the whole float model beside what it loads next.
+                             source.releasePages();
                          } else {
                              bytes = std::move(pendingScales);
                          }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <numeric>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace Speech {
 
@@ -46,6 +48,22 @@ std::vector<float> SafetensorsTensor::toFloats() const
     std::vector<float> values(elementCount());
     widen(0, values);
     return values;
+}
+
+void SafetensorsTensor::releasePages() const
+{
+    if (data.empty()) {
+        return;
+    }
+    // Whole pages, taking in the ends shared with neighbouring tensors: those are read-only file
+    // pages too and simply come back from the file when a neighbour is read. The file is mapped
+    // from a page boundary, so the rounded range stays inside the mapping.
+    const auto pageBytes = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(data.data()) / pageBytes * pageBytes;
+    const auto end =
+        (reinterpret_cast<std::uintptr_t>(data.data()) + data.size() + pageBytes - 1) / pageBytes * pageBytes;
+    // Advice only: were it refused, the pages would merely stay resident until the file is closed.
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 } // namespace Speech

@@ -21,6 +21,11 @@ struct SafetensorsTensor {
     // Elements [first, first + output.size()) as floats; 8-bit integers keep their integer value.
     void widen(std::size_t first, std::span<float> output) const;
     std::vector<float> toFloats() const;
+
+    // Hands the pages of the mapped file that hold this tensor back to the system, so a pass over
+    // a whole model keeps at most the tensor at hand resident. The bytes stay readable: they are
+    // paged in from the file again when next read.
+    void releasePages() const;
 };
 
 } // namespace Speech

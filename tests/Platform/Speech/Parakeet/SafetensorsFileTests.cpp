@@ -5,7 +5,11 @@
 #include "Support/TemporaryFolder.h"
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <sstream>
 
 using namespace Speech;
 using Case = SpeechModelError::Case;
@@ -19,6 +23,48 @@ QByteArray safetensorsBytes(const std::string& header, std::size_t dataBytes, st
     bytes += QByteArray::fromStdString(header);
     bytes += QByteArray(static_cast<qsizetype>(dataBytes), '\0');
     return bytes;
+}
+
+// The resident size of this process's mapping that holds `address`, from /proc/self/smaps.
+std::size_t residentKilobytesOfMappingAt(const void* address)
+{
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inWanted = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> start >> dash >> end && dash == '-') {
+            inWanted = start <= wanted && wanted < end;
+        } else if (inWanted && line.starts_with("Rss:")) {
+            return std::stoul(line.substr(4));
+        }
+    }
+    throw std::runtime_error("No mapping holds the address");
+}
+
+TEST(SafetensorsFile, ReleasedPagesLeaveTheProcessAndAreReadAgainFromTheFile)
+{
+    const TemporaryFolder folder;
+    const std::filesystem::path path = folder.filePath("large.safetensors").toStdString();
+    constexpr std::size_t count = 4 << 20; // 16 MB of floats
+    std::vector<float> values(count);
+    std::iota(values.begin(), values.end(), 0.0f);
+    writeSafetensors(path, {{"large", SafetensorsType::f32, {count}}}, {},
+                     [&](const SafetensorsEntry&, std::vector<std::byte>& bytes) {
+                         bytes.resize(count * sizeof(float));
+                         std::memcpy(bytes.data(), values.data(), bytes.size());
+                     });
+    const SafetensorsFile file = SafetensorsFile::open(path);
+    const SafetensorsTensor& tensor = *file.find("large");
+
+    EXPECT_EQ(tensor.toFloats(), values);
+    EXPECT_GE(residentKilobytesOfMappingAt(tensor.data.data()), 16 * 1024);
+    tensor.releasePages();
+    EXPECT_LT(residentKilobytesOfMappingAt(tensor.data.data()), 64);
+    EXPECT_EQ(tensor.toFloats(), values);
 }
 
 TEST(SafetensorsFile, ReadsTheMicroModel)
