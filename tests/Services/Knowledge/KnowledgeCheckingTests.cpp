@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace KnowledgeStoreTestValues;
-using KnowledgeChecking::Item;
+using CheckingItem = KnowledgeChecking::Item;
 using KnowledgeProbationCheck::Verdict;
 
 namespace {
@@ -37,16 +37,16 @@ LearningSample sample(int number, const QDateTime& date, const QString& finished
     return result;
 }
 
-std::vector<QUuid> sampleIDs(const std::vector<Item>& items)
+std::vector<QUuid> sampleIDs(const std::vector<CheckingItem>& items)
 {
     std::vector<QUuid> ids;
-    for (const Item& item : items) {
+    for (const CheckingItem& item : items) {
         ids.push_back(item.sample.id);
     }
     return ids;
 }
 
-std::vector<Item> planOf(const std::vector<LearningSample>& samples, const std::vector<KnowledgeEntry>& notes,
+std::vector<CheckingItem> planOf(const std::vector<LearningSample>& samples, const std::vector<KnowledgeEntry>& notes,
                          bool isCloud = false)
 {
     return KnowledgeChecking::plan(
@@ -85,7 +85,7 @@ TEST(KnowledgeCheckingPlan, LeavesOutNotesLearnedFromTheSampleItself)
     notes[0].evidence = {fromSample};
 
     // The newest sample loses note 1 and gets note 7 in its place; the local limit is 6.
-    const std::vector<Item> items = planOf({sample(1, daysBefore(1)), sample(2, daysBefore(2))}, notes);
+    const std::vector<CheckingItem> items = planOf({sample(1, daysBefore(1)), sample(2, daysBefore(2))}, notes);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(idsOf(items[0].entries), (std::vector<QUuid> {uuid(2), uuid(3), uuid(4), uuid(5), uuid(6), uuid(7)}));
     EXPECT_EQ(idsOf(items[1].entries), (std::vector<QUuid> {uuid(1), uuid(2), uuid(3), uuid(4), uuid(5), uuid(6)}));
@@ -106,9 +106,9 @@ TEST(KnowledgeCheckingPlan, ACloudModelGetsMoreNotes)
 
 namespace {
 
-Item item(std::vector<int> numbers)
+CheckingItem item(std::vector<int> numbers)
 {
-    Item result {sample(1, daysBefore(1)), {}};
+    CheckingItem result {sample(1, daysBefore(1)), {}};
     for (const int number : numbers) {
         result.entries.push_back(note(number, KnowledgeKind::project, "Apollo", "Short."));
     }
@@ -119,7 +119,7 @@ Item item(std::vector<int> numbers)
 
 TEST(KnowledgeCheckingOutcome, CountsSamplesAPointApart)
 {
-    const std::vector<Item> items = {item({1, 2}), item({2, 3}), item({3}), item({4}), item({5})};
+    const std::vector<CheckingItem> items = {item({1, 2}), item({2, 3}), item({3}), item({4}), item({5})};
     const auto outcome = KnowledgeChecking::outcome(items, {10, 10, 10, 10, 10}, {9, 11, 9.01, 11, NAN}, now);
     EXPECT_EQ(outcome.check.samples, 5);
     EXPECT_EQ(outcome.check.better, 1);

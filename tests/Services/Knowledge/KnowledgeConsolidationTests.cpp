@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace KnowledgeStoreTestValues;
-using KnowledgeConsolidation::Item;
+using ConsolidationItem = KnowledgeConsolidation::Item;
 using KnowledgeConsolidation::Pattern;
 
 namespace {
@@ -28,16 +28,16 @@ KnowledgeEntry doubtful(KnowledgeEntry note)
     return note;
 }
 
-std::vector<QUuid> itemIDs(const std::vector<Item>& items)
+std::vector<QUuid> itemIDs(const std::vector<ConsolidationItem>& items)
 {
     std::vector<QUuid> ids;
-    for (const Item& item : items) {
+    for (const ConsolidationItem& item : items) {
         ids.push_back(item.entry.id);
     }
     return ids;
 }
 
-std::vector<Item> planOf(const std::vector<KnowledgeEntry>& notes, bool includesDictated, bool sweeps)
+std::vector<ConsolidationItem> consolidationPlanOf(const std::vector<KnowledgeEntry>& notes, bool includesDictated, bool sweeps)
 {
     return KnowledgeConsolidation::plan(notes, KnowledgeIndex(notes), includesDictated, sweeps, now);
 }
@@ -124,7 +124,7 @@ TEST(KnowledgeConsolidation, NoiseIsDueQuietAndSingle)
     };
 
     EXPECT_EQ(KnowledgeConsolidation::noise(notes, now), (std::vector<QUuid> {uuid(1), uuid(5)}));
-    const std::vector<Item> items = planOf(notes, true, false);
+    const std::vector<ConsolidationItem> items = consolidationPlanOf(notes, true, false);
     EXPECT_EQ(itemIDs(items), (std::vector<QUuid> {uuid(2), uuid(3)}));
 }
 
@@ -196,7 +196,7 @@ TEST(KnowledgeConsolidation, TenDueNotesMakeSixItemsAndNoSweep)
     notes.push_back(KnowledgeStoreTestValues::note(11, KnowledgeKind::project, "Atlas", "Billing.", 5));
     notes.push_back(KnowledgeStoreTestValues::note(12, KnowledgeKind::project, "Atlas billing", "Billing.", 2));
 
-    const std::vector<Item> items = planOf(notes, true, true);
+    const std::vector<ConsolidationItem> items = consolidationPlanOf(notes, true, true);
 
     EXPECT_EQ(itemIDs(items), (std::vector<QUuid> {uuid(5), uuid(6), uuid(7), uuid(8), uuid(9), uuid(10)}));
     EXPECT_EQ(items.front().pattern, Pattern::unclear);
@@ -216,14 +216,14 @@ TEST(KnowledgeConsolidation, FourDueNotesLeaveRoomForTwoSweepItems)
                                                        subjects[pair] + " billing", "Billing.", 1));
     }
 
-    const std::vector<Item> items = planOf(notes, true, true);
+    const std::vector<ConsolidationItem> items = consolidationPlanOf(notes, true, true);
 
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[4].entry.id, uuid(20));
     EXPECT_EQ(items[4].pattern, Pattern::similar);
     EXPECT_EQ(idsOf(items[4].similar), std::vector<QUuid> {uuid(21)});
     EXPECT_EQ(items[5].entry.id, uuid(22));
-    EXPECT_EQ(planOf(notes, true, false).size(), 4u);
+    EXPECT_EQ(consolidationPlanOf(notes, true, false).size(), 4u);
 }
 
 TEST(KnowledgeConsolidation, ADueNoteIsListedOnlyWithDueNotesBeforeIt)
@@ -241,7 +241,7 @@ TEST(KnowledgeConsolidation, ADueNoteIsListedOnlyWithDueNotesBeforeIt)
         }(),
     };
 
-    const std::vector<Item> items = planOf(notes, true, true);
+    const std::vector<ConsolidationItem> items = consolidationPlanOf(notes, true, true);
 
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].entry.id, uuid(2));
@@ -261,11 +261,11 @@ TEST(KnowledgeConsolidation, DictatedNotesAndDisagreementsOnlyWhenAllowed)
     KnowledgeEntry mixed = contested(3, {spoken, tension(103, place("Slack"), 20)});
     const std::vector<KnowledgeEntry> notes = {dictatedNote, typedNote, mixed};
 
-    const std::vector<Item> withoutDictation = planOf(notes, false, true);
+    const std::vector<ConsolidationItem> withoutDictation = consolidationPlanOf(notes, false, true);
     ASSERT_EQ(itemIDs(withoutDictation), std::vector<QUuid> {uuid(3)});
     EXPECT_EQ(withoutDictation[0].entry.tensions, std::vector<KnowledgeTension> {mixed.tensions[1]});
 
-    const std::vector<Item> withDictation = planOf(notes, true, true);
+    const std::vector<ConsolidationItem> withDictation = consolidationPlanOf(notes, true, true);
     EXPECT_EQ(itemIDs(withDictation), (std::vector<QUuid> {uuid(3), uuid(1), uuid(2)}));
     EXPECT_EQ(idsOf(withDictation[1].similar), std::vector<QUuid> {uuid(2)});
 }
@@ -279,7 +279,7 @@ TEST(KnowledgeConsolidation, DoubtfulNotesAreNeverPlanned)
     dropped.signal.current = {0.0, 3};
     KnowledgeEntry atlas = KnowledgeStoreTestValues::note(2, KnowledgeKind::habit, "Atlas", "Billing.", 9);
 
-    const std::vector<Item> items = planOf({doubted, atlas, dropped}, true, true);
+    const std::vector<ConsolidationItem> items = consolidationPlanOf({doubted, atlas, dropped}, true, true);
 
     EXPECT_TRUE(items.empty());
 }

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 using namespace KnowledgeStoreTestValues;
-using KnowledgeProbationCheck::Item;
+using ProbationItem = KnowledgeProbationCheck::Item;
 using KnowledgeProbationCheck::Verdict;
 
 namespace {
 
-QString words(int count)
+QString wordsOfCount(int count)
 {
     QStringList result;
     for (int number = 1; number <= count; ++number) {
@@ -21,7 +21,7 @@ QString words(int count)
     return result.join(QLatin1Char(' '));
 }
 
-Item item(const QString& written, const QString& context, const MessageRecipients& recipients)
+ProbationItem exchangeItem(const QString& written, const QString& context, const MessageRecipients& recipients)
 {
     WrittenMessage message = KnowledgeStoreTestValues::message(QStringLiteral("Mail"));
     message.surface = InterfaceSurface::document;
@@ -38,7 +38,7 @@ TEST(KnowledgeProbationRequests, EncodesTheGoldenDraftRequest)
     KnowledgeEntry anna = note(1, KnowledgeKind::person, "Anna", "Leads design.");
     KnowledgeEntry signOff = note(2, KnowledgeKind::phrase, "Anna", "Signs off with “Hilsen” to Anna.");
     signOff.scope = KnowledgeScope {KnowledgeScope::Kind::person, "Anna", std::nullopt};
-    const Item trial = item("password=hunter2 is the staging login again, tell the team please. Hilsen Kari",
+    const ProbationItem trial = exchangeItem("password=hunter2 is the staging login again, tell the team please. Hilsen Kari",
                             "Anna: is staging/test up? token: abc123def", {{"Anna Berg", "Kari Nordmann"}, {"Per Ås"}});
     const QString request =
         KnowledgeProbationCheck::draftInput(trial, {anna, signOff}, QStringLiteral("kari nordmann"));
@@ -49,7 +49,7 @@ TEST(KnowledgeProbationRequests, EncodesTheGoldenDraftRequest)
 TEST(KnowledgeProbationRequests, LeavesOutWhatIsEmpty)
 {
     // The writer alone in "to": no "to", whoever is copied; no text near the field: no "conversation".
-    const Item trial = item("Short note", QString(), {{"Kari Nordmann"}, {"Per Ås"}});
+    const ProbationItem trial = exchangeItem("Short note", QString(), {{"Kari Nordmann"}, {"Per Ås"}});
     const Json::json request = *Json::parse(KnowledgeProbationCheck::draftInput(trial, {}, "Kari Nordmann").toUtf8());
     EXPECT_FALSE(request.contains("to"));
     EXPECT_FALSE(request.contains("conversation"));
@@ -63,7 +63,7 @@ TEST(KnowledgeProbationRequests, AboutIsTheOpeningThirdOfTheWords)
     const std::vector<std::pair<int, int>> counts = {{0, 0}, {1, 1},   {2, 1},   {3, 1},
                                                      {9, 3}, {35, 11}, {36, 12}, {100, 12}};
     for (const auto& [count, kept] : counts) {
-        EXPECT_EQ(KnowledgeProbationCheck::about(words(count)), words(kept)) << count;
+        EXPECT_EQ(KnowledgeProbationCheck::about(wordsOfCount(count)), wordsOfCount(kept)) << count;
     }
     EXPECT_EQ(KnowledgeProbationCheck::about(" \n one\t\ttwo\nthree "), "one");
     EXPECT_EQ(KnowledgeProbationCheck::about("secret=hunter2 is the new one for the shared box"),

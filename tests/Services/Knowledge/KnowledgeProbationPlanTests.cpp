@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 using namespace KnowledgeStoreTestValues;
-using KnowledgeProbationCheck::Item;
+using ProbationItem = KnowledgeProbationCheck::Item;
 
 namespace {
 
 const QString eightWords = QStringLiteral("The Apollo launch moves to Friday, as agreed.");
 
 // A project note named by "Apollo", on trial since the given time.
-KnowledgeEntry onTrial(int number, const QDateTime& since)
+KnowledgeEntry onTrialSince(int number, const QDateTime& since)
 {
     KnowledgeEntry project = note(number, KnowledgeKind::project, QStringLiteral("Apollo %1").arg(number),
                                   QStringLiteral("Launches on Fridays."));
@@ -30,7 +30,7 @@ WrittenMessage typed(const QDateTime& date, const QString& written = eightWords)
     return result;
 }
 
-std::optional<Item> planOf(const std::vector<KnowledgeEntry>& notes, const std::vector<WrittenMessage>& messages,
+std::optional<ProbationItem> probationPlanOf(const std::vector<KnowledgeEntry>& notes, const std::vector<WrittenMessage>& messages,
                            qsizetype checksToday = 0, bool includesDictated = true)
 {
     return KnowledgeProbationCheck::plan(notes, messages, KnowledgeIndex(notes), includesDictated, checksToday,
@@ -40,7 +40,7 @@ std::optional<Item> planOf(const std::vector<KnowledgeEntry>& notes, const std::
 std::optional<QUuid> triedNote(const std::vector<KnowledgeEntry>& notes, const std::vector<WrittenMessage>& messages,
                                qsizetype checksToday = 0, bool includesDictated = true)
 {
-    const auto item = planOf(notes, messages, checksToday, includesDictated);
+    const auto item = probationPlanOf(notes, messages, checksToday, includesDictated);
     return item ? std::optional<QUuid>(item->entry.id) : std::nullopt;
 }
 
@@ -48,9 +48,9 @@ std::optional<QUuid> triedNote(const std::vector<KnowledgeEntry>& notes, const s
 
 TEST(KnowledgeProbationPlan, TriesTheNoteWithTheNewestFittingMessage)
 {
-    const KnowledgeEntry trial = onTrial(1, daysBefore(1));
+    const KnowledgeEntry trial = onTrialSince(1, daysBefore(1));
     const std::vector<WrittenMessage> messages = {typed(secondsBefore(600)), typed(secondsBefore(60))};
-    const auto item = planOf({trial}, messages);
+    const auto item = probationPlanOf({trial}, messages);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->entry, trial);
     EXPECT_EQ(item->message, messages[1]);
@@ -59,7 +59,7 @@ TEST(KnowledgeProbationPlan, TriesTheNoteWithTheNewestFittingMessage)
 
 TEST(KnowledgeProbationPlan, LimitsChecksMessagesAndRest)
 {
-    const KnowledgeEntry trial = onTrial(1, daysBefore(1));
+    const KnowledgeEntry trial = onTrialSince(1, daysBefore(1));
     KnowledgeEntry restedExactly = trial;
     restedExactly.probation->lastCheck = secondsBefore(72000);
     KnowledgeEntry restedTooLittle = trial;
@@ -100,15 +100,15 @@ TEST(KnowledgeProbationPlan, LimitsChecksMessagesAndRest)
 
 TEST(KnowledgeProbationPlan, AMessageMustComeAfterTheChange)
 {
-    const KnowledgeEntry trial = onTrial(1, secondsBefore(600));
+    const KnowledgeEntry trial = onTrialSince(1, secondsBefore(600));
     EXPECT_FALSE(triedNote({trial}, {typed(secondsBefore(600))}));
     EXPECT_TRUE(triedNote({trial}, {typed(secondsBefore(600).addMSecs(1))}));
 }
 
 TEST(KnowledgeProbationPlan, TheEarliestTrialComesFirst)
 {
-    KnowledgeEntry later = onTrial(1, daysBefore(1));
-    KnowledgeEntry earlier = onTrial(2, daysBefore(2));
+    KnowledgeEntry later = onTrialSince(1, daysBefore(1));
+    KnowledgeEntry earlier = onTrialSince(2, daysBefore(2));
     earlier.subject = "Gemini";
     earlier.aliases = {"Gemini"};
     const WrittenMessage aboutApollo = typed(secondsBefore(60));
@@ -118,7 +118,7 @@ TEST(KnowledgeProbationPlan, TheEarliestTrialComesFirst)
     // No message selects the earlier trial, so the next one is tried.
     EXPECT_EQ(triedNote({later, earlier}, {aboutApollo}), uuid(1));
     // A trial begun after every message cannot be tried; no trial at all gives nothing.
-    EXPECT_EQ(triedNote({onTrial(1, secondsBefore(30))}, {aboutApollo}), std::nullopt);
+    EXPECT_EQ(triedNote({onTrialSince(1, secondsBefore(30))}, {aboutApollo}), std::nullopt);
     KnowledgeEntry settled = later;
     settled.probation.reset();
     EXPECT_EQ(triedNote({settled}, {aboutApollo}), std::nullopt);
@@ -189,7 +189,7 @@ TEST(KnowledgeProbationEarlier, ANewNoteGivesWayToTheNotesItOverrides)
     EXPECT_EQ(idsOf(KnowledgeProbationCheck::earlier(notes, fresh, all, true)),
               (std::vector<QUuid> {uuid(7), uuid(3), uuid(5), uuid(2), uuid(6)}));
 
-    const Item item {fresh, typed(secondsBefore(60)), notes};
+    const ProbationItem item {fresh, typed(secondsBefore(60)), notes};
     EXPECT_EQ(KnowledgeProbationCheck::earlierNotes(item, all, true),
               KnowledgeProbationCheck::earlier(notes, fresh, all, true));
 }

@@ -14,7 +14,7 @@ const QString noDecisions = QStringLiteral(R"({"decisions": []})");
 const QString dismissFirst = QStringLiteral(R"({"decisions": [{"do": "dismiss", "id": "n1"}]})");
 
 // A habit note with a disagreement seen twice a day ago: due at once, of an unclear pattern.
-KnowledgeEntry contested(int number)
+KnowledgeEntry contestedNote(int number)
 {
     KnowledgeEntry result = note(number, KnowledgeKind::habit, QStringLiteral("Habit%1").arg(number), "Drinks tea.");
     result.tensions = {tension(100 + number, place("Mail"), 1, 2)};
@@ -32,7 +32,7 @@ KnowledgeEntry noisy(int number)
 }
 
 // A project note named by "Apollo", changed a day ago and on trial since.
-KnowledgeEntry onTrial(int number)
+KnowledgeEntry onTrialNote(int number)
 {
     KnowledgeEntry project = note(number, KnowledgeKind::project, QStringLiteral("Apollo %1").arg(number),
                                   QStringLiteral("Launches on Fridays."));
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(KnowledgeReviewRun, ALearningRunIsFollowedByConsolidationThenProbationThenTheSchedule)
 {
-    keep({contested(1), onTrial(2)});
+    keep({contestedNote(1), onTrialNote(2)});
     queue(typed(apolloMessage, 3000));
     ASSERT_TRUE(service->runIfDue(true));
     answer(readableReply);
@@ -125,7 +125,7 @@ TEST_F(KnowledgeReviewRun, ALearningRunIsFollowedByConsolidationThenProbationThe
 
 TEST_F(KnowledgeReviewRun, NoStarterStartsWhileATaskRunsOrTheUserDictates)
 {
-    keep({contested(1), onTrial(2), noisy(3)});
+    keep({contestedNote(1), onTrialNote(2), noisy(3)});
     queue(typed(apolloMessage, 3000));
     const auto refusesAll = [this](const char* what) {
         EXPECT_FALSE(service->consolidateIfDue(true)) << what;
@@ -147,17 +147,17 @@ TEST_F(KnowledgeReviewRun, NoStarterStartsWhileATaskRunsOrTheUserDictates)
     stopReview();
     ASSERT_TRUE(service->consolidateIfDue(true));
     EXPECT_TRUE(stored(3).tensions.empty());
-    keep({contested(1), onTrial(2), noisy(3)});
+    keep({contestedNote(1), onTrialNote(2), noisy(3)});
     refusesAll("consolidation");
 }
 
 TEST_F(KnowledgeReviewRun, AFailedPassHoldsTheNextBackThreeHours)
 {
-    keep({contested(1)});
+    keep({contestedNote(1)});
     ASSERT_TRUE(service->consolidateIfDue(false));
     fail();
     ASSERT_TRUE(tasksEnded());
-    keep({contested(1), noisy(3)});
+    keep({contestedNote(1), noisy(3)});
     scheduler.advance(10799);
     EXPECT_FALSE(service->consolidateIfDue(false));
     EXPECT_EQ(stored(3).tensions.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(KnowledgeReviewRun, PowerSavingStopsOnlyLocalPassesAndNoiseIsDismissedAny
     lowPower = true;
     for (const Case& test : cases) {
         state = test.state;
-        keep({contested(1), noisy(3)});
+        keep({contestedNote(1), noisy(3)});
         EXPECT_EQ(service->consolidateIfDue(test.force), test.starts) << test.what;
         EXPECT_TRUE(stored(3).tensions.empty()) << test.what;
         if (test.starts) {
@@ -230,7 +230,7 @@ TEST_F(KnowledgeReviewRun, OnlyAnUndecidedDisagreementHoldsTheNextPassBack)
     answer(noDecisions);
     ASSERT_TRUE(tasksEnded());
     EXPECT_EQ(store->base().lastMergeSweep, scheduler.now());
-    keep({contested(1)}, scheduler.now());
+    keep({contestedNote(1)}, scheduler.now());
     ASSERT_TRUE(service->consolidateIfDue(false));
 
     // The disagreement left undecided.
@@ -244,13 +244,13 @@ TEST_F(KnowledgeReviewRun, OnlyAnUndecidedDisagreementHoldsTheNextPassBack)
     answer(dismissFirst);
     ASSERT_TRUE(tasksEnded());
     EXPECT_TRUE(stored(1).tensions.empty());
-    keep({contested(1)}, scheduler.now());
+    keep({contestedNote(1)}, scheduler.now());
     EXPECT_TRUE(service->consolidateIfDue(false));
 }
 
 TEST_F(KnowledgeReviewRun, AnUnreadableReplyIsAFailure)
 {
-    keep({contested(1)});
+    keep({contestedNote(1)});
     ASSERT_TRUE(service->consolidateIfDue(false));
     answer(QStringLiteral("I cannot help with that."));
     ASSERT_TRUE(tasksEnded());
@@ -265,7 +265,7 @@ TEST_F(KnowledgeReviewRun, AStaleAnswerIsDroppedWithoutARetryTime)
         {"the notes", [this] { store->remove(uuid(11)); }},
     };
     for (const auto& [what, change] : changes) {
-        keep({contested(1), note(11, KnowledgeKind::topic, "Kites", "Flies kites.")});
+        keep({contestedNote(1), note(11, KnowledgeKind::topic, "Kites", "Flies kites.")});
         ASSERT_TRUE(service->consolidateIfDue(false)) << what;
         ASSERT_TRUE(model.awaitCall());
         change();
@@ -281,13 +281,13 @@ TEST_F(KnowledgeReviewRun, AStaleAnswerIsDroppedWithoutARetryTime)
 TEST_F(KnowledgeReviewRun, TheProbationCheckNeedsTheCompanionLearningAndFourChecksADay)
 {
     state.companion.learnsFromWriting = false;
-    keep({onTrial(2)});
+    keep({onTrialNote(2)});
     queue(typed(apolloMessage, 60));
     EXPECT_FALSE(service->checkChangesIfDue(true));
 
     state = localState();
     const QDateTime earlier = secondsAgo(3600);
-    keep({onTrial(2)}, std::nullopt, {earlier, earlier, earlier, earlier});
+    keep({onTrialNote(2)}, std::nullopt, {earlier, earlier, earlier, earlier});
     queue(typed(apolloMessage, 60));
     EXPECT_FALSE(service->checkChangesIfDue(false));
     // Dictating keeps the waiting message from being learned meanwhile; by the next day, at
@@ -301,7 +301,7 @@ TEST_F(KnowledgeReviewRun, TheProbationCheckNeedsTheCompanionLearningAndFourChec
 
 TEST_F(KnowledgeReviewRun, AnUnreadableFirstJudgmentEndsTheCheckAndHoldsTheNextBack)
 {
-    keep({onTrial(2)});
+    keep({onTrialNote(2)});
     queue(typed(apolloMessage, 60));
     ASSERT_TRUE(service->checkChangesIfDue(false));
     answer(QStringLiteral("Earlier draft"));
@@ -316,7 +316,7 @@ TEST_F(KnowledgeReviewRun, AnUnreadableFirstJudgmentEndsTheCheckAndHoldsTheNextB
 
 TEST_F(KnowledgeReviewRun, DraftsThatComeBackAfterASettingChangedGiveNoVerdict)
 {
-    keep({onTrial(2)});
+    keep({onTrialNote(2)});
     queue(typed(apolloMessage, 60));
     ASSERT_TRUE(service->checkChangesIfDue(false));
     answer(QStringLiteral("Earlier draft"));

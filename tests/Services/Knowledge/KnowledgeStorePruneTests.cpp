@@ -11,7 +11,7 @@ constexpr qint64 days180 = 15552000;
 constexpr qint64 days60 = 5184000;
 constexpr qint64 days30 = 2592000;
 
-KnowledgeEntry plain(int number, qint64 confirmations = 1)
+KnowledgeEntry plainConfirmed(int number, qint64 confirmations = 1)
 {
     return note(number, KnowledgeKind::topic, QString("Topic %1").arg(number), QString("Note %1.").arg(number),
                 confirmations);
@@ -82,7 +82,7 @@ TEST(KnowledgeStorePrune, LimitsHoldToTheSecond)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        KnowledgeEntry pruned = plain(1);
+        KnowledgeEntry pruned = plainConfirmed(1);
         test.make(pruned);
         auto store = KnowledgeStoreTestValues::store({pruned});
 
@@ -94,11 +94,11 @@ TEST(KnowledgeStorePrune, LimitsHoldToTheSecond)
 
 TEST(KnowledgeStorePrune, LinksToNotesThatAreGoneAreDropped)
 {
-    KnowledgeEntry faded = plain(1);
+    KnowledgeEntry faded = plainConfirmed(1);
     faded.confirmed = daysBefore(181);
-    KnowledgeEntry split = plain(2);
+    KnowledgeEntry split = plainConfirmed(2);
     split.overrides = {uuid(1), uuid(3), uuid(7)};
-    auto store = KnowledgeStoreTestValues::store({faded, split, plain(3)});
+    auto store = KnowledgeStoreTestValues::store({faded, split, plainConfirmed(3)});
 
     EXPECT_TRUE(store->prune(now));
 
@@ -110,7 +110,7 @@ TEST(KnowledgeStorePrune, TheWeakestBeyond400Go)
 {
     std::vector<KnowledgeEntry> notes;
     for (int number = 1; number <= 400; ++number) {
-        notes.push_back(plain(number, 2));
+        notes.push_back(plainConfirmed(number, 2));
     }
     notes[0].confirmations = 1;
     notes[5].confirmations = 3;
@@ -118,7 +118,7 @@ TEST(KnowledgeStorePrune, TheWeakestBeyond400Go)
     EXPECT_FALSE(full->prune(now));
     EXPECT_EQ(full->base().entries, notes);
 
-    notes.push_back(plain(401, 2));
+    notes.push_back(plainConfirmed(401, 2));
     auto over = KnowledgeStoreTestValues::store(notes);
     EXPECT_TRUE(over->prune(now));
 

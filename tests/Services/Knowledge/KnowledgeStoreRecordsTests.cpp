@@ -9,7 +9,7 @@ using Verdict = KnowledgeProbationCheck::Verdict;
 
 namespace {
 
-KnowledgeEntry onTrial(int number, qint64 wins = 0)
+KnowledgeEntry onTrialWithWins(int number, qint64 wins = 0)
 {
     KnowledgeEntry changed = note(number, KnowledgeKind::topic, "Atlas", "Billing, due in May.");
     changed.probation = KnowledgeProbation::starting(changed, daysBefore(2));
@@ -81,7 +81,7 @@ TEST_F(KnowledgeStoreFiles, ACheckAddsItsMarksAndSettlesItsVerdicts)
     KnowledgeBase document;
     KnowledgeEntry helpful = note(1, KnowledgeKind::habit, "Coffee", "Drinks coffee.");
     helpful.helped = 2;
-    document.entries = {helpful, onTrial(2, 1), onTrial(3)};
+    document.entries = {helpful, onTrialWithWins(2, 1), onTrialWithWins(3)};
     document.probationChecks = {secondsBefore(600)};
     writeDocument(document);
     auto store = makeStore();
@@ -106,7 +106,7 @@ TEST_F(KnowledgeStoreFiles, ACheckAddsItsMarksAndSettlesItsVerdicts)
 TEST_F(KnowledgeStoreFiles, AProbationCheckIsCountedOnlyForANoteOnTrial)
 {
     KnowledgeBase document;
-    document.entries = {note(1, KnowledgeKind::topic, "Atlas", "Billing."), onTrial(2)};
+    document.entries = {note(1, KnowledgeKind::topic, "Atlas", "Billing."), onTrialWithWins(2)};
     document.probationChecks = {secondsBefore(90000), secondsBefore(86400), secondsBefore(86399)};
     writeDocument(document);
     auto store = makeStore();
@@ -130,7 +130,7 @@ TEST_F(KnowledgeStoreFiles, TodaysProbationChecksAreCountedInTheStoresTimeZone)
     const QTimeZone zone(3600);
     const QDateTime morning(QDate(2026, 3, 2), QTime(9, 0), zone);
     KnowledgeBase document;
-    document.entries = {onTrial(1)};
+    document.entries = {onTrialWithWins(1)};
     document.probationChecks = {
         QDateTime(QDate(2026, 3, 1), QTime(8, 30), zone), QDateTime(QDate(2026, 3, 1), QTime(20, 0), zone),
         QDateTime(QDate(2026, 3, 1), QTime(23, 59), zone), QDateTime(QDate(2026, 3, 2), QTime(0, 30), zone)};

@@ -10,7 +10,7 @@ using namespace HandBuiltStyle;
 
 namespace {
 
-const QUuid kariNote = QUuid::fromString(QStringLiteral("{0b7c5c1e-5b8f-4e8a-9a51-2d5f0f7d8e21}"));
+const QUuid kariMeasuredNote = QUuid::fromString(QStringLiteral("{0b7c5c1e-5b8f-4e8a-9a51-2d5f0f7d8e21}"));
 const QUuid otherNote = QUuid::fromString(QStringLiteral("{7a1f4a10-2c33-4a9b-8f0e-61c1b0a3d4e5}"));
 
 StyleContext personOf(const QUuid& note)
@@ -92,17 +92,17 @@ TEST(LearningStoreMeasured, ForgettingEverythingAlwaysSavesAClearedRecord)
 TEST(LearningStoreMeasured, ARemovedPersonNoteTakesItsLevelsByIdentifierAndName)
 {
     MeasuredStyle measured = style({
-        level(personOf(kariNote), {{"en.emoji", {{"yes", 1}}}}),
+        level(personOf(kariMeasuredNote), {{"en.emoji", {{"yes", 1}}}}),
         level(StyleContext::ofPerson("name:kariberg"), {{"en.emoji", {{"yes", 1}}}}),
         level(StyleContext::ofPerson("name:kb"), {{"en.emoji", {{"yes", 1}}}}),
         level(personOf(otherNote), {{"en.emoji", {{"yes", 1}}}}),
         level(chat, {{"en.emoji", {{"yes", 1}}}}),
     });
     measured.candidates["greeting"] = now;
-    measured.candidatePlaces["greeting"] = {"en.greeting", {personOf(kariNote), chat}};
+    measured.candidatePlaces["greeting"] = {"en.greeting", {personOf(kariMeasuredNote), chat}};
     StoreOnState subject(stateWith(measured));
     KnowledgeEntry kari;
-    kari.id = kariNote;
+    kari.id = kariMeasuredNote;
     kari.subject = "Kari Berg";
     kari.aliases = {"KARI-berg", "K.B."};
 
@@ -119,7 +119,7 @@ TEST(LearningStoreMeasured, ARemovedPersonNoteTakesItsLevelsByIdentifierAndName)
 TEST(LearningStoreMeasured, MergingMovesAPersonsLevelOntoAnother)
 {
     FakeStyleMeasuring measuring;
-    const MeasuredLevel kari = withMessages(level(personOf(kariNote)), 2);
+    const MeasuredLevel kari = withMessages(level(personOf(kariMeasuredNote)), 2);
     const MeasuredLevel other = withMessages(level(personOf(otherNote)), 3);
     struct Case {
         const char* what;
@@ -130,15 +130,15 @@ TEST(LearningStoreMeasured, MergingMovesAPersonsLevelOntoAnother)
         qint64 targetMessages;
     };
     const Case cases[] = {
-        {"into a person without a level", {kari, level(chat)}, kariNote, otherNote, {chat, personOf(otherNote)}, 2},
-        {"into a person with a level", {other, kari, level(chat)}, kariNote, otherNote, {personOf(otherNote), chat}, 5},
-        {"into the same person", {kari, level(chat)}, kariNote, kariNote, {chat, personOf(kariNote)}, 2},
+        {"into a person without a level", {kari, level(chat)}, kariMeasuredNote, otherNote, {chat, personOf(otherNote)}, 2},
+        {"into a person with a level", {other, kari, level(chat)}, kariMeasuredNote, otherNote, {personOf(otherNote), chat}, 5},
+        {"into the same person", {kari, level(chat)}, kariMeasuredNote, kariMeasuredNote, {chat, personOf(kariMeasuredNote)}, 2},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         MeasuredStyle measured = style(test.levels);
         measured.candidates["greeting"] = now;
-        measured.candidatePlaces["greeting"] = {"en.greeting", {personOf(kariNote), chat}};
+        measured.candidatePlaces["greeting"] = {"en.greeting", {personOf(kariMeasuredNote), chat}};
         StoreOnState subject(stateWith(measured), &measuring);
 
         subject.store->mergeMeasured(test.from, test.into);
@@ -151,7 +151,7 @@ TEST(LearningStoreMeasured, MergingMovesAPersonsLevelOntoAnother)
     }
 
     StoreOnState subject(stateWith(style({level(chat)})), &measuring);
-    subject.store->mergeMeasured(kariNote, otherNote);
+    subject.store->mergeMeasured(kariMeasuredNote, otherNote);
     EXPECT_EQ(contexts(subject.store->state().measured), std::vector({chat}));
     EXPECT_FALSE(subject.saved());
 }
