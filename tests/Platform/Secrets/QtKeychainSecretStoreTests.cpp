@@ -8,10 +8,10 @@
 
 namespace {
 
-using Case = KeychainError::Case;
+using KeychainCase = KeychainError::Case;
 
 template <typename T>
-std::optional<Case> keychainErrorCaseOf(QCoro::Task<T> task)
+std::optional<KeychainCase> keychainErrorCaseOf(QCoro::Task<T> task)
 {
     try {
         awaitTask(std::move(task));
@@ -47,7 +47,7 @@ TEST_F(QtKeychainSecretStoreTest, KeysAreSavedReadCheckedAndDeletedInTheKeyring)
     EXPECT_FALSE(anyFileContains(session->rootPath(), "sk-ant-1"));
 
     awaitTask(keychain.deleteCloudAPIKey(LLMProvider::openAI));
-    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::openAI)), Case::itemNotFound);
+    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::openAI)), KeychainCase::itemNotFound);
     EXPECT_FALSE(awaitTask(keychain.hasCloudAPIKey(LLMProvider::openAI)));
     EXPECT_FALSE(awaitTask(keychain.hasStoredCloudAPIKey(LLMProvider::openAI)));
     EXPECT_EQ(awaitTask(keychain.readCloudAPIKey(LLMProvider::anthropic)), "sk-ant-1");
@@ -56,8 +56,8 @@ TEST_F(QtKeychainSecretStoreTest, KeysAreSavedReadCheckedAndDeletedInTheKeyring)
 
 TEST_F(QtKeychainSecretStoreTest, AMissingKeyReadsAsNotFoundAndDeletesWithoutError)
 {
-    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::gemini)), Case::itemNotFound);
-    EXPECT_EQ(keychainErrorCaseOf(store.read(keychain.cloudProviderService(), "gemini")), Case::itemNotFound);
+    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::gemini)), KeychainCase::itemNotFound);
+    EXPECT_EQ(keychainErrorCaseOf(store.read(keychain.cloudProviderService(), "gemini")), KeychainCase::itemNotFound);
     EXPECT_EQ(keychainErrorCaseOf(keychain.deleteCloudAPIKey(LLMProvider::gemini)), std::nullopt);
     EXPECT_EQ(awaitTask(keychain.cloudAPIKeyForRequest(LLMProvider::gemini)), std::nullopt);
 }
@@ -66,6 +66,6 @@ TEST_F(QtKeychainSecretStoreTest, BytesThatAreNotUTF8AreUnreadable)
 {
     awaitTask(store.write(keychain.cloudProviderService(), "groq", QByteArray("gsk-\xFF\xFE")));
     EXPECT_EQ(awaitTask(store.read(keychain.cloudProviderService(), "groq")), QByteArray("gsk-\xFF\xFE"));
-    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::groq)), Case::unableToConvertToString);
+    EXPECT_EQ(keychainErrorCaseOf(keychain.readCloudAPIKey(LLMProvider::groq)), KeychainCase::unableToConvertToString);
     awaitTask(keychain.deleteCloudAPIKey(LLMProvider::groq));
 }

@@ -87,7 +87,7 @@ struct ProbeSetup {
     }
 };
 
-LLMPostProcessingError::Case failureOf(const std::function<void()>& call)
+LLMPostProcessingError::Case failureOfCall(const std::function<void()>& call)
 {
     try {
         call();
@@ -146,7 +146,7 @@ TEST(AgentHarnessToolProbe, AHelpWithoutLongOptionsIsUnsupported)
 {
     ProbeSetup setup({{"HELP_OUT", "usage: tool -m model - text\n"}});
 
-    EXPECT_EQ(failureOf([&] { setup.run(); }), LLMPostProcessingError::Case::harnessUnsupported);
+    EXPECT_EQ(failureOfCall([&] { setup.run(); }), LLMPostProcessingError::Case::harnessUnsupported);
 }
 
 TEST(AgentHarnessToolProbe, ReadsTheVersionNumber)
@@ -225,7 +225,7 @@ TEST(AgentHarnessToolProbe, AHelpRunThatFailsFailsTheProbe)
     {
         SCOPED_TRACE("missing tool");
         ProbeSetup setup;
-        EXPECT_EQ(failureOf([&] { setup.run(LLMProvider::claudeCode, setup.folder.filePath("bin/missing")); }),
+        EXPECT_EQ(failureOfCall([&] { setup.run(LLMProvider::claudeCode, setup.folder.filePath("bin/missing")); }),
                   LLMPostProcessingError::Case::harnessNotFound);
     }
     {
@@ -233,7 +233,7 @@ TEST(AgentHarnessToolProbe, AHelpRunThatFailsFailsTheProbe)
         ProbeSetup setup({{"HELP_DELAY", "30"}}, 1s);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(failureOf([&] { setup.run(); }), LLMPostProcessingError::Case::timedOut);
+        EXPECT_EQ(failureOfCall([&] { setup.run(); }), LLMPostProcessingError::Case::timedOut);
         EXPECT_LT(clock.elapsed(), 20000);
         EXPECT_TRUE(allToolsReaped());
     }
@@ -300,7 +300,7 @@ TEST(AgentHarnessCapabilityCache, AFailedProbeIsTriedAgain)
     setup.probe = std::make_unique<AgentHarnessToolProbe>(*setup.environment, 1s);
     AgentHarnessCapabilityCache cache;
 
-    EXPECT_EQ(failureOf([&] { awaitTask(setup.cached(cache), 30s); }), LLMPostProcessingError::Case::timedOut);
+    EXPECT_EQ(failureOfCall([&] { awaitTask(setup.cached(cache), 30s); }), LLMPostProcessingError::Case::timedOut);
     EXPECT_FALSE(awaitTask(setup.cached(cache), 30s).helpText.isEmpty());
     EXPECT_EQ(setup.runs().count("--help"), 2);
     EXPECT_TRUE(allToolsReaped());

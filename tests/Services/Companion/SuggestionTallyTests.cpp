@@ -15,11 +15,11 @@ namespace {
 using Event = SuggestionTally::Event;
 using Counts = SuggestionTally::Counts;
 
-const QTimeZone utc = QTimeZone::utc();
-const WeekCalendar mondayWeeks {Qt::Monday, utc};
+const QTimeZone utcZone = QTimeZone::utc();
+const WeekCalendar mondayWeeks {Qt::Monday, utcZone};
 
 // Local noon of a day in the calendar's zone.
-QDateTime noon(int year, int month, int day, const QTimeZone& zone = utc)
+QDateTime noon(int year, int month, int day, const QTimeZone& zone = utcZone)
 {
     return QDateTime(QDate(year, month, day), QTime(12, 0), zone);
 }
@@ -51,7 +51,7 @@ TEST_F(SuggestionTallyTest, KeepsOneRecordPerWeekKindAndAskedFlag)
 
     ASSERT_EQ(tally.weeks().size(), 3U);
     EXPECT_EQ(tally.weeks()[0],
-              (SuggestionTally::Week {QDateTime(QDate(2026, 3, 2), QTime(0, 0), utc), InterfaceSurface::chat, false,
+              (SuggestionTally::Week {QDateTime(QDate(2026, 3, 2), QTime(0, 0), utcZone), InterfaceSurface::chat, false,
                                       counts(1, 1)}));
     EXPECT_TRUE(tally.weeks()[1].asked);
     EXPECT_EQ(tally.weeks()[2].surface, InterfaceSurface::document);
@@ -67,18 +67,18 @@ TEST_F(SuggestionTallyTest, KeepsTheCurrentWeekAndTheElevenBefore)
 
     tally.record(Event::shown, InterfaceSurface::chat, false, noon(2026, 3, 30));
     ASSERT_EQ(tally.weeks().size(), 2U) << "12 weeks later";
-    EXPECT_EQ(tally.weeks()[0].start, QDateTime(QDate(2026, 3, 23), QTime(0, 0), utc));
+    EXPECT_EQ(tally.weeks()[0].start, QDateTime(QDate(2026, 3, 23), QTime(0, 0), utcZone));
 }
 
 TEST_F(SuggestionTallyTest, ASundayFallsInTheWeekTheCalendarSays)
 {
     SuggestionTally monday(std::nullopt, mondayWeeks);
-    SuggestionTally sunday(std::nullopt, WeekCalendar {Qt::Sunday, utc});
+    SuggestionTally sunday(std::nullopt, WeekCalendar {Qt::Sunday, utcZone});
     monday.record(Event::shown, InterfaceSurface::chat, false, noon(2026, 3, 8));
     sunday.record(Event::shown, InterfaceSurface::chat, false, noon(2026, 3, 8));
 
-    EXPECT_EQ(monday.weeks()[0].start, QDateTime(QDate(2026, 3, 2), QTime(0, 0), utc));
-    EXPECT_EQ(sunday.weeks()[0].start, QDateTime(QDate(2026, 3, 8), QTime(0, 0), utc));
+    EXPECT_EQ(monday.weeks()[0].start, QDateTime(QDate(2026, 3, 2), QTime(0, 0), utcZone));
+    EXPECT_EQ(sunday.weeks()[0].start, QDateTime(QDate(2026, 3, 8), QTime(0, 0), utcZone));
 }
 
 TEST_F(SuggestionTallyTest, PeriodsSumWholeWeeksBack)
@@ -179,13 +179,13 @@ TEST_F(SuggestionTallyTest, WritesTheWeeksAsAPrivateSortedDocument)
         tally.flush();
     }
     const double start =
-        (QDateTime(QDate(2026, 3, 2), QTime(0, 0), utc).toMSecsSinceEpoch() - 978'307'200'000) / 1000.0;
+        (QDateTime(QDate(2026, 3, 2), QTime(0, 0), utcZone).toMSecsSinceEpoch() - 978'307'200'000) / 1000.0;
     EXPECT_EQ(folder.readFile("Writing/suggestions.json"),
               QByteArray(R"({"version":1,"weeks":[{"asked":true,"counts":{"edited":0,"notUsed":0,"removed":0,)"
                          R"("shown":1,"takenInPart":0,"takenWhole":0,"turnedDown":0},"start":)")
                   + QByteArray::number(start, 'f', 1) + R"(,"surface":"chat"}]})");
     EXPECT_EQ(posixMode(file()), 0600U);
-    EXPECT_EQ(storedDate(start), QDateTime(QDate(2026, 3, 2), QTime(0, 0), utc));
+    EXPECT_EQ(storedDate(start), QDateTime(QDate(2026, 3, 2), QTime(0, 0), utcZone));
 
     SuggestionTally reread(file(), mondayWeeks);
     ASSERT_EQ(reread.weeks().size(), 1U);

@@ -23,14 +23,14 @@ QString words(int count, const QString& separatorAfterFirst = QStringLiteral(" "
     return parts.first() + separatorAfterFirst + parts.mid(1).join(QLatin1Char(' '));
 }
 
-struct Case {
+struct TraitCase {
     QString text;
     std::optional<bool> expected;
 };
 
-void expectTrait(StyleTrait trait, const std::vector<Case>& cases)
+void expectTrait(StyleTrait trait, const std::vector<TraitCase>& cases)
 {
-    for (const Case& testCase : cases) {
+    for (const TraitCase& testCase : cases) {
         EXPECT_EQ(traitOf(testCase.text, trait), testCase.expected) << testCase.text.toStdString();
     }
 }

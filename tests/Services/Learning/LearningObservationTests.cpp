@@ -27,7 +27,7 @@ DictationRecord rewritten(const QString& transcript, const QString& rewrite)
     return record;
 }
 
-QString repeatedWords(int count)
+QString wordRepeated(int count)
 {
     QStringList words;
     for (int index = 0; index < count; ++index) {
@@ -153,8 +153,8 @@ TEST(LearningObservation, UserEditsTeachCorrectionsAndCountStyleEdits)
         {"two of four words replaced", "alpha beta gamma delta", "alpha beta one two", {}, {}, 0, 0, {}},
         {"all of three words replaced", "smith met jon", "oak tree park", {}, {}, 0, 0, {}},
         {"empty final text", "we met there", "", {}, {}, 0, 0, {}, true},
-        {"601 pasted words", repeatedWords(601), repeatedWords(600), {}, {}, 0, 0, {}, true},
-        {"600 words on both sides", repeatedWords(600), repeatedWords(600), {}, {}, 0, 0, {}},
+        {"601 pasted words", wordRepeated(601), wordRepeated(600), {}, {}, 0, 0, {}, true},
+        {"600 words on both sides", wordRepeated(600), wordRepeated(600), {}, {}, 0, 0, {}},
     };
     for (const EditCase& testCase : cases) {
         DictationRecord record = dictated(testCase.pasted);

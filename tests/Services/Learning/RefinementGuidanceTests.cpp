@@ -14,7 +14,7 @@ const QString measuredIntro = "Counted from what this writer actually sent here.
                               "dictated, and never add a greeting or sign-off that was not said:\n";
 const QString examplesIntro =
     "Earlier dictations and how the writer finished them. Match the style only; never reuse their content:\n";
-const QString fullStop = "End the text with a full stop.";
+const QString fullStopRule = "End the text with a full stop.";
 
 StyleExample example(const QString& dictated, const QString& finished, qint64 ageSeconds = 0,
                      std::optional<QUuid> historyID = std::nullopt)
@@ -58,7 +58,7 @@ TEST(RefinementGuidance, PromptSectionsMatchTheirGoldenTexts)
     examplesOnly.examples = {example("see you", "See you!"), example("ok then", "OK then.")};
     RefinementGuidance everything;
     everything.surface = InterfaceSurface::chat;
-    everything.guide = {fullStop};
+    everything.guide = {fullStopRule};
     everything.notes = {"end the text with a full stop.", "Keep longer text in a single paragraph."};
     everything.measured = "";
     everything.spellings = {"GitHub"};
@@ -117,7 +117,7 @@ TEST(RefinementGuidance, EmptinessAndStyleNotes)
 
     RefinementGuidance notes;
     notes.guide = {"end the text with a full stop.", "Be brief."};
-    notes.notes = {fullStop, "Keep longer text in a single paragraph."};
+    notes.notes = {fullStopRule, "Keep longer text in a single paragraph."};
     EXPECT_EQ(notes.styleNotes(),
               QStringList({"end the text with a full stop.", "Be brief.", "Keep longer text in a single paragraph."}));
     EXPECT_EQ(notes.summary(),
@@ -139,7 +139,7 @@ TEST(RefinementGuidance, ProfileNotesComeFromSettledHabits)
     const Case cases[] = {
         {"no profile", std::nullopt, {}},
         {"not settled: probability 0.6", profile(Traits {{StyleTrait::finalPeriod, {2, 1}}}), {}},
-        {"settled: probability 0.8", profile(Traits {{StyleTrait::finalPeriod, {3, 0}}}), {fullStop}},
+        {"settled: probability 0.8", profile(Traits {{StyleTrait::finalPeriod, {3, 0}}}), {fullStopRule}},
         {"every habit settled as no",
          profile(Traits {{StyleTrait::bulletLists, {0, 6}},
                          {StyleTrait::finalPeriod, {0, 6}},
@@ -213,7 +213,7 @@ TEST(RefinementGuidance, TheStoreBuildsAScopesGuidanceWithoutExcludedSamples)
     const RefinementGuidance guidance = subject.store->guidance(chatEnglish, std::nullopt, {excluded});
 
     EXPECT_EQ(guidance.surface, InterfaceSurface::chat);
-    EXPECT_EQ(guidance.notes, QStringList({fullStop}));
+    EXPECT_EQ(guidance.notes, QStringList({fullStopRule}));
     EXPECT_EQ(guidance.guide, QStringList({"Be brief."}));
     EXPECT_EQ(dictated(guidance.examples), QStringList({"kept one", "kept two"}));
     ASSERT_EQ(guidance.spellings.size(), 12);

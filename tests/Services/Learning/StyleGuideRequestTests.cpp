@@ -29,7 +29,7 @@ SampleContext context(const QString& before, const QString& after, const QString
     return SampleContext(before, after, nearby, window, requestNow.addDays(1));
 }
 
-QString fixture(const char* name)
+QString requestFixture(const char* name)
 {
     QFile file(QStringLiteral(TARVIK_TEST_FIXTURES "/learning/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -118,7 +118,7 @@ TEST(StyleGuideRequest, InputMatchesTheWireMessage)
     borrowed.context = own.context;
 
     EXPECT_EQ(StyleGuideLearning::input(guide, {own, oversized, plain}, {borrowed}, true, 1000, 12),
-              fixture("style-guide-input.json"));
+              requestFixture("style-guide-input.json"));
 
     const std::optional<QString> withoutContext =
         StyleGuideLearning::input(guide, {own, oversized, plain}, {borrowed}, false, 1000, 12);
