@@ -51,6 +51,8 @@ protected:
         fake->devices = devices;
         backend = fake.get();
         service = std::make_unique<AudioRecordingService>(std::move(fake), defaults, dataDirectory);
+        setups = std::make_unique<QSignalSpy>(service.get(), &AudioRecordingService::setupFinished);
+        setupsSeen = 0;
         QCoreApplication::processEvents();
     }
 
@@ -60,10 +62,12 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return backend->isCapturing(); }));
     }
 
+    // A recording whose capture already runs can finish its set-up inside startRecording(), so
+    // every set-up is counted from the service's start.
     void waitForFile()
     {
-        QSignalSpy opened(service.get(), &AudioRecordingService::setupFinished);
-        ASSERT_TRUE(opened.wait(5000));
+        ASSERT_TRUE(setups->count() > setupsSeen || setups->wait(5000));
+        setupsSeen = setups->count();
     }
 
     std::optional<QString> stop(bool discardOutput = false)
@@ -90,6 +94,8 @@ protected:
     DefaultsStore defaults {folder.filePath(QStringLiteral("defaults.json"))};
     FakeAudioCaptureBackend* backend = nullptr;
     std::unique_ptr<AudioRecordingService> service;
+    std::unique_ptr<QSignalSpy> setups;
+    qsizetype setupsSeen = 0;
 };
 
 }
