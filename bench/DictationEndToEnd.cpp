@@ -357,19 +357,14 @@ int runDictations(const Arguments& arguments, Stages& stages)
 int main(int argc, char** argv)
 {
     Arguments arguments;
-    QStringList words;
-    for (int index = 0; index < argc; ++index) {
-        words << QString::fromLocal8Bit(argv[index]);
-    }
-    if (!parse(words, arguments)) {
+    if (!parse(commandLine(argc, argv), arguments)) {
         std::fprintf(
             stderr,
             "usage: %s [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N] [--idle-model PATH]\n",
             argv[0]);
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        std::fprintf(stderr, "Needs an X display and a session bus: run it under scripts/with-desktop-session.sh\n");
+    if (!hasDesktopSession()) {
         return 2;
     }
     const QTemporaryDir home;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -20,6 +21,27 @@
 namespace AppHome {
 
 inline const QString modelVariant = QStringLiteral("openai_whisper-tiny");
+
+// The command line as words, the program's name first.
+inline QStringList commandLine(int argc, char** argv)
+{
+    QStringList words;
+    for (int index = 0; index < argc; ++index) {
+        words << QString::fromLocal8Bit(argv[index]);
+    }
+    return words;
+}
+
+// Whether the app can be started here: it needs an X display and a session bus. Says how to get
+// them when not.
+inline bool hasDesktopSession()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        std::fprintf(stderr, "Needs an X display and a session bus: run it under scripts/with-desktop-session.sh\n");
+        return false;
+    }
+    return true;
+}
 
 // The app's settings and data go to a throwaway home, never the user's; apps started from here
 // inherit it.
