@@ -36,6 +36,8 @@ packages=(
   at-spi2-core openbox
   # real terminals and an editor to paste into, and a tray for the start-up benchmark
   xterm xfce4-terminal mousepad trayer
+  # the two apps where dictations once went missing, each pasted into by a landing test
+  libreoffice-writer libreoffice-gtk3 firefox-esr
   # opening tarvik:// addresses the way a desktop does
   xdg-utils desktop-file-utils
   # the font the screen-text tests draw their lines in

@@ -363,6 +363,30 @@ std::optional<std::vector<AtSpiObject>> AtSpiClient::children(const AtSpiObject&
     return objectsFrom(reply.arguments.first());
 }
 
+std::optional<std::vector<AtSpiObject>> AtSpiClient::descendantsInState(const AtSpiObject& object,
+                                                                         AtSpiState state)
+{
+    // The match rule (aiia{ss}iaiiasib): states as two 32-bit words, then attributes, roles and
+    // interfaces left empty. "All" of an empty set matches anything; "invalid" would match nothing.
+    constexpr int matchAll = 1;
+    constexpr uint canonicalOrder = 1;
+    constexpr int noLimit = 0;
+    const auto bit = static_cast<quint32>(state);
+    QDBusArgument rule;
+    rule.beginStructure();
+    rule << QList<int> {bit < 32 ? int(1U << bit) : 0, bit >= 32 ? int(1U << (bit - 32)) : 0} << matchAll
+         << QMap<QString, QString> {} << matchAll << QList<int> {} << matchAll << QStringList {} << matchAll << false;
+    rule.endStructure();
+    const Reply reply = call(object, QStringLiteral("org.a11y.atspi.Collection"), QStringLiteral("GetMatches"),
+                             {QVariant::fromValue(rule), canonicalOrder, noLimit, true});
+    if (reply.status != AtSpiCallStatus::answered || reply.arguments.isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<AtSpiObject> matches = objectsFrom(reply.arguments.first());
+    std::erase(matches, object);
+    return matches;
+}
+
 std::optional<AtSpiObject> AtSpiClient::window(const AtSpiObject& object)
 {
     // Deeper than any real window's tree; it stops a parent chain that loops.

@@ -5,6 +5,7 @@
 #include "Platform/AtSpi/AtSpiCallStatus.h"
 #include "Platform/AtSpi/AtSpiObject.h"
 #include "Platform/AtSpi/AtSpiObjectFacts.h"
+#include "Platform/AtSpi/AtSpiState.h"
 
 #include <QDBusConnection>
 #include <QMap>
@@ -78,6 +79,10 @@ public:
     std::optional<QString> helpText(const AtSpiObject& object);
     std::optional<AtSpiObject> parent(const AtSpiObject& object);
     std::optional<std::vector<AtSpiObject>> children(const AtSpiObject& object);
+    // The descendants whose state sets hold the state, in tree order (a container before what it
+    // holds): one question the app answers from its own tree. Nothing when the app lacks the
+    // Collection interface or the call fails.
+    std::optional<std::vector<AtSpiObject>> descendantsInState(const AtSpiObject& object, AtSpiState state);
     // The top-level window that holds the object: its ancestor whose parent is the app.
     std::optional<AtSpiObject> window(const AtSpiObject& object);
     // The objects this one stands in a relation of the given AT-SPI type with ("labelled by" is 2).

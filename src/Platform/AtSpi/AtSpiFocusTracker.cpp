@@ -126,6 +126,14 @@ std::optional<AtSpiObject> AtSpiFocusTracker::searchFocus(qint64 processId)
     if (!activeWindow) {
         return std::nullopt;
     }
+    // Most toolkits answer the question themselves, however deep the field lies (a document's
+    // paragraph sits behind hundreds of menu entries). A toolkit may mark the widget around the
+    // field focused too; the innermost one holds the keys. The bounded walk serves the rest.
+    const std::optional<std::vector<AtSpiObject>> focused =
+        client_.descendantsInState(*activeWindow, AtSpiState::focused);
+    if (focused && !focused->empty()) {
+        return focused->back();
+    }
     std::deque<std::pair<AtSpiObject, int>> queue {{*activeWindow, 0}};
     for (int taken = 0; taken < maximumEntries && !queue.empty(); ++taken) {
         const auto [object, depth] = queue.front();

@@ -12,8 +12,8 @@ class QDBusMessage;
 
 // The object that holds the keyboard focus in each app. AT-SPI has no focus query, so this
 // follows the apps' focus events; for an app it has heard nothing from (a field focused before
-// Tarvik started), it searches that app's active window for the focused object, bounded like
-// the caret-holder search.
+// Tarvik started), it asks that app's active window for its focused descendant, or where the
+// app cannot answer, searches the window, bounded like the caret-holder search.
 //
 //     AtSpiFocusTracker::shared().start();                        // once, on the main thread
 //     const auto focus = AtSpiFocusTracker::shared().focusedObject(pid);   // any thread
