@@ -7,6 +7,7 @@
 #include "EndToEnd/CommitTimeline.h"
 #include "EndToEnd/DictationKey.h"
 #include "EndToEnd/Figures.h"
+#include "EndToEnd/ResponsiveWait.h"
 #include "EndToEnd/TimedSpeechEngine.h"
 #include "EndToEnd/TrayIconWatch.h"
 #include "EndToEnd/WavCaptureBackend.h"
@@ -321,8 +322,8 @@ int runDictations(const Arguments& arguments, Stages& stages)
         watch.emplace(field->element(), before, marks);
         marks.keyUp = Clock::now();
         key.set(false);
-        const bool ended = spoke && QTest::qWaitFor([&] { return marks.delivered && marks.readable != 0; }, 60000)
-            && QTest::qWaitFor([&] { return !controller.dictationSession().isActive(); }, 10000);
+        const bool ended = spoke && waitResponsively([&] { return marks.delivered && marks.readable != 0; }, 60000)
+            && waitResponsively([&] { return !controller.dictationSession().isActive(); }, 10000);
         watch.reset();
         if (!ended || !marks.closed || !engine.began || !engine.ended || !marks.cleaned || !marks.committed) {
             std::printf("Run %d did not finish: %s\n", run,

@@ -29,11 +29,23 @@ MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages, SetupGuideMake
     setIcon(QIcon(QStringLiteral(":/symbols/app-logo.svg")));
     TarvikQml::prepare(*engine());
     setResizeMode(QQuickView::SizeRootObjectToView);
-    showContent();
+    // The first run's guide is made at once, as it starts fetching a model by itself; the main
+    // view waits for the first showing, since an app that lives in the tray may never need it.
+    if (!defaults_.boolValue(mainWindowOnboardingKey)) {
+        showContent();
+    }
     connect(&defaults_, &DefaultsStore::valueChanged, this, [this](const QString& key) {
         if (key == mainWindowOnboardingKey) {
             // Queued: the guide that set it is still in the click that finished it.
-            QMetaObject::invokeMethod(this, &MainWindow::showContent, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // Before the first showing there is no content to swap yet.
+                    if (rootObject() && showContent() && showsMainView_ && isVisible()) {
+                        emit shown();
+                    }
+                },
+                Qt::QueuedConnection);
         }
     });
     resize(1200, 800);
@@ -46,11 +58,11 @@ MainWindow::~MainWindow()
     setSource(QUrl());
 }
 
-void MainWindow::showContent()
+bool MainWindow::showContent()
 {
     const bool onboarded = defaults_.boolValue(mainWindowOnboardingKey);
     if (rootObject() && onboarded == showsMainView_) {
-        return;
+        return false;
     }
     showsMainView_ = onboarded;
     if (onboarded) {
@@ -67,13 +79,14 @@ void MainWindow::showContent()
     for (const QQmlError& error : errors()) {
         QTextStream(stderr) << error.toString() << '\n';
     }
-    if (onboarded && isVisible()) {
-        emit shown();
-    }
+    return true;
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
+    if (!rootObject()) {
+        showContent();
+    }
     QQuickView::showEvent(event);
     if (showsMainView_) {
         emit shown();

@@ -164,6 +164,28 @@ TEST_F(MainWindowSetupGuideTest, AFirstRunShowsTheGuideAndFinishingLaterMidDownl
         << "the first run's guide goes with its view";
 }
 
+TEST_F(MainWindowSetupGuideTest, AnOnboardedUsersMainViewIsMadeOnlyWhenTheWindowFirstShows)
+{
+    services.defaults.setValue(guideOnboardingKey, true);
+    int homeMade = 0;
+    pages.add(SidebarItem::home, QStringLiteral("Views/Screens/Home/HomePage.qml"), [this, &homeMade] {
+        ++homeMade;
+        return home.makeViewModel(&navigator);
+    });
+    window = std::make_unique<MainWindow>(navigator, pages, services.maker, services.defaults);
+    int mainViewShown = 0;
+    QObject::connect(window.get(), &MainWindow::shown, window.get(), [&] { ++mainViewShown; });
+    EXPECT_EQ(window->rootObject(), nullptr) << "an app in the tray keeps no main view";
+    EXPECT_EQ(homeMade, 0);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("pageTitle")) != nullptr; }, 10000));
+    EXPECT_EQ(find(QStringLiteral("pageTitle"))->property("text").toString(), QStringLiteral("Home"));
+    EXPECT_EQ(homeMade, 1);
+    EXPECT_EQ(mainViewShown, 1);
+}
+
 TEST_F(MainWindowSetupGuideTest, ClosingTheAppDuringTheGuideLeavesNoViewReadingAGuideThatIsGone)
 {
     start();
