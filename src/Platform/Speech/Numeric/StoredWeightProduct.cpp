@@ -12,9 +12,6 @@ namespace {
 
 // Below this many weights, waking the other threads costs more than it saves.
 constexpr std::size_t parallelWeightCount = std::size_t {1} << 16;
-// The smallest share of rows a thread takes at a time. Shares shrink as the rows run out, so a
-// thread the system held back leaves less for the others to wait on.
-constexpr int smallestRowShare = 8;
 
 using StoredRowDot = float (*)(const std::byte*, const float*, std::size_t, InstructionSet);
 
@@ -45,7 +42,10 @@ void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, std::
     const auto rowCount = static_cast<std::ptrdiff_t>(outputWidth);
     onNumericThreads(outputWidth * width >= parallelWeightCount, [&] {
         std::vector<float> decoded(direct != nullptr ? 0 : width);
-#pragma omp for schedule(guided, smallestRowShare)
+        // Equal shares fixed in advance: a decoder step's products are small, and threads taking
+        // shares as they came free spent more time agreeing on the next share than a quiet
+        // machine's threads ever drift apart (at eight threads a step took a third longer).
+#pragma omp for schedule(static)
         for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
             const auto index = static_cast<std::size_t>(row);
             const std::byte* stored = weight.bytes().data() + index * rowBytes;
