@@ -129,14 +129,15 @@ bool WritingPaste::verifies(const WritingField& field) const
 void WritingPaste::verify(Deadline deadline, Completion completion)
 {
     // After the paste went out, any change of app, focus or field means the text cannot be
-    // confirmed, yet may have landed, so it is never tried again.
-    const WritingFieldPointer field =
-        mayRead_() && isFront() && environment_.focusIsCurrent(focus_) ? environment_.focused(pid_) : nullptr;
-    if (!field || !ticket_.target->isSame(*field) || field->isProtected()) {
+    // confirmed, yet may have landed, so it is never tried again. A read of the field that fails
+    // (a busy accessibility bus) is no such change: it is read again until the deadline.
+    const bool isStillThere = mayRead_() && isFront() && environment_.focusIsCurrent(focus_);
+    const WritingFieldPointer field = isStillThere ? environment_.focused(pid_) : nullptr;
+    if (!isStillThere || (field && (!ticket_.target->isSame(*field) || field->isProtected()))) {
         deliver(std::move(completion), WritingInsertionResult::uncertain);
         return;
     }
-    if (verifies(*field)) {
+    if (field && verifies(*field)) {
         deliver(std::move(completion), WritingInsertionResult::inserted);
         return;
     }

@@ -44,6 +44,10 @@ public:
             .focused = [this](qint64) -> WritingFieldPointer {
                 calls.push_back("focused");
                 const std::chrono::steady_clock::duration postedAt(pastedAt.load());
+                if (postedAt.count() != 0 && unreadableAfterPaste > 0) {
+                    --unreadableAfterPaste;
+                    return nullptr;
+                }
                 if (postedAt.count() != 0
                     && std::chrono::steady_clock::now().time_since_epoch() - postedAt >= showsAfter) {
                     return after;
@@ -116,6 +120,8 @@ public:
     std::atomic<bool> mayPost = true;
     std::atomic<bool> swallowedKeyHeld = false;
     std::chrono::milliseconds showsAfter = 0ms;
+    // How many reads of the focused field after the paste fail, as on a busy accessibility bus.
+    std::atomic<int> unreadableAfterPaste = 0;
     // When the paste went out, on the steady clock; 0 before.
     std::atomic<std::chrono::steady_clock::rep> pastedAt = 0;
     std::atomic<int> posts = 0;
@@ -139,6 +145,16 @@ TEST_F(WritingPasteTest, TextShownOnlyAfterTheDeadlineIsUncertain)
     showsAfter = 1000ms;
     EXPECT_EQ(resultOf(makePaste(QStringLiteral("😀 you"))), WritingInsertionResult::uncertain);
     EXPECT_EQ(posts, 1);
+}
+
+TEST_F(WritingPasteTest, AFailedReadOfTheFieldAfterThePasteIsReadAgainUntilTheDeadline)
+{
+    for (const auto& [failedReads, expected] : {std::pair {1, WritingInsertionResult::inserted},
+                                                std::pair {1000, WritingInsertionResult::uncertain}}) {
+        unreadableAfterPaste = failedReads;
+        pastedAt = 0;
+        EXPECT_EQ(resultOf(makePaste(QStringLiteral("😀 you"))), expected) << failedReads << " failed reads";
+    }
 }
 
 TEST_F(WritingPasteTest, ChecksRunInOrderAndTheFirstFailureEndsThePaste)
