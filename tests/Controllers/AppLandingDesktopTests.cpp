@@ -1,5 +1,11 @@
+#include "App/DictationKeyMonitor.h"
+#include "App/FakeDictationRecorder.h"
 #include "DictationCommitDesktopFixture.h"
+#include "Platform/X11/X11RawInputReader.h"
+#include "Platform/X11/XTestKeyboard.h"
+#include "Support/FakeInput.h"
 #include "Support/TemporaryFolder.h"
+#include "Utilities/DefaultsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,26 +100,57 @@ protected:
         return lines.isEmpty() ? QStringLiteral("no answer") : lines.first().section(QLatin1Char(' '), 1);
     }
 
+    // Starts the app in front and waits for its focused editable field.
+    FieldPointer startWithFieldFocused(const AppLaunch& launch)
+    {
+        if (!startInFront(launch)) {
+            ADD_FAILURE() << launch.name << " never showed its window in front";
+            return nullptr;
+        }
+        FieldPointer field;
+        if (!QTest::qWaitFor(
+                [&] {
+                    field = FocusedTextField::focused(*owner);
+                    return field && field->isEditable() == true;
+                },
+                launch.startMilliseconds)) {
+            ADD_FAILURE() << launch.name << " never focused an editable text field";
+            return nullptr;
+        }
+        return field;
+    }
+
     // A dictation started in the app's focused field, the clipboard then taken by another app,
     // and the commit; the field reads the dictation exactly.
     void expectLandsInEditor(const AppLaunch& launch)
     {
         const QString dictated = QStringLiteral("Dictated into %1 — exactly ✓").arg(QString::fromLatin1(launch.name));
-        ASSERT_TRUE(startInFront(launch)) << launch.name << " never showed its window in front";
-        FieldPointer field;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                field = FocusedTextField::focused(*owner);
-                return field && field->isEditable() == true;
-            },
-            launch.startMilliseconds))
-            << launch.name << " never focused an editable text field";
+        const FieldPointer field = startWithFieldFocused(launch);
+        ASSERT_TRUE(field);
         ASSERT_EQ(startDictation(), *owner);
         ASSERT_TRUE(window->command(QStringLiteral("copy ") + otherContent));
 
         EXPECT_EQ(commitDictation(dictated), QStringLiteral("followed %1").arg(*owner));
         EXPECT_EQ(awaitText(*field, dictated), dictated) << launch.name;
         EXPECT_EQ(clipboard(), dictated);
+    }
+
+    // Firefox ESR with a fresh profile, opening a page whose text area takes the focus.
+    static AppLaunch firefoxWithTextArea(const QString& firefox, TemporaryFolder& folder)
+    {
+        // No first-run pages and no default-browser question.
+        folder.writeFile(QStringLiteral("profile/user.js"),
+                         "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                         "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                         "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                         "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n");
+        folder.writeFile(QStringLiteral("page.html"),
+                         "<!doctype html><title>Page</title><textarea autofocus></textarea>\n");
+        return {"Firefox",
+                firefox,
+                {QStringLiteral("--no-remote"), QStringLiteral("--profile"), folder.filePath(QStringLiteral("profile")),
+                 QUrl::fromLocalFile(folder.filePath(QStringLiteral("page.html"))).toString()},
+                40000};
     }
 
     QProcess app;
@@ -194,20 +231,44 @@ TEST_F(AppLandingDesktopTest, DictationPastedIntoFirefoxReadsExactlyWhenItIsInst
     if (firefox.isEmpty()) {
         GTEST_SKIP() << "Firefox ESR is not installed (firefox-esr); not tried";
     }
-    // A fresh profile without the first-run pages and the default-browser question, and a page
-    // whose text area takes the focus.
     TemporaryFolder folder;
-    folder.writeFile(QStringLiteral("profile/user.js"),
-                     "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
-                     "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
-                     "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
-                     "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n");
-    folder.writeFile(QStringLiteral("page.html"),
-                     "<!doctype html><title>Page</title><textarea autofocus></textarea>\n");
-    expectLandsInEditor(
-        {"Firefox",
-         firefox,
-         {QStringLiteral("--no-remote"), QStringLiteral("--profile"), folder.filePath(QStringLiteral("profile")),
-          QUrl::fromLocalFile(folder.filePath(QStringLiteral("page.html"))).toString()},
-         40000});
+    expectLandsInEditor(firefoxWithTextArea(firefox, folder));
+}
+
+// Firefox shows its menu bar on a lone Alt tap, taking the focus from the page: with Right Alt
+// as the dictation key, every second dictation was lost. The key's monitor, as the app wires it,
+// makes each hold a combination, so ten dictations in a row all land.
+TEST_F(AppLandingDesktopTest, TenDictationsWithRightAltAllLandInFirefoxWhenItIsInstalled)
+{
+    const QString firefox = QStandardPaths::findExecutable(QStringLiteral("firefox-esr"));
+    if (firefox.isEmpty()) {
+        GTEST_SKIP() << "Firefox ESR is not installed (firefox-esr); not tried";
+    }
+    TemporaryFolder folder;
+    const FieldPointer field = startWithFieldFocused(firefoxWithTextArea(firefox, folder));
+    ASSERT_TRUE(field);
+    DefaultsStore store {folder.filePath(QStringLiteral("defaults.json"))};
+    X11RawInputReader reader;
+    XTestKeyboard keyboard;
+    FakeDictationRecorder recorder;
+    DictationKeyMonitor monitor {reader, store, [] { return false; }};
+    monitor.setRecorderControl(&recorder);
+    monitor.setLoneModifierMask([&keyboard] { return keyboard.tapInertKey(); });
+    monitor.setupHotkeyMonitoring();
+    FakeInput input;
+    ASSERT_TRUE(input.isAvailable()) << "needs an X display with XTest";
+
+    QString landed;
+    for (int dictation = 1; dictation <= 10; ++dictation) {
+        input.key(QStringLiteral("RALT"), true);
+        QTest::qWait(300);
+        input.key(QStringLiteral("RALT"), false);
+        QTest::qWait(200);
+        ASSERT_EQ(recorder.requests.count(QStringLiteral("start")), dictation) << "the key was not taken for dictation";
+        ASSERT_EQ(startDictation(), *owner) << "dictation " << dictation;
+        const QString dictated = QStringLiteral("Word %1. ").arg(dictation);
+        landed += dictated;
+        EXPECT_EQ(commitDictation(dictated), QStringLiteral("followed %1").arg(*owner)) << "dictation " << dictation;
+        ASSERT_EQ(awaitText(*field, landed), landed) << "dictation " << dictation;
+    }
 }
