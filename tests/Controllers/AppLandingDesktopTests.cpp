@@ -12,6 +12,7 @@
 #include <QMultiHash>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -30,10 +31,30 @@ struct AppLaunch {
 // the clipboard afterwards.
 class AppLandingDesktopTest : public DictationCommitDesktopFixture {
 protected:
+    // The app and all it started are gone before the next test starts its app on the same
+    // display: a window still closing could take the focus from the next app's field.
     void TearDown() override
     {
-        if (owner && *owner != app.processId()) {
-            ::kill(static_cast<pid_t>(*owner), SIGTERM);
+        std::vector<qint64> tree = app.processId() > 0 ? processTree(app.processId()) : std::vector<qint64> {};
+        if (owner) {
+            tree.push_back(*owner);
+        }
+        for (const qint64 process : tree) {
+            ::kill(static_cast<pid_t>(process), SIGTERM);
+        }
+        // A process that ended but was not yet reaped by its parent is gone too.
+        const auto isGone = [](qint64 process) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                return true;
+            }
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+        };
+        if (!QTest::qWaitFor([&] { return std::ranges::all_of(tree, isGone); }, 10000)) {
+            for (const qint64 process : tree) {
+                ::kill(static_cast<pid_t>(process), SIGKILL);
+            }
         }
         stopProcess(app);
     }
