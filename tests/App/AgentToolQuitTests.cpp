@@ -26,18 +26,6 @@ QByteArray stubbornTool(const QString& started)
           "wait\n";
 }
 
-// Still running: there, and not a zombie waiting for whoever inherited it.
-bool isRunning(pid_t pid)
-{
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray line = status.readAll();
-    const qsizetype nameEnd = line.lastIndexOf(')');
-    return nameEnd >= 0 && line.mid(nameEnd + 2, 1) != "Z";
-}
-
 }
 
 TEST(AgentToolQuit, QuittingLeavesNoToolBehindEvenOneIgnoringSIGTERM)
@@ -76,16 +64,16 @@ TEST(AgentToolQuit, QuittingLeavesNoToolBehindEvenOneIgnoringSIGTERM)
     ASSERT_EQ(parts.size(), 2);
     const pid_t tool = parts[0].toInt();
     const pid_t child = parts[1].toInt();
-    ASSERT_TRUE(isRunning(tool) && isRunning(child));
+    ASSERT_TRUE(isProcessRunning(tool) && isProcessRunning(child));
 
     ::kill(pid_t(host.processId()), SIGTERM);
     EXPECT_TRUE(host.waitForFinished(30000));
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !isRunning(tool) && !isRunning(child); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isProcessRunning(tool) && !isProcessRunning(child); }, 10000));
     for (const pid_t left : {tool, child}) {
-        if (isRunning(left)) {
+        if (isProcessRunning(left)) {
             ::kill(left, SIGKILL);
         }
     }

@@ -4,6 +4,7 @@
 #include "Platform/X11/X11RawInputReader.h"
 #include "Platform/X11/XTestKeyboard.h"
 #include "Support/FakeInput.h"
+#include "Support/HelperProcess.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -42,16 +43,7 @@ protected:
         for (const qint64 process : tree) {
             ::kill(static_cast<pid_t>(process), SIGTERM);
         }
-        // A process that ended but was not yet reaped by its parent is gone too.
-        const auto isGone = [](qint64 process) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-            if (!stat.open(QIODevice::ReadOnly)) {
-                return true;
-            }
-            const QByteArray line = stat.readAll();
-            return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-        };
-        if (!QTest::qWaitFor([&] { return std::ranges::all_of(tree, isGone); }, 10000)) {
+        if (!QTest::qWaitFor([&] { return std::ranges::none_of(tree, isProcessRunning); }, 10000)) {
             for (const qint64 process : tree) {
                 ::kill(static_cast<pid_t>(process), SIGKILL);
             }

@@ -1,6 +1,7 @@
 #include "Support/HelperProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 void stopProcess(QProcess& process)
 {
@@ -78,4 +79,16 @@ bool HelperProcess::waitForLine(const QByteArray& expected, int milliseconds, QS
         process_.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
     }
     return false;
+}
+
+bool isProcessRunning(qint64 process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // "pid (name) state …", where the name may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd >= 0 && line.mid(nameEnd + 2, 1) != "Z";
 }

@@ -9,6 +9,10 @@
 // Stops a child process: asked first, then killed.
 void stopProcess(QProcess& process);
 
+// Whether a process still runs: there, and not a zombie waiting to be reaped by whoever
+// inherited it, which is gone enough.
+bool isProcessRunning(qint64 process);
+
 // A helper program of the tests (tests/Helpers) run as a child process and steered through its
 // standard input, one command a line; it answers on standard output. Stopped when this goes.
 class HelperProcess {

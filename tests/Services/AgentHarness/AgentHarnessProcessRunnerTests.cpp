@@ -2,6 +2,7 @@
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
 #include "Services/AgentHarness/AgentHarnessProcessRunner.h"
 #include "Support/AwaitTask.h"
+#include "Support/HelperProcess.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/CancellationError.h"
 
@@ -46,17 +47,6 @@ int countLines(const QString& path, const QByteArray& line)
         return 0;
     }
     return int(file.readAll().split('\n').count(line));
-}
-
-bool processIsGone(pid_t pid)
-{
-    // A descendant reparented to a reaper that never reaps stays a zombie, which is gone enough.
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return true;
-    }
-    const QByteArray fields = status.readAll();
-    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 // A signal mask from /proc/<pid>/status, bit n - 1 standing for signal n.
@@ -208,7 +198,7 @@ TEST_F(AgentHarnessProcessRunnerTest, DescendantHoldingTheOutputGetsTheResultOne
 
     const pid_t descendant = outcome.result->standardOutput.trimmed().toInt();
     ASSERT_GT(descendant, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processIsGone(descendant); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isProcessRunning(descendant); }, 5000));
     EXPECT_TRUE(waitForExit());
 }
 
@@ -393,6 +383,6 @@ TEST_F(AgentHarnessProcessRunnerTest, KillRemainingWaitsForChildrenThatObeyAndKi
     const qsizetype at = text.indexOf("child ");
     ASSERT_GE(at, 0);
     const pid_t child = text.mid(at + 6, text.indexOf('\n', at) - at - 6).toInt();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processIsGone(child); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isProcessRunning(child); }, 10000));
     EXPECT_TRUE(waitForExit());
 }

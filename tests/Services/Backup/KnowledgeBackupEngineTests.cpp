@@ -6,6 +6,7 @@
 #include "Services/Backup/KnowledgeBackupError.h"
 #include "Services/Backup/KnowledgeBackupService.h"
 #include "Support/AwaitTask.h"
+#include "Support/HelperProcess.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -29,18 +30,6 @@ KnowledgeEntry note(const QString& subject, const QString& text)
     return KnowledgeEntry::make(QUuid::createUuid(), KnowledgeKind::person, subject, text, {},
                                 QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC), std::nullopt, std::nullopt, 1,
                                 {});
-}
-
-// Gone, or ended and waiting only to be reaped.
-bool isRunning(pid_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray line = stat.readAll();
-    const qsizetype state = line.lastIndexOf(')') + 2;
-    return state < line.size() && line[state] != 'Z';
 }
 
 class KnowledgeBackupEngineTest : public ::testing::Test {
@@ -278,7 +267,7 @@ TEST_F(KnowledgeBackupEngineTest, AHungCommandIsStoppedAtItsLimit)
     EXPECT_EQ(service->settings().lastError, sentence(KnowledgeBackupError::Case::timedOut));
     const pid_t hung = folder.readFile("hung.pid").trimmed().toInt();
     ASSERT_GT(hung, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !isRunning(hung); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isProcessRunning(hung); }, 10000));
 
     // The stopped run holds itself until git is reaped; it must not outlive the test program.
     EXPECT_TRUE(
