@@ -29,7 +29,7 @@ const float* headStart(ConstMatrixView rows, std::size_t firstColumn)
 
 const std::byte* headStart(const HalfMatrix& rows, std::size_t firstColumn)
 {
-    return rows.row(0) + firstColumn * sizeof(std::uint16_t);
+    return rows.block(firstColumn / rows.blockWidth()) + firstColumn % rows.blockWidth() * sizeof(std::uint16_t);
 }
 
 // How many numbers one row starts after the one before.
@@ -40,7 +40,7 @@ std::size_t headRowStride(ConstMatrixView rows)
 
 std::size_t headRowStride(const HalfMatrix& rows)
 {
-    return rows.columns();
+    return rows.blockWidth();
 }
 
 // Attention for a few queries, one head of one query per task: its scores over the keys it sees,
@@ -124,6 +124,10 @@ void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix
 {
     if (!hasWork(queries, keys, values, headCount, mask, output)) {
         return;
+    }
+    const std::size_t headWidth = queries.columns() / headCount;
+    if (keys.blockWidth() % headWidth != 0 || values.blockWidth() % headWidth != 0) {
+        throw std::invalid_argument("Attention heads must not straddle the column blocks of half-precision keys");
     }
     if (queries.rows() <= fewQueryLimit) {
         attendFewQueries(queries, keys, values, headCount, mask, output);

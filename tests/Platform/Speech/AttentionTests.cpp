@@ -77,18 +77,22 @@ TEST_P(Attention, MatchesTheDefinition)
     expectNear(output, referenceAttention(q, k, v, c.heads, c.mask));
 }
 
-// Keys and values in half precision give the definition's result for the halves' values.
+// Keys and values in half precision give the definition's result for the halves' values, stored
+// whole or a head's columns together.
 TEST_P(Attention, OverHalfPrecisionMatchesTheDefinition)
 {
     const AttentionCase& c = GetParam();
     const Matrix q(c.queries, c.width, randomValues(c.queries * c.width, 31, 2.0f));
-    const HalfMatrix k(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 32, 2.0f)));
-    const HalfMatrix v(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 33)));
-    Matrix output(c.queries, c.width);
+    for (const std::size_t blocks : {std::size_t {1}, c.heads}) {
+        const HalfMatrix k(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 32, 2.0f)), blocks);
+        const HalfMatrix v(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 33)), blocks);
+        Matrix output(c.queries, c.width);
 
-    attention(q, k, v, c.heads, c.mask, output);
+        attention(q, k, v, c.heads, c.mask, output);
 
-    expectNear(output, referenceAttention(q, k.toMatrix(), v.toMatrix(), c.heads, c.mask));
+        SCOPED_TRACE(blocks);
+        expectNear(output, referenceAttention(q, k.toMatrix(), v.toMatrix(), c.heads, c.mask));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,6 +110,14 @@ TEST(AttentionShapes, WidthThatDoesNotSplitIntoHeadsIsRefused)
     const Matrix q(2, 10);
     Matrix output(2, 10);
     EXPECT_THROW(attention(q, q, q, 3, AttentionMask::none, output), std::invalid_argument);
+}
+
+TEST(AttentionShapes, HeadsStraddlingTheBlocksOfHalvesAreRefused)
+{
+    const Matrix q(1, 12);
+    const HalfMatrix inThrees(Matrix(4, 12), 3);
+    Matrix output(1, 12);
+    EXPECT_THROW(attention(q, inThrees, inThrees, 2, AttentionMask::none, output), std::invalid_argument);
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "Platform/Speech/InstructionSet.h"
 #include "Platform/Speech/NumericThreads.h"
 
-#include <algorithm>
 #include <immintrin.h>
+#include <stdexcept>
+#include <string>
 
 namespace Speech {
 
@@ -30,25 +31,38 @@ __attribute__((target("avx2,fma,f16c"))) void roundRowAvx2(const float* from, st
 
 } // namespace
 
-HalfMatrix::HalfMatrix(ConstMatrixView values)
+HalfMatrix::HalfMatrix(ConstMatrixView values, std::size_t blockCount)
     : rows_(values.rows())
     , columns_(values.columns())
+    , blockWidth_(blockCount == 0 ? 0 : columns_ / blockCount)
     , values_(rows_ * columns_)
 {
+    if (blockCount == 0 || columns_ % blockCount != 0) {
+        throw std::invalid_argument("A half matrix's " + std::to_string(columns_) + " columns do not split into "
+                                    + std::to_string(blockCount) + " equal blocks");
+    }
     const auto roundRow = bestInstructionSet() == InstructionSet::avx2 ? roundRowAvx2 : roundRowScalar;
     const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rowCount >= 64)
     for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
-        roundRow(values.row(index).data(), values_.data() + index * columns_, columns_);
+        for (std::size_t block = 0; block < blockCount; ++block) {
+            roundRow(values.row(index).data() + block * blockWidth_,
+                     values_.data() + (block * rows_ + index) * blockWidth_, blockWidth_);
+        }
     }
 }
 
 Matrix HalfMatrix::toMatrix() const
 {
     Matrix matrix(rows_, columns_);
-    std::transform(values_.begin(), values_.end(), matrix.values().begin(), halfToFloat);
+    for (std::size_t row = 0; row < rows_; ++row) {
+        for (std::size_t column = 0; column < columns_; ++column) {
+            const std::size_t block = column / blockWidth_;
+            matrix(row, column) = halfToFloat(values_[(block * rows_ + row) * blockWidth_ + column % blockWidth_]);
+        }
+    }
     return matrix;
 }
 

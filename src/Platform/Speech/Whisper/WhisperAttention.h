@@ -19,6 +19,8 @@ class WhisperAttention {
 public:
     WhisperAttention(const WhisperModelFile& file, const std::string& prefix, int headCount);
 
+    std::size_t headCount() const { return headCount_; }
+
     // Writes the keys and values of `source` rows into `keys` and `values`, which have as many rows.
     void projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values) const;
 

@@ -47,7 +47,8 @@ WhisperDecoderState WhisperDecoder::start(ConstMatrixView encodedAudio) const
     for (const Layer& layer : layers_) {
         layer.crossAttention.projectKeysAndValues(encodedAudio, keys, values);
         state.layers.push_back(WhisperDecoderState::Layer {
-            HalfMatrix(keys), HalfMatrix(values), Matrix(contextLength_, width_), Matrix(contextLength_, width_)});
+            HalfMatrix(keys, layer.crossAttention.headCount()),
+            HalfMatrix(values, layer.crossAttention.headCount()), Matrix(contextLength_, width_), Matrix(contextLength_, width_)});
     }
     return state;
 }

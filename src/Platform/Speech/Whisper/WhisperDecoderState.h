@@ -14,7 +14,9 @@ namespace Speech {
 class WhisperDecoderState {
 public:
     struct Layer {
-        HalfMatrix crossKeys; // [audio positions, width], read at every step: half the bytes of floats
+        // [audio positions, width], read at every step: half the bytes of floats, each head's
+        // columns stored together
+        HalfMatrix crossKeys;
         HalfMatrix crossValues;
         Matrix selfKeys; // [text context, width]; the first `length` rows are filled
         Matrix selfValues;

@@ -3,7 +3,9 @@
 #include "Platform/Speech/SpeechTestData.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 using namespace Speech;
 
@@ -20,14 +22,39 @@ TEST(HalfMatrix, RoundsEachValueToTheNearestHalf)
     std::copy(std::begin(edges), std::end(edges), values.begin());
     const Matrix floats(99, 21, values);
 
-    const HalfMatrix halves(floats);
-    const Matrix widened = halves.toMatrix();
+    for (const std::size_t blocks : {1u, 3u, 21u}) {
+        const HalfMatrix halves(floats, blocks);
+        const Matrix widened = halves.toMatrix();
 
-    ASSERT_EQ(widened.rows(), 99u);
-    ASSERT_EQ(widened.columns(), 21u);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        ASSERT_EQ(widened.values()[i], halfToFloat(floatToHalf(values[i]))) << values[i];
+        ASSERT_EQ(widened.rows(), 99u);
+        ASSERT_EQ(widened.columns(), 21u);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ASSERT_EQ(widened.values()[i], halfToFloat(floatToHalf(values[i]))) << values[i] << " in " << blocks;
+        }
     }
+}
+
+// A block holds its columns of every row before the next block begins.
+TEST(HalfMatrix, StoresEachColumnBlockWhole)
+{
+    const Matrix floats(2, 4, {1, 2, 3, 4, 5, 6, 7, 8});
+
+    const HalfMatrix halves(floats, 2);
+
+    ASSERT_EQ(halves.blockWidth(), 2u);
+    std::uint16_t second[4];
+    std::memcpy(second, halves.block(1), sizeof second);
+    EXPECT_EQ(halfToFloat(second[0]), 3.0f);
+    EXPECT_EQ(halfToFloat(second[1]), 4.0f);
+    EXPECT_EQ(halfToFloat(second[2]), 7.0f);
+    EXPECT_EQ(halfToFloat(second[3]), 8.0f);
+}
+
+TEST(HalfMatrix, ColumnsThatDoNotSplitIntoTheBlocksAreRefused)
+{
+    const Matrix floats(2, 4);
+    EXPECT_THROW(HalfMatrix(floats, 3), std::invalid_argument);
+    EXPECT_THROW(HalfMatrix(floats, 0), std::invalid_argument);
 }
 
 } // namespace
