@@ -35,11 +35,23 @@ __attribute__((target("avx2,fma"))) void geluAvx2(float* values, std::size_t cou
 
 constexpr std::size_t chunkLength = 16384;
 
+using GeluKernel = void (*)(float*, std::size_t);
+
+GeluKernel geluKernel(InstructionSet instructions)
+{
+    return usableInstructionSet(instructions) == InstructionSet::avx2 ? geluAvx2 : geluScalar;
+}
+
 } // namespace
+
+void geluOnCallingThread(std::span<float> values, InstructionSet instructions)
+{
+    geluKernel(instructions)(values.data(), values.size());
+}
 
 void gelu(std::span<float> values, InstructionSet instructions)
 {
-    const auto apply = usableInstructionSet(instructions) == InstructionSet::avx2 ? geluAvx2 : geluScalar;
+    const GeluKernel apply = geluKernel(instructions);
     const auto chunkCount = static_cast<std::ptrdiff_t>((values.size() + chunkLength - 1) / chunkLength);
     onNumericThreads(chunkCount > 1, [&] {
 #pragma omp for schedule(static)

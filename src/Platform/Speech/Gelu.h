@@ -10,4 +10,7 @@ namespace Speech {
 // form, not the tanh approximation. On the threads of the caller's region if it runs in one.
 void gelu(std::span<float> values, InstructionSet instructions = bestInstructionSet());
 
+// The same on the calling thread alone, for a share of values a thread of a region already has.
+void geluOnCallingThread(std::span<float> values, InstructionSet instructions = bestInstructionSet());
+
 } // namespace Speech

@@ -8,8 +8,17 @@
 
 namespace Speech {
 
-// Whether a product replaces its output or is added to it (a residual connection).
-enum class ProductOutput { replace, add };
+// Whether a product replaces its output, is added to it (a residual connection), or replaces
+// it through GELU (the first layer of a feed-forward block).
+enum class ProductOutput { replace, add, gelu };
+
+// One of several products of the same input, see multiplyStoredWeights.
+struct StoredWeightOutput {
+    const GgmlTensor* weight;
+    std::span<const float> bias;
+    MatrixView output;
+    ProductOutput mode = ProductOutput::replace;
+};
 
 // output = input·Wᵀ + bias (or output += that) for a linear weight W [out, in] still in its
 // stored type, with bias [out] or empty. Each row of W is read once and met by every input row
@@ -21,5 +30,10 @@ enum class ProductOutput { replace, add };
 void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, std::span<const float> bias,
                           MatrixView output, ProductOutput mode = ProductOutput::replace,
                           InstructionSet instructions = bestInstructionSet());
+
+// The same for several weights that take one input (an attention's query, key and value), as one
+// share-out of all their rows: the threads meet once after them all, not after each.
+void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOutput> products,
+                           InstructionSet instructions = bestInstructionSet());
 
 } // namespace Speech

@@ -1,5 +1,7 @@
 #include "Platform/Speech/Whisper/WhisperAttention.h"
 
+#include <stdexcept>
+
 namespace Speech {
 
 WhisperAttention::WhisperAttention(const WhisperModelFile& file, const std::string& prefix, int headCount)
@@ -13,30 +15,30 @@ WhisperAttention::WhisperAttention(const WhisperModelFile& file, const std::stri
 
 void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values) const
 {
-    key_.apply(source, keys);
-    value_.apply(source, values);
+    WhisperLinear::applyEach(source, {{key_, keys}, {value_, values}});
 }
 
-template <typename KeysAndValues>
-void WhisperAttention::attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values,
-                                AttentionMask mask, const WhisperAttentionScratch& scratch, MatrixView residual) const
+void WhisperAttention::attendToItselfAdding(ConstMatrixView input, MatrixView keys, MatrixView values,
+                                            AttentionMask mask, const WhisperAttentionScratch& scratch,
+                                            MatrixView residual) const
 {
-    query_.apply(input, scratch.queries);
+    if (keys.rows() < input.rows() || values.rows() != keys.rows()) {
+        throw std::invalid_argument("Self-attention needs a key and value row for each of its input rows");
+    }
+    const std::size_t first = keys.rows() - input.rows();
+    WhisperLinear::applyEach(input, {{query_, scratch.queries},
+                                     {key_, keys.rowBlock(first, input.rows())},
+                                     {value_, values.rowBlock(first, input.rows())}});
     attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed);
     out_.apply(scratch.mixed, residual, ProductOutput::add);
-}
-
-void WhisperAttention::attendAdding(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values,
-                                    AttentionMask mask, const WhisperAttentionScratch& scratch,
-                                    MatrixView residual) const
-{
-    attendTo(input, keys, values, mask, scratch, residual);
 }
 
 void WhisperAttention::attendAdding(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values,
                                     const WhisperAttentionScratch& scratch, MatrixView residual) const
 {
-    attendTo(input, keys, values, AttentionMask::none, scratch, residual);
+    query_.apply(input, scratch.queries);
+    attention(scratch.queries, keys, values, headCount_, AttentionMask::none, scratch.mixed);
+    out_.apply(scratch.mixed, residual, ProductOutput::add);
 }
 
 } // namespace Speech

@@ -24,18 +24,18 @@ public:
     // Writes the keys and values of `source` rows into `keys` and `values`, which have as many rows.
     void projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values) const;
 
-    // Adds the attention output of `input`, through the output projection, to `residual`.
-    void attendAdding(ConstMatrixView input, ConstMatrixView keys, ConstMatrixView values, AttentionMask mask,
-                      const WhisperAttentionScratch& scratch, MatrixView residual) const;
-    // The same over keys and values kept in half precision (the audio's, in the decoder).
+    // Adds the self-attention output of `input`, through the output projection, to `residual`.
+    // `keys` and `values` hold a row for every position attended to, the input's last: the
+    // input's own keys and values are written into those last rows first (for a decoder step,
+    // the new rows of its cache).
+    void attendToItselfAdding(ConstMatrixView input, MatrixView keys, MatrixView values, AttentionMask mask,
+                              const WhisperAttentionScratch& scratch, MatrixView residual) const;
+    // Adds the attention output of `input` over keys and values kept in half precision (the
+    // audio's, in the decoder), through the output projection, to `residual`.
     void attendAdding(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values,
                       const WhisperAttentionScratch& scratch, MatrixView residual) const;
 
 private:
-    template <typename KeysAndValues>
-    void attendTo(ConstMatrixView input, const KeysAndValues& keys, const KeysAndValues& values, AttentionMask mask,
-                  const WhisperAttentionScratch& scratch, MatrixView residual) const;
-
     WhisperLinear query_;
     WhisperLinear key_;
     WhisperLinear value_;

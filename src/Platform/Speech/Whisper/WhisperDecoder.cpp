@@ -109,11 +109,9 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
             WhisperDecoderState::Layer& cache = state.layers[index];
 
             layer.selfAttentionNorm.apply(x, normalised);
-            layer.selfAttention.projectKeysAndValues(normalised, cache.selfKeys.view().rowBlock(first, count),
-                                                     cache.selfValues.view().rowBlock(first, count));
-            layer.selfAttention.attendAdding(normalised, cache.selfKeys.view().rowBlock(0, total),
-                                             cache.selfValues.view().rowBlock(0, total), AttentionMask::causal,
-                                             attentionScratch, x);
+            layer.selfAttention.attendToItselfAdding(normalised, cache.selfKeys.view().rowBlock(0, total),
+                                                     cache.selfValues.view().rowBlock(0, total),
+                                                     AttentionMask::causal, attentionScratch, x);
             layer.crossAttentionNorm.apply(x, normalised);
             layer.crossAttention.attendAdding(normalised, cache.crossKeys, cache.crossValues, attentionScratch, x);
             layer.mlpNorm.apply(x, normalised);

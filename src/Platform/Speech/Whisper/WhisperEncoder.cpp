@@ -56,9 +56,8 @@ Matrix WhisperEncoder::encode(ConstMatrixView melWindow) const
     const WhisperAttentionScratch attentionScratch {workspace->queries, workspace->mixed};
     for (const Layer& layer : layers_) {
         layer.attentionNorm.apply(x, workspace->normalised);
-        layer.attention.projectKeysAndValues(workspace->normalised, workspace->keys, workspace->values);
-        layer.attention.attendAdding(workspace->normalised, workspace->keys, workspace->values, AttentionMask::none,
-                                     attentionScratch, x);
+        layer.attention.attendToItselfAdding(workspace->normalised, workspace->keys, workspace->values,
+                                             AttentionMask::none, attentionScratch, x);
         layer.mlpNorm.apply(x, workspace->normalised);
         layer.mlp.applyAdding(workspace->normalised, workspace->hidden, x);
     }

@@ -1,8 +1,10 @@
 #include "Platform/Speech/Whisper/WhisperLinear.h"
 
+#include "Platform/Speech/Gelu.h"
 #include "Platform/Speech/MatrixProduct.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Speech {
 
@@ -22,13 +24,37 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutpu
     }
     const Matrix widened = weight_->toMatrix();
     multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, mode == ProductOutput::add ? 1.0f : 0.0f);
-    if (bias_.values().empty()) {
+    if (!bias_.values().empty()) {
+        for (std::size_t row = 0; row < output.rows(); ++row) {
+            const std::span<float> values = output.row(row);
+            std::transform(values.begin(), values.end(), bias_.values().begin(), values.begin(), std::plus<>());
+        }
+    }
+    if (mode != ProductOutput::gelu) {
+        return;
+    }
+    if (output.rowStride() == output.columns()) {
+        gelu(std::span<float>(output.data(), output.rows() * output.columns()));
         return;
     }
     for (std::size_t row = 0; row < output.rows(); ++row) {
-        const std::span<float> values = output.row(row);
-        std::transform(values.begin(), values.end(), bias_.values().begin(), values.begin(), std::plus<>());
+        gelu(output.row(row));
     }
+}
+
+void WhisperLinear::applyEach(ConstMatrixView input, std::initializer_list<Output> outputs)
+{
+    if (input.rows() > storedWeightRowLimit) {
+        for (const Output& each : outputs) {
+            each.linear.apply(input, each.output);
+        }
+        return;
+    }
+    std::vector<StoredWeightOutput> products;
+    for (const Output& each : outputs) {
+        products.push_back({each.linear.weight_, each.linear.bias_.values(), each.output});
+    }
+    multiplyStoredWeights(input, products);
 }
 
 } // namespace Speech

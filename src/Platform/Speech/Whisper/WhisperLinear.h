@@ -4,6 +4,7 @@
 #include "Platform/Speech/Numeric/StoredWeightProduct.h"
 #include "Platform/Speech/WhisperModelFile.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace Speech {
@@ -25,6 +26,14 @@ public:
     static constexpr std::size_t storedWeightRowLimit = 16;
 
     void apply(ConstMatrixView input, MatrixView output, ProductOutput mode = ProductOutput::replace) const;
+
+    struct Output {
+        const WhisperLinear& linear;
+        MatrixView output;
+    };
+    // Several layers of one input, each replacing its output: for a few rows, one pass over all
+    // their weights (see multiplyStoredWeights).
+    static void applyEach(ConstMatrixView input, std::initializer_list<Output> outputs);
 
 private:
     const GgmlTensor* weight_;

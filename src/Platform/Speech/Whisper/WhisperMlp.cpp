@@ -1,9 +1,5 @@
 #include "Platform/Speech/Whisper/WhisperMlp.h"
 
-#include "Platform/Speech/Gelu.h"
-
-#include <stdexcept>
-
 namespace Speech {
 
 WhisperMlp::WhisperMlp(const WhisperModelFile& file, const std::string& blockPrefix)
@@ -14,11 +10,7 @@ WhisperMlp::WhisperMlp(const WhisperModelFile& file, const std::string& blockPre
 
 void WhisperMlp::applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual) const
 {
-    if (hidden.rowStride() != hidden.columns()) {
-        throw std::invalid_argument("The feed-forward scratch must hold its rows end to end");
-    }
-    widen_.apply(input, hidden);
-    gelu(std::span<float>(hidden.data(), hidden.rows() * hidden.columns()));
+    widen_.apply(input, hidden, ProductOutput::gelu);
     narrow_.apply(hidden, residual, ProductOutput::add);
 }
 

@@ -12,7 +12,7 @@ public:
     std::size_t hiddenWidth() const { return widen_.outputWidth(); }
 
     // Adds the feed-forward output of `input` to `residual`; `hidden` [input rows, hiddenWidth()]
-    // is the caller's scratch, its rows laid end to end.
+    // is the caller's scratch.
     void applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "Platform/Speech/ReferenceQuantiser.h"
 #include "Platform/Speech/SpeechTestData.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -73,14 +74,50 @@ TEST_P(StoredWeightProduct, ReplacesOrAddsToTheOutputWithTheBias)
 
     Matrix replaced = start;
     Matrix added = start;
+    Matrix throughGelu = start;
     multiplyStoredWeight(input, *weight, bias, replaced, ProductOutput::replace, instructions);
     multiplyStoredWeight(input, *weight, bias, added, ProductOutput::add, instructions);
+    multiplyStoredWeight(input, *weight, bias, throughGelu, ProductOutput::gelu, instructions);
 
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < weightRows; ++column) {
-            ASSERT_NEAR(replaced(row, column), expected(input, row, column, zero), 1e-4) << row << ", " << column;
+            const double product = expected(input, row, column, zero);
+            ASSERT_NEAR(replaced(row, column), product, 1e-4) << row << ", " << column;
             ASSERT_NEAR(added(row, column), expected(input, row, column, start), 1e-4) << row << ", " << column;
+            ASSERT_NEAR(throughGelu(row, column), 0.5 * product * (1.0 + std::erf(product / std::sqrt(2.0))), 1e-4)
+                << row << ", " << column;
         }
+    }
+}
+
+// Several weights of one input, shared out together among the threads of a region with shares
+// that cut across a product, give what each gives alone.
+TEST_P(StoredWeightProduct, SeveralWeightsOfOneInputGiveWhatEachGivesAlone)
+{
+    const InstructionSet instructions = std::get<1>(GetParam());
+    const std::vector<std::byte> fewBytes = storedWeight(GgmlType::f32, randomValues(5 * weightWidth, 57));
+    const GgmlTensor few("few", GgmlType::f32, {5, weightWidth}, fewBytes);
+    const Matrix input(2, weightWidth, randomValues(2 * weightWidth, 58));
+    const Matrix start(2, weightRows, randomValues(2 * weightRows, 59));
+    Matrix manyAlone = start;
+    Matrix fewAlone(2, 5);
+    multiplyStoredWeight(input, *weight, bias, manyAlone, ProductOutput::add, instructions);
+    multiplyStoredWeight(input, few, {}, fewAlone, ProductOutput::gelu, instructions);
+
+    const int original = numericThreadCount();
+    setNumericThreadCount(3);
+    Matrix many = start;
+    Matrix fewTogether(2, 5);
+    const StoredWeightOutput products[] = {{&*weight, bias, many, ProductOutput::add},
+                                           {&few, {}, fewTogether, ProductOutput::gelu}};
+    onNumericThreads(true, [&] { multiplyStoredWeights(input, products, instructions); });
+    setNumericThreadCount(original);
+
+    for (std::size_t i = 0; i < many.values().size(); ++i) {
+        ASSERT_EQ(many.values()[i], manyAlone.values()[i]) << i;
+    }
+    for (std::size_t i = 0; i < fewTogether.values().size(); ++i) {
+        ASSERT_EQ(fewTogether.values()[i], fewAlone.values()[i]) << i;
     }
 }
 
