@@ -76,7 +76,8 @@ void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOu
     for (const StoredWeightOutput& product : products) {
         const std::size_t outputWidth = product.weight->rowCount();
         if (input.columns() != product.weight->rowLength() || product.output.rows() != input.rows()
-            || product.output.columns() != outputWidth || (!product.bias.empty() && product.bias.size() != outputWidth)) {
+            || product.output.columns() != outputWidth
+            || (!product.bias.empty() && product.bias.size() != outputWidth)) {
             throw std::invalid_argument("Stored weight product shapes do not match");
         }
         totalRows += outputWidth;

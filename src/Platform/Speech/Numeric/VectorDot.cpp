@@ -122,11 +122,40 @@ void rowDotsScalar(const Element* a, StridedRows rows, const float* b, float* ou
     }
 }
 
+// Four rows at a time against the same eight numbers of b, so four multiply-adds are in flight
+// and b is loaded once for them; their four sums are then reduced together. A head's rows are
+// short, so the reduction would otherwise cost as much as the dot.
 template <typename Element>
 __attribute__((target("avx2,fma,f16c"))) void rowDotsAvx2(const Element* a, StridedRows rows, const float* b,
                                                           float* out)
 {
-    for (std::size_t r = 0; r < rows.count; ++r) {
+    const std::size_t vectorEnd = rows.length - rows.length % 8;
+    std::size_t r = 0;
+    for (; r + 4 <= rows.count; r += 4) {
+        const Element* row[4];
+        __m256 sums[4];
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < 4; ++k) {
+            row[k] = advanced(a, (r + k) * rows.stride);
+            sums[k] = _mm256_setzero_ps();
+        }
+        for (std::size_t i = 0; i < vectorEnd; i += 8) {
+            const __m256 x = _mm256_loadu_ps(b + i);
+#pragma GCC unroll 4
+            for (std::size_t k = 0; k < 4; ++k) {
+                sums[k] = _mm256_fmadd_ps(load8(row[k], i), x, sums[k]);
+            }
+        }
+        // Each 128-bit half of `pairs` holds the four rows' sums over its half of the lanes.
+        const __m256 pairs = _mm256_hadd_ps(_mm256_hadd_ps(sums[0], sums[1]), _mm256_hadd_ps(sums[2], sums[3]));
+        float four[4];
+        _mm_storeu_ps(four, _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1)));
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < 4; ++k) {
+            out[r + k] = four[k] + dotScalar(advanced(row[k], vectorEnd), b + vectorEnd, rows.length - vectorEnd);
+        }
+    }
+    for (; r < rows.count; ++r) {
         out[r] = dotAvx2(advanced(a, r * rows.stride), b, rows.length);
     }
 }
@@ -142,27 +171,32 @@ void addScaledRowsScalar(float* y, const float* scales, const Element* x, Stride
     }
 }
 
-// Columns go in blocks of 32 held in four registers while all rows are added in, so y is read
-// and written once per block rather than once per row.
+// Columns go in blocks of 64 held in eight registers while all rows are added in, so y is read
+// and written once per block rather than once per row, a row's block is read once, and eight
+// multiply-adds that do not wait on each other follow each row.
 template <typename Element>
 __attribute__((target("avx2,fma,f16c"))) void addScaledRowsAvx2(float* y, const float* scales, const Element* x,
                                                                 StridedRows rows)
 {
-    constexpr std::size_t block = 32;
+    constexpr std::size_t lanes = 8;
+    constexpr std::size_t block = 8 * lanes;
     std::size_t column = 0;
     for (; column + block <= rows.length; column += block) {
-        __m256 sums[4];
-        for (std::size_t lane = 0; lane < 4; ++lane) {
+        __m256 sums[lanes];
+#pragma GCC unroll 8
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
             sums[lane] = _mm256_loadu_ps(y + column + 8 * lane);
         }
         for (std::size_t r = 0; r < rows.count; ++r) {
             const __m256 scale = _mm256_set1_ps(scales[r]);
             const Element* row = advanced(x, r * rows.stride + column);
-            for (std::size_t lane = 0; lane < 4; ++lane) {
+#pragma GCC unroll 8
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
                 sums[lane] = _mm256_fmadd_ps(scale, load8(row, 8 * lane), sums[lane]);
             }
         }
-        for (std::size_t lane = 0; lane < 4; ++lane) {
+#pragma GCC unroll 8
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
             _mm256_storeu_ps(y + column + 8 * lane, sums[lane]);
         }
     }
@@ -173,7 +207,9 @@ __attribute__((target("avx2,fma,f16c"))) void addScaledRowsAvx2(float* y, const 
         }
         _mm256_storeu_ps(y + column, sum);
     }
-    addScaledRowsScalar(y, scales, x, rows, column);
+    if (column < rows.length) {
+        addScaledRowsScalar(y, scales, x, rows, column);
+    }
 }
 
 template <typename Element>

@@ -26,9 +26,10 @@ void WhisperAttention::attendToItselfAdding(ConstMatrixView input, MatrixView ke
         throw std::invalid_argument("Self-attention needs a key and value row for each of its input rows");
     }
     const std::size_t first = keys.rows() - input.rows();
-    WhisperLinear::applyEach(input, {{query_, scratch.queries},
-                                     {key_, keys.rowBlock(first, input.rows())},
-                                     {value_, values.rowBlock(first, input.rows())}});
+    WhisperLinear::applyEach(input,
+                             {{query_, scratch.queries},
+                              {key_, keys.rowBlock(first, input.rows())},
+                              {value_, values.rowBlock(first, input.rows())}});
     attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed);
     out_.apply(scratch.mixed, residual, ProductOutput::add);
 }

@@ -47,8 +47,8 @@ WhisperDecoderState WhisperDecoder::start(ConstMatrixView encodedAudio) const
     for (const Layer& layer : layers_) {
         layer.crossAttention.projectKeysAndValues(encodedAudio, keys, values);
         state.layers.push_back(WhisperDecoderState::Layer {
-            HalfMatrix(keys, layer.crossAttention.headCount()),
-            HalfMatrix(values, layer.crossAttention.headCount()), Matrix(contextLength_, width_), Matrix(contextLength_, width_)});
+            HalfMatrix(keys, layer.crossAttention.headCount()), HalfMatrix(values, layer.crossAttention.headCount()),
+            Matrix(contextLength_, width_), Matrix(contextLength_, width_)});
     }
     return state;
 }
@@ -110,8 +110,8 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
 
             layer.selfAttentionNorm.apply(x, normalised);
             layer.selfAttention.attendToItselfAdding(normalised, cache.selfKeys.view().rowBlock(0, total),
-                                                     cache.selfValues.view().rowBlock(0, total),
-                                                     AttentionMask::causal, attentionScratch, x);
+                                                     cache.selfValues.view().rowBlock(0, total), AttentionMask::causal,
+                                                     attentionScratch, x);
             layer.crossAttentionNorm.apply(x, normalised);
             layer.crossAttention.attendAdding(normalised, cache.crossKeys, cache.crossValues, attentionScratch, x);
             layer.mlpNorm.apply(x, normalised);

@@ -2,8 +2,8 @@
 #include "Platform/Speech/Numeric/HalfMatrix.h"
 #include "Platform/Speech/SpeechTestData.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 
