@@ -151,7 +151,7 @@ void dequantize(GgmlType type, std::span<const std::byte> encoded, std::span<flo
     if (output.empty()) {
         return;
     }
-    const bool wide = usableInstructionSet(instructions) == InstructionSet::avx2;
+    const bool wide = usesAvx2(instructions);
     if (wide && type == GgmlType::f16) {
         decodeHalvesAvx2(encoded.data(), output.data(), output.size());
     } else if (wide && type == GgmlType::q8_0) {

@@ -39,7 +39,7 @@ using GeluKernel = void (*)(float*, std::size_t);
 
 GeluKernel geluKernel(InstructionSet instructions)
 {
-    return usableInstructionSet(instructions) == InstructionSet::avx2 ? geluAvx2 : geluScalar;
+    return usesAvx2(instructions) ? geluAvx2 : geluScalar;
 }
 
 } // namespace

@@ -2,14 +2,19 @@
 
 namespace Speech {
 
-// Hand-written kernels come in a portable form and in one for AVX2 with FMA and F16C. The
-// Debian baseline is SSE2, so the wider form is chosen at run time.
-enum class InstructionSet { scalar, avx2 };
+// Hand-written kernels come in a portable form and in one for AVX2 with FMA and F16C; the dots
+// that read stored weights, which a decoder step spends most of its time in, also in one for
+// AVX-512. The Debian baseline is SSE2, so the widest form is chosen at run time. Each set
+// includes the ones before it: a kernel with no AVX-512 form runs its AVX2 form for it.
+enum class InstructionSet { scalar, avx2, avx512 };
 
 // The widest set this processor runs.
 InstructionSet bestInstructionSet();
 
-// The requested set if this processor runs it, else the portable one.
+// The requested set if this processor runs it, else the widest one below it that it runs.
 InstructionSet usableInstructionSet(InstructionSet requested);
+
+// Whether a kernel's AVX2 form (or a wider one) may run for the requested set here.
+bool usesAvx2(InstructionSet requested);
 
 } // namespace Speech

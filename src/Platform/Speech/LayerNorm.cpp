@@ -79,7 +79,7 @@ void layerNorm(MatrixView rows, std::span<const float> weight, std::span<const f
         return;
     }
     const auto normaliseRow =
-        usableInstructionSet(instructions) == InstructionSet::avx2 ? normaliseRowAvx2 : normaliseRowScalar;
+        usesAvx2(instructions) ? normaliseRowAvx2 : normaliseRowScalar;
     const auto rowCount = static_cast<std::ptrdiff_t>(rows.rows());
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rowCount >= 16)

@@ -71,7 +71,7 @@ float softmax(std::span<float> values, InstructionSet instructions)
     if (values.empty()) {
         return -std::numeric_limits<float>::infinity();
     }
-    return usableInstructionSet(instructions) == InstructionSet::avx2 ? softmaxAvx2(values) : softmaxScalar(values);
+    return usesAvx2(instructions) ? softmaxAvx2(values) : softmaxScalar(values);
 }
 
 } // namespace Speech

@@ -22,14 +22,22 @@ inline std::vector<float> randomValues(std::size_t count, std::uint32_t seed, fl
 // Every instruction set this processor runs, so each kernel form is checked where it can be.
 inline std::vector<Speech::InstructionSet> usableInstructionSets()
 {
-    std::vector<Speech::InstructionSet> sets {Speech::InstructionSet::scalar};
-    if (Speech::bestInstructionSet() == Speech::InstructionSet::avx2) {
-        sets.push_back(Speech::InstructionSet::avx2);
+    std::vector<Speech::InstructionSet> sets;
+    for (const Speech::InstructionSet set :
+         {Speech::InstructionSet::scalar, Speech::InstructionSet::avx2, Speech::InstructionSet::avx512}) {
+        if (set <= Speech::bestInstructionSet()) {
+            sets.push_back(set);
+        }
     }
     return sets;
 }
 
 inline std::string instructionSetName(Speech::InstructionSet instructions)
 {
-    return instructions == Speech::InstructionSet::avx2 ? "Avx2" : "Scalar";
+    switch (instructions) {
+    case Speech::InstructionSet::avx512: return "Avx512";
+    case Speech::InstructionSet::avx2: return "Avx2";
+    case Speech::InstructionSet::scalar: break;
+    }
+    return "Scalar";
 }

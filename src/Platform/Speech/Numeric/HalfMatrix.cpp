@@ -41,7 +41,7 @@ HalfMatrix::HalfMatrix(ConstMatrixView values, std::size_t blockCount)
         throw std::invalid_argument("A half matrix's " + std::to_string(columns_) + " columns do not split into "
                                     + std::to_string(blockCount) + " equal blocks");
     }
-    const auto roundRow = bestInstructionSet() == InstructionSet::avx2 ? roundRowAvx2 : roundRowScalar;
+    const auto roundRow = usesAvx2(bestInstructionSet()) ? roundRowAvx2 : roundRowScalar;
     const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rowCount >= 64)

@@ -114,6 +114,63 @@ __attribute__((target("avx2,fma,f16c"))) float dotEightBitAvx2(const std::byte* 
     return Avx2Math::sum(total);
 }
 
+// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
+// its uninitialised-value checks then report once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Sixteen halves widened per instruction, in two accumulators; the rest of the row (under 32
+// numbers) goes through the AVX2 form.
+__attribute__((target("avx512f,avx2,fma,f16c"))) float dotHalvesAvx512(const std::byte* halves, const float* b,
+                                                                      std::size_t count)
+{
+    const std::size_t vectorEnd = count - count % 32;
+    __m512 first = _mm512_setzero_ps();
+    __m512 second = _mm512_setzero_ps();
+    for (std::size_t i = 0; i < vectorEnd; i += 32) {
+        const auto* at = reinterpret_cast<const __m256i*>(halves + i * sizeof(std::uint16_t));
+        first = _mm512_fmadd_ps(_mm512_cvtph_ps(_mm256_loadu_si256(at)), _mm512_loadu_ps(b + i), first);
+        second = _mm512_fmadd_ps(_mm512_cvtph_ps(_mm256_loadu_si256(at + 1)), _mm512_loadu_ps(b + i + 16), second);
+    }
+    return _mm512_reduce_add_ps(_mm512_add_ps(first, second))
+        + dotAvx2(advanced(halves, vectorEnd), b + vectorEnd, count - vectorEnd);
+}
+
+// total + the block's scale · Σ its codes·b, its 32 codes widened sixteen at a time.
+__attribute__((target("avx512f,avx2,fma,f16c"))) __m512 addScaledBlockAvx512(const std::byte* block, const float* b,
+                                                                             __m512 total)
+{
+    std::uint16_t scaleBits;
+    std::memcpy(&scaleBits, block, sizeof scaleBits);
+    const auto* codes = reinterpret_cast<const __m128i*>(block + offsetof(BlockQ8_0, codes));
+    const __m512 low = _mm512_cvtepi32_ps(_mm512_cvtepi8_epi32(_mm_loadu_si128(codes)));
+    const __m512 high = _mm512_cvtepi32_ps(_mm512_cvtepi8_epi32(_mm_loadu_si128(codes + 1)));
+    const __m512 sum = _mm512_fmadd_ps(high, _mm512_loadu_ps(b + 16), _mm512_mul_ps(low, _mm512_loadu_ps(b)));
+    return _mm512_fmadd_ps(sum, _mm512_set1_ps(_cvtsh_ss(scaleBits)), total);
+}
+
+// Consecutive blocks go to two totals, so their scaling multiply-adds do not wait on each other.
+__attribute__((target("avx512f,avx2,fma,f16c"))) float dotEightBitAvx512(const std::byte* stored, const float* b,
+                                                                        std::size_t count)
+{
+    const std::size_t blocks = count / quantisedBlockLength;
+    __m512 even = _mm512_setzero_ps();
+    __m512 odd = _mm512_setzero_ps();
+    std::size_t block = 0;
+    for (; block + 2 <= blocks; block += 2) {
+        even = addScaledBlockAvx512(stored + block * sizeof(BlockQ8_0), b + block * quantisedBlockLength, even);
+        odd = addScaledBlockAvx512(stored + (block + 1) * sizeof(BlockQ8_0), b + (block + 1) * quantisedBlockLength,
+                                   odd);
+    }
+    if (block < blocks) {
+        even = addScaledBlockAvx512(stored + block * sizeof(BlockQ8_0), b + block * quantisedBlockLength, even);
+    }
+    return _mm512_reduce_add_ps(_mm512_add_ps(even, odd));
+}
+
+#pragma GCC diagnostic pop
+
 template <typename Element>
 void rowDotsScalar(const Element* a, StridedRows rows, const float* b, float* out)
 {
@@ -215,13 +272,13 @@ __attribute__((target("avx2,fma,f16c"))) void addScaledRowsAvx2(float* y, const 
 template <typename Element>
 float dotFor(const Element* a, const float* b, std::size_t count, InstructionSet instructions)
 {
-    return usableInstructionSet(instructions) == InstructionSet::avx2 ? dotAvx2(a, b, count) : dotScalar(a, b, count);
+    return usesAvx2(instructions) ? dotAvx2(a, b, count) : dotScalar(a, b, count);
 }
 
 template <typename Element>
 void rowDotsFor(const Element* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)
 {
-    if (usableInstructionSet(instructions) == InstructionSet::avx2) {
+    if (usesAvx2(instructions)) {
         rowDotsAvx2(a, rows, b, out);
     } else {
         rowDotsScalar(a, rows, b, out);
@@ -231,7 +288,7 @@ void rowDotsFor(const Element* a, StridedRows rows, const float* b, float* out, 
 template <typename Element>
 void addScaledRowsFor(float* y, const float* scales, const Element* x, StridedRows rows, InstructionSet instructions)
 {
-    if (usableInstructionSet(instructions) == InstructionSet::avx2) {
+    if (usesAvx2(instructions)) {
         addScaledRowsAvx2(y, scales, x, rows);
     } else {
         addScaledRowsScalar(y, scales, x, rows, 0);
@@ -247,13 +304,18 @@ float dot(const float* a, const float* b, std::size_t count, InstructionSet inst
 
 float dotStoredHalves(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions)
 {
-    return dotFor(stored, b, count, instructions);
+    return usableInstructionSet(instructions) == InstructionSet::avx512 ? dotHalvesAvx512(stored, b, count)
+                                                                        : dotFor(stored, b, count, instructions);
 }
 
 float dotStoredEightBit(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions)
 {
-    return usableInstructionSet(instructions) == InstructionSet::avx2 ? dotEightBitAvx2(stored, b, count)
-                                                                      : dotEightBitScalar(stored, b, count);
+    switch (usableInstructionSet(instructions)) {
+    case InstructionSet::avx512: return dotEightBitAvx512(stored, b, count);
+    case InstructionSet::avx2: return dotEightBitAvx2(stored, b, count);
+    case InstructionSet::scalar: break;
+    }
+    return dotEightBitScalar(stored, b, count);
 }
 
 void rowDots(const float* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)

@@ -42,7 +42,7 @@ using GateKernel = void (*)(const float*, const float*, float*, std::size_t);
 
 GateKernel gateKernel(InstructionSet instructions)
 {
-    return usableInstructionSet(instructions) == InstructionSet::avx2 ? gateAvx2 : gateScalar;
+    return usesAvx2(instructions) ? gateAvx2 : gateScalar;
 }
 
 } // namespace
