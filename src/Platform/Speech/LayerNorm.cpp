@@ -78,8 +78,7 @@ void layerNorm(MatrixView rows, std::span<const float> weight, std::span<const f
     if (rows.columns() == 0) {
         return;
     }
-    const auto normaliseRow =
-        usesAvx2(instructions) ? normaliseRowAvx2 : normaliseRowScalar;
+    const auto normaliseRow = usesAvx2(instructions) ? normaliseRowAvx2 : normaliseRowScalar;
     const auto rowCount = static_cast<std::ptrdiff_t>(rows.rows());
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rowCount >= 16)

@@ -123,7 +123,7 @@ __attribute__((target("avx2,fma,f16c"))) float dotEightBitAvx2(const std::byte* 
 // Sixteen halves widened per instruction, in two accumulators; the rest of the row (under 32
 // numbers) goes through the AVX2 form.
 __attribute__((target("avx512f,avx2,fma,f16c"))) float dotHalvesAvx512(const std::byte* halves, const float* b,
-                                                                      std::size_t count)
+                                                                       std::size_t count)
 {
     const std::size_t vectorEnd = count - count % 32;
     __m512 first = _mm512_setzero_ps();
@@ -152,7 +152,7 @@ __attribute__((target("avx512f,avx2,fma,f16c"))) __m512 addScaledBlockAvx512(con
 
 // Consecutive blocks go to two totals, so their scaling multiply-adds do not wait on each other.
 __attribute__((target("avx512f,avx2,fma,f16c"))) float dotEightBitAvx512(const std::byte* stored, const float* b,
-                                                                        std::size_t count)
+                                                                         std::size_t count)
 {
     const std::size_t blocks = count / quantisedBlockLength;
     __m512 even = _mm512_setzero_ps();
@@ -160,8 +160,8 @@ __attribute__((target("avx512f,avx2,fma,f16c"))) float dotEightBitAvx512(const s
     std::size_t block = 0;
     for (; block + 2 <= blocks; block += 2) {
         even = addScaledBlockAvx512(stored + block * sizeof(BlockQ8_0), b + block * quantisedBlockLength, even);
-        odd = addScaledBlockAvx512(stored + (block + 1) * sizeof(BlockQ8_0), b + (block + 1) * quantisedBlockLength,
-                                   odd);
+        odd =
+            addScaledBlockAvx512(stored + (block + 1) * sizeof(BlockQ8_0), b + (block + 1) * quantisedBlockLength, odd);
     }
     if (block < blocks) {
         even = addScaledBlockAvx512(stored + block * sizeof(BlockQ8_0), b + block * quantisedBlockLength, even);
