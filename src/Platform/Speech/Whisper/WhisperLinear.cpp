@@ -2,6 +2,7 @@
 
 #include "Platform/Speech/Gelu.h"
 #include "Platform/Speech/MatrixProduct.h"
+#include "Platform/Speech/NumericThreads.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,21 +25,22 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutpu
     }
     const Matrix widened = weight_->toMatrix();
     multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, mode == ProductOutput::add ? 1.0f : 0.0f);
-    if (!bias_.values().empty()) {
-        for (std::size_t row = 0; row < output.rows(); ++row) {
-            const std::span<float> values = output.row(row);
+    if (bias_.values().empty() && mode != ProductOutput::gelu) {
+        return;
+    }
+    // The bias and GELU in one pass over the rows, on all threads: an encoder window's rows hold
+    // millions of numbers.
+    const auto rows = static_cast<std::ptrdiff_t>(output.rows());
+    useNumericThreadCountOnThisThread();
+#pragma omp parallel for schedule(static) if (rows >= 64)
+    for (std::ptrdiff_t row = 0; row < rows; ++row) {
+        const std::span<float> values = output.row(static_cast<std::size_t>(row));
+        if (!bias_.values().empty()) {
             std::transform(values.begin(), values.end(), bias_.values().begin(), values.begin(), std::plus<>());
         }
-    }
-    if (mode != ProductOutput::gelu) {
-        return;
-    }
-    if (output.rowStride() == output.columns()) {
-        gelu(std::span<float>(output.data(), output.rows() * output.columns()));
-        return;
-    }
-    for (std::size_t row = 0; row < output.rows(); ++row) {
-        gelu(output.row(row));
+        if (mode == ProductOutput::gelu) {
+            geluOnCallingThread(values);
+        }
     }
 }
 
