@@ -1,6 +1,7 @@
 #include "Platform/Speech/Gelu.h"
 
 #include "Platform/Speech/Avx2Math.h"
+#include "Platform/Speech/Avx512Math.h"
 #include "Platform/Speech/NumericThreads.h"
 
 #include <algorithm>
@@ -33,13 +34,40 @@ __attribute__((target("avx2,fma"))) void geluAvx2(float* values, std::size_t cou
     geluScalar(values + vectorEnd, count - vectorEnd);
 }
 
+// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
+// its uninitialised-value checks then report once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+__attribute__((target("avx512f,avx2,fma"))) void geluAvx512(float* values, std::size_t count)
+{
+    const std::size_t vectorEnd = count - count % 16;
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 scale = _mm512_set1_ps(inverseSquareRootOfTwo);
+    for (std::size_t i = 0; i < vectorEnd; i += 16) {
+        const __m512 x = _mm512_loadu_ps(values + i);
+        const __m512 cumulative = _mm512_add_ps(one, Avx512Math::erf(_mm512_mul_ps(x, scale)));
+        _mm512_storeu_ps(values + i, _mm512_mul_ps(_mm512_mul_ps(half, x), cumulative));
+    }
+    geluAvx2(values + vectorEnd, count - vectorEnd);
+}
+
+#pragma GCC diagnostic pop
+
 constexpr std::size_t chunkLength = 16384;
 
 using GeluKernel = void (*)(float*, std::size_t);
 
 GeluKernel geluKernel(InstructionSet instructions)
 {
-    return usesAvx2(instructions) ? geluAvx2 : geluScalar;
+    switch (usableInstructionSet(instructions)) {
+    case InstructionSet::avx512: return geluAvx512;
+    case InstructionSet::avx2: return geluAvx2;
+    case InstructionSet::scalar: break;
+    }
+    return geluScalar;
 }
 
 } // namespace

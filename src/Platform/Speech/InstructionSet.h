@@ -2,9 +2,9 @@
 
 namespace Speech {
 
-// Hand-written kernels come in a portable form and in one for AVX2 with FMA and F16C; the dots
-// that read stored weights, which a decoder step spends most of its time in, also in one for
-// AVX-512. The Debian baseline is SSE2, so the widest form is chosen at run time. Each set
+// Hand-written kernels come in a portable form and in one for AVX2 with FMA and F16C; those a
+// model spends most of its own time in (the dots that read stored weights, softmax and GELU)
+// also in one for AVX-512. The Debian baseline is SSE2, so the widest form is chosen at run time. Each set
 // includes the ones before it: a kernel with no AVX-512 form runs its AVX2 form for it.
 enum class InstructionSet { scalar, avx2, avx512 };
 

@@ -1,6 +1,7 @@
 #include "Platform/Speech/Softmax.h"
 
 #include "Platform/Speech/Avx2Math.h"
+#include "Platform/Speech/Avx512Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,57 @@ __attribute__((target("avx2,fma"))) float softmaxAvx2(std::span<float> values)
     return maximum + std::log(sum);
 }
 
+// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
+// its uninitialised-value checks then report once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Rows shorter than a vector, and the tail of the others, are left to the AVX2 form's passes.
+__attribute__((target("avx512f,avx2,fma"))) float softmaxAvx512(std::span<float> values)
+{
+    float* data = values.data();
+    const std::size_t count = values.size();
+    const std::size_t vectorEnd = count - count % 16;
+    if (vectorEnd == 0) {
+        return softmaxAvx2(values);
+    }
+
+    __m512 maxima = _mm512_loadu_ps(data);
+    for (std::size_t i = 16; i < vectorEnd; i += 16) {
+        maxima = _mm512_max_ps(maxima, _mm512_loadu_ps(data + i));
+    }
+    float maximum = _mm512_reduce_max_ps(maxima);
+    for (std::size_t i = vectorEnd; i < count; ++i) {
+        maximum = std::max(maximum, data[i]);
+    }
+
+    const __m512 maximums = _mm512_set1_ps(maximum);
+    __m512 sums = _mm512_setzero_ps();
+    for (std::size_t i = 0; i < vectorEnd; i += 16) {
+        const __m512 exponentials = Avx512Math::exp(_mm512_sub_ps(_mm512_loadu_ps(data + i), maximums));
+        _mm512_storeu_ps(data + i, exponentials);
+        sums = _mm512_add_ps(sums, exponentials);
+    }
+    float sum = _mm512_reduce_add_ps(sums);
+    for (std::size_t i = vectorEnd; i < count; ++i) {
+        data[i] = std::exp(data[i] - maximum);
+        sum += data[i];
+    }
+
+    const float inverse = 1.0f / sum;
+    const __m512 scale = _mm512_set1_ps(inverse);
+    for (std::size_t i = 0; i < vectorEnd; i += 16) {
+        _mm512_storeu_ps(data + i, _mm512_mul_ps(_mm512_loadu_ps(data + i), scale));
+    }
+    for (std::size_t i = vectorEnd; i < count; ++i) {
+        data[i] *= inverse;
+    }
+    return maximum + std::log(sum);
+}
+
+#pragma GCC diagnostic pop
+
 } // namespace
 
 float softmax(std::span<float> values, InstructionSet instructions)
@@ -71,7 +123,12 @@ float softmax(std::span<float> values, InstructionSet instructions)
     if (values.empty()) {
         return -std::numeric_limits<float>::infinity();
     }
-    return usesAvx2(instructions) ? softmaxAvx2(values) : softmaxScalar(values);
+    switch (usableInstructionSet(instructions)) {
+    case InstructionSet::avx512: return softmaxAvx512(values);
+    case InstructionSet::avx2: return softmaxAvx2(values);
+    case InstructionSet::scalar: break;
+    }
+    return softmaxScalar(values);
 }
 
 } // namespace Speech
