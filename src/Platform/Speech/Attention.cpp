@@ -79,7 +79,7 @@ void attendFewQueries(ConstMatrixView queries, const Rows& keys, const Rows& val
     });
 }
 
-void normaliseScores(Matrix& scores, AttentionMask mask)
+void normaliseScores(MatrixView scores, AttentionMask mask)
 {
     const std::size_t keyCount = scores.columns();
     const std::size_t firstQueryPosition = keyCount - scores.rows();
@@ -139,6 +139,13 @@ void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
                AttentionMask mask, MatrixView output)
 {
+    Matrix scores;
+    attention(queries, keys, values, headCount, mask, output, scores);
+}
+
+void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
+               AttentionMask mask, MatrixView output, Matrix& scores)
+{
     if (!hasWork(queries, keys, values, headCount, mask, output)) {
         return;
     }
@@ -148,7 +155,9 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
     }
     const std::size_t headWidth = queries.columns() / headCount;
     const float scale = 1.0f / std::sqrt(static_cast<float>(headWidth));
-    Matrix scores(queries.rows(), keys.rows());
+    if (scores.rows() != queries.rows() || scores.columns() != keys.rows()) {
+        scores = Matrix(queries.rows(), keys.rows());
+    }
     useNumericThreadCountOnThisThread();
     for (std::size_t head = 0; head < headCount; ++head) {
         const std::size_t first = head * headWidth;

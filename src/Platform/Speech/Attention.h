@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/MatrixView.h"
 #include "Platform/Speech/Numeric/HalfMatrix.h"
 
@@ -23,6 +24,12 @@ inline constexpr std::size_t fewQueryLimit = 16;
 // region if it runs in one (see onNumericThreads).
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
                AttentionMask mask, MatrixView output);
+
+// The same with the scores of many queries in `scores`, which is made [queryCount, keyCount]
+// unless it has that shape already: an encoder keeps it from window to window rather than making
+// and faulting in millions of numbers for each layer.
+void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
+               AttentionMask mask, MatrixView output, Matrix& scores);
 
 // The same with keys and values kept in half precision, as a decoder keeps those of the audio.
 void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t headCount,

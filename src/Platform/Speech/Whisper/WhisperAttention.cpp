@@ -30,7 +30,7 @@ void WhisperAttention::attendToItselfAdding(ConstMatrixView input, MatrixView ke
                              {{query_, scratch.queries},
                               {key_, keys.rowBlock(first, input.rows())},
                               {value_, values.rowBlock(first, input.rows())}});
-    attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed);
+    attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed, scratch.scores);
     out_.apply(scratch.mixed, residual, ProductOutput::add);
 }
 

@@ -9,6 +9,7 @@ namespace Speech {
 struct WhisperAttentionScratch {
     MatrixView queries;
     MatrixView mixed;
+    Matrix& scores; // self-attention's scores over many positions, see attention()
 };
 
 // The multi-head attention of a Whisper layer: self-attention in the encoder and decoder,

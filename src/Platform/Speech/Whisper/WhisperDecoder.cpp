@@ -88,7 +88,7 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
     WhisperDecoderState::StepBuffers& buffers = state.buffers;
     const MatrixView x = leadingDecoderRows(buffers.x, count, width_);
     const WhisperAttentionScratch attentionScratch {leadingDecoderRows(buffers.queries, count, width_),
-                                                    leadingDecoderRows(buffers.mixed, count, width_)};
+                                                    leadingDecoderRows(buffers.mixed, count, width_), buffers.scores};
     const MatrixView hidden = leadingDecoderRows(buffers.hidden, count, layers_.front().mlp.hiddenWidth());
     buffers.normalised.resize(static_cast<std::size_t>(numericThreadCount()));
     for (Matrix& normalised : buffers.normalised) {

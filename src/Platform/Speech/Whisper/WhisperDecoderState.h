@@ -27,6 +27,7 @@ public:
     struct StepBuffers {
         Matrix x, queries, mixed; // [tokens, width]
         Matrix hidden; // [tokens, feed-forward width]
+        Matrix scores; // a long prompt's self-attention scores
         // One per numeric thread: each normalises the rows for itself rather than waiting for
         // one thread to do it for all.
         std::vector<Matrix> normalised;

@@ -53,7 +53,7 @@ Matrix WhisperEncoder::encode(ConstMatrixView melWindow) const
     Matrix x = convolve(convolve(frames, "encoder.conv1", 1), "encoder.conv2", 2);
     addInPlace(x, file_->tensor("encoder.positional_embedding").toMatrix());
     std::unique_ptr<Workspace> workspace = takeWorkspace(x.columns());
-    const WhisperAttentionScratch attentionScratch {workspace->queries, workspace->mixed};
+    const WhisperAttentionScratch attentionScratch {workspace->queries, workspace->mixed, workspace->scores};
     for (const Layer& layer : layers_) {
         layer.attentionNorm.apply(x, workspace->normalised);
         layer.attention.attendToItselfAdding(workspace->normalised, workspace->keys, workspace->values,
@@ -77,9 +77,10 @@ std::unique_ptr<WhisperEncoder::Workspace> WhisperEncoder::takeWorkspace(std::si
         }
     }
     const std::size_t hiddenWidth = layers_.empty() ? 0 : layers_.front().mlp.hiddenWidth();
-    return std::make_unique<Workspace>(Workspace {
-        Matrix(positionCount_, width), Matrix(positionCount_, width), Matrix(positionCount_, width),
-        Matrix(positionCount_, width), Matrix(positionCount_, width), Matrix(positionCount_, hiddenWidth)});
+    return std::make_unique<Workspace>(Workspace {Matrix(positionCount_, width), Matrix(positionCount_, width),
+                                                  Matrix(positionCount_, width), Matrix(positionCount_, width),
+                                                  Matrix(positionCount_, width), Matrix(positionCount_, hiddenWidth),
+                                                  Matrix(positionCount_, positionCount_)});
 }
 
 void WhisperEncoder::returnWorkspace(std::unique_ptr<Workspace> workspace) const

@@ -39,6 +39,7 @@ private:
     struct Workspace {
         Matrix normalised, keys, values, queries, mixed; // [positions, width]
         Matrix hidden; // [positions, feed-forward width]
+        Matrix scores; // [positions, positions], one head's at a time
     };
 
     Matrix convolve(ConstMatrixView timeMajorInput, const std::string& prefix, std::size_t stride) const;
