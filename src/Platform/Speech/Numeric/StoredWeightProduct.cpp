@@ -102,6 +102,7 @@ void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOu
             }
             productBegin = productEnd;
         }
+        // The outputs are complete for every thread once all have passed here.
 #pragma omp barrier
     });
 }
