@@ -22,7 +22,11 @@ HelperProcess::~HelperProcess()
 
 bool HelperProcess::start(const QString& program, const QProcessEnvironment& environment)
 {
-    process_.setProcessEnvironment(environment);
+    QProcessEnvironment helperEnvironment = environment;
+    if (!helperEnvironment.contains(QStringLiteral("TMPDIR"))) {
+        helperEnvironment.insert(QStringLiteral("TMPDIR"), temporaryFolder_.path());
+    }
+    process_.setProcessEnvironment(helperEnvironment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(program, {});
     return process_.waitForStarted(5000) && waitForLine("ready", 10000);

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 
 // Stops a child process: asked first, then killed.
@@ -14,7 +15,9 @@ void stopProcess(QProcess& process);
 bool isProcessRunning(qint64 process);
 
 // A helper program of the tests (tests/Helpers) run as a child process and steered through its
-// standard input, one command a line; it answers on standard output. Stopped when this goes.
+// standard input, one command a line; it answers on standard output. Stopped when this goes. Its
+// temporary files go in a folder of this object's (its TMPDIR unless the caller sets one), which
+// goes with it: a helper stopped by a signal cannot remove them itself.
 class HelperProcess {
 public:
     HelperProcess() = default;
@@ -42,5 +45,6 @@ public:
 private:
     bool waitForLine(const QByteArray& expected, int milliseconds, QStringList* before = nullptr);
 
+    QTemporaryDir temporaryFolder_;
     QProcess process_;
 };
