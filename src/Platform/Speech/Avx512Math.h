@@ -2,6 +2,14 @@
 
 #include <immintrin.h>
 
+// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
+// its uninitialised-value checks then report once they are inlined. The kernels that use them
+// stand between these two.
+#define SPEECH_AVX512_KERNELS_BEGIN                                                                                    \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wuninitialized\"")                               \
+        _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define SPEECH_AVX512_KERNELS_END _Pragma("GCC diagnostic pop")
+
 // Sixteen-lane exp and erf for the AVX-512 kernels: the same approximations as Avx2Math's.
 namespace Speech::Avx512Math {
 

@@ -34,11 +34,7 @@ __attribute__((target("avx2,fma"))) void geluAvx2(float* values, std::size_t cou
     geluScalar(values + vectorEnd, count - vectorEnd);
 }
 
-// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
-// its uninitialised-value checks then report once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+SPEECH_AVX512_KERNELS_BEGIN
 
 __attribute__((target("avx512f,avx2,fma"))) void geluAvx512(float* values, std::size_t count)
 {
@@ -54,7 +50,7 @@ __attribute__((target("avx512f,avx2,fma"))) void geluAvx512(float* values, std::
     geluAvx2(values + vectorEnd, count - vectorEnd);
 }
 
-#pragma GCC diagnostic pop
+SPEECH_AVX512_KERNELS_END
 
 constexpr std::size_t chunkLength = 16384;
 
@@ -62,12 +58,7 @@ using GeluKernel = void (*)(float*, std::size_t);
 
 GeluKernel geluKernel(InstructionSet instructions)
 {
-    switch (usableInstructionSet(instructions)) {
-    case InstructionSet::avx512: return geluAvx512;
-    case InstructionSet::avx2: return geluAvx2;
-    case InstructionSet::scalar: break;
-    }
-    return geluScalar;
+    return widestForm<GeluKernel>(instructions, geluScalar, geluAvx2, geluAvx512);
 }
 
 } // namespace

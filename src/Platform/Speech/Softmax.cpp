@@ -65,13 +65,10 @@ __attribute__((target("avx2,fma"))) float softmaxAvx2(std::span<float> values)
     return maximum + std::log(sum);
 }
 
-// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
-// its uninitialised-value checks then report once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+SPEECH_AVX512_KERNELS_BEGIN
 
-// Rows shorter than a vector, and the tail of the others, are left to the AVX2 form's passes.
+// Rows shorter than a vector go to the AVX2 form; the last few numbers of the others are taken one
+// at a time.
 __attribute__((target("avx512f,avx2,fma"))) float softmaxAvx512(std::span<float> values)
 {
     float* data = values.data();
@@ -114,7 +111,7 @@ __attribute__((target("avx512f,avx2,fma"))) float softmaxAvx512(std::span<float>
     return maximum + std::log(sum);
 }
 
-#pragma GCC diagnostic pop
+SPEECH_AVX512_KERNELS_END
 
 } // namespace
 
@@ -123,12 +120,9 @@ float softmax(std::span<float> values, InstructionSet instructions)
     if (values.empty()) {
         return -std::numeric_limits<float>::infinity();
     }
-    switch (usableInstructionSet(instructions)) {
-    case InstructionSet::avx512: return softmaxAvx512(values);
-    case InstructionSet::avx2: return softmaxAvx2(values);
-    case InstructionSet::scalar: break;
-    }
-    return softmaxScalar(values);
+    using Form = float (*)(std::span<float>);
+    const Form form = widestForm<Form>(instructions, softmaxScalar, softmaxAvx2, softmaxAvx512);
+    return form(values);
 }
 
 } // namespace Speech

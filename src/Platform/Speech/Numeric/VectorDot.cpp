@@ -1,6 +1,7 @@
 #include "Platform/Speech/Numeric/VectorDot.h"
 
 #include "Platform/Speech/Avx2Math.h"
+#include "Platform/Speech/Avx512Math.h"
 #include "Platform/Speech/HalfFloat.h"
 #include "Platform/Speech/QuantisedBlocks.h"
 
@@ -114,11 +115,7 @@ __attribute__((target("avx2,fma,f16c"))) float dotEightBitAvx2(const std::byte* 
     return Avx2Math::sum(total);
 }
 
-// GCC 12's AVX-512 intrinsics start their results from a deliberately undefined vector, which
-// its uninitialised-value checks then report once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+SPEECH_AVX512_KERNELS_BEGIN
 
 // Sixteen halves widened per instruction, in two accumulators; the rest of the row (under 32
 // numbers) goes through the AVX2 form.
@@ -169,7 +166,7 @@ __attribute__((target("avx512f,avx2,fma,f16c"))) float dotEightBitAvx512(const s
     return _mm512_reduce_add_ps(_mm512_add_ps(even, odd));
 }
 
-#pragma GCC diagnostic pop
+SPEECH_AVX512_KERNELS_END
 
 template <typename Element>
 void rowDotsScalar(const Element* a, StridedRows rows, const float* b, float* out)
@@ -269,6 +266,9 @@ __attribute__((target("avx2,fma,f16c"))) void addScaledRowsAvx2(float* y, const 
     }
 }
 
+// A kernel that dots numbers as a model file stores them with floats.
+using StoredDot = float (*)(const std::byte*, const float*, std::size_t);
+
 template <typename Element>
 float dotFor(const Element* a, const float* b, std::size_t count, InstructionSet instructions)
 {
@@ -304,18 +304,15 @@ float dot(const float* a, const float* b, std::size_t count, InstructionSet inst
 
 float dotStoredHalves(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions)
 {
-    return usableInstructionSet(instructions) == InstructionSet::avx512 ? dotHalvesAvx512(stored, b, count)
-                                                                        : dotFor(stored, b, count, instructions);
+    const StoredDot form =
+        widestForm<StoredDot>(instructions, dotScalar<std::byte>, dotAvx2<std::byte>, dotHalvesAvx512);
+    return form(stored, b, count);
 }
 
 float dotStoredEightBit(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions)
 {
-    switch (usableInstructionSet(instructions)) {
-    case InstructionSet::avx512: return dotEightBitAvx512(stored, b, count);
-    case InstructionSet::avx2: return dotEightBitAvx2(stored, b, count);
-    case InstructionSet::scalar: break;
-    }
-    return dotEightBitScalar(stored, b, count);
+    const StoredDot form = widestForm<StoredDot>(instructions, dotEightBitScalar, dotEightBitAvx2, dotEightBitAvx512);
+    return form(stored, b, count);
 }
 
 void rowDots(const float* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)
