@@ -156,8 +156,12 @@ TEST_P(VectorKernels, RowDotsAndScaledRowAdditionsMatchDoubleSums)
         ASSERT_NEAR(addedFloats[i], added, 1e-4) << i;
         ASSERT_NEAR(addedHalves[i], added, 1e-4) << i;
     }
-    EXPECT_NEAR(dotStoredHalves(stored, b.data(), rows.length, GetParam()), dot(a.data(), b.data(), rows.length, GetParam()),
-                1e-4);
+    // The same numbers as consecutive stored rows of 40 (a block of 32 and a tail), as a weight's.
+    float storedRows[2];
+    storedHalfRowDots(stored, 2, 40, b.data(), storedRows, GetParam());
+    for (std::size_t r = 0; r < 2; ++r) {
+        EXPECT_NEAR(storedRows[r], dot(a.data() + r * 40, b.data(), 40, GetParam()), 1e-4) << r;
+    }
 }
 
 // q8_0 blocks dotted where they lie, one byte past an aligned address as a model file may place
@@ -175,12 +179,19 @@ TEST_P(VectorKernels, EightBitDotMatchesTheDecodedBlocks)
     dequantize(GgmlType::q8_0, blocks, decoded, InstructionSet::scalar);
     const std::vector<float> b = randomValues(values.size(), 31);
 
-    for (const std::size_t length : {quantisedBlockLength, values.size()}) {
-        double expected = 0.0;
-        for (std::size_t i = 0; i < length; ++i) {
-            expected += static_cast<double>(decoded[i]) * b[i];
+    // The blocks as four rows of one block (a block left over from the pairs), two of two and one
+    // of four.
+    for (const std::size_t rowCount : {4, 2, 1}) {
+        const std::size_t length = values.size() / rowCount;
+        std::vector<float> out(rowCount);
+        storedEightBitRowDots(unaligned.data() + 1, rowCount, length, b.data(), out.data(), GetParam());
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            double expected = 0.0;
+            for (std::size_t i = 0; i < length; ++i) {
+                expected += static_cast<double>(decoded[r * length + i]) * b[i];
+            }
+            EXPECT_NEAR(out[r], expected, 1e-4) << rowCount << " rows, row " << r;
         }
-        EXPECT_NEAR(dotStoredEightBit(unaligned.data() + 1, b.data(), length, GetParam()), expected, 1e-4) << length;
     }
 }
 

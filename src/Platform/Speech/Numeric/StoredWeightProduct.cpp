@@ -16,15 +16,41 @@ namespace {
 // Below this many weights, waking the other threads costs more than it saves.
 constexpr std::size_t parallelWeightCount = std::size_t {1} << 16;
 
-using StoredRowDot = float (*)(const std::byte*, const float*, std::size_t, InstructionSet);
+// Rows of a weight are dotted in chunks of about this many bytes, which stay in the first-level
+// cache while every input row meets them.
+constexpr std::size_t chunkBytes = 16 * 1024;
 
-// The kernel that dots a stored row as it lies in the file, or none for types decoded first.
-StoredRowDot storedRowDot(GgmlType type)
+using StoredRowDots = void (*)(const std::byte*, std::size_t, std::size_t, const float*, float*, InstructionSet);
+
+// The kernel that dots stored rows as they lie in the file, or none for types decoded first.
+StoredRowDots storedRowDots(GgmlType type)
 {
     switch (type) {
-    case GgmlType::f16: return dotStoredHalves;
-    case GgmlType::q8_0: return dotStoredEightBit;
+    case GgmlType::f16: return storedHalfRowDots;
+    case GgmlType::q8_0: return storedEightBitRowDots;
     default: return nullptr;
+    }
+}
+
+// dots(i, r) = input row i · weight row first + r, for `dots.columns()` rows.
+void dotRows(ConstMatrixView input, const GgmlTensor& weight, std::size_t first, MatrixView dots,
+             std::vector<float>& decoded, InstructionSet instructions)
+{
+    const std::size_t width = weight.rowLength();
+    const std::size_t count = dots.columns();
+    if (const StoredRowDots direct = storedRowDots(weight.type()); direct != nullptr) {
+        const std::byte* stored = weight.bytes().data() + first * (weight.bytes().size() / weight.rowCount());
+        for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
+            direct(stored, count, width, input.row(inputRow).data(), dots.row(inputRow).data(), instructions);
+        }
+        return;
+    }
+    decoded.resize(width);
+    for (std::size_t r = 0; r < count; ++r) {
+        weight.dequantizeRows(first + r, 1, decoded, instructions);
+        for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
+            dots(inputRow, r) = dot(decoded.data(), input.row(inputRow).data(), width, instructions);
+        }
     }
 }
 
@@ -33,23 +59,19 @@ void multiplyRows(ConstMatrixView input, const StoredWeightOutput& product, std:
                   InstructionSet instructions)
 {
     const GgmlTensor& weight = *product.weight;
-    const std::size_t width = weight.rowLength();
-    const StoredRowDot direct = storedRowDot(weight.type());
-    const std::size_t rowBytes = weight.bytes().size() / weight.rowCount();
-    std::vector<float> decoded(direct != nullptr ? 0 : width);
-    for (std::size_t index = begin; index < end; ++index) {
-        const std::byte* stored = weight.bytes().data() + index * rowBytes;
-        if (direct == nullptr) {
-            weight.dequantizeRows(index, 1, decoded, instructions);
-        }
-        const float shift = product.bias.empty() ? 0.0f : product.bias[index];
+    const std::size_t chunkRows = std::max<std::size_t>(1, chunkBytes / (weight.bytes().size() / weight.rowCount()));
+    std::vector<float> dotValues(chunkRows * input.rows());
+    std::vector<float> decoded;
+    for (std::size_t first = begin; first < end; first += chunkRows) {
+        const std::size_t count = std::min(chunkRows, end - first);
+        const MatrixView dots(dotValues.data(), input.rows(), count);
+        dotRows(input, weight, first, dots, decoded, instructions);
         for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
-            const float* in = input.row(inputRow).data();
-            const float value = shift
-                + (direct != nullptr ? direct(stored, in, width, instructions)
-                                     : dot(decoded.data(), in, width, instructions));
-            float& out = product.output(inputRow, index);
-            out = product.mode == ProductOutput::add ? out + value : value;
+            for (std::size_t r = 0; r < count; ++r) {
+                const float value = dots(inputRow, r) + (product.bias.empty() ? 0.0f : product.bias[first + r]);
+                float& out = product.output(inputRow, first + r);
+                out = product.mode == ProductOutput::add ? out + value : value;
+            }
         }
     }
     if (product.mode == ProductOutput::gelu) {

@@ -115,6 +115,40 @@ __attribute__((target("avx2,fma,f16c"))) float dotEightBitAvx2(const std::byte* 
     return Avx2Math::sum(total);
 }
 
+// The bytes of one stored row of `length` numbers.
+std::size_t halfRowBytes(std::size_t length)
+{
+    return length * sizeof(std::uint16_t);
+}
+
+std::size_t eightBitRowBytes(std::size_t length)
+{
+    return length / quantisedBlockLength * sizeof(BlockQ8_0);
+}
+
+// One stored form's dot over consecutive rows, in the form's own instruction set so the dot is
+// inlined: a decoder step's rows are a dozen blocks long, and a call, a choice of form and a
+// reduction per row cost nearly as much as the row's dot.
+using StoredDot = float (*)(const std::byte*, const float*, std::size_t);
+using StoredRowBytes = std::size_t (*)(std::size_t);
+
+template <StoredDot Dot, StoredRowBytes RowBytes>
+void storedRowDotsScalar(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out)
+{
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        out[r] = Dot(stored + r * RowBytes(length), b, length);
+    }
+}
+
+template <StoredDot Dot, StoredRowBytes RowBytes>
+__attribute__((target("avx2,fma,f16c"))) void storedRowDotsAvx2(const std::byte* stored, std::size_t rowCount,
+                                                                std::size_t length, const float* b, float* out)
+{
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        out[r] = Dot(stored + r * RowBytes(length), b, length);
+    }
+}
+
 SPEECH_AVX512_KERNELS_BEGIN
 
 // Sixteen halves widened per instruction, in two accumulators; the rest of the row (under 32
@@ -166,6 +200,15 @@ __attribute__((target("avx512f,avx2,fma,f16c"))) float dotEightBitAvx512(const s
     return _mm512_reduce_add_ps(_mm512_add_ps(even, odd));
 }
 
+template <StoredDot Dot, StoredRowBytes RowBytes>
+__attribute__((target("avx512f,avx2,fma,f16c"))) void
+storedRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out)
+{
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        out[r] = Dot(stored + r * RowBytes(length), b, length);
+    }
+}
+
 SPEECH_AVX512_KERNELS_END
 
 template <typename Element>
@@ -174,6 +217,14 @@ void rowDotsScalar(const Element* a, StridedRows rows, const float* b, float* ou
     for (std::size_t r = 0; r < rows.count; ++r) {
         out[r] = dotScalar(advanced(a, r * rows.stride), b, rows.length);
     }
+}
+
+// four[k] = the sum of the lanes of sums[k].
+__attribute__((target("avx2,fma,f16c"))) void storeSumsOfFour(const __m256 sums[4], float four[4])
+{
+    // Each 128-bit half of `pairs` holds the four rows' sums over its half of the lanes.
+    const __m256 pairs = _mm256_hadd_ps(_mm256_hadd_ps(sums[0], sums[1]), _mm256_hadd_ps(sums[2], sums[3]));
+    _mm_storeu_ps(four, _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1)));
 }
 
 // Four rows at a time against the same eight numbers of b, so four multiply-adds are in flight
@@ -200,10 +251,8 @@ __attribute__((target("avx2,fma,f16c"))) void rowDotsAvx2(const Element* a, Stri
                 sums[k] = _mm256_fmadd_ps(load8(row[k], i), x, sums[k]);
             }
         }
-        // Each 128-bit half of `pairs` holds the four rows' sums over its half of the lanes.
-        const __m256 pairs = _mm256_hadd_ps(_mm256_hadd_ps(sums[0], sums[1]), _mm256_hadd_ps(sums[2], sums[3]));
         float four[4];
-        _mm_storeu_ps(four, _mm_add_ps(_mm256_castps256_ps128(pairs), _mm256_extractf128_ps(pairs, 1)));
+        storeSumsOfFour(sums, four);
 #pragma GCC unroll 4
         for (std::size_t k = 0; k < 4; ++k) {
             out[r + k] = four[k] + dotScalar(advanced(row[k], vectorEnd), b + vectorEnd, rows.length - vectorEnd);
@@ -266,8 +315,106 @@ __attribute__((target("avx2,fma,f16c"))) void addScaledRowsAvx2(float* y, const 
     }
 }
 
-// A kernel that dots numbers as a model file stores them with floats.
-using StoredDot = float (*)(const std::byte*, const float*, std::size_t);
+SPEECH_AVX512_KERNELS_BEGIN
+
+// Sixteen stored halves of a row from its element i on, as floats.
+__attribute__((target("avx512f,avx2,fma,f16c"))) __m512 load16(const std::byte* halves, std::size_t i)
+{
+    return _mm512_cvtph_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(halves + i * sizeof(std::uint16_t))));
+}
+
+// The AVX2 form's four rows at a time, sixteen numbers per instruction: a head's 64 halves are
+// four loads per key rather than eight.
+__attribute__((target("avx512f,avx2,fma,f16c"))) void halfRowDotsAvx512(const std::byte* a, StridedRows rows,
+                                                                        const float* b, float* out)
+{
+    const std::size_t vectorEnd = rows.length - rows.length % 16;
+    std::size_t r = 0;
+    for (; r + 4 <= rows.count; r += 4) {
+        const std::byte* row[4];
+        __m512 sums[4];
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < 4; ++k) {
+            row[k] = advanced(a, (r + k) * rows.stride);
+            sums[k] = _mm512_setzero_ps();
+        }
+        for (std::size_t i = 0; i < vectorEnd; i += 16) {
+            const __m512 x = _mm512_loadu_ps(b + i);
+#pragma GCC unroll 4
+            for (std::size_t k = 0; k < 4; ++k) {
+                sums[k] = _mm512_fmadd_ps(load16(row[k], i), x, sums[k]);
+            }
+        }
+        __m256 halvesAdded[4];
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < 4; ++k) {
+            const __m256 upper = _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(sums[k]), 1));
+            halvesAdded[k] = _mm256_add_ps(_mm512_castps512_ps256(sums[k]), upper);
+        }
+        float four[4];
+        storeSumsOfFour(halvesAdded, four);
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < 4; ++k) {
+            out[r + k] = four[k] + dotScalar(advanced(row[k], vectorEnd), b + vectorEnd, rows.length - vectorEnd);
+        }
+    }
+    for (; r < rows.count; ++r) {
+        out[r] = dotHalvesAvx512(advanced(a, r * rows.stride), b, rows.length);
+    }
+}
+
+// A head's 64 columns in four registers, even and odd rows into two sets of them so that eight
+// multiply-adds that do not wait on each other follow each pair of rows; the columns past the
+// last 64 go through the AVX2 form.
+__attribute__((target("avx512f,avx2,fma,f16c"))) void addScaledHalfRowsAvx512(float* y, const float* scales,
+                                                                              const std::byte* x, StridedRows rows)
+{
+    constexpr std::size_t lanes = 16;
+    constexpr std::size_t registers = 4;
+    constexpr std::size_t block = registers * lanes;
+    std::size_t column = 0;
+    for (; column + block <= rows.length; column += block) {
+        __m512 even[registers];
+        __m512 odd[registers];
+#pragma GCC unroll 4
+        for (std::size_t j = 0; j < registers; ++j) {
+            even[j] = _mm512_loadu_ps(y + column + lanes * j);
+            odd[j] = _mm512_setzero_ps();
+        }
+        std::size_t r = 0;
+        for (; r + 2 <= rows.count; r += 2) {
+            const __m512 evenScale = _mm512_set1_ps(scales[r]);
+            const __m512 oddScale = _mm512_set1_ps(scales[r + 1]);
+            const std::byte* evenRow = advanced(x, r * rows.stride + column);
+            const std::byte* oddRow = advanced(x, (r + 1) * rows.stride + column);
+#pragma GCC unroll 4
+            for (std::size_t j = 0; j < registers; ++j) {
+                even[j] = _mm512_fmadd_ps(evenScale, load16(evenRow, lanes * j), even[j]);
+                odd[j] = _mm512_fmadd_ps(oddScale, load16(oddRow, lanes * j), odd[j]);
+            }
+        }
+        if (r < rows.count) {
+            const __m512 scale = _mm512_set1_ps(scales[r]);
+            const std::byte* row = advanced(x, r * rows.stride + column);
+#pragma GCC unroll 4
+            for (std::size_t j = 0; j < registers; ++j) {
+                even[j] = _mm512_fmadd_ps(scale, load16(row, lanes * j), even[j]);
+            }
+        }
+#pragma GCC unroll 4
+        for (std::size_t j = 0; j < registers; ++j) {
+            _mm512_storeu_ps(y + column + lanes * j, _mm512_add_ps(even[j], odd[j]));
+        }
+    }
+    if (column < rows.length) {
+        addScaledRowsAvx2(y + column, scales, advanced(x, column),
+                          StridedRows {rows.count, rows.length - column, rows.stride});
+    }
+}
+
+SPEECH_AVX512_KERNELS_END
+
+using StoredRowLoop = void (*)(const std::byte*, std::size_t, std::size_t, const float*, float*);
 
 template <typename Element>
 float dotFor(const Element* a, const float* b, std::size_t count, InstructionSet instructions)
@@ -302,17 +449,22 @@ float dot(const float* a, const float* b, std::size_t count, InstructionSet inst
     return dotFor(a, b, count, instructions);
 }
 
-float dotStoredHalves(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions)
+void storedHalfRowDots(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out,
+                       InstructionSet instructions)
 {
-    const StoredDot form =
-        widestForm<StoredDot>(instructions, dotScalar<std::byte>, dotAvx2<std::byte>, dotHalvesAvx512);
-    return form(stored, b, count);
+    const StoredRowLoop form = widestForm<StoredRowLoop>(
+        instructions, storedRowDotsScalar<dotScalar<std::byte>, halfRowBytes>,
+        storedRowDotsAvx2<dotAvx2<std::byte>, halfRowBytes>, storedRowDotsAvx512<dotHalvesAvx512, halfRowBytes>);
+    form(stored, rowCount, length, b, out);
 }
 
-float dotStoredEightBit(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions)
+void storedEightBitRowDots(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b,
+                           float* out, InstructionSet instructions)
 {
-    const StoredDot form = widestForm<StoredDot>(instructions, dotEightBitScalar, dotEightBitAvx2, dotEightBitAvx512);
-    return form(stored, b, count);
+    const StoredRowLoop form = widestForm<StoredRowLoop>(
+        instructions, storedRowDotsScalar<dotEightBitScalar, eightBitRowBytes>,
+        storedRowDotsAvx2<dotEightBitAvx2, eightBitRowBytes>, storedRowDotsAvx512<dotEightBitAvx512, eightBitRowBytes>);
+    form(stored, rowCount, length, b, out);
 }
 
 void rowDots(const float* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)
@@ -322,7 +474,9 @@ void rowDots(const float* a, StridedRows rows, const float* b, float* out, Instr
 
 void rowDots(const std::byte* a, StridedRows rows, const float* b, float* out, InstructionSet instructions)
 {
-    rowDotsFor(a, rows, b, out, instructions);
+    using Form = void (*)(const std::byte*, StridedRows, const float*, float*);
+    widestForm<Form>(instructions, rowDotsScalar<std::byte>, rowDotsAvx2<std::byte>, halfRowDotsAvx512)(a, rows, b,
+                                                                                                        out);
 }
 
 void addScaledRows(float* y, const float* scales, const float* x, StridedRows rows, InstructionSet instructions)
@@ -332,7 +486,11 @@ void addScaledRows(float* y, const float* scales, const float* x, StridedRows ro
 
 void addScaledRows(float* y, const float* scales, const std::byte* x, StridedRows rows, InstructionSet instructions)
 {
-    addScaledRowsFor(y, scales, x, rows, instructions);
+    if (usableInstructionSet(instructions) == InstructionSet::avx512) {
+        addScaledHalfRowsAvx512(y, scales, x, rows);
+    } else {
+        addScaledRowsFor(y, scales, x, rows, instructions);
+    }
 }
 
 } // namespace Speech

@@ -12,13 +12,15 @@ namespace Speech {
 // Σ a[i]·b[i]
 float dot(const float* a, const float* b, std::size_t count, InstructionSet instructions);
 
-// Σ half(stored[i])·b[i], with `stored` binary16 numbers as they lie in a model file, unaligned.
-float dotStoredHalves(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions);
+// out[r] = Σ half(row r)[i]·b[i] for `rowCount` consecutive rows of `length` binary16 numbers, as
+// they lie in a model file, unaligned.
+void storedHalfRowDots(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out,
+                       InstructionSet instructions);
 
-// Σ stored[i]·b[i], with `stored` q8_0 blocks as they lie in a model file, unaligned: each block's
-// codes are summed against b and the sum is scaled once, so no row is decoded first. `count` is
-// a whole number of blocks.
-float dotStoredEightBit(const std::byte* stored, const float* b, std::size_t count, InstructionSet instructions);
+// The same for rows of q8_0 blocks: each block's codes are summed against b and the sum is scaled
+// once, so no row is decoded first. `length` is a whole number of blocks.
+void storedEightBitRowDots(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b,
+                           float* out, InstructionSet instructions);
 
 // One attention head's columns of consecutive key or value rows: `count` stretches of `length`
 // numbers, each starting `stride` numbers after the one before.
