@@ -1,12 +1,56 @@
 #include "Platform/Speech/Parakeet/LinearLayer.h"
 
 #include "Platform/Speech/MatrixProduct.h"
+#include "Platform/Speech/NumericThreads.h"
+
+#include <algorithm>
+#include <omp.h>
 
 namespace Speech {
 
+namespace {
+
+// A tile of widened weights fits a core's second-level cache with room to spare.
+constexpr std::size_t tileBytes = 512 * 1024;
+
+// The product with a weight stored narrower than float32, widened a tile of rows at a time by each
+// thread into its own part of `scratch` and multiplied while it is in that core's cache (OpenBLAS
+// runs single-threaded inside a parallel region). Widening the whole weight first wrote and read
+// back four bytes per weight through memory, a sixth of the encoder's time.
+void multiplyInTiles(ConstMatrixView input, const StoredMatrix& weight, MatrixView output, Matrix& scratch, float alpha,
+                     float beta)
+{
+    const std::size_t columns = weight.columns();
+    const std::size_t tileRows = std::max<std::size_t>(1, tileBytes / (columns * sizeof(float)));
+    const auto tileCount = static_cast<std::ptrdiff_t>((weight.rows() + tileRows - 1) / tileRows);
+    useNumericThreadCountOnThisThread();
+    const auto threads = static_cast<std::size_t>(omp_get_max_threads());
+    if (scratch.values().size() < threads * tileRows * columns) {
+        scratch = Matrix(threads * tileRows, columns);
+    }
+#pragma omp parallel
+    {
+        float* tile = scratch.values().data() + static_cast<std::size_t>(omp_get_thread_num()) * tileRows * columns;
+#pragma omp for schedule(dynamic, 1)
+        for (std::ptrdiff_t index = 0; index < tileCount; ++index) {
+            const std::size_t first = static_cast<std::size_t>(index) * tileRows;
+            const std::size_t count = std::min(tileRows, weight.rows() - first);
+            weight.widenRows(first, count, std::span<float>(tile, count * columns));
+            multiply(input, Transpose::no, ConstMatrixView(tile, count, columns), Transpose::yes,
+                     output.columnBlock(first, count), alpha, beta);
+        }
+    }
+}
+
+} // namespace
+
 void LinearLayer::apply(ConstMatrixView input, MatrixView output, Matrix& scratch, float alpha, float beta) const
 {
-    multiply(input, Transpose::no, weight.view(scratch), Transpose::yes, output, alpha, beta);
+    if (weight.inPlaceValues() != nullptr) {
+        multiply(input, Transpose::no, weight.view(scratch), Transpose::yes, output, alpha, beta);
+    } else {
+        multiplyInTiles(input, weight, output, scratch, alpha, beta);
+    }
     if (bias.empty()) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "Platform/Speech/NumericThreads.h"
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace Speech {
@@ -39,24 +40,32 @@ ConstMatrixView StoredMatrix::view(Matrix& scratch) const
         scratch = Matrix(rows_, columns_);
     }
     float* widened = scratch.values().data();
-    const std::vector<float> scales = rowScales_ != nullptr ? rowScales_->toFloats() : std::vector<float> {};
     const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rows_ * columns_ >= (1 << 18))
     for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
-        const std::span<float> target(widened + index * columns_, columns_);
-        if (rowScales_ != nullptr) {
-            const auto* quantised = reinterpret_cast<const std::int8_t*>(values_->data.data()) + index * columns_;
-            const float scale = scales[index];
-            for (std::size_t column = 0; column < columns_; ++column) {
-                target[column] = static_cast<float>(quantised[column]) * scale;
-            }
-        } else {
-            values_->widen(index * columns_, target);
-        }
+        widenRows(index, 1, std::span<float>(widened + index * columns_, columns_));
     }
     return {widened, rows_, columns_};
+}
+
+void StoredMatrix::widenRows(std::size_t first, std::size_t count, std::span<float> output) const
+{
+    if (rowScales_ == nullptr) {
+        values_->widen(first * columns_, output.first(count * columns_));
+        return;
+    }
+    const auto* quantised = reinterpret_cast<const std::int8_t*>(values_->data.data());
+    const auto* scales = reinterpret_cast<const float*>(rowScales_->data.data());
+    for (std::size_t row = first; row < first + count; ++row) {
+        float scale;
+        std::memcpy(&scale, scales + row, sizeof scale);
+        float* target = output.data() + (row - first) * columns_;
+        for (std::size_t column = 0; column < columns_; ++column) {
+            target[column] = static_cast<float>(quantised[row * columns_ + column]) * scale;
+        }
+    }
 }
 
 ResidentMatrix::ResidentMatrix(const StoredMatrix& stored)

@@ -25,6 +25,9 @@ public:
     // Float32 data of the mapped file, or nothing when the matrix must be widened.
     const float* inPlaceValues() const;
 
+    // Rows [first, first + count) as floats into `output`, on the calling thread.
+    void widenRows(std::size_t first, std::size_t count, std::span<float> output) const;
+
 private:
     const SafetensorsTensor* values_;
     const SafetensorsTensor* rowScales_;
