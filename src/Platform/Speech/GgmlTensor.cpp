@@ -53,6 +53,15 @@ void GgmlTensor::dequantizeRows(std::size_t first, std::size_t count, std::span<
 Matrix GgmlTensor::toMatrix() const
 {
     Matrix matrix(rowCount(), rowLength());
+    widenInto(matrix);
+    return matrix;
+}
+
+void GgmlTensor::widenInto(MatrixView matrix) const
+{
+    if (matrix.rows() != rowCount() || matrix.columns() != rowLength()) {
+        throw std::invalid_argument("Tensor '" + name_ + "' does not fit the matrix it is widened into");
+    }
     const auto rows = static_cast<std::ptrdiff_t>(matrix.rows());
     const InstructionSet instructions = bestInstructionSet();
     useNumericThreadCountOnThisThread();
@@ -61,7 +70,6 @@ Matrix GgmlTensor::toMatrix() const
         const auto index = static_cast<std::size_t>(row);
         dequantize(type_, data_.subspan(index * rowBytes_, rowBytes_), matrix.row(index), instructions);
     }
-    return matrix;
 }
 
 } // namespace Speech

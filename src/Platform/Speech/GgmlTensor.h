@@ -32,6 +32,8 @@ public:
                         InstructionSet instructions = bestInstructionSet()) const;
     // The whole tensor as floats, [rowCount, rowLength].
     Matrix toMatrix() const;
+    // The same into `output`, of that shape; rows in parallel.
+    void widenInto(MatrixView output) const;
 
 private:
     std::string name_;

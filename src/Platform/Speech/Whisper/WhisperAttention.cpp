@@ -29,9 +29,10 @@ void WhisperAttention::attendToItselfAdding(ConstMatrixView input, MatrixView ke
     WhisperLinear::applyEach(input,
                              {{query_, scratch.queries},
                               {key_, keys.rowBlock(first, input.rows())},
-                              {value_, values.rowBlock(first, input.rows())}});
+                              {value_, values.rowBlock(first, input.rows())}},
+                             scratch.widenedWeight);
     attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed, scratch.scores);
-    out_.apply(scratch.mixed, residual, ProductOutput::add);
+    out_.apply(scratch.mixed, residual, ProductOutput::add, scratch.widenedWeight);
 }
 
 void WhisperAttention::attendAdding(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values,

@@ -10,6 +10,7 @@ struct WhisperAttentionScratch {
     MatrixView queries;
     MatrixView mixed;
     Matrix& scores; // self-attention's scores over many positions, see attention()
+    Matrix* widenedWeight = nullptr; // see WhisperLinear::apply
 };
 
 // The multi-head attention of a Whisper layer: self-attention in the encoder and decoder,

@@ -53,13 +53,14 @@ Matrix WhisperEncoder::encode(ConstMatrixView melWindow) const
     Matrix x = convolve(convolve(frames, "encoder.conv1", 1), "encoder.conv2", 2);
     addInPlace(x, file_->tensor("encoder.positional_embedding").toMatrix());
     std::unique_ptr<Workspace> workspace = takeWorkspace(x.columns());
-    const WhisperAttentionScratch attentionScratch {workspace->queries, workspace->mixed, workspace->scores};
+    const WhisperAttentionScratch attentionScratch {workspace->queries, workspace->mixed, workspace->scores,
+                                                    &workspace->widenedWeight};
     for (const Layer& layer : layers_) {
         layer.attentionNorm.apply(x, workspace->normalised);
         layer.attention.attendToItselfAdding(workspace->normalised, workspace->keys, workspace->values,
                                              AttentionMask::none, attentionScratch, x);
         layer.mlpNorm.apply(x, workspace->normalised);
-        layer.mlp.applyAdding(workspace->normalised, workspace->hidden, x);
+        layer.mlp.applyAdding(workspace->normalised, workspace->hidden, x, &workspace->widenedWeight);
     }
     returnWorkspace(std::move(workspace));
     finalNorm_.applyInPlace(x);
@@ -80,7 +81,7 @@ std::unique_ptr<WhisperEncoder::Workspace> WhisperEncoder::takeWorkspace(std::si
     return std::make_unique<Workspace>(Workspace {Matrix(positionCount_, width), Matrix(positionCount_, width),
                                                   Matrix(positionCount_, width), Matrix(positionCount_, width),
                                                   Matrix(positionCount_, width), Matrix(positionCount_, hiddenWidth),
-                                                  Matrix(positionCount_, positionCount_)});
+                                                  Matrix(positionCount_, positionCount_), Matrix()});
 }
 
 void WhisperEncoder::returnWorkspace(std::unique_ptr<Workspace> workspace) const

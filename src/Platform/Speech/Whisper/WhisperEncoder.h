@@ -40,6 +40,7 @@ private:
         Matrix normalised, keys, values, queries, mixed; // [positions, width]
         Matrix hidden; // [positions, feed-forward width]
         Matrix scores; // [positions, positions], one head's at a time
+        Matrix widenedWeight; // the weight of the product at hand, as floats
     };
 
     Matrix convolve(ConstMatrixView timeMajorInput, const std::string& prefix, std::size_t stride) const;

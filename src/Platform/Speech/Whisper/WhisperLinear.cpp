@@ -17,13 +17,19 @@ WhisperLinear::WhisperLinear(const WhisperModelFile& file, const std::string& pr
     }
 }
 
-void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutput mode) const
+void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutput mode, Matrix* widenedWeight) const
 {
     if (input.rows() <= storedWeightRowLimit) {
         multiplyStoredWeight(input, *weight_, bias_.values(), output, mode);
         return;
     }
-    const Matrix widened = weight_->toMatrix();
+    Matrix ownWidened;
+    Matrix& buffer = widenedWeight != nullptr ? *widenedWeight : ownWidened;
+    if (buffer.values().size() < weight_->rowCount() * weight_->rowLength()) {
+        buffer = Matrix(weight_->rowCount(), weight_->rowLength());
+    }
+    const MatrixView widened(buffer.values().data(), weight_->rowCount(), weight_->rowLength());
+    weight_->widenInto(widened);
     multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, mode == ProductOutput::add ? 1.0f : 0.0f);
     if (bias_.values().empty() && mode != ProductOutput::gelu) {
         return;
@@ -44,11 +50,11 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutpu
     }
 }
 
-void WhisperLinear::applyEach(ConstMatrixView input, std::initializer_list<Output> outputs)
+void WhisperLinear::applyEach(ConstMatrixView input, std::initializer_list<Output> outputs, Matrix* widenedWeight)
 {
     if (input.rows() > storedWeightRowLimit) {
         for (const Output& each : outputs) {
-            each.linear.apply(input, each.output);
+            each.linear.apply(input, each.output, ProductOutput::replace, widenedWeight);
         }
         return;
     }

@@ -25,7 +25,11 @@ public:
     // Up to this many input rows, reading the stored weight once beats widening it first.
     static constexpr std::size_t storedWeightRowLimit = 16;
 
-    void apply(ConstMatrixView input, MatrixView output, ProductOutput mode = ProductOutput::replace) const;
+    // Many rows widen W into `widenedWeight` when given, which only grows and is kept for the
+    // next product, so an encoder window's products fault no pages in; else into a matrix of
+    // their own.
+    void apply(ConstMatrixView input, MatrixView output, ProductOutput mode = ProductOutput::replace,
+               Matrix* widenedWeight = nullptr) const;
 
     struct Output {
         const WhisperLinear& linear;
@@ -33,7 +37,8 @@ public:
     };
     // Several layers of one input, each replacing its output: for a few rows, one pass over all
     // their weights (see multiplyStoredWeights).
-    static void applyEach(ConstMatrixView input, std::initializer_list<Output> outputs);
+    static void applyEach(ConstMatrixView input, std::initializer_list<Output> outputs,
+                          Matrix* widenedWeight = nullptr);
 
 private:
     const GgmlTensor* weight_;

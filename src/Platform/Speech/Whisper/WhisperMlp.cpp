@@ -8,10 +8,10 @@ WhisperMlp::WhisperMlp(const WhisperModelFile& file, const std::string& blockPre
 {
 }
 
-void WhisperMlp::applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual) const
+void WhisperMlp::applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual, Matrix* widenedWeight) const
 {
-    widen_.apply(input, hidden, ProductOutput::gelu);
-    narrow_.apply(hidden, residual, ProductOutput::add);
+    widen_.apply(input, hidden, ProductOutput::gelu, widenedWeight);
+    narrow_.apply(hidden, residual, ProductOutput::add, widenedWeight);
 }
 
 } // namespace Speech

@@ -13,7 +13,9 @@ public:
 
     // Adds the feed-forward output of `input` to `residual`; `hidden` [input rows, hiddenWidth()]
     // is the caller's scratch.
-    void applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual) const;
+    // `widenedWeight` as for WhisperLinear::apply.
+    void applyAdding(ConstMatrixView input, MatrixView hidden, MatrixView residual,
+                     Matrix* widenedWeight = nullptr) const;
 
 private:
     WhisperLinear widen_;
