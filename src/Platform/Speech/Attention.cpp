@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <omp.h>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -79,21 +80,25 @@ void attendFewQueries(ConstMatrixView queries, const Rows& keys, const Rows& val
     });
 }
 
-void normaliseScores(MatrixView scores, AttentionMask mask)
+// Softmax of each row of a block of scores whose first row is query `firstQuery`, over the keys
+// it sees; the keys it does not see get zero.
+void normaliseScores(MatrixView scores, std::size_t firstQuery, std::size_t queryCount, AttentionMask mask,
+                     InstructionSet instructions)
 {
     const std::size_t keyCount = scores.columns();
-    const std::size_t firstQueryPosition = keyCount - scores.rows();
-    const auto rowCount = static_cast<std::ptrdiff_t>(scores.rows());
-    const InstructionSet instructions = bestInstructionSet();
-#pragma omp parallel for schedule(static) if (rowCount >= 16)
-    for (std::ptrdiff_t query = 0; query < rowCount; ++query) {
-        const std::span<float> row = scores.row(static_cast<std::size_t>(query));
+    const std::size_t firstQueryPosition = keyCount - queryCount;
+    for (std::size_t row = 0; row < scores.rows(); ++row) {
+        const std::span<float> values = scores.row(row);
         const std::size_t visible =
-            mask == AttentionMask::causal ? firstQueryPosition + static_cast<std::size_t>(query) + 1 : keyCount;
-        softmax(row.first(visible), instructions);
-        std::fill(row.begin() + static_cast<std::ptrdiff_t>(visible), row.end(), 0.0f);
+            mask == AttentionMask::causal ? firstQueryPosition + firstQuery + row + 1 : keyCount;
+        softmax(values.first(visible), instructions);
+        std::fill(values.begin() + static_cast<std::ptrdiff_t>(visible), values.end(), 0.0f);
     }
 }
+
+// Queries of many-query attention per task: a block's scores stay in a core's cache between its
+// two products and its softmax.
+constexpr std::size_t queriesPerBlock = 64;
 
 // Throws for shapes that do not fit together; false when there is no query to attend with.
 template <typename Rows>
@@ -155,17 +160,32 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
     }
     const std::size_t headWidth = queries.columns() / headCount;
     const float scale = 1.0f / std::sqrt(static_cast<float>(headWidth));
-    if (scores.rows() != queries.rows() || scores.columns() != keys.rows()) {
-        scores = Matrix(queries.rows(), keys.rows());
-    }
+    const std::size_t queryCount = queries.rows();
+    const std::size_t blockCount = (queryCount + queriesPerBlock - 1) / queriesPerBlock;
+    const auto taskCount = static_cast<std::ptrdiff_t>(headCount * blockCount);
     useNumericThreadCountOnThisThread();
-    for (std::size_t head = 0; head < headCount; ++head) {
-        const std::size_t first = head * headWidth;
-        multiply(queries.columnBlock(first, headWidth), Transpose::no, keys.columnBlock(first, headWidth),
-                 Transpose::yes, scores, scale);
-        normaliseScores(scores, mask);
-        multiply(scores, Transpose::no, values.columnBlock(first, headWidth), Transpose::no,
-                 output.columnBlock(first, headWidth));
+    const auto threads = static_cast<std::size_t>(omp_get_max_threads());
+    if (scores.values().size() < threads * queriesPerBlock * keys.rows()) {
+        scores = Matrix(threads * queriesPerBlock, keys.rows());
+    }
+    const InstructionSet instructions = bestInstructionSet();
+    // Each task's products run on its thread alone: OpenBLAS does not spread work from a region.
+#pragma omp parallel
+    {
+        float* threadScores =
+            scores.values().data() + static_cast<std::size_t>(omp_get_thread_num()) * queriesPerBlock * keys.rows();
+#pragma omp for schedule(dynamic)
+        for (std::ptrdiff_t task = 0; task < taskCount; ++task) {
+            const std::size_t first = static_cast<std::size_t>(task) / blockCount * headWidth;
+            const std::size_t firstQuery = static_cast<std::size_t>(task) % blockCount * queriesPerBlock;
+            const std::size_t rows = std::min(queriesPerBlock, queryCount - firstQuery);
+            const MatrixView blockScores(threadScores, rows, keys.rows());
+            multiply(queries.rowBlock(firstQuery, rows).columnBlock(first, headWidth), Transpose::no,
+                     keys.columnBlock(first, headWidth), Transpose::yes, blockScores, scale);
+            normaliseScores(blockScores, firstQuery, queryCount, mask, instructions);
+            multiply(blockScores, Transpose::no, values.columnBlock(first, headWidth), Transpose::no,
+                     output.rowBlock(firstQuery, rows).columnBlock(first, headWidth));
+        }
     }
 }
 

@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AttentionCase {"DecoderPrompt", 9, 9, 32, 2, AttentionMask::causal},
                     AttentionCase {"DecoderStepAfterPast", 1, 12, 32, 2, AttentionMask::causal},
                     AttentionCase {"DecoderStepOverLongAudio", 1, 1500, 64, 4, AttentionMask::none},
-                    AttentionCase {"DecoderQueriesAfterPast", 3, 12, 16, 1, AttentionMask::causal}),
+                    AttentionCase {"DecoderQueriesAfterPast", 3, 12, 16, 1, AttentionMask::causal},
+                    AttentionCase {"LongPromptInBlocksAfterPast", 70, 80, 32, 2, AttentionMask::causal}),
     [](const testing::TestParamInfo<AttentionCase>& info) { return info.param.name; });
 
 TEST(AttentionShapes, WidthThatDoesNotSplitIntoHeadsIsRefused)

@@ -81,7 +81,7 @@ std::unique_ptr<WhisperEncoder::Workspace> WhisperEncoder::takeWorkspace(std::si
     return std::make_unique<Workspace>(Workspace {Matrix(positionCount_, width), Matrix(positionCount_, width),
                                                   Matrix(positionCount_, width), Matrix(positionCount_, width),
                                                   Matrix(positionCount_, width), Matrix(positionCount_, hiddenWidth),
-                                                  Matrix(positionCount_, positionCount_), Matrix()});
+                                                  Matrix(), Matrix()});
 }
 
 void WhisperEncoder::returnWorkspace(std::unique_ptr<Workspace> workspace) const

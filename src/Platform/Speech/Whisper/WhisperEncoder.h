@@ -39,7 +39,7 @@ private:
     struct Workspace {
         Matrix normalised, keys, values, queries, mixed; // [positions, width]
         Matrix hidden; // [positions, feed-forward width]
-        Matrix scores; // [positions, positions], one head's at a time
+        Matrix scores; // a block of positions' scores per thread, see attention()
         Matrix widenedWeight; // the weight of the product at hand, as floats
     };
 
