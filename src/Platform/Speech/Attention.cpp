@@ -164,22 +164,19 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
     const std::size_t blockCount = (queryCount + queriesPerBlock - 1) / queriesPerBlock;
     const auto taskCount = static_cast<std::ptrdiff_t>(headCount * blockCount);
     useNumericThreadCountOnThisThread();
-    const auto threads = static_cast<std::size_t>(omp_get_max_threads());
-    if (scores.values().size() < threads * queriesPerBlock * keys.rows()) {
-        scores = Matrix(threads * queriesPerBlock, keys.rows());
-    }
+    const MatrixView blocks =
+        scratchView(scores, static_cast<std::size_t>(omp_get_max_threads()) * queriesPerBlock, keys.rows());
     const InstructionSet instructions = bestInstructionSet();
     // Each task's products run on its thread alone: OpenBLAS does not spread work from a region.
 #pragma omp parallel
     {
-        float* threadScores =
-            scores.values().data() + static_cast<std::size_t>(omp_get_thread_num()) * queriesPerBlock * keys.rows();
+        const std::size_t ownFirstRow = static_cast<std::size_t>(omp_get_thread_num()) * queriesPerBlock;
 #pragma omp for schedule(dynamic)
         for (std::ptrdiff_t task = 0; task < taskCount; ++task) {
             const std::size_t first = static_cast<std::size_t>(task) / blockCount * headWidth;
             const std::size_t firstQuery = static_cast<std::size_t>(task) % blockCount * queriesPerBlock;
             const std::size_t rows = std::min(queriesPerBlock, queryCount - firstQuery);
-            const MatrixView blockScores(threadScores, rows, keys.rows());
+            const MatrixView blockScores = blocks.rowBlock(ownFirstRow, rows);
             multiply(queries.rowBlock(firstQuery, rows).columnBlock(first, headWidth), Transpose::no,
                      keys.columnBlock(first, headWidth), Transpose::yes, blockScores, scale);
             normaliseScores(blockScores, firstQuery, queryCount, mask, instructions);

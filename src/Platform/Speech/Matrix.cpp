@@ -22,4 +22,12 @@ Matrix::Matrix(std::size_t rows, std::size_t columns, std::vector<float> values)
     }
 }
 
+MatrixView scratchView(Matrix& scratch, std::size_t rows, std::size_t columns)
+{
+    if (scratch.values().size() < rows * columns) {
+        scratch = Matrix(rows, columns);
+    }
+    return {scratch.values().data(), rows, columns};
+}
+
 } // namespace Speech

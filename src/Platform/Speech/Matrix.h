@@ -36,4 +36,9 @@ private:
     std::vector<float> values_;
 };
 
+// A [rows, columns] view of the numbers of `scratch`, which grows to hold them if it is too small
+// and is otherwise kept as it is: a buffer reused for several shapes in turn faults its pages in
+// once, not for every use.
+MatrixView scratchView(Matrix& scratch, std::size_t rows, std::size_t columns);
+
 } // namespace Speech

@@ -24,20 +24,17 @@ void multiplyInTiles(ConstMatrixView input, const StoredMatrix& weight, MatrixVi
     const std::size_t tileRows = std::max<std::size_t>(1, tileBytes / (columns * sizeof(float)));
     const auto tileCount = static_cast<std::ptrdiff_t>((weight.rows() + tileRows - 1) / tileRows);
     useNumericThreadCountOnThisThread();
-    const auto threads = static_cast<std::size_t>(omp_get_max_threads());
-    if (scratch.values().size() < threads * tileRows * columns) {
-        scratch = Matrix(threads * tileRows, columns);
-    }
+    const MatrixView tiles = scratchView(scratch, static_cast<std::size_t>(omp_get_max_threads()) * tileRows, columns);
 #pragma omp parallel
     {
-        float* tile = scratch.values().data() + static_cast<std::size_t>(omp_get_thread_num()) * tileRows * columns;
+        const std::size_t ownFirstRow = static_cast<std::size_t>(omp_get_thread_num()) * tileRows;
 #pragma omp for schedule(dynamic, 1)
         for (std::ptrdiff_t index = 0; index < tileCount; ++index) {
             const std::size_t first = static_cast<std::size_t>(index) * tileRows;
             const std::size_t count = std::min(tileRows, weight.rows() - first);
-            weight.widenRows(first, count, std::span<float>(tile, count * columns));
-            multiply(input, Transpose::no, ConstMatrixView(tile, count, columns), Transpose::yes,
-                     output.columnBlock(first, count), alpha, beta);
+            const MatrixView tile = tiles.rowBlock(ownFirstRow, count);
+            weight.widenRows(first, count, std::span<float>(tile.data(), count * columns));
+            multiply(input, Transpose::no, tile, Transpose::yes, output.columnBlock(first, count), alpha, beta);
         }
     }
 }

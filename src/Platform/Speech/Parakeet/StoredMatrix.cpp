@@ -34,20 +34,16 @@ ConstMatrixView StoredMatrix::view(Matrix& scratch) const
     if (const float* values = inPlaceValues()) {
         return {values, rows_, columns_};
     }
-    // Layers of one encoder widen matrices of a few shapes in turn: the scratch only grows, so
-    // its pages are faulted in once rather than for every layer.
-    if (scratch.values().size() < rows_ * columns_) {
-        scratch = Matrix(rows_, columns_);
-    }
-    float* widened = scratch.values().data();
+    // Layers of one encoder widen matrices of a few shapes in turn.
+    const MatrixView widened = scratchView(scratch, rows_, columns_);
     const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (rows_ * columns_ >= (1 << 18))
     for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
-        widenRows(index, 1, std::span<float>(widened + index * columns_, columns_));
+        widenRows(index, 1, widened.row(index));
     }
-    return {widened, rows_, columns_};
+    return widened;
 }
 
 void StoredMatrix::widenRows(std::size_t first, std::size_t count, std::span<float> output) const

@@ -24,11 +24,8 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutpu
         return;
     }
     Matrix ownWidened;
-    Matrix& buffer = widenedWeight != nullptr ? *widenedWeight : ownWidened;
-    if (buffer.values().size() < weight_->rowCount() * weight_->rowLength()) {
-        buffer = Matrix(weight_->rowCount(), weight_->rowLength());
-    }
-    const MatrixView widened(buffer.values().data(), weight_->rowCount(), weight_->rowLength());
+    const MatrixView widened =
+        scratchView(widenedWeight != nullptr ? *widenedWeight : ownWidened, weight_->rowCount(), weight_->rowLength());
     weight_->widenInto(widened);
     multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, mode == ProductOutput::add ? 1.0f : 0.0f);
     if (bias_.values().empty() && mode != ProductOutput::gelu) {
