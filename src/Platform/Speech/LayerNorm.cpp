@@ -80,10 +80,21 @@ void layerNorm(MatrixView rows, std::span<const float> weight, std::span<const f
     }
     const auto normaliseRow = usesAvx2(instructions) ? normaliseRowAvx2 : normaliseRowScalar;
     const auto rowCount = static_cast<std::ptrdiff_t>(rows.rows());
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (rowCount >= 16)
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
+    const auto normalise = [&](std::ptrdiff_t row) {
         normaliseRow(rows.row(static_cast<std::size_t>(row)), weight.data(), bias.data(), epsilon);
+    };
+    // A few rows stay outside any region: even one that its `if` keeps to this thread is made and
+    // ended, which a decoder step's threads would pay a dozen times per token.
+    if (rowCount < 16) {
+        for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
+            normalise(row);
+        }
+        return;
+    }
+    useNumericThreadCountOnThisThread();
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
+        normalise(row);
     }
 }
 
