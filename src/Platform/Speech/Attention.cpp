@@ -19,9 +19,6 @@ namespace Speech {
 
 namespace {
 
-// Below this many key numbers in all, waking the other threads costs more than it saves.
-constexpr std::size_t parallelKeyCount = std::size_t {1} << 14;
-
 // A head's first column in the first key or value row, of floats or of halves.
 const float* headStart(ConstMatrixView rows, std::size_t firstColumn)
 {
@@ -44,40 +41,51 @@ std::size_t headRowStride(const HalfMatrix& rows)
     return rows.blockWidth();
 }
 
-// Attention for a few queries, one head of one query per task: its scores over the keys it sees,
-// their softmax, and the values mixed by it straight into its columns of the output. The tasks
-// share nothing, so the threads of the caller's region (a decoder step) take them as they come
-// and meet once, at the barrier after them.
+// One query's attention in one head, over the first `visible` keys: its scores, their softmax,
+// and the values mixed by it into `out`, the head's columns of the output.
 template <typename Rows>
-void attendFewQueries(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t headCount,
-                      AttentionMask mask, MatrixView output)
+void attendOneQuery(const float* query, const Rows& keys, const Rows& values, std::size_t firstColumn,
+                    std::size_t headWidth, std::size_t visible, float* out, std::vector<float>& scores,
+                    InstructionSet instructions)
 {
-    const std::size_t queryCount = queries.rows();
-    const std::size_t headWidth = queries.columns() / headCount;
+    scores.resize(std::max(scores.size(), visible));
+    const std::span<float> visibleScores = std::span<float>(scores).first(visible);
+    rowDots(headStart(keys, firstColumn), StridedRows {visible, headWidth, headRowStride(keys)}, query, scores.data(),
+            instructions);
     const float scale = 1.0f / std::sqrt(static_cast<float>(headWidth));
-    const std::size_t firstQueryPosition = keys.rows() - queryCount;
-    const auto taskCount = static_cast<std::ptrdiff_t>(queryCount * headCount);
+    for (float& score : visibleScores) {
+        score *= scale;
+    }
+    softmax(visibleScores, instructions);
+    std::fill(out, out + headWidth, 0.0f);
+    addScaledRows(out, scores.data(), headStart(values, firstColumn),
+                  StridedRows {visible, headWidth, headRowStride(values)}, instructions);
+}
+
+// How many keys the query at `query` of `queryCount` sees: with a causal mask the queries are the
+// last positions of the keys.
+std::size_t visibleKeys(std::size_t keyCount, std::size_t queryCount, std::size_t query, AttentionMask mask)
+{
+    return mask == AttentionMask::causal ? keyCount - queryCount + query + 1 : keyCount;
+}
+
+// One head of a few queries on the calling thread, see attendOneHead.
+template <typename Rows>
+void attendOneHeadOfRows(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t firstColumn,
+                         AttentionMask mask, MatrixView output, std::vector<float>& scores)
+{
+    const std::size_t headWidth = queries.columns();
+    if (output.rows() != queries.rows() || output.columns() != headWidth || keys.rows() != values.rows()
+        || firstColumn + headWidth > keys.columns() || keys.columns() != values.columns() || keys.rows() == 0
+        || (mask == AttentionMask::causal && queries.rows() > keys.rows())) {
+        throw std::invalid_argument("An attention head's queries, keys and output do not fit together");
+    }
     const InstructionSet instructions = usableInstructionSet(bestInstructionSet());
-    onNumericThreads(keys.rows() * queries.columns() >= parallelKeyCount, [&] {
-        std::vector<float> scores(keys.rows());
-#pragma omp for schedule(dynamic, 1)
-        for (std::ptrdiff_t task = 0; task < taskCount; ++task) {
-            const std::size_t query = static_cast<std::size_t>(task) / headCount;
-            const std::size_t firstColumn = static_cast<std::size_t>(task) % headCount * headWidth;
-            const std::size_t visible = mask == AttentionMask::causal ? firstQueryPosition + query + 1 : keys.rows();
-            const std::span<float> visibleScores = std::span<float>(scores).first(visible);
-            rowDots(headStart(keys, firstColumn), StridedRows {visible, headWidth, headRowStride(keys)},
-                    queries.row(query).data() + firstColumn, scores.data(), instructions);
-            for (float& score : visibleScores) {
-                score *= scale;
-            }
-            softmax(visibleScores, instructions);
-            float* out = output.row(query).data() + firstColumn;
-            std::fill(out, out + headWidth, 0.0f);
-            addScaledRows(out, scores.data(), headStart(values, firstColumn),
-                          StridedRows {visible, headWidth, headRowStride(values)}, instructions);
-        }
-    });
+    for (std::size_t query = 0; query < queries.rows(); ++query) {
+        attendOneQuery(queries.row(query).data(), keys, values, firstColumn, headWidth,
+                       visibleKeys(keys.rows(), queries.rows(), query, mask), output.row(query).data(), scores,
+                       instructions);
+    }
 }
 
 // Softmax of each row of a block of scores whose first row is query `firstQuery`, over the keys
@@ -134,11 +142,7 @@ void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix
     if (keys.blockWidth() % headWidth != 0 || values.blockWidth() % headWidth != 0) {
         throw std::invalid_argument("Attention heads must not straddle the column blocks of half-precision keys");
     }
-    if (queries.rows() <= fewQueryLimit) {
-        attendFewQueries(queries, keys, values, headCount, mask, output);
-    } else {
-        attention(queries, keys.toMatrix(), values.toMatrix(), headCount, mask, output);
-    }
+    attention(queries, keys.toMatrix(), values.toMatrix(), headCount, mask, output);
 }
 
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
@@ -152,10 +156,6 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
                AttentionMask mask, MatrixView output, Matrix& scores)
 {
     if (!hasWork(queries, keys, values, headCount, mask, output)) {
-        return;
-    }
-    if (queries.rows() <= fewQueryLimit) {
-        attendFewQueries(queries, keys, values, headCount, mask, output);
         return;
     }
     const std::size_t headWidth = queries.columns() / headCount;
@@ -184,6 +184,22 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
                      output.rowBlock(firstQuery, rows).columnBlock(first, headWidth));
         }
     }
+}
+
+void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t firstColumn,
+                   AttentionMask mask, MatrixView output, std::vector<float>& scores)
+{
+    attendOneHeadOfRows(queries, keys, values, firstColumn, mask, output, scores);
+}
+
+void attendOneHead(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t firstColumn,
+                   AttentionMask mask, MatrixView output, std::vector<float>& scores)
+{
+    if (firstColumn / keys.blockWidth() != (firstColumn + queries.columns() - 1) / keys.blockWidth()
+        || firstColumn / values.blockWidth() != (firstColumn + queries.columns() - 1) / values.blockWidth()) {
+        throw std::invalid_argument("An attention head must not straddle the column blocks of half-precision keys");
+    }
+    attendOneHeadOfRows(queries, keys, values, firstColumn, mask, output, scores);
 }
 
 } // namespace Speech

@@ -5,6 +5,7 @@
 #include "Platform/Speech/Numeric/HalfMatrix.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace Speech {
 
@@ -13,16 +14,12 @@ enum class AttentionMask {
     causal, // the queries are the last positions of the key sequence and see no later key
 };
 
-// Up to this many queries (a decoder step, a short prompt), each head of each query is one task
-// for a thread; more queries are taken a block of them and one head per task, through OpenBLAS.
-inline constexpr std::size_t fewQueryLimit = 16;
-
 // Multi-head scaled dot-product attention: for each head, softmax(Q·Kᵀ/√d_head)·V. Queries
 // [queryCount, width], keys and values [keyCount, width], output [queryCount, width]; the heads
-// are equal column blocks of the width. Many queries take the scores of one block of queries per
-// thread, which stay in its core's cache between the two products and the softmax. A few queries
-// (a decoder step) run on the threads of the caller's region if it runs in one (see
-// onNumericThreads); many open a region of their own.
+// are equal column blocks of the width. Each thread takes a block of queries of one head at a
+// time, whose scores stay in its core's cache between the two products and the softmax, in a
+// region of its own. A decoder step's few queries attend a head at a time instead (see
+// attendOneHead).
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
                AttentionMask mask, MatrixView output);
 
@@ -32,8 +29,19 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
 void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t headCount,
                AttentionMask mask, MatrixView output, Matrix& scores);
 
-// The same with keys and values kept in half precision, as a decoder keeps those of the audio.
+// The same with keys and values kept in half precision, as a decoder keeps those of the audio,
+// widened to floats for the call: a long prompt's.
 void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t headCount,
                AttentionMask mask, MatrixView output);
+
+// One head of a few queries on the calling thread: queries [count, head width] against the
+// head's columns of the keys and values, from `firstColumn`, into output [count, head width];
+// `scores` is the caller's scratch and grows as needed. One thread's part of a decoder step that
+// gives each thread whole heads. Throws std::invalid_argument for shapes that do not fit, or a
+// head that straddles the column blocks of half-precision keys.
+void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t firstColumn,
+                   AttentionMask mask, MatrixView output, std::vector<float>& scores);
+void attendOneHead(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t firstColumn,
+                   AttentionMask mask, MatrixView output, std::vector<float>& scores);
 
 } // namespace Speech

@@ -95,6 +95,31 @@ TEST_P(Attention, OverHalfPrecisionMatchesTheDefinition)
     }
 }
 
+// A head at a time on the calling thread, as a decoder step gives each thread whole heads, over
+// float keys and over halves with each head's columns together.
+TEST_P(Attention, EachHeadAloneMatchesTheDefinition)
+{
+    const AttentionCase& c = GetParam();
+    const std::size_t headWidth = c.width / c.heads;
+    const Matrix q(c.queries, c.width, randomValues(c.queries * c.width, 31, 2.0f));
+    const Matrix k(c.keys, c.width, randomValues(c.keys * c.width, 32, 2.0f));
+    const Matrix v(c.keys, c.width, randomValues(c.keys * c.width, 33));
+    const HalfMatrix halfK(k, c.heads);
+    const HalfMatrix halfV(v, c.heads);
+    Matrix fromFloats(c.queries, c.width);
+    Matrix fromHalves(c.queries, c.width);
+    std::vector<float> scores;
+
+    for (std::size_t first = 0; first < c.width; first += headWidth) {
+        const ConstMatrixView queries = q.view().columnBlock(first, headWidth);
+        attendOneHead(queries, k, v, first, c.mask, fromFloats.view().columnBlock(first, headWidth), scores);
+        attendOneHead(queries, halfK, halfV, first, c.mask, fromHalves.view().columnBlock(first, headWidth), scores);
+    }
+
+    expectNear(fromFloats, referenceAttention(q, k, v, c.heads, c.mask));
+    expectNear(fromHalves, referenceAttention(q, halfK.toMatrix(), halfV.toMatrix(), c.heads, c.mask));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Attention,
     testing::Values(AttentionCase {"EncoderSelf", 40, 40, 48, 6, AttentionMask::none},

@@ -54,34 +54,37 @@ void dotRows(ConstMatrixView input, const GgmlTensor& weight, std::size_t first,
     }
 }
 
-// Output columns [begin, end) of one product, on the calling thread.
-void multiplyRows(ConstMatrixView input, const StoredWeightOutput& product, std::size_t begin, std::size_t end,
-                  InstructionSet instructions)
+} // namespace
+
+void multiplyStoredRows(ConstMatrixView input, const GgmlTensor& weight, std::size_t firstRow,
+                        std::span<const float> bias, MatrixView output, ProductOutput mode, InstructionSet instructions)
 {
-    const GgmlTensor& weight = *product.weight;
+    if (input.columns() != weight.rowLength() || output.rows() != input.rows()
+        || firstRow + output.columns() > weight.rowCount() || (!bias.empty() && bias.size() != output.columns())) {
+        throw std::invalid_argument("Stored weight product shapes do not match");
+    }
+    instructions = usableInstructionSet(instructions);
     const std::size_t chunkRows = std::max<std::size_t>(1, chunkBytes / (weight.bytes().size() / weight.rowCount()));
     std::vector<float> dotValues(chunkRows * input.rows());
     std::vector<float> decoded;
-    for (std::size_t first = begin; first < end; first += chunkRows) {
-        const std::size_t count = std::min(chunkRows, end - first);
+    for (std::size_t first = 0; first < output.columns(); first += chunkRows) {
+        const std::size_t count = std::min(chunkRows, output.columns() - first);
         const MatrixView dots(dotValues.data(), input.rows(), count);
-        dotRows(input, weight, first, dots, decoded, instructions);
+        dotRows(input, weight, firstRow + first, dots, decoded, instructions);
         for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
             for (std::size_t r = 0; r < count; ++r) {
-                const float value = dots(inputRow, r) + (product.bias.empty() ? 0.0f : product.bias[first + r]);
-                float& out = product.output(inputRow, first + r);
-                out = product.mode == ProductOutput::add ? out + value : value;
+                const float value = dots(inputRow, r) + (bias.empty() ? 0.0f : bias[first + r]);
+                float& out = output(inputRow, first + r);
+                out = mode == ProductOutput::add ? out + value : value;
             }
         }
     }
-    if (product.mode == ProductOutput::gelu) {
+    if (mode == ProductOutput::gelu) {
         for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
-            geluOnCallingThread(product.output.row(inputRow).subspan(begin, end - begin), instructions);
+            geluOnCallingThread(output.row(inputRow), instructions);
         }
     }
 }
-
-} // namespace
 
 void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, std::span<const float> bias,
                           MatrixView output, ProductOutput mode, InstructionSet instructions)
@@ -120,7 +123,11 @@ void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOu
             const std::size_t begin = std::max(shareBegin, productBegin);
             const std::size_t end = std::min(shareEnd, productEnd);
             if (begin < end) {
-                multiplyRows(input, product, begin - productBegin, end - productBegin, instructions);
+                const std::size_t first = begin - productBegin;
+                const std::size_t count = end - begin;
+                multiplyStoredRows(input, *product.weight, first,
+                                   product.bias.empty() ? product.bias : product.bias.subspan(first, count),
+                                   product.output.columnBlock(first, count), product.mode, instructions);
             }
             productBegin = productEnd;
         }

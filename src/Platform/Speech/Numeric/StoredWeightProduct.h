@@ -31,6 +31,13 @@ void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, std::
                           MatrixView output, ProductOutput mode = ProductOutput::replace,
                           InstructionSet instructions = bestInstructionSet());
 
+// output = input·Wᵀ + bias (or added, or through GELU) for the rows [firstRow, firstRow +
+// output.columns()) of W alone, on the calling thread: one thread's part of a decoder step that
+// gives each thread whole attention heads. `bias` has one number per row taken, or none.
+void multiplyStoredRows(ConstMatrixView input, const GgmlTensor& weight, std::size_t firstRow,
+                        std::span<const float> bias, MatrixView output, ProductOutput mode = ProductOutput::replace,
+                        InstructionSet instructions = bestInstructionSet());
+
 // The same for several weights that take one input (an attention's query, key and value), as one
 // share-out of all their rows: the threads meet once after them all, not after each.
 void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOutput> products,

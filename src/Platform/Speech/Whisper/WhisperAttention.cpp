@@ -1,6 +1,9 @@
 #include "Platform/Speech/Whisper/WhisperAttention.h"
 
+#include "Platform/Speech/NumericThreads.h"
+
 #include <stdexcept>
+#include <vector>
 
 namespace Speech {
 
@@ -18,6 +21,20 @@ void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView k
     WhisperLinear::applyEach(source, {{key_, keys}, {value_, values}});
 }
 
+template <typename HeadTask>
+void WhisperAttention::byHead(const HeadTask& task) const
+{
+    const std::size_t headWidth = query_.outputWidth() / headCount_;
+    const auto headCount = static_cast<std::ptrdiff_t>(headCount_);
+    onNumericThreads(true, [&] {
+        std::vector<float> scores;
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t head = 0; head < headCount; ++head) {
+            task(static_cast<std::size_t>(head) * headWidth, headWidth, scores);
+        }
+    });
+}
+
 void WhisperAttention::attendToItselfAdding(ConstMatrixView input, MatrixView keys, MatrixView values,
                                             AttentionMask mask, const WhisperAttentionScratch& scratch,
                                             MatrixView residual) const
@@ -26,20 +43,37 @@ void WhisperAttention::attendToItselfAdding(ConstMatrixView input, MatrixView ke
         throw std::invalid_argument("Self-attention needs a key and value row for each of its input rows");
     }
     const std::size_t first = keys.rows() - input.rows();
-    WhisperLinear::applyEach(input,
-                             {{query_, scratch.queries},
-                              {key_, keys.rowBlock(first, input.rows())},
-                              {value_, values.rowBlock(first, input.rows())}},
-                             scratch.widenedWeight);
-    attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed, scratch.scores);
+    const MatrixView newKeys = keys.rowBlock(first, input.rows());
+    const MatrixView newValues = values.rowBlock(first, input.rows());
+    if (input.rows() <= WhisperLinear::storedWeightRowLimit) {
+        byHead([&](std::size_t firstColumn, std::size_t headWidth, std::vector<float>& scores) {
+            query_.applyOutputs(input, firstColumn, scratch.queries.columnBlock(firstColumn, headWidth));
+            key_.applyOutputs(input, firstColumn, newKeys.columnBlock(firstColumn, headWidth));
+            value_.applyOutputs(input, firstColumn, newValues.columnBlock(firstColumn, headWidth));
+            attendOneHead(scratch.queries.columnBlock(firstColumn, headWidth), keys, values, firstColumn, mask,
+                          scratch.mixed.columnBlock(firstColumn, headWidth), scores);
+        });
+    } else {
+        WhisperLinear::applyEach(input, {{query_, scratch.queries}, {key_, newKeys}, {value_, newValues}},
+                                 scratch.widenedWeight);
+        attention(scratch.queries, keys, values, headCount_, mask, scratch.mixed, scratch.scores);
+    }
     out_.apply(scratch.mixed, residual, ProductOutput::add, scratch.widenedWeight);
 }
 
 void WhisperAttention::attendAdding(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values,
                                     const WhisperAttentionScratch& scratch, MatrixView residual) const
 {
-    query_.apply(input, scratch.queries);
-    attention(scratch.queries, keys, values, headCount_, AttentionMask::none, scratch.mixed);
+    if (input.rows() <= WhisperLinear::storedWeightRowLimit) {
+        byHead([&](std::size_t firstColumn, std::size_t headWidth, std::vector<float>& scores) {
+            query_.applyOutputs(input, firstColumn, scratch.queries.columnBlock(firstColumn, headWidth));
+            attendOneHead(scratch.queries.columnBlock(firstColumn, headWidth), keys, values, firstColumn,
+                          AttentionMask::none, scratch.mixed.columnBlock(firstColumn, headWidth), scores);
+        });
+    } else {
+        query_.apply(input, scratch.queries);
+        attention(scratch.queries, keys, values, headCount_, AttentionMask::none, scratch.mixed);
+    }
     out_.apply(scratch.mixed, residual, ProductOutput::add);
 }
 

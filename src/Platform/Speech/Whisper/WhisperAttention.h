@@ -38,6 +38,13 @@ public:
                       const WhisperAttentionScratch& scratch, MatrixView residual) const;
 
 private:
+    // A few rows' attention (a decoder step) gives each thread whole heads: `task(first column,
+    // head width, scores scratch)` projects a head's own queries (and keys and values) from that
+    // head's rows of the weights, then attends with it. The threads of the caller's region meet
+    // once, after all heads, where separate projections would have them meet after those too.
+    template <typename HeadTask>
+    void byHead(const HeadTask& task) const;
+
     WhisperLinear query_;
     WhisperLinear key_;
     WhisperLinear value_;

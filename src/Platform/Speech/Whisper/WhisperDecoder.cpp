@@ -98,9 +98,8 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
     std::vector<float> logits(vocabularySize_);
 
     // A step of a few tokens is a read of the weights, done by all threads in one region: they
-    // share out the rows of each product and meet at a barrier after it. More tokens take the
-    // many-row products, which run on OpenBLAS's own threads.
-    static_assert(WhisperLinear::storedWeightRowLimit <= fewQueryLimit);
+    // share out each attention's heads, and the rows of the other products, and meet at a barrier
+    // after each. More tokens take the many-row products, which run on OpenBLAS's own threads.
     onNumericThreads(count <= WhisperLinear::storedWeightRowLimit, [&] {
         const MatrixView normalised =
             buffers.normalised[static_cast<std::size_t>(omp_get_thread_num())].view().rowBlock(0, count);

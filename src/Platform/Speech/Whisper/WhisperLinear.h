@@ -31,6 +31,10 @@ public:
     void apply(ConstMatrixView input, MatrixView output, ProductOutput mode = ProductOutput::replace,
                Matrix* widenedWeight = nullptr) const;
 
+    // Outputs [firstOutput, firstOutput + output.columns()) of a few rows, their bias included, on
+    // the calling thread alone: one attention head's projection in a decoder step.
+    void applyOutputs(ConstMatrixView input, std::size_t firstOutput, MatrixView output) const;
+
     struct Output {
         const WhisperLinear& linear;
         MatrixView output;

@@ -148,6 +148,27 @@ TEST_P(StoredWeightProduct, SharesItsRowsAmongTheThreadsOfTheCallersRegion)
     }
 }
 
+// A run of a weight's rows on the calling thread alone (one attention head's projection) gives
+// those columns of the whole product, its own part of the bias included.
+TEST_P(StoredWeightProduct, RowsOnTheCallingThreadGiveThoseColumnsOfTheWholeProduct)
+{
+    const InstructionSet instructions = std::get<1>(GetParam());
+    const Matrix input(2, weightWidth, randomValues(2 * weightWidth, 60));
+    Matrix whole(2, weightRows);
+    multiplyStoredWeight(input, *weight, bias, whole, ProductOutput::replace, instructions);
+
+    constexpr std::size_t firstRow = 17;
+    constexpr std::size_t rowCount = 30;
+    Matrix part(2, rowCount);
+    multiplyStoredRows(input, *weight, firstRow, std::span(bias).subspan(firstRow, rowCount), part,
+                       ProductOutput::replace, instructions);
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (std::size_t column = 0; column < rowCount; ++column) {
+            ASSERT_EQ(part(row, column), whole(row, firstRow + column)) << row << ", " << column;
+        }
+    }
+}
+
 TEST(StoredWeightProductShapes, MismatchedShapesOrBiasAreRefused)
 {
     const std::vector<float> values = randomValues(4 * 32, 56);
@@ -159,11 +180,11 @@ TEST(StoredWeightProductShapes, MismatchedShapesOrBiasAreRefused)
     EXPECT_THROW(multiplyStoredWeight(Matrix(1, 31), weight, {}, output), std::invalid_argument);
     EXPECT_THROW(multiplyStoredWeight(input, weight, {}, Matrix(2, 4).view()), std::invalid_argument);
     EXPECT_THROW(multiplyStoredWeight(input, weight, shortBias, output), std::invalid_argument);
+    EXPECT_THROW(multiplyStoredRows(input, weight, 2, {}, Matrix(1, 3).view()), std::invalid_argument);
 }
 
 INSTANTIATE_TEST_SUITE_P(TypesAndForms, StoredWeightProduct,
-                         testing::Combine(testing::Values(GgmlType::f32, GgmlType::f16, GgmlType::q8_0,
-                                                          GgmlType::q4_0),
+                         testing::Combine(testing::Values(GgmlType::f32, GgmlType::f16, GgmlType::q8_0, GgmlType::q4_0),
                                           testing::ValuesIn(usableInstructionSets())),
                          [](const auto& info) {
                              return std::string(ggmlTypeName(std::get<0>(info.param))) + "_"

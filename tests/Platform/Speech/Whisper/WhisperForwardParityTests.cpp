@@ -172,6 +172,30 @@ TEST(WhisperDecoder, CachedStepsMatchOneFeedAndRewindStartsOver)
     EXPECT_EQ(state.length, tokens.size());
 }
 
+// A long prompt runs its products whole, a few tokens give each thread whole attention heads:
+// both give the same logits.
+TEST(WhisperDecoder, LongPromptMatchesFewTokenSteps)
+{
+    const WhisperModelFile file = WhisperModelFile::open(generatedWhisperModel("micro", true, "q8_0").toStdString());
+    const WhisperEncoder encoder(file);
+    const WhisperDecoder decoder(file);
+    WhisperDecoderState state = decoder.start(encoder.encode(storedMel()));
+    std::vector<int> tokens {50257, 50362};
+    for (int token = 17441; tokens.size() < 24; token += 997) {
+        tokens.push_back(token);
+    }
+
+    const std::vector<float> atOnce = decoder.advance(state, tokens);
+    state.rewind();
+    const std::span<const int> all(tokens);
+    decoder.advance(state, all.first(12));
+    std::vector<float> inSteps;
+    for (std::size_t next = 12; next < all.size(); next += 3) {
+        inSteps = decoder.advance(state, all.subspan(next, 3));
+    }
+    EXPECT_LT(largestDifference(inSteps, atOnce), 1e-4f);
+}
+
 TEST(WhisperDecoder, RefusesTokensOutsideTheVocabularyOrTheContext)
 {
     const WhisperModelFile file = WhisperModelFile::open(speechFixturePath("whisper/micro-en-f32.bin").toStdString());
