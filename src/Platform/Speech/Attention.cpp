@@ -93,12 +93,9 @@ void attendOneHeadOfRows(ConstMatrixView queries, const Rows& keys, const Rows& 
 void normaliseScores(MatrixView scores, std::size_t firstQuery, std::size_t queryCount, AttentionMask mask,
                      InstructionSet instructions)
 {
-    const std::size_t keyCount = scores.columns();
-    const std::size_t firstQueryPosition = keyCount - queryCount;
     for (std::size_t row = 0; row < scores.rows(); ++row) {
         const std::span<float> values = scores.row(row);
-        const std::size_t visible =
-            mask == AttentionMask::causal ? firstQueryPosition + firstQuery + row + 1 : keyCount;
+        const std::size_t visible = visibleKeys(scores.columns(), queryCount, firstQuery + row, mask);
         softmax(values.first(visible), instructions);
         std::fill(values.begin() + static_cast<std::ptrdiff_t>(visible), values.end(), 0.0f);
     }

@@ -60,7 +60,7 @@ void multiplyStoredRows(ConstMatrixView input, const GgmlTensor& weight, std::si
                         std::span<const float> bias, MatrixView output, ProductOutput mode, InstructionSet instructions)
 {
     if (input.columns() != weight.rowLength() || output.rows() != input.rows()
-        || firstRow + output.columns() > weight.rowCount() || (!bias.empty() && bias.size() != output.columns())) {
+        || firstRow + output.columns() > weight.rowCount() || (!bias.empty() && bias.size() != weight.rowCount())) {
         throw std::invalid_argument("Stored weight product shapes do not match");
     }
     instructions = usableInstructionSet(instructions);
@@ -73,7 +73,7 @@ void multiplyStoredRows(ConstMatrixView input, const GgmlTensor& weight, std::si
         dotRows(input, weight, firstRow + first, dots, decoded, instructions);
         for (std::size_t inputRow = 0; inputRow < input.rows(); ++inputRow) {
             for (std::size_t r = 0; r < count; ++r) {
-                const float value = dots(inputRow, r) + (bias.empty() ? 0.0f : bias[first + r]);
+                const float value = dots(inputRow, r) + (bias.empty() ? 0.0f : bias[firstRow + first + r]);
                 float& out = output(inputRow, first + r);
                 out = mode == ProductOutput::add ? out + value : value;
             }
@@ -124,10 +124,8 @@ void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOu
             const std::size_t end = std::min(shareEnd, productEnd);
             if (begin < end) {
                 const std::size_t first = begin - productBegin;
-                const std::size_t count = end - begin;
-                multiplyStoredRows(input, *product.weight, first,
-                                   product.bias.empty() ? product.bias : product.bias.subspan(first, count),
-                                   product.output.columnBlock(first, count), product.mode, instructions);
+                multiplyStoredRows(input, *product.weight, first, product.bias,
+                                   product.output.columnBlock(first, end - begin), product.mode, instructions);
             }
             productBegin = productEnd;
         }

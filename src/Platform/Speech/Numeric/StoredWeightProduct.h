@@ -33,7 +33,7 @@ void multiplyStoredWeight(ConstMatrixView input, const GgmlTensor& weight, std::
 
 // output = input·Wᵀ + bias (or added, or through GELU) for the rows [firstRow, firstRow +
 // output.columns()) of W alone, on the calling thread: one thread's part of a decoder step that
-// gives each thread whole attention heads. `bias` has one number per row taken, or none.
+// gives each thread whole attention heads. `bias` is W's whole bias [out], or empty.
 void multiplyStoredRows(ConstMatrixView input, const GgmlTensor& weight, std::size_t firstRow,
                         std::span<const float> bias, MatrixView output, ProductOutput mode = ProductOutput::replace,
                         InstructionSet instructions = bestInstructionSet());

@@ -49,9 +49,7 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutpu
 
 void WhisperLinear::applyOutputs(ConstMatrixView input, std::size_t firstOutput, MatrixView output) const
 {
-    const std::span<const float> bias =
-        bias_.values().empty() ? bias_.values() : bias_.values().subspan(firstOutput, output.columns());
-    multiplyStoredRows(input, *weight_, firstOutput, bias, output);
+    multiplyStoredRows(input, *weight_, firstOutput, bias_.values(), output);
 }
 
 void WhisperLinear::applyEach(ConstMatrixView input, std::initializer_list<Output> outputs, Matrix* widenedWeight)

@@ -160,8 +160,7 @@ TEST_P(StoredWeightProduct, RowsOnTheCallingThreadGiveThoseColumnsOfTheWholeProd
     constexpr std::size_t firstRow = 17;
     constexpr std::size_t rowCount = 30;
     Matrix part(2, rowCount);
-    multiplyStoredRows(input, *weight, firstRow, std::span(bias).subspan(firstRow, rowCount), part,
-                       ProductOutput::replace, instructions);
+    multiplyStoredRows(input, *weight, firstRow, bias, part, ProductOutput::replace, instructions);
     for (std::size_t row = 0; row < 2; ++row) {
         for (std::size_t column = 0; column < rowCount; ++column) {
             ASSERT_EQ(part(row, column), whole(row, firstRow + column)) << row << ", " << column;
