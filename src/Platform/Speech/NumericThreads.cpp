@@ -9,7 +9,8 @@ namespace Speech {
 namespace {
 
 std::atomic<int> configuredThreadCount = 0;
-thread_local bool inActiveNumericRegion = false;
+// The meeting point of the active region the thread belongs to, if any.
+thread_local NumericTeamBarrier* regionBarrier = nullptr;
 
 } // namespace
 
@@ -34,21 +35,28 @@ void useNumericThreadCountOnThisThread()
     }
 }
 
-NumericRegionMembership::NumericRegionMembership()
-    : previous_(inActiveNumericRegion)
+NumericRegionMembership::NumericRegionMembership(NumericTeamBarrier& barrier)
+    : previous_(regionBarrier)
 {
     // A region that got one thread (the system's limit) has no team to share with.
-    inActiveNumericRegion = omp_in_parallel() != 0;
+    regionBarrier = omp_in_parallel() != 0 ? &barrier : nullptr;
 }
 
 NumericRegionMembership::~NumericRegionMembership()
 {
-    inActiveNumericRegion = previous_;
+    regionBarrier = previous_;
 }
 
 bool NumericRegionMembership::ofThisThread()
 {
-    return inActiveNumericRegion;
+    return regionBarrier != nullptr;
+}
+
+void numericBarrier()
+{
+    if (regionBarrier != nullptr) {
+        regionBarrier->arriveAndWait(omp_get_thread_num(), omp_get_num_threads());
+    }
 }
 
 } // namespace Speech

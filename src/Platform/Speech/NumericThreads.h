@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Speech/NumericTeamBarrier.h"
+
 namespace Speech {
 
 // OpenBLAS is the OpenMP build, so its matrix products and our own parallel loops share one
@@ -13,10 +15,11 @@ int numericThreadCount();
 void useNumericThreadCountOnThisThread();
 
 // While it lives, marks the calling thread as one of the team of an active region opened by
-// onNumericThreads, whose loops the numeric kernels then join rather than open their own.
+// onNumericThreads, whose loops the numeric kernels then join rather than open their own, and
+// whose threads meet at `barrier`.
 class NumericRegionMembership {
 public:
-    NumericRegionMembership();
+    explicit NumericRegionMembership(NumericTeamBarrier& barrier);
     ~NumericRegionMembership();
     NumericRegionMembership(const NumericRegionMembership&) = delete;
     NumericRegionMembership& operator=(const NumericRegionMembership&) = delete;
@@ -24,8 +27,13 @@ public:
     static bool ofThisThread();
 
 private:
-    bool previous_;
+    NumericTeamBarrier* previous_;
 };
+
+// Inside a region opened by onNumericThreads, returns once every thread of the region has called
+// it as often: where one product of a step hands its outputs to the next. Elsewhere the calling
+// thread is alone and it returns at once.
+void numericBarrier();
 
 // Runs `work` on the numeric threads. Inside a region this opened before (a decoder step runs
 // in one), `work` is this thread's part of it: the loops in it split their rows among the threads
@@ -43,9 +51,10 @@ void onNumericThreads(bool worthThreads, Work&& work)
         return;
     }
     useNumericThreadCountOnThisThread();
+    NumericTeamBarrier barrier(numericThreadCount());
 #pragma omp parallel
     {
-        const NumericRegionMembership membership;
+        const NumericRegionMembership membership(barrier);
         work();
     }
 }

@@ -1,5 +1,7 @@
 #include "Platform/Speech/NumericThreads.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <thread>
@@ -64,4 +66,34 @@ TEST(NumericThreads, WorkInsideARegionSharesItsThreads)
     EXPECT_EQ(visits, std::vector<int>(100, 2));
     EXPECT_EQ(teamSizes, std::vector<int>(100, 3));
     EXPECT_EQ(aloneTeamSize, 1);
+}
+
+// Threads that meet at the region's barrier each see what every other wrote before it, round
+// after round; with more threads than the machine has cores too, where a waiting thread must give
+// its core to the one it waits for.
+TEST(NumericThreads, BarrierShowsEachThreadWhatAllWroteBeforeIt)
+{
+    const int original = numericThreadCount();
+    const int oversubscribed = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (const int threads : {2, 3, oversubscribed}) {
+        setNumericThreadCount(threads);
+        std::vector<int> written(static_cast<std::size_t>(threads), 0);
+        std::atomic<int> stale = 0;
+        int teamSize = 0;
+        onNumericThreads(true, [&] {
+            const auto thread = static_cast<std::size_t>(omp_get_thread_num());
+            teamSize = omp_get_num_threads();
+            for (int round = 1; round <= 300; ++round) {
+                written[thread] = round;
+                numericBarrier();
+                for (const int value : written) {
+                    stale += value != round ? 1 : 0;
+                }
+                numericBarrier();
+            }
+        });
+        EXPECT_EQ(teamSize, threads);
+        EXPECT_EQ(stale, 0) << threads << " threads";
+    }
+    setNumericThreadCount(original);
 }

@@ -130,7 +130,7 @@ void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOu
             productBegin = productEnd;
         }
         // The outputs are complete for every thread once all have passed here.
-#pragma omp barrier
+        numericBarrier();
     });
 }
 

@@ -28,10 +28,11 @@ void WhisperAttention::byHead(const HeadTask& task) const
     const auto headCount = static_cast<std::ptrdiff_t>(headCount_);
     onNumericThreads(true, [&] {
         std::vector<float> scores;
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (std::ptrdiff_t head = 0; head < headCount; ++head) {
             task(static_cast<std::size_t>(head) * headWidth, headWidth, scores);
         }
+        numericBarrier();
     });
 }
 
