@@ -168,6 +168,29 @@ TEST_P(StoredWeightProduct, RowsOnTheCallingThreadGiveThoseColumnsOfTheWholeProd
     }
 }
 
+// A weight with a row for each token of a vocabulary, whose last rows the threads take in pieces
+// as they come free: each output is added to exactly once, as when one thread runs every row.
+TEST(StoredWeightProductTail, EveryRowOfALargeWeightIsAddedOnce)
+{
+    constexpr std::size_t rows = 9000;
+    const std::vector<std::byte> bytes = storedWeight(GgmlType::f32, randomValues(rows * 32, 61));
+    const GgmlTensor weight("vocabulary", GgmlType::f32, {rows, 32}, bytes);
+    const Matrix input(1, 32, randomValues(32, 62));
+    const Matrix start(1, rows, randomValues(rows, 63));
+    Matrix oneThread = start;
+    multiplyStoredRows(input, weight, 0, {}, oneThread, ProductOutput::add);
+
+    const int original = numericThreadCount();
+    setNumericThreadCount(3);
+    Matrix shared = start;
+    onNumericThreads(true, [&] { multiplyStoredWeight(input, weight, {}, shared, ProductOutput::add); });
+    setNumericThreadCount(original);
+
+    for (std::size_t i = 0; i < rows; ++i) {
+        ASSERT_EQ(shared.values()[i], oneThread.values()[i]) << i;
+    }
+}
+
 TEST(StoredWeightProductShapes, MismatchedShapesOrBiasAreRefused)
 {
     const std::vector<float> values = randomValues(4 * 32, 56);
