@@ -2,6 +2,8 @@
 
 #include "Platform/Speech/NumericTeamBarrier.h"
 
+#include <omp.h>
+
 namespace Speech {
 
 // OpenBLAS is the OpenMP build, so its matrix products and our own parallel loops share one
@@ -51,7 +53,9 @@ void onNumericThreads(bool worthThreads, Work&& work)
         return;
     }
     useNumericThreadCountOnThisThread();
-    NumericTeamBarrier barrier(numericThreadCount());
+    // Sized by this thread's own count, which its region's team cannot exceed: another thread may
+    // change the configured count in the meantime.
+    NumericTeamBarrier barrier(omp_get_max_threads());
 #pragma omp parallel
     {
         const NumericRegionMembership membership(barrier);
