@@ -30,7 +30,7 @@ packages=(
   # text recognition of screen captures, with its English language pack
   libtesseract-dev tesseract-ocr-eng
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev python3-numpy
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
   # the accessibility bus, and a window manager so test windows get focus as on a desktop
   at-spi2-core openbox

@@ -5,16 +5,17 @@
 #include "Services/AudioRecordingService.h"
 #include "Services/ModelDownloadService.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Support/Speech/WhisperModelWriter.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <exception>
 
 // Tarvik's home as a benchmark sets it up before starting the app or its parts: a throwaway
 // home, a speech model the app accepts, and the settings of someone who dictates every day.
@@ -54,20 +55,15 @@ inline void useThrowawayHome(const QTemporaryDir& home)
     }
 }
 
-// A random-weight model of Whisper Tiny's dimensions, or nothing when the generator fails.
+// A random-weight model of Whisper Tiny's dimensions, or nothing when it cannot be written.
 inline QString generateTinyModel(const QTemporaryDir& home)
 {
     const QString output = home.filePath(QStringLiteral("ggml-tiny-random.bin"));
-    QProcess generator;
-    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    generator.start(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                          : QStringLiteral("python3"),
-                    {QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/make_ggml_whisper.py"),
-                     QStringLiteral("--dims"), QStringLiteral("tiny"), QStringLiteral("--multilingual"),
-                     QStringLiteral("--ftype"), QStringLiteral("f16"), QStringLiteral("--seed"), QStringLiteral("1234"),
-                     QStringLiteral("--out"), output});
-    if (!generator.waitForFinished(300000) || generator.exitCode() != 0) {
-        std::fprintf(stderr, "The model generator failed; it needs python3 with numpy (python3-numpy).\n");
+    try {
+        writeRandomWhisperModel({.size = "tiny", .english = false, .weights = Speech::GgmlType::f16},
+                                output.toStdString());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Could not write the model: %s\n", error.what());
         return {};
     }
     return output;

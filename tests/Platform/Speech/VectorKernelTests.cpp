@@ -5,9 +5,9 @@
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/Numeric/VectorDot.h"
 #include "Platform/Speech/QuantisedBlocks.h"
-#include "Platform/Speech/ReferenceQuantiser.h"
 #include "Platform/Speech/Softmax.h"
 #include "Platform/Speech/SpeechTestData.h"
+#include "Support/Speech/ReferenceQuantiser.h"
 
 #include <cmath>
 #include <cstdint>

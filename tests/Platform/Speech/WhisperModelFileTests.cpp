@@ -1,11 +1,10 @@
 #include "Platform/Speech/GgmlFileEditor.h"
-#include "Platform/Speech/ReferenceQuantiser.h"
 #include "Platform/Speech/SpeechModelError.h"
 #include "Platform/Speech/WhisperModelFile.h"
+#include "Support/Speech/ReferenceQuantiser.h"
+#include "Support/Speech/WhisperModelWriter.h"
 #include "Support/TemporaryFolder.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -112,19 +111,14 @@ TEST(WhisperModelFile, EmbeddingRowsDecodeOneAtATime)
     EXPECT_THROW(embedding.dequantizeRow(51864, row), std::out_of_range);
 }
 
-// The generator's q8_0 output is byte-identical to the reference quantiser's, so this pins our
-// reading of real quantised files.
+// The model writer's q8_0 file is byte for byte what the reference quantising tool makes of the
+// half-precision model (the writer's own tests pin its digest), so this pins our reading of real
+// quantised files.
 TEST(WhisperModelFile, OpensTheGeneratorsEightBitModel)
 {
     const TemporaryFolder folder;
     const QString output = folder.filePath("micro-en-q8_0.bin");
-    QProcess generator;
-    generator.start(QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-                    {speechFixturePath("make_ggml_whisper.py"), "--dims", "micro", "--english", "--ftype", "q8_0",
-                     "--seed", "1234", "--out", output});
-    ASSERT_TRUE(generator.waitForFinished(120000) && generator.exitCode() == 0)
-        << "The model generator needs python3 with numpy (python3-numpy): "
-        << generator.readAllStandardError().toStdString();
+    writeRandomWhisperModel({.size = "micro", .english = true, .weights = GgmlType::q8_0}, pathOf(output));
 
     const WhisperModelFile model = WhisperModelFile::open(pathOf(output));
     expectMicroModel(model);

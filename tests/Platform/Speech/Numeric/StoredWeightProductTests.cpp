@@ -2,8 +2,8 @@
 #include "Platform/Speech/HalfFloat.h"
 #include "Platform/Speech/Numeric/StoredWeightProduct.h"
 #include "Platform/Speech/NumericThreads.h"
-#include "Platform/Speech/ReferenceQuantiser.h"
 #include "Platform/Speech/SpeechTestData.h"
+#include "Support/Speech/ReferenceQuantiser.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,12 +1,26 @@
 #include "Platform/Speech/Whisper/GeneratedWhisperModels.h"
 
+#include "Support/Speech/WhisperModelWriter.h"
 #include "Support/TemporaryFolder.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <stdexcept>
+
+namespace {
+
+Speech::GgmlType weightType(const QString& fileType)
+{
+    for (const Speech::GgmlType type : {Speech::GgmlType::f32, Speech::GgmlType::f16, Speech::GgmlType::q8_0}) {
+        if (fileType.toStdString() == Speech::ggmlTypeName(type)) {
+            return type;
+        }
+    }
+    throw std::invalid_argument("No random Whisper models of type " + fileType.toStdString());
+}
+
+} // namespace
 
 QString generatedWhisperModel(const QString& dims, bool english, const QString& fileType)
 {
@@ -17,15 +31,13 @@ QString generatedWhisperModel(const QString& dims, bool english, const QString& 
         return found->second;
     }
     const QString output = folder->filePath(name);
-    QProcess generator;
-    generator.start(QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-                    {speechFixturePath("make_ggml_whisper.py"), "--dims", dims,
-                     english ? "--english" : "--multilingual", "--ftype", fileType, "--seed", "1234", "--out", output});
-    const bool finished = generator.waitForFinished(300000) && generator.exitCode() == 0;
-    EXPECT_TRUE(finished) << "The model generator needs python3 with numpy (python3-numpy): "
-                          << generator.readAllStandardError().toStdString();
-    if (finished) {
+    const std::string size = dims.toStdString();
+    try {
+        writeRandomWhisperModel({.size = size, .english = english, .weights = weightType(fileType)},
+                                output.toStdString());
         made[name] = output;
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "Could not write the model " << name.toStdString() << ": " << error.what();
     }
     return output;
 }

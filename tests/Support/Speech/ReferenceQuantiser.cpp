@@ -1,11 +1,11 @@
-#include "Platform/Speech/ReferenceQuantiser.h"
+#include "Support/Speech/ReferenceQuantiser.h"
 
-#include <QFloat16>
+#include "Platform/Speech/HalfFloat.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
 using Speech::GgmlType;
@@ -16,9 +16,7 @@ constexpr std::size_t blockLength = 32;
 
 void appendHalf(std::vector<std::byte>& out, float value)
 {
-    const qfloat16 half(value);
-    std::uint16_t bits = 0;
-    std::memcpy(&bits, &half, sizeof bits);
+    const std::uint16_t bits = Speech::floatToHalf(value);
     out.push_back(static_cast<std::byte>(bits & 0xff));
     out.push_back(static_cast<std::byte>(bits >> 8));
 }
