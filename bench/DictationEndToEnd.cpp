@@ -56,8 +56,9 @@
 // tray icon and its resident memory 10 s after the start, once the model is preloaded. That model
 // is copied in as a download leaves it, for the app takes only a model of its catalogue size:
 // without --idle-model it is a random-weight model of Whisper Tiny's real dimensions, made by the
-// speech fixtures' generator. (Random weights transcribe nothing, so the dictations run on
-// --model, a small trained model by default.) Everything runs in a home of its own.
+// tests' model writer. The dictations run on --model, by default the writer's micro model: its
+// random weights transcribe nothing worth reading, but every stage runs. Everything runs in a
+// home of its own.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -65,9 +66,9 @@ using namespace AppHome;
 using namespace Figures;
 
 struct Arguments {
-    QString model = QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/whisper/micro-en-f32.bin");
+    QString model;
     QString idleModel;
-    QString wav = QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/hello-16k.wav");
+    QString wav = QStringLiteral(TARVIK_TEST_FIXTURES "/speech/hello-16k.wav");
     int runs = 7;
     int idleRuns = 3;
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -390,7 +391,11 @@ int main(int argc, char** argv)
 
     IdleFigures idle;
     measureIdleApp(arguments.idleRuns, idle);
-    if (!placeModel(arguments.model)) {
+    if (arguments.model.isEmpty()) {
+        arguments.model = writeModelInto(home, {.size = "micro", .english = true, .weights = Speech::GgmlType::f32},
+                                         QStringLiteral("micro-en-f32.bin"));
+    }
+    if (arguments.model.isEmpty() || !placeModel(arguments.model)) {
         std::fprintf(stderr, "Could not place the model %s\n", qPrintable(arguments.model));
         return 1;
     }

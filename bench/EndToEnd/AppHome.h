@@ -55,18 +55,24 @@ inline void useThrowawayHome(const QTemporaryDir& home)
     }
 }
 
-// A random-weight model of Whisper Tiny's dimensions, or nothing when it cannot be written.
-inline QString generateTinyModel(const QTemporaryDir& home)
+// A random-weight model written into the home under `name`, or nothing when it cannot be written.
+inline QString writeModelInto(const QTemporaryDir& home, const RandomWhisperModel& model, const QString& name)
 {
-    const QString output = home.filePath(QStringLiteral("ggml-tiny-random.bin"));
+    const QString output = home.filePath(name);
     try {
-        writeRandomWhisperModel({.size = "tiny", .english = false, .weights = Speech::GgmlType::f16},
-                                output.toStdString());
+        writeRandomWhisperModel(model, output.toStdString());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Could not write the model: %s\n", error.what());
         return {};
     }
     return output;
+}
+
+// A random-weight model of Whisper Tiny's dimensions.
+inline QString generateTinyModel(const QTemporaryDir& home)
+{
+    return writeModelInto(home, {.size = "tiny", .english = false, .weights = Speech::GgmlType::f16},
+                          QStringLiteral("ggml-tiny-random.bin"));
 }
 
 inline QString tinyModelFolder()

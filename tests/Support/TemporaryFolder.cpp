@@ -63,5 +63,5 @@ unsigned int posixMode(const QString& path)
 
 QString speechFixturePath(const QString& name)
 {
-    return QStringLiteral(TARVIK_SHARED_DIR "/speech-fixtures/") + name;
+    return QStringLiteral(TARVIK_TEST_FIXTURES "/speech/") + name;
 }

@@ -23,5 +23,5 @@ private:
 // Permission bits of a file or folder, as stat reports them.
 unsigned int posixMode(const QString& path);
 
-// The shared speech fixtures beside the repository.
+// A file of the speech engines' test data (tests/fixtures/speech).
 QString speechFixturePath(const QString& name);

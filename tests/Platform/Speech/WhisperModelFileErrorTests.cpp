@@ -1,6 +1,7 @@
 #include "Platform/Speech/GgmlFileEditor.h"
 #include "Platform/Speech/SpeechModelError.h"
 #include "Platform/Speech/WhisperModelFile.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QFile>
@@ -20,7 +21,7 @@ namespace {
 const GgmlFileEditor& baseModel()
 {
     static const GgmlFileEditor editor = [] {
-        GgmlFileEditor loaded = GgmlFileEditor::load(speechFixturePath("whisper/micro-en-f16.bin"));
+        GgmlFileEditor loaded = GgmlFileEditor::load(generatedWhisperModel("micro", true, "f16"));
         loaded.tokens.resize(256);
         return loaded;
     }();

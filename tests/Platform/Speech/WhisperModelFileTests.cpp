@@ -1,6 +1,7 @@
 #include "Platform/Speech/GgmlFileEditor.h"
 #include "Platform/Speech/SpeechModelError.h"
 #include "Platform/Speech/WhisperModelFile.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/Speech/ReferenceQuantiser.h"
 #include "Support/Speech/WhisperModelWriter.h"
 #include "Support/TemporaryFolder.h"
@@ -18,9 +19,10 @@ std::filesystem::path pathOf(const QString& path)
     return path.toStdString();
 }
 
+// "micro-en-f32" or "micro-en-f16", as the writer makes them.
 QString fixtureModel(const char* name)
 {
-    return speechFixturePath(QStringLiteral("whisper/%1.bin").arg(name));
+    return generatedWhisperModel("micro", true, QString::fromLatin1(name).section('-', 2));
 }
 
 // The generator's micro model has d 64, 2 heads and 2 + 2 layers.

@@ -2,6 +2,7 @@
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Whisper/WhisperEngine.h"
 #include "Services/AudioRecordingService.h"
+#include "Services/Dictation/DictationPipeline.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/HistoryService.h"
 #include "Services/Learning/LearningStore.h"
@@ -11,7 +12,7 @@
 #include "Services/Transcription/TaskLaunch.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Services/Transcription/WhisperService.h"
-#include "Services/Dictation/DictationPipeline.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Views/Overlays/MiniRecorderView.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ TEST(DictationPipelineEndToEnd, AMicroWhisperModelTurnsTheFixtureRecordingIntoAH
     defaults.setValue(SelectedModelWarmupService::selectedModelKey, variant);
     const QString modelFolder = folder.filePath("data/models/ggerganov/whisper.cpp/" + variant);
     QDir().mkpath(modelFolder);
-    QFile::link(speechFixturePath("whisper/micro-en-f32.bin"), modelFolder + "/ggml-base.en.bin");
+    QFile::link(generatedWhisperModel("micro", true, "f32"), modelFolder + "/ggml-base.en.bin");
     const QString recording = folder.filePath("recording.wav");
     QFile::copy(speechFixturePath("hello-16k.wav"), recording);
 

@@ -5,6 +5,7 @@
 #include "Services/Transcription/WhisperModelNames.h"
 #include "Services/Transcription/WhisperService.h"
 #include "Support/Gate.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/TemporaryFolder.h"
 #include "TaskLaunch.h"
 #include "Utilities/DefaultsStore.h"
@@ -43,7 +44,7 @@ protected:
     {
         const QString variantFolder = folder.filePath(QStringLiteral("data/models/ggerganov/whisper.cpp/") + variant);
         QDir().mkpath(variantFolder);
-        QFile::link(speechFixturePath(QStringLiteral("whisper/micro-en-f32.bin")), variantFolder + '/' + fileName);
+        QFile::link(generatedWhisperModel("micro", true, "f32"), variantFolder + '/' + fileName);
     }
 
     TemporaryFolder folder;
@@ -352,7 +353,7 @@ TEST(WhisperServicePromptTest, ThePromptKeepsTheVocabularyAndTheEndOfTheContext)
 
 TEST(WhisperServicePromptTest, EachPartIsEncodedWithItsLeadingSpace)
 {
-    const auto engine = Speech::WhisperEngine::load(speechFixturePath("whisper/micro-en-f32.bin").toStdString());
+    const auto engine = Speech::WhisperEngine::load(generatedWhisperModel("micro", true, "f32").toStdString());
     const Speech::WhisperTokenizer& tokenizer = engine->tokenizer();
     std::vector<int> expected = tokenizer.encode(" Tarvik, Kelmora.");
     const std::vector<int> context = tokenizer.encode(" Hello world");

@@ -1,10 +1,10 @@
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/SpeechAudioLoader.h"
-#include "Platform/Speech/Whisper/GeneratedWhisperModels.h"
 #include "Platform/Speech/Whisper/VoiceActivityChunker.h"
 #include "Platform/Speech/Whisper/WhisperDecoderLogits.h"
 #include "Platform/Speech/Whisper/WhisperEngine.h"
 #include "Platform/Speech/Whisper/WhisperLanguageDetection.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ void expectWellFormed(const WhisperTranscription& transcription, const WhisperEn
 
 TEST_F(WhisperEngineTest, TranscribesTheTestRecordingTheSameWayEveryTime)
 {
-    const auto engine = WhisperEngine::load(speechFixturePath("whisper/micro-en-f32.bin").toStdString());
+    const auto engine = WhisperEngine::load(generatedWhisperModel("micro", true, "f32").toStdString());
     const std::vector<float> samples = testRecording();
     const std::vector<WhisperTranscription> first = engine->transcribe(samples, quickOptions());
     ASSERT_EQ(first.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(WhisperEngineTest, AMultilingualModelTakesTheGivenLanguageOrDetectsIt)
 // 13 × (the recording and 2 s of silence), 65 s: three chunks, each with times of the whole.
 TEST_F(WhisperEngineTest, LongAudioIsTranscribedInChunksTimedFromTheStart)
 {
-    const auto engine = WhisperEngine::load(speechFixturePath("whisper/micro-en-f16.bin").toStdString());
+    const auto engine = WhisperEngine::load(generatedWhisperModel("micro", true, "f16").toStdString());
     const std::vector<float> recording = testRecording();
     std::vector<float> samples;
     for (int i = 0; i < 13; ++i) {

@@ -1,9 +1,9 @@
 #include "Platform/Speech/NpyArray.h"
 #include "Platform/Speech/NumericThreads.h"
-#include "Platform/Speech/Whisper/GeneratedWhisperModels.h"
 #include "Platform/Speech/Whisper/WhisperDecoder.h"
 #include "Platform/Speech/Whisper/WhisperEncoder.h"
 #include "Platform/Speech/WhisperSpecialTokens.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QFile>
@@ -20,8 +20,7 @@ using namespace Speech;
 namespace {
 
 struct Golden {
-    QString model; // name of the golden files, and of the stored model file when there is one
-    bool stored; // false: made by the generator when the test runs
+    QString model; // name of the golden files, and of the model the writer makes for them
     float encoderTolerance;
     float logitTolerance;
     float independentTolerance;
@@ -93,9 +92,7 @@ TEST_P(WhisperForwardParity, EncoderLogitsAndGreedyTokensMatchTheGoldens)
 {
     const Golden& golden = GetParam();
     const QString dims = golden.model.section('-', 0, 0);
-    const QString path = golden.stored
-        ? goldenPath(golden.model, "bin")
-        : generatedWhisperModel(dims, golden.model.contains("-en-"), golden.model.section('-', 2));
+    const QString path = generatedWhisperModel(dims, golden.model.contains("-en-"), golden.model.section('-', 2));
     const WhisperModelFile file = WhisperModelFile::open(path.toStdString());
     const WhisperEncoder encoder(file);
     const WhisperDecoder decoder(file);
@@ -139,9 +136,9 @@ TEST_P(WhisperForwardParity, EncoderLogitsAndGreedyTokensMatchTheGoldens)
 std::vector<Golden> goldens()
 {
     return {
-        {"micro-en-f32", true, 1e-4f, 1e-4f, 5e-3f},   {"micro-en-f16", true, 1e-4f, 1e-4f, 5e-3f},
-        {"micro-en-q8_0", false, 1e-4f, 1e-4f, 5e-2f}, {"tiny-en-f16", false, 2e-4f, 2e-4f, 5e-3f},
-        {"tiny-ml-f16", false, 2e-4f, 2e-4f, 5e-3f},
+        {"micro-en-f32", 1e-4f, 1e-4f, 5e-3f},  {"micro-en-f16", 1e-4f, 1e-4f, 5e-3f},
+        {"micro-en-q8_0", 1e-4f, 1e-4f, 5e-2f}, {"tiny-en-f16", 2e-4f, 2e-4f, 5e-3f},
+        {"tiny-ml-f16", 2e-4f, 2e-4f, 5e-3f},
     };
 }
 
@@ -156,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Goldens, WhisperForwardParity, testing::ValuesIn(golden
 // the same logits, and a rewound state starts over.
 TEST(WhisperDecoder, CachedStepsMatchOneFeedAndRewindStartsOver)
 {
-    const WhisperModelFile file = WhisperModelFile::open(speechFixturePath("whisper/micro-en-f32.bin").toStdString());
+    const WhisperModelFile file = WhisperModelFile::open(generatedWhisperModel("micro", true, "f32").toStdString());
     const WhisperEncoder encoder(file);
     const WhisperDecoder decoder(file);
     WhisperDecoderState state = decoder.start(encoder.encode(storedMel()));
@@ -198,7 +195,7 @@ TEST(WhisperDecoder, LongPromptMatchesFewTokenSteps)
 
 TEST(WhisperDecoder, RefusesTokensOutsideTheVocabularyOrTheContext)
 {
-    const WhisperModelFile file = WhisperModelFile::open(speechFixturePath("whisper/micro-en-f32.bin").toStdString());
+    const WhisperModelFile file = WhisperModelFile::open(generatedWhisperModel("micro", true, "f32").toStdString());
     const WhisperDecoder decoder(file);
     WhisperDecoderState state = decoder.start(Matrix(1500, 64));
     const std::vector<int> outside {50257, 51864};

@@ -1,4 +1,4 @@
-#include "Platform/Speech/Whisper/GeneratedWhisperModels.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 
 #include "Support/Speech/WhisperModelWriter.h"
 #include "Support/TemporaryFolder.h"
