@@ -100,9 +100,9 @@ int main(int argc, char** argv)
         AppDelegate delegate;
         QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openDashboard);
         delegate.applicationDidFinishLaunching();
-        if (!parser.positionalArguments().isEmpty()) {
-            delegate.openDashboard(startupId);
-        }
+        // Every launch opens the main window, the setup guide on a first run, tray or not: an
+        // icon alone tells a new user nothing. A second launch raises this same window.
+        delegate.openDashboard(startupId);
         exitCode = app->exec();
     }
     return exitCode;
