@@ -353,7 +353,7 @@ TEST_F(AppLaunchDesktopTest, OpeningTheAddressThroughTheDesktopRaisesTheRunningW
 }
 
 // The theme reaches the running app: the stored choice wins over the desktop, and under "System"
-// the desktop's scheme from the settings portal is followed. The app runs on a bus of its own,
+// the desktop's scheme from the settings portal is followed, also when it changes. The app runs on a bus of its own,
 // where the only settings portal is the test's; the X server's default palette is light.
 TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrTheDesktops)
 {
@@ -377,6 +377,10 @@ TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrTheDesktops)
     ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == true; }, startMilliseconds))
         << "under \"System\" the desktop prefers dark, yet the main window is not dark";
+    // The desktop switches to light while Tarvik runs.
+    portal.announce(bus.service(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == false; }, startMilliseconds))
+        << "the desktop switched to light, yet the main window stayed dark";
     stopProcess(running);
 }
 
