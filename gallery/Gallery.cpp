@@ -223,12 +223,12 @@ const char* const mainViewScene = R"(
     import Tarvik
     MainView { width: 1200; height: 800 })";
 
-// Each themed control, in its states, on the content colour.
+// Each themed control, in its states, on the content colour, and a button's tooltip.
 const char* const controlsScene = R"(
     import QtQuick
     import Tarvik
     Rectangle {
-        width: 560; height: 420
+        width: 560; height: 510
         color: Theme.colors.bgContent
         Column {
             x: 24; y: 24; width: 512
@@ -266,6 +266,14 @@ const char* const controlsScene = R"(
                         anchors.right: parent.right; height: parent.height
                         orientation: Qt.Vertical; size: 0.4; position: 0.2; policy: TVScrollBar.AlwaysOn
                     }
+                }
+            }
+            Item {
+                width: 512; height: 80
+                TVButtonSecondary {
+                    anchors.bottom: parent.bottom
+                    text: "Finish later"
+                    TVToolTip { visible: true; delay: 0; text: "Home offers the rest of this guide until you finish it." }
                 }
             }
         }
