@@ -45,6 +45,8 @@ MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages, SetupGuideMake
                 Qt::QueuedConnection);
         }
     });
+    // The setup guide's minimum, as its first run or as the sheet over the main view.
+    setMinimumSize(QSize(860, 620));
     resize(1200, 800);
 }
 
