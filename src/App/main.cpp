@@ -79,6 +79,11 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("tarvik://open brings up the main window."),
                                  QStringLiteral("[url]"));
     parser.process(*app);
+    if (!qobject_cast<QApplication*>(app.get())) {
+        // An information option after "--" is no option to the parser, which then answered
+        // nothing; the usage answers it, still without a display.
+        parser.showHelp(0);
+    }
     refuseUnknownAddresses(parser.positionalArguments());
 
     const QString startupId = qEnvironmentVariable("DESKTOP_STARTUP_ID");
