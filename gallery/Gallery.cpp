@@ -22,10 +22,10 @@
 #include "Utilities/DefaultsStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/Components/FakeSpeechDownloadSource.h"
+#include "Views/Components/FileChooser.h"
 #include "Views/Components/PromptHistorySheetModel.h"
 #include "Views/Components/SpeechDownloadStatusModel.h"
 #include "Views/Components/SpeechModelRowModel.h"
-#include "Views/Export/MainWindowExportDialogs.h"
 #include "Views/MenuBar/MenuBarDashboardModel.h"
 #include "Views/Overlays/MiniRecorderView.h"
 #include "Views/Overlays/RecorderMenu.h"
@@ -60,7 +60,9 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QQmlComponent>
@@ -221,12 +223,12 @@ const char* const mainViewScene = R"(
     import Tarvik
     MainView { width: 1200; height: 800 })";
 
-// Each themed control, in its states, on the content colour.
+// Each themed control, in its states, on the content colour, and a button's tooltip.
 const char* const controlsScene = R"(
     import QtQuick
     import Tarvik
     Rectangle {
-        width: 560; height: 420
+        width: 560; height: 510
         color: Theme.colors.bgContent
         Column {
             x: 24; y: 24; width: 512
@@ -264,6 +266,14 @@ const char* const controlsScene = R"(
                         anchors.right: parent.right; height: parent.height
                         orientation: Qt.Vertical; size: 0.4; position: 0.2; policy: TVScrollBar.AlwaysOn
                     }
+                }
+            }
+            Item {
+                width: 512; height: 80
+                TVButtonSecondary {
+                    anchors.bottom: parent.bottom
+                    text: "Finish later"
+                    TVToolTip { visible: true; delay: 0; text: "Home offers the rest of this guide until you finish it." }
                 }
             }
         }
@@ -1075,21 +1085,34 @@ QImage renderPromptHistorySheet()
     return scene.grab();
 }
 
-// The dialog asking where to save an export, as the app opens it.
-QImage renderExportSaveDialog()
+// The file dialog as the app draws it where the desktop offers none: saving an export, and
+// choosing a file to transcribe, in a folder with a few files.
+QImage renderFileChooser(FileChooser::Mode mode, const QString& folder)
 {
-    MainWindowExportDialogs dialogs;
-    dialogs.chooseSaveFile(QStringLiteral("Export History"), QStringLiteral("Tarvik History 2025-01-31.json"),
-                           [](std::optional<QString>) {});
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto dialog = std::ranges::find_if(
-        windows, [](QWidget* window) { return window->objectName() == QLatin1String("export-save"); });
-    if (dialog == windows.end()) {
-        return {};
+    for (const char* name : {"Notes.json", "Talk.mp3", "Interview.wav"}) {
+        QFile(folder + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
     }
-    QCoreApplication::processEvents();
-    const QImage image = (*dialog)->grab().toImage();
-    (*dialog)->close();
+    FileChooser chooser;
+    FileChooser::Request request;
+    request.mode = mode;
+    request.startFolder = folder;
+    if (mode == FileChooser::Mode::save) {
+        request.title = QStringLiteral("Export History");
+        request.nameFilters = {QStringLiteral("JSON (*.json)")};
+        request.proposedFileName = QStringLiteral("Tarvik History 2025-01-31.json");
+    }
+    QFileDialog* dialog = chooser.choose(request, [](std::optional<QString>) {});
+    if (mode == FileChooser::Mode::open) {
+        dialog->selectFile(QStringLiteral("Talk.mp3"));
+    }
+    // The folder's listing arrives from the file system model's own thread.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const QImage image = dialog->grab().toImage();
+    dialog->reject();
     return image;
 }
 
@@ -2114,9 +2137,14 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
         allSaved &= renderRewritingTab(output, suffix, navigator);
         allSaved &= renderNotices(output, suffix);
         allSaved &= renderMenuBarPopover(output, suffix);
+        const QString files = dataFolder + QStringLiteral("/files");
+        QDir().mkpath(files);
+        allSaved &= save(renderFileChooser(FileChooser::Mode::save, files),
+                         QStringLiteral("%1/FileChooser-save-%2.png").arg(output, suffix));
+        allSaved &= save(renderFileChooser(FileChooser::Mode::open, files),
+                         QStringLiteral("%1/FileChooser-open-%2.png").arg(output, suffix));
     }
 
-    allSaved &= save(renderExportSaveDialog(), output + QStringLiteral("/ExportSaveDialog.png"));
     MiniRecorderView pill(defaults, recorder, transcription, nullptr, nullptr);
     const std::unique_ptr<QMenu> menu = makeRecorderMenu(pill, pill.languageMenu());
     menu->adjustSize();

@@ -283,26 +283,22 @@ void AppDelegate::setUpTrayIcon()
             showTrayIconAsSet();
         }
     });
-    if (!showTrayIconAsSet()) {
-        // Nothing else on screen would let the user reach Tarvik or quit it.
-        openDashboard();
-    }
+    showTrayIconAsSet();
 }
 
-bool AppDelegate::showTrayIconAsSet()
+void AppDelegate::showTrayIconAsSet()
 {
     if (!TrayIconSetting::isShown(AppEnvironment::defaults()) || !QSystemTrayIcon::isSystemTrayAvailable()) {
         if (trayIcon_) {
             menuBarPopover_->close();
             trayIcon_->hide();
         }
-        return false;
+        return;
     }
     if (!trayIcon_) {
         makeTrayIcon();
     }
     trayIcon_->show();
-    return true;
 }
 
 void AppDelegate::makeTrayIcon()

@@ -46,8 +46,8 @@ private:
     void setUpAppearance();
     void setUpMainWindow();
     void setUpTrayIcon();
-    // Shows or hides the tray icon as its setting says, making it the first time; whether it shows.
-    bool showTrayIconAsSet();
+    // Shows or hides the tray icon as its setting says, making it the first time.
+    void showTrayIconAsSet();
     void makeTrayIcon();
     // Style and knowledge learning, which followed dictations and the recorder reach through the hand-on.
     void startLearning();

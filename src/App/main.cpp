@@ -79,6 +79,11 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("tarvik://open brings up the main window."),
                                  QStringLiteral("[url]"));
     parser.process(*app);
+    if (!qobject_cast<QApplication*>(app.get())) {
+        // An information option after "--" is no option to the parser, which then answered
+        // nothing; the usage answers it, still without a display.
+        parser.showHelp(0);
+    }
     refuseUnknownAddresses(parser.positionalArguments());
 
     const QString startupId = qEnvironmentVariable("DESKTOP_STARTUP_ID");
@@ -100,9 +105,9 @@ int main(int argc, char** argv)
         AppDelegate delegate;
         QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openDashboard);
         delegate.applicationDidFinishLaunching();
-        if (!parser.positionalArguments().isEmpty()) {
-            delegate.openDashboard(startupId);
-        }
+        // Every launch opens the main window, the setup guide on a first run, tray or not: an
+        // icon alone tells a new user nothing. A second launch raises this same window.
+        delegate.openDashboard(startupId);
         exitCode = app->exec();
     }
     return exitCode;

@@ -136,26 +136,39 @@ bool isHoldMode(const DefaultsStore& defaults)
     return defaults.integerValue(QString::fromLatin1(recordingModeKey)) == 0;
 }
 
-QStringList displayNames()
+std::vector<HotkeyOption> offeredHotkeys(HotkeyOption current)
+{
+    std::vector<HotkeyOption> offered;
+    for (const HotkeyOption option : allHotkeyOptions) {
+        if (option != HotkeyOption::fn || current == HotkeyOption::fn) {
+            offered.push_back(option);
+        }
+    }
+    return offered;
+}
+
+QStringList displayNames(HotkeyOption current)
 {
     QStringList names;
-    for (const HotkeyOption option : allHotkeyOptions) {
+    for (const HotkeyOption option : offeredHotkeys(current)) {
         names.append(displayName(option));
     }
     return names;
 }
 
-int currentIndex(const DefaultsStore& defaults)
+int currentIndex(HotkeyOption current)
 {
-    return static_cast<int>(std::ranges::find(allHotkeyOptions, current(defaults)) - allHotkeyOptions.begin());
+    const std::vector<HotkeyOption> offered = offeredHotkeys(current);
+    return static_cast<int>(std::ranges::find(offered, current) - offered.begin());
 }
 
 void chooseHotkey(DefaultsStore& defaults, int index)
 {
-    if (index < 0 || index >= static_cast<int>(allHotkeyOptions.size())) {
+    const std::vector<HotkeyOption> offered = offeredHotkeys(current(defaults));
+    if (index < 0 || index >= static_cast<int>(offered.size())) {
         return;
     }
-    defaults.setValue(QString::fromLatin1(selectedHotkeyKey), toRaw(allHotkeyOptions[index]));
+    defaults.setValue(QString::fromLatin1(selectedHotkeyKey), toRaw(offered[std::size_t(index)]));
 }
 
 void chooseRecordingMode(DefaultsStore& defaults, int mode)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class DefaultsStore;
 
@@ -73,12 +74,16 @@ void keepEarlierDefault(DefaultsStore& defaults);
 // 0 records while the key is held; every other stored value toggles.
 bool isHoldMode(const DefaultsStore& defaults);
 
-// What a key menu offers: the keys by name, in the order of allHotkeyOptions.
-QStringList displayNames();
-// The place of the stored choice in that order.
-int currentIndex(const DefaultsStore& defaults);
-// Stores the key at that place of the menu; any other index stores nothing. The key watcher
-// reads it at the next key event.
+// What a key menu offers while `current` is the choice, in the order of allHotkeyOptions: every
+// key but fn, which the X server never reports, unless fn is the choice already, which is kept
+// and shown until another key is chosen.
+std::vector<HotkeyOption> offeredHotkeys(HotkeyOption current);
+// Those keys by name.
+QStringList displayNames(HotkeyOption current);
+// The place of the choice among them.
+int currentIndex(HotkeyOption current);
+// Stores the key at that place of the menu offered for the stored choice; any other index stores
+// nothing. The key watcher reads it at the next key event.
 void chooseHotkey(DefaultsStore& defaults, int index);
 // Stores 0 (hold to record) or 1 (press to start and stop); any other value stores nothing.
 void chooseRecordingMode(DefaultsStore& defaults, int mode);

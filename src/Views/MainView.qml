@@ -134,8 +134,9 @@ Rectangle {
         objectName: "setupGuideSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(root.width, Math.max(setupGuideContent.implicitWidth, 860))
-        height: Math.min(root.height, Math.max(setupGuideContent.implicitHeight, 620))
+        // The guide's minimum size, however small the window: the main window keeps at least that.
+        width: Math.max(setupGuideContent.implicitWidth, 860)
+        height: Math.max(setupGuideContent.implicitHeight, 620)
         padding: 0
         clip: true
         modal: true

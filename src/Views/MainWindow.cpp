@@ -29,11 +29,8 @@ MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages, SetupGuideMake
     setIcon(QIcon(QStringLiteral(":/symbols/app-logo.svg")));
     TarvikQml::prepare(*engine());
     setResizeMode(QQuickView::SizeRootObjectToView);
-    // The first run's guide is made at once, as it starts fetching a model by itself; the main
-    // view waits for the first showing, since an app that lives in the tray may never need it.
-    if (!defaults_.boolValue(mainWindowOnboardingKey)) {
-        showContent();
-    }
+    // The content waits for the first showing: the first run's guide starts fetching a speech
+    // model as it is made, and its progress is shown on the guide.
     connect(&defaults_, &DefaultsStore::valueChanged, this, [this](const QString& key) {
         if (key == mainWindowOnboardingKey) {
             // Queued: the guide that set it is still in the click that finished it.
@@ -48,6 +45,8 @@ MainWindow::MainWindow(AppNavigator& navigator, PageTable& pages, SetupGuideMake
                 Qt::QueuedConnection);
         }
     });
+    // The setup guide's minimum, as its first run or as the sheet over the main view.
+    setMinimumSize(QSize(860, 620));
     resize(1200, 800);
 }
 

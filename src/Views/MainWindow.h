@@ -11,7 +11,7 @@ class SetupGuideModel;
 
 // The main window ("main-dashboard", 1200 by 800): the setup guide as its whole content until
 // onboarding is completed or postponed, then the main view over the navigator and the app's pages.
-// The main view is made when the window is first shown.
+// Either is made when the window is first shown.
 // Reports each time the main view comes into view, for what runs then, and the standard quit keys,
 // which no view inside may take.
 class MainWindow : public QQuickView {

@@ -178,25 +178,61 @@ protected:
         return process.exitCode();
     }
 
-    void expectRaisedAfterClosing(const std::function<void()>& raise)
+    // Every launch opens the main window, with a tray or without.
+    void expectTheMainWindowAtLaunch()
     {
-        std::optional<std::uint32_t> window;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (window = mainWindow()).has_value(); }, startMilliseconds))
-            << "with no tray to hold it, the main window shows at launch";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, startMilliseconds))
+            << "the main window did not come up at launch";
+    }
+
+    // Closes the main window that launch opened, which leaves Tarvik running.
+    void closeTheMainWindow()
+    {
+        ASSERT_NO_FATAL_FAILURE(expectTheMainWindowAtLaunch());
         // A close request reaches only a window the window manager has taken on, which it
         // focuses first; one that came too early is asked again.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
         bool isClosed = false;
         for (int attempt = 0; attempt < 5 && !isClosed; ++attempt) {
+            const std::optional<std::uint32_t> window = mainWindow();
+            ASSERT_TRUE(window);
             ASSERT_NO_FATAL_FAILURE(closeWindow(*window));
             isClosed = QTest::qWaitFor([&] { return !mainWindow(); }, 4000);
         }
         ASSERT_TRUE(isClosed);
         QTest::qWait(300);
         ASSERT_EQ(running.state(), QProcess::Running) << "closing the main window quit Tarvik";
+    }
 
+    void expectRaisedAfterClosing(const std::function<void()>& raise)
+    {
+        ASSERT_NO_FATAL_FAILURE(closeTheMainWindow());
         raise();
         EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
+    }
+
+    // Only the guide of a first run starts a download by itself.
+    void expectTheSetupGuideFetchingASpeechModel()
+    {
+        ASSERT_NO_FATAL_FAILURE(expectTheMainWindowAtLaunch());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                return std::ranges::any_of(fetched,
+                                           [](const QByteArray& target) { return target.contains("/resolve/"); });
+            },
+            startMilliseconds))
+            << "asked the repository for: " << QByteArrayList(fetched).join(", ").toStdString();
+    }
+
+    // A tray host of the StatusNotifierItem kind on a private bus, which Tarvik is started on.
+    void startTarvikWithATray(FakeStatusNotifierWatcher& watcher, PrivateBusService& bus)
+    {
+        ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus";
+        ASSERT_TRUE(bus.serve(QString::fromLatin1(FakeStatusNotifierWatcher::service),
+                              QString::fromLatin1(FakeStatusNotifierWatcher::path), &watcher));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items().isEmpty(); }, startMilliseconds))
+            << "Tarvik put no tray icon on the bus";
     }
 
     // The running Tarvik's popup on screen: a mapped override-redirect child of the root window
@@ -252,7 +288,7 @@ protected:
     // popover is gone.
     void expectOpenRaisesTheMainWindow(const QRect& popover)
     {
-        ASSERT_FALSE(mainWindow()) << "the main window showed while the tray held Tarvik";
+        ASSERT_FALSE(mainWindow()) << "the main window closed before the popover opened is back";
         // The header's "Open" button, at the popover's top right inside its 16-point margin.
         ASSERT_NO_FATAL_FAILURE(clickAt(popover.topLeft() + QPoint(popover.width() - 16 - 20, 16 + 20)));
         EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsActive(); }, 10000));
@@ -287,13 +323,17 @@ TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATer
 TEST_F(AppLaunchDesktopTest, AFirstLaunchOpensTheSetupGuideWhichFetchesASpeechModel)
 {
     ASSERT_NO_FATAL_FAILURE(startTarvik());
-    // Only the guide of a first run starts a download by itself.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] {
-            return std::ranges::any_of(fetched, [](const QByteArray& target) { return target.contains("/resolve/"); });
-        },
-        startMilliseconds))
-        << "asked the repository for: " << QByteArrayList(fetched).join(", ").toStdString();
+    expectTheSetupGuideFetchingASpeechModel();
+}
+
+// A tray could hold Tarvik, yet a new user meets the guide rather than an icon alone.
+TEST_F(AppLaunchDesktopTest, AFirstLaunchWithATrayOpensTheSetupGuideToo)
+{
+    FakeStatusNotifierWatcher watcher;
+    PrivateBusService bus;
+    ASSERT_NO_FATAL_FAILURE(startTarvikWithATray(watcher, bus));
+    expectTheSetupGuideFetchingASpeechModel();
+    stopProcess(running);
 }
 
 TEST_F(AppLaunchDesktopTest, OpeningTheAddressThroughTheDesktopRaisesTheRunningWindow)
@@ -313,7 +353,7 @@ TEST_F(AppLaunchDesktopTest, OpeningTheAddressThroughTheDesktopRaisesTheRunningW
 }
 
 // The theme reaches the running app: the stored choice wins over the desktop, and under "System"
-// the desktop's scheme from the settings portal is followed. The app runs on a bus of its own,
+// the desktop's scheme from the settings portal is followed, also when it changes. The app runs on a bus of its own,
 // where the only settings portal is the test's; the X server's default palette is light.
 TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrTheDesktops)
 {
@@ -337,6 +377,10 @@ TEST_F(AppLaunchDesktopTest, TheMainWindowDrawsInTheStoredThemeOrTheDesktops)
     ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == true; }, startMilliseconds))
         << "under \"System\" the desktop prefers dark, yet the main window is not dark";
+    // The desktop switches to light while Tarvik runs.
+    portal.announce(bus.service(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowIsDark() == false; }, startMilliseconds))
+        << "the desktop switched to light, yet the main window stayed dark";
     stopProcess(running);
 }
 
@@ -391,6 +435,7 @@ TEST_F(AppLaunchDesktopTest, ClickingTheTrayIconOpensThePopoverBesideIt)
     ASSERT_TRUE(trayer.waitForStarted());
     storeBeforeLaunch(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
     ASSERT_NO_FATAL_FAILURE(startTarvik());
+    ASSERT_NO_FATAL_FAILURE(closeTheMainWindow());
 
     const XcbConnection connection(xcb_connect(nullptr, nullptr));
     const int screenWidth = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->width_in_pixels;
@@ -419,14 +464,9 @@ TEST_F(AppLaunchDesktopTest, ActivatingAStatusNotifierIconOpensThePopoverByThePo
     ASSERT_TRUE(input.isAvailable()) << "no XTest on the display";
     FakeStatusNotifierWatcher watcher;
     PrivateBusService bus;
-    ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus";
-    ASSERT_TRUE(bus.serve(QString::fromLatin1(FakeStatusNotifierWatcher::service),
-                          QString::fromLatin1(FakeStatusNotifierWatcher::path), &watcher));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     storeBeforeLaunch(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
-    ASSERT_NO_FATAL_FAILURE(startTarvik(bus.client()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items().isEmpty(); }, startMilliseconds))
-        << "Tarvik put no tray icon on the bus";
+    ASSERT_NO_FATAL_FAILURE(startTarvikWithATray(watcher, bus));
+    ASSERT_NO_FATAL_FAILURE(closeTheMainWindow());
 
     const QPoint pointer(500, 400);
     {

@@ -66,6 +66,12 @@ protected:
 
 }
 
+// The setup guide keeps its minimum size, as a first run's window or as the sheet over the main view.
+TEST_F(AppPagesTest, TheMainWindowKeepsRoomForTheSetupGuide)
+{
+    EXPECT_EQ(window->minimumSize(), QSize(860, 620));
+}
+
 TEST_F(AppPagesTest, ChoosingHomeInTheMainWindowShowsThePageWithTheViewModelTheAppMade)
 {
     QQuickItem* page = choose(QStringLiteral("Home"));

@@ -1,3 +1,4 @@
+#include "Constants/BuildConfig.h"
 #include "Models/ActiveApplicationContext.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -34,6 +35,21 @@ TEST_F(ActiveApplicationContextTest, RemembersOnlyTheLatestQualifyingApp)
     ActiveApplicationContext::record("blank", " ", store);
     EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store), (ActiveApplicationTarget {"blank", " "}))
         << "no trimming: blanks are a name";
+}
+
+// Right after setup the last dictation went into the guide's try-it box: the per-app lists that
+// offer the last target must not offer Tarvik its own window.
+TEST_F(ActiveApplicationContextTest, TarvikItselfIsNeverTheTargetOffered)
+{
+    const QString tarvik = QString::fromLatin1(BuildConfig::appIdentifier);
+    ActiveApplicationContext::record("org.gnome.TextEditor", "Text Editor", store);
+    ActiveApplicationContext::record(tarvik, "Tarvik", store);
+    EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store),
+              (ActiveApplicationTarget {"org.gnome.TextEditor", "Text Editor"}));
+
+    store.setValue("lastDictationApplication",
+                   QByteArray(R"({"bundleIdentifier":")") + tarvik.toUtf8() + R"(","applicationName":"Tarvik"})");
+    EXPECT_EQ(ActiveApplicationContext::lastDictationTarget(store), std::nullopt) << "as an earlier version stored it";
 }
 
 TEST_F(ActiveApplicationContextTest, AnUnreadableStoredValueReadsAsNoneAndStays)

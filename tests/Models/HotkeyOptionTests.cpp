@@ -134,3 +134,25 @@ TEST_F(HotkeySettingsTest, EveryModeButZeroToggles)
     store.setValue(HotkeySettings::recordingModeKey, 2);
     EXPECT_FALSE(HotkeySettings::isHoldMode(store));
 }
+
+// X never reports fn: a menu offers it only while it is the stored choice, which stays shown
+// until another key is picked, and then leaves the menu.
+TEST_F(HotkeySettingsTest, MenusOfferFnOnlyWhileItIsTheStoredChoice)
+{
+    const QStringList withoutFn {"Right Super", "Left Super", "Right Ctrl", "Left Ctrl", "Right Alt", "Left Alt"};
+    EXPECT_EQ(HotkeySettings::displayNames(HotkeyOption::rightOption), withoutFn);
+    EXPECT_EQ(HotkeySettings::currentIndex(HotkeyOption::rightOption), 4);
+    EXPECT_EQ(HotkeySettings::displayNames(HotkeyOption::fn), QStringList {"Fn"} + withoutFn);
+    EXPECT_EQ(HotkeySettings::currentIndex(HotkeyOption::fn), 0);
+
+    HotkeySettings::chooseHotkey(store, 0);
+    EXPECT_EQ(HotkeySettings::current(store), HotkeyOption::rightCommand) << "the first key offered is not fn";
+
+    store.setValue(HotkeySettings::selectedHotkeyKey, QStringLiteral("fn"));
+    HotkeySettings::chooseHotkey(store, 0);
+    EXPECT_EQ(HotkeySettings::current(store), HotkeyOption::fn) << "fn stays while it is chosen";
+    HotkeySettings::chooseHotkey(store, 5);
+    EXPECT_EQ(HotkeySettings::current(store), HotkeyOption::rightOption);
+    HotkeySettings::chooseHotkey(store, 6);
+    EXPECT_EQ(HotkeySettings::current(store), HotkeyOption::rightOption) << "past the end of the menu now offered";
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Constants/AppSignals.h"
+#include "Platform/Desktop/DesktopApps.h"
 #include "Services/AudioRecordingService.h"
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/FakeAudioCaptureBackend.h"
@@ -9,6 +10,7 @@
 #include "Views/Screens/Settings/SettingsViewModel.h"
 
 #include <QDir>
+#include <QFile>
 #include <memory>
 
 // The services of the Settings page's first three tabs, of their own in `folder`: a fake
@@ -21,7 +23,18 @@ struct SettingsPageServices {
         , recorder(std::unique_ptr<FakeAudioCaptureBackend>(microphone), defaults, folder)
         , updates(defaults, optionsFor(std::move(website)))
         , backup(defaults, QDir(folder).filePath(QStringLiteral("preferences.json")))
+        , appsFolder(QDir(folder).filePath(QStringLiteral("apps")))
     {
+    }
+
+    // An installed app the Privacy tab may offer to leave out.
+    void install(const QString& id, const QString& name) const
+    {
+        QDir().mkpath(appsFolder + QStringLiteral("/applications"));
+        QFile entry(QStringLiteral("%1/applications/%2.desktop").arg(appsFolder, id));
+        if (entry.open(QIODevice::WriteOnly)) {
+            entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n").arg(name).toUtf8());
+        }
     }
 
     static UpdateServiceOptions optionsFor(std::optional<QUrl> website)
@@ -48,6 +61,7 @@ struct SettingsPageServices {
             .withdrawWebAppRequests = [this] { ++webAppWithdrawals; },
             .screenCapturePermitted = [] { return true; },
             .openSoundSettings = [] {},
+            .installedApps = &installedApps,
             .supportsAutomaticUpdates = supportsAutomaticUpdates,
             .website = QString(),
             .trayAvailable = [this] { return trayAvailable; },
@@ -64,4 +78,6 @@ struct SettingsPageServices {
     bool trayAvailable = true;
     QString noticesPath = QString::fromLatin1(LicenseNotices::resourcePath);
     int webAppWithdrawals = 0;
+    QString appsFolder;
+    DesktopApps installedApps {[this] { return QStringList {appsFolder}; }};
 };

@@ -147,6 +147,18 @@ TEST_F(MainViewTest, TheSetupGuideSheetClosesOnlyByItsOwnControlsAndReopensWithA
     EXPECT_EQ(warnings(), QStringList());
 }
 
+// However small the main view, the sheet opens at the guide's minimum of 860 by 620.
+TEST_F(MainViewTest, TheSetupGuideSheetKeepsTheGuidesMinimumSize)
+{
+    window.resize(760, 540);
+    root->setSize(QSizeF(760, 540));
+    navigator.showSetupGuide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet()->property("visible").toBool() && sheetGuide(); }, 10000));
+    EXPECT_GE(sheet()->property("width").toReal(), 860);
+    EXPECT_GE(sheet()->property("height").toReal(), 620);
+    EXPECT_EQ(warnings(), QStringList());
+}
+
 namespace {
 
 const char* const tabHeaderScene = R"(

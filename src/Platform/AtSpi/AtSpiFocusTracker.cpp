@@ -2,6 +2,7 @@
 
 #include "Platform/AtSpi/AtSpiClient.h"
 #include "Platform/AtSpi/AtSpiState.h"
+#include "Platform/DBus/DBusSignal.h"
 #include "Utilities/AppLogger.h"
 
 #include <QDBusMessage>
@@ -43,8 +44,9 @@ bool AtSpiFocusTracker::start()
                            AppLogger::permissions());
         return false;
     }
-    const bool isConnected = bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
-                                         QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
+    const bool isConnected = DBusSignal::connect(
+        bus, {QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged")},
+        this, SLOT(stateChanged(QDBusMessage)), AppLogger::permissions());
     // Apps send events only while some client has asked for them.
     QDBusMessage registration = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),

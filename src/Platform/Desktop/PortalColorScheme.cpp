@@ -1,5 +1,8 @@
 #include "Platform/Desktop/PortalColorScheme.h"
 
+#include "Platform/DBus/DBusSignal.h"
+#include "Utilities/AppLogger.h"
+
 #include <QDBusMessage>
 
 namespace {
@@ -33,8 +36,12 @@ std::optional<bool> prefersDarkFromScheme(const QVariant& value)
 PortalColorScheme::PortalColorScheme(QDBusConnection connection, QString service, QObject* parent)
     : DesktopColorScheme(parent)
 {
-    connection.connect(service, QString::fromLatin1(portalPath), QString::fromLatin1(settingsInterface),
-                       QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // Before the slot is connected: QtDBus looks its argument types up by name.
+    qRegisterMetaType<QDBusVariant>();
+    DBusSignal::connect(connection,
+                        {service, QString::fromLatin1(portalPath), QString::fromLatin1(settingsInterface),
+                         QStringLiteral("SettingChanged")},
+                        this, SLOT(settingChanged(QString, QString, QDBusVariant)), AppLogger::service());
     QDBusMessage read = QDBusMessage::createMethodCall(service, QString::fromLatin1(portalPath),
                                                        QString::fromLatin1(settingsInterface), QStringLiteral("Read"));
     read << QString::fromLatin1(appearanceNamespace) << QString::fromLatin1(colorSchemeKey);

@@ -27,8 +27,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.onPressAction: button.clicked()
-    ToolTip.visible: helpText !== "" && hover.hovered
-    ToolTip.text: helpText
+    TVToolTip {
+        visible: button.helpText !== "" && hover.hovered
+        text: button.helpText
+    }
 
     Rectangle {
         anchors.fill: parent

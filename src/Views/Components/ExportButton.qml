@@ -17,8 +17,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: accessibilityLabel
     Accessible.onPressAction: button.clicked()
-    ToolTip.visible: hover.hovered
-    ToolTip.text: accessibilityLabel
+    TVToolTip {
+        visible: hover.hovered
+        text: button.accessibilityLabel
+    }
 
     Rectangle {
         anchors.fill: parent

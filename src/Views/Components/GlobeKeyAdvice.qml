@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvik
 
-// Shown while fn is the dictation key: most keyboards keep fn to themselves, so the desktop may
-// never see it.
+// Shown while fn, kept from an earlier choice, is the dictation key: it does nothing until
+// another key is chosen.
 Rectangle {
     id: card
 
@@ -31,25 +31,13 @@ Rectangle {
                 color: Theme.colors.textMuted
             }
         }
-        ColumnLayout {
+        Text {
             Layout.fillWidth: true
-            spacing: 2
-            Text {
-                Layout.fillWidth: true
-                text: "Fn may not reach Tarvik"
-                textFormat: Text.PlainText
-                font: Theme.typography.labelLarge
-                color: Theme.colors.textPrimary
-                wrapMode: Text.Wrap
-            }
-            Text {
-                Layout.fillWidth: true
-                text: "On most PC keyboards fn is handled inside the keyboard and never reaches the desktop, so it cannot start dictation. If pressing fn does nothing, choose another key."
-                textFormat: Text.PlainText
-                font: Theme.typography.bodySmall
-                color: Theme.colors.textSecondary
-                wrapMode: Text.Wrap
-            }
+            text: "The Fn key cannot be the dictation key: the X server never reports it."
+            textFormat: Text.PlainText
+            font: Theme.typography.labelLarge
+            color: Theme.colors.textPrimary
+            wrapMode: Text.Wrap
         }
     }
 }

@@ -18,8 +18,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: "Remove " + modelName + " from this computer"
     Accessible.onPressAction: button.clicked()
-    ToolTip.visible: hover.hovered
-    ToolTip.text: "Remove from this computer"
+    TVToolTip {
+        visible: hover.hovered
+        text: "Remove from this computer"
+    }
 
     Rectangle {
         objectName: "removeCircle"

@@ -246,8 +246,10 @@ Item {
                     objectName: "loadingIndicator"
                     visible: card.row.action === "loading"
                     spacing: 4
-                    ToolTip.visible: loadingHover.hovered
-                    ToolTip.text: "First load may take 10-30 seconds"
+                    TVToolTip {
+                        visible: loadingHover.hovered
+                        text: "First load may take 10-30 seconds"
+                    }
 
                     HoverHandler {
                         id: loadingHover

@@ -1,16 +1,14 @@
 #include "Views/Export/MainWindowExportDialogs.h"
 
 #include "Utilities/AppLogger.h"
+#include "Views/Components/FileChooser.h"
 #include "Views/TarvikQml.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
 
 QQuickView* MainWindowExportDialogs::mainWindow()
 {
@@ -24,26 +22,13 @@ QQuickView* MainWindowExportDialogs::mainWindow()
 
 void MainWindowExportDialogs::chooseSaveFile(const QString& title, const QString& proposedFileName, SaveChoice chosen)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
-    auto* dialog = new QFileDialog(nullptr, title, folder, QStringLiteral("JSON (*.json)"));
-    dialog->setObjectName(QStringLiteral("export-save"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("json"));
-    dialog->selectFile(proposedFileName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    // `finished` comes once however the dialog closes, so the export hears exactly one answer.
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
-        const QStringList files = dialog->selectedFiles();
-        chosen(result == QDialog::Accepted && !files.isEmpty() ? std::optional(files.first()) : std::nullopt);
-    });
-    dialog->winId();
-    if (QQuickView* window = mainWindow()) {
-        dialog->windowHandle()->setTransientParent(window);
-    }
-    dialog->open();
+    FileChooser::Request request;
+    request.mode = FileChooser::Mode::save;
+    request.title = title;
+    request.nameFilters = {QStringLiteral("JSON (*.json)")};
+    request.proposedFileName = proposedFileName;
+    request.defaultSuffix = QStringLiteral("json");
+    FileChooser::shared().choose(request, std::move(chosen), mainWindow());
 }
 
 void MainWindowExportDialogs::showFailure(const QString& message, const QString& detail)

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Window
+import Tarvik
 
-// A tooltip as a window of its own beside its anchor, so the small recorder panel never clips it.
+// A tooltip as a window of its own beside its anchor, so the small recorder panel never clips it;
+// it looks as every other tooltip does.
 Window {
     id: tip
 
@@ -11,8 +13,8 @@ Window {
 
     flags: Qt.ToolTip | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput
     color: "transparent"
-    width: label.implicitWidth + 16
-    height: label.implicitHeight + 10
+    width: label.implicitWidth
+    height: label.implicitHeight
     visible: shown && text.length > 0 && delay.elapsed
 
     Timer {
@@ -29,18 +31,8 @@ Window {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 5
-        color: Qt.rgba(0.12, 0.12, 0.12, 0.95)
-        border.color: Qt.rgba(1, 1, 1, 0.15)
-        Text {
-            textFormat: Text.PlainText
-            id: label
-            anchors.centerIn: parent
-            text: tip.text
-            font.pixelSize: 12
-            color: "white"
-        }
+    TVToolTipLabel {
+        id: label
+        text: tip.text
     }
 }

@@ -130,8 +130,10 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.description: "Open Writing"
                     Accessible.onPressAction: header.openWriting()
-                    ToolTip.visible: suggestionsHover.hovered
-                    ToolTip.text: "Open Writing"
+                    TVToolTip {
+                        visible: suggestionsHover.hovered
+                        text: "Open Writing"
+                    }
 
                     HoverHandler {
                         id: suggestionsHover

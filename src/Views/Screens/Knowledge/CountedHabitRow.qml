@@ -63,8 +63,10 @@ Item {
         visible: habitRow.row.offersForget
         symbol: "trash"
         Accessible.name: habitRow.row.forgetLabel
-        ToolTip.visible: forgetHover.hovered
-        ToolTip.text: habitRow.row.forgetHelp
+        TVToolTip {
+            visible: forgetHover.hovered
+            text: habitRow.row.forgetHelp
+        }
         onClicked: habitRow.forget()
         HoverHandler {
             id: forgetHover

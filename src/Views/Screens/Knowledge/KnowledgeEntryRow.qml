@@ -43,8 +43,10 @@ Column {
                     title: row.note.badgeTitle
                     icon: row.note.badgeIcon
                     tint: Theme.colors[row.note.badgeColor]
-                    ToolTip.visible: confidenceHover.hovered
-                    ToolTip.text: row.note.badgeHelp
+                    TVToolTip {
+                        visible: confidenceHover.hovered
+                        text: row.note.badgeHelp
+                    }
                     HoverHandler {
                         id: confidenceHover
                     }
@@ -58,8 +60,10 @@ Column {
                     color: "transparent"
                     border.width: 1
                     border.color: Theme.colors.border
-                    ToolTip.visible: scopeHover.hovered
-                    ToolTip.text: row.note.scopeHelp
+                    TVToolTip {
+                        visible: scopeHover.hovered
+                        text: row.note.scopeHelp
+                    }
                     Text {
                         id: scopeText
                         anchors.centerIn: parent
@@ -118,8 +122,10 @@ Column {
             Accessible.role: Accessible.Button
             Accessible.name: "Remove the note about " + row.note.subject
             Accessible.onPressAction: row.remove()
-            ToolTip.visible: removeHover.hovered
-            ToolTip.text: "Remove this note"
+            TVToolTip {
+                visible: removeHover.hovered
+                text: "Remove this note"
+            }
 
             SymbolIcon {
                 anchors.centerIn: parent

@@ -85,8 +85,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: tab.viewModel.offersUseDefault
                     text: "Use default"
-                    T.ToolTip.text: "Let learning from edits follow whether a rewriting model is selected"
-                    T.ToolTip.visible: useDefaultHover.hovered
+                    TVToolTip {
+                        visible: useDefaultHover.hovered
+                        text: "Let learning from edits follow whether a rewriting model is selected"
+                    }
                     onClicked: tab.viewModel.useDefault()
                     HoverHandler {
                         id: useDefaultHover

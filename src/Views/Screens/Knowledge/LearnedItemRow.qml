@@ -116,8 +116,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: row.item.offersMakeRule
             text: "Make rule"
-            ToolTip.visible: makeRuleHover.hovered
-            ToolTip.text: "Keep this as a dictionary rule you control"
+            TVToolTip {
+                visible: makeRuleHover.hovered
+                text: "Keep this as a dictionary rule you control"
+            }
             onClicked: row.makeRule()
             HoverHandler {
                 id: makeRuleHover
@@ -132,8 +134,10 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: "Remove " + row.item.written
             Accessible.onPressAction: row.remove()
-            ToolTip.visible: removeHover.hovered
-            ToolTip.text: "Stop using this and do not learn it again"
+            TVToolTip {
+                visible: removeHover.hovered
+                text: "Stop using this and do not learn it again"
+            }
 
             SymbolIcon {
                 anchors.centerIn: parent
@@ -153,8 +157,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: row.item.offersForget
             text: "Allow again"
-            ToolTip.visible: forgetHover.hovered
-            ToolTip.text: "Forget this item so it can be learned again"
+            TVToolTip {
+                visible: forgetHover.hovered
+                text: "Forget this item so it can be learned again"
+            }
             onClicked: row.forget()
             HoverHandler {
                 id: forgetHover

@@ -73,8 +73,10 @@ Rectangle {
             TVButtonGhost {
                 objectName: "scopeForget"
                 text: "Forget"
-                ToolTip.visible: forgetHover.hovered
-                ToolTip.text: "Forget the learned style, guide, and kept dictations for this kind of field"
+                TVToolTip {
+                    visible: forgetHover.hovered
+                    text: "Forget the learned style, guide, and kept dictations for this kind of field"
+                }
                 onClicked: card.forget()
                 HoverHandler {
                     id: forgetHover

@@ -84,8 +84,10 @@ Rectangle {
             enabled: rowItem.row.canUnload
             opacity: enabled ? 1 : 0.5
             Accessible.name: "Unload " + rowItem.row.name + " from memory"
-            ToolTip.visible: unloadHover.hovered
-            ToolTip.text: "Frees the memory this model uses until Tarvik next needs it"
+            TVToolTip {
+                visible: unloadHover.hovered
+                text: "Frees the memory this model uses until Tarvik next needs it"
+            }
             onClicked: rowItem.section.unloadModel(rowItem.row.id)
             HoverHandler {
                 id: unloadHover
@@ -128,8 +130,10 @@ Rectangle {
             foreground: Theme.colors.accentError
             enabled: rowItem.row.canRemove
             opacity: enabled ? 1 : 0.5
-            ToolTip.visible: removeHover.hovered
-            ToolTip.text: "Removes this model from Ollama"
+            TVToolTip {
+                visible: removeHover.hovered
+                text: "Removes this model from Ollama"
+            }
             onClicked: rowItem.section.askToRemove(rowItem.row.id)
             HoverHandler {
                 id: removeHover

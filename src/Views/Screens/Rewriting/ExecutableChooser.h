@@ -10,7 +10,7 @@ class ExecutableChooser {
 public:
     struct Request {
         QString title;
-        std::optional<QString> startFolder; // the platform decides where to start without one
+        std::optional<QString> startFolder; // the folder last used, or home, without one
     };
 
     virtual ~ExecutableChooser() = default;

@@ -17,7 +17,7 @@
 #include "Services/OllamaApplication.h"
 #include "Services/RewritingConfigurationStore.h"
 #include "Utilities/AppEnvironment.h"
-#include "Views/Screens/Rewriting/QuickExecutableChooser.h"
+#include "Views/Screens/Rewriting/DialogExecutableChooser.h"
 #include "Views/Screens/Rewriting/RewritingConnectionService.h"
 
 #include <QDesktopServices>
@@ -98,7 +98,7 @@ RewritingSettingsModel::RewritingSettingsModel(Collaborators collaborators, QObj
     , promptHistory_(services_.promptHistory ? *services_.promptHistory : PromptHistoryStore::shared())
     , keychain_(services_.keychain ? *services_.keychain : KeychainHelper::shared())
     , connection_(services_.connection ? *services_.connection : RewritingConnectionService::shared())
-    , executableChooser_(services_.executableChooser ? *services_.executableChooser : QuickExecutableChooser::shared())
+    , executableChooser_(services_.executableChooser ? *services_.executableChooser : DialogExecutableChooser::shared())
     , now_(services_.now)
 {
     if (!services_.startConnectionTask) {

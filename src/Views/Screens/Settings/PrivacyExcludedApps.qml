@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvik
 
-// The apps Tarvik never reads, by their stored identities, each with "Allow" to read it again,
-// and a button to exclude the app last dictated into.
+// The apps Tarvik never reads, by their stored identities, each with "Allow" to read it again, a
+// button to exclude the app last dictated into, and one to pick installed apps to leave out.
 ColumnLayout {
     id: block
 
@@ -43,6 +43,19 @@ ColumnLayout {
             Accessible.description: "Exclude the app you last dictated into"
             onClicked: block.viewModel.excludeLastApp()
         }
+        TVButtonSecondary {
+            objectName: "leaveOutAppButton"
+            Layout.alignment: Qt.AlignTop
+            text: "Leave out an app…"
+            onClicked: {
+                block.viewModel.appPicker.startPickingApps();
+                appPicker.open();
+            }
+        }
+    }
+    ExcludedAppPicker {
+        id: appPicker
+        viewModel: block.viewModel.appPicker
     }
     Text {
         objectName: "noApps"

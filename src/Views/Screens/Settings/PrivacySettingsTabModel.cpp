@@ -3,6 +3,7 @@
 #include "Models/ActiveApplicationContext.h"
 #include "Models/SetupConsent.h"
 #include "Models/SetupPrivacy.h"
+#include "Platform/Desktop/DesktopApps.h"
 #include "Services/Fields/ScreenTextSwitch.h"
 #include "Services/Fields/VisualWritingConsent.h"
 #include "Services/Fields/WebAppAccessibility.h"
@@ -10,6 +11,7 @@
 #include "Views/AppNavigator.h"
 #include "Views/Components/SetupPrivacyCards.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Settings/ExcludedAppPickerModel.h"
 #include "Views/Screens/Settings/HistoryRetentionSectionModel.h"
 #include "Views/Screens/Setup/SetupSettingsStore.h"
 
@@ -18,6 +20,8 @@ PrivacySettingsTabModel::PrivacySettingsTabModel(Collaborators collaborators, QO
     , services_(std::move(collaborators))
     , retention_(new HistoryRetentionSectionModel(services_.history, &QDateTime::currentDateTimeUtc,
                                                   QTimeZone::systemTimeZone(), this))
+    , appPicker_(new ExcludedAppPickerModel(
+          services_.settings, services_.installedApps ? *services_.installedApps : DesktopApps::shared(), this))
     , microphoneStatus_(services_.permissions.microphoneStatus())
 {
     for (const auto published :

@@ -13,6 +13,8 @@
 
 class AppNavigator;
 class DefaultsStore;
+class DesktopApps;
+class ExcludedAppPickerModel;
 class HistoryRetentionSectionModel;
 class HistoryService;
 class RewritingSettingsModel;
@@ -56,6 +58,8 @@ class PrivacySettingsTabModel : public QObject {
     Q_PROPERTY(QStringList excludedApps READ excludedApps NOTIFY changed)
     // "Exclude <app>" for the app last dictated into; empty when there is none to offer.
     Q_PROPERTY(QString excludeButtonText READ excludeButtonText NOTIFY changed)
+    // "Leave out an app…", which adds installed apps whether or not any is excluded yet.
+    Q_PROPERTY(ExcludedAppPickerModel* appPicker READ appPicker CONSTANT)
 
     Q_PROPERTY(bool readsWebAppText READ readsWebAppText WRITE setReadsWebAppText NOTIFY changed)
 
@@ -77,6 +81,8 @@ public:
         std::function<bool()> screenCapturePermitted;
         // Where the microphone is chosen and unmuted.
         std::function<void()> openSoundSettings;
+        // The installed apps offered to leave out; the shared list without one.
+        DesktopApps* installedApps = nullptr;
     };
 
     static constexpr double permissionCheckInterval = 1.0;
@@ -122,6 +128,7 @@ public:
 
     QStringList excludedApps() const;
     QString excludeButtonText() const;
+    ExcludedAppPickerModel* appPicker() const { return appPicker_; }
     // Adds the app last dictated into, when it may be offered.
     Q_INVOKABLE void excludeLastApp();
     // Removes every entry of exactly that text, keeping the order of the others.
@@ -154,6 +161,7 @@ private:
 
     Collaborators services_;
     HistoryRetentionSectionModel* retention_;
+    ExcludedAppPickerModel* appPicker_;
     bool isShown_ = false;
     PermissionMonitor::MicrophoneStatus microphoneStatus_ = PermissionMonitor::MicrophoneStatus::notDetermined;
     bool accessibilityStatus_ = false;

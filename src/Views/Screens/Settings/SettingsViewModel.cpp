@@ -62,6 +62,7 @@ void SettingsViewModel::show(SettingsTab tab)
             .withdrawWebAppRequests = services_.withdrawWebAppRequests,
             .screenCapturePermitted = services_.screenCapturePermitted,
             .openSoundSettings = services_.openSoundSettings,
+            .installedApps = services_.installedApps,
         }));
         break;
     }

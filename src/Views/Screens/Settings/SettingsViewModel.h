@@ -15,6 +15,7 @@
 
 class AppSignals;
 class AudioRecordingService;
+class DesktopApps;
 class PreferencesBackup;
 class UpdateService;
 
@@ -49,6 +50,7 @@ public:
         std::function<void()> withdrawWebAppRequests;
         std::function<bool()> screenCapturePermitted;
         std::function<void()> openSoundSettings;
+        DesktopApps* installedApps = nullptr;
         // As the General tab's.
         bool supportsAutomaticUpdates = false;
         QString website;

@@ -19,12 +19,12 @@ ShortcutsSettingsTabModel::ShortcutsSettingsTabModel(RewritingSettingsModel& set
 
 QStringList ShortcutsSettingsTabModel::hotkeyNames() const
 {
-    return HotkeySettings::displayNames();
+    return HotkeySettings::displayNames(HotkeySettings::current(defaults_));
 }
 
 int ShortcutsSettingsTabModel::hotkeyIndex() const
 {
-    return HotkeySettings::currentIndex(defaults_);
+    return HotkeySettings::currentIndex(HotkeySettings::current(defaults_));
 }
 
 int ShortcutsSettingsTabModel::recordingMode() const

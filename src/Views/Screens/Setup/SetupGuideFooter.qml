@@ -50,8 +50,10 @@ Item {
             objectName: "setupPrimaryArea"
             implicitWidth: primary.implicitWidth
             implicitHeight: primary.implicitHeight
-            ToolTip.visible: primaryHover.hovered && footer.shown.primaryTooltip !== ""
-            ToolTip.text: footer.shown.primaryTooltip
+            TVToolTip {
+                visible: primaryHover.hovered && footer.shown.primaryTooltip !== ""
+                text: footer.shown.primaryTooltip
+            }
 
             HoverHandler {
                 id: primaryHover

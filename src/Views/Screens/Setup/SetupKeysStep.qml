@@ -35,7 +35,11 @@ SetupPage {
                     model: page.viewModel.hotkeyNames
                     currentIndex: page.viewModel.hotkeyIndex
                     Accessible.name: "Dictation key"
-                    onActivated: index => page.viewModel.chooseHotkey(index)
+                    onActivated: index => {
+                        page.viewModel.chooseHotkey(index);
+                        // Fn leaves the menu once another key is chosen, which moves the places.
+                        currentIndex = Qt.binding(() => page.viewModel.hotkeyIndex);
+                    }
                 }
             }
             Rectangle {

@@ -5,8 +5,6 @@
 #include "Views/Screens/Setup/SetupGuideModel.h"
 #include "Views/Screens/Setup/SetupKeyReference.h"
 
-#include <algorithm>
-
 SetupKeysStepModel::Notes SetupKeysStepModel::notes(const SetupKeyGuide& keys, bool isFirstRun)
 {
     return {isFirstRun && keys.writingMode == SetupChoices::WritingMode::dictationOnly,
@@ -26,13 +24,12 @@ SetupKeysStepModel::SetupKeysStepModel(SetupGuideModel& guide, DefaultsStore& de
 
 QStringList SetupKeysStepModel::hotkeyNames() const
 {
-    return HotkeySettings::displayNames();
+    return HotkeySettings::displayNames(guide_.keyGuide().key);
 }
 
 int SetupKeysStepModel::hotkeyIndex() const
 {
-    const HotkeyOption key = guide_.keyGuide().key;
-    return static_cast<int>(std::ranges::find(allHotkeyOptions, key) - allHotkeyOptions.begin());
+    return HotkeySettings::currentIndex(guide_.keyGuide().key);
 }
 
 int SetupKeysStepModel::recordingMode() const

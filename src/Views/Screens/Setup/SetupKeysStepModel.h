@@ -17,8 +17,8 @@ class SetupKeysStepModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the guide for its keys page.")
-    // The keys by name, in the order of hotkeyIndex.
-    Q_PROPERTY(QStringList hotkeyNames READ hotkeyNames CONSTANT)
+    // The keys offered by name, in the order of hotkeyIndex; fn only while it is the choice.
+    Q_PROPERTY(QStringList hotkeyNames READ hotkeyNames NOTIFY changed)
     Q_PROPERTY(int hotkeyIndex READ hotkeyIndex NOTIFY changed)
     // 0 while the key is held to record, 1 when it is pressed to start and stop.
     Q_PROPERTY(int recordingMode READ recordingMode NOTIFY changed)

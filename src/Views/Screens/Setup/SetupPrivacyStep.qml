@@ -156,7 +156,7 @@ SetupPage {
                 Layout.alignment: Qt.AlignVCenter
                 text: "Leave out an app…"
                 onClicked: {
-                    page.viewModel.startPickingApps();
+                    page.viewModel.appPicker.startPickingApps();
                     appPicker.open();
                 }
             }
@@ -167,8 +167,8 @@ SetupPage {
         }
     }
 
-    SetupAppPicker {
+    ExcludedAppPicker {
         id: appPicker
-        viewModel: page.viewModel
+        viewModel: page.viewModel.appPicker
     }
 }

@@ -5,6 +5,7 @@
 #include "Views/Components/SetupConsentText.h"
 #include "Views/Components/SetupPrivacyCards.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
+#include "Views/Screens/Settings/ExcludedAppPickerModel.h"
 #include "Views/Screens/Settings/HistoryRetentionSectionModel.h"
 #include "Views/Screens/Setup/SetupGuideModel.h"
 
@@ -55,12 +56,6 @@ QVariantMap privacyRow(const PrivacyRow& row, bool isChosen)
             {QStringLiteral("detail"), QString::fromUtf8(row.detail)},
             {QStringLiteral("isChosen"), isChosen}};
 }
-
-bool containsIgnoringCase(const QStringList& ids, const QString& id)
-{
-    return ids.contains(id, Qt::CaseInsensitive);
-}
-
 }
 
 SetupPrivacyStepModel::SetupPrivacyStepModel(SetupGuideModel& guide, HistoryService& history, DesktopApps& apps,
@@ -70,6 +65,7 @@ SetupPrivacyStepModel::SetupPrivacyStepModel(SetupGuideModel& guide, HistoryServ
     , apps_(apps)
     , retention_(
           new HistoryRetentionSectionModel(history, &QDateTime::currentDateTimeUtc, QTimeZone::systemTimeZone(), this))
+    , appPicker_(new ExcludedAppPickerModel(guide.settings(), apps, this))
     // Settings that match no preset, decided on, are shown part by part at once.
     , startsWithDetails_(!guide.privacy() && guide.undecided().empty())
 {
@@ -178,30 +174,6 @@ QString SetupPrivacyStepModel::exclusionSummary() const
         : QStringLiteral("Left out: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-void SetupPrivacyStepModel::setAppSearch(const QString& search)
-{
-    if (appSearch_ != search) {
-        appSearch_ = search;
-        emit appPickerChanged();
-    }
-}
-
-QVariantList SetupPrivacyStepModel::appChoices() const
-{
-    const QString search = appSearch_.trimmed();
-    QVariantList choices;
-    for (const DesktopApp& app : apps_.apps()) {
-        if (!app.isShown
-            || (!app.name.contains(search, Qt::CaseInsensitive) && !app.id.contains(search, Qt::CaseInsensitive))) {
-            continue;
-        }
-        choices.append(QVariantMap {{QStringLiteral("id"), app.id},
-                                    {QStringLiteral("name"), app.name},
-                                    {QStringLiteral("isPicked"), pickedApps_.contains(app.id)}});
-    }
-    return choices;
-}
-
 void SetupPrivacyStepModel::choosePreset(const QString& preset)
 {
     if (const std::optional<SetupPrivacy> privacy = fromRaw<SetupPrivacy>(preset)) {
@@ -227,35 +199,5 @@ void SetupPrivacyStepModel::setConsent(const QString& consent, bool on)
 {
     if (const std::optional<SetupConsent> known = fromRaw<SetupConsent>(consent)) {
         on ? guide_.grant({*known}) : guide_.withdraw({*known});
-    }
-}
-
-void SetupPrivacyStepModel::startPickingApps()
-{
-    appSearch_.clear();
-    pickedApps_.clear();
-    emit appPickerChanged();
-}
-
-void SetupPrivacyStepModel::togglePickedApp(const QString& id)
-{
-    if (!pickedApps_.removeOne(id)) {
-        pickedApps_.append(id);
-    }
-    emit appPickerChanged();
-}
-
-void SetupPrivacyStepModel::leaveOutPickedApps()
-{
-    WritingContextSettings writingContext = guide_.settings().writingContext();
-    QStringList& excluded = writingContext.excludedBundleIdentifiers;
-    for (const QString& id : std::as_const(pickedApps_)) {
-        if (!containsIgnoringCase(excluded, id)) {
-            excluded.append(id);
-        }
-    }
-    startPickingApps();
-    if (writingContext != guide_.settings().writingContext()) {
-        guide_.settings().setWritingContext(writingContext);
     }
 }

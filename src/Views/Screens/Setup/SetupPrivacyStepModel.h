@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class DesktopApps;
+class ExcludedAppPickerModel;
 class HistoryRetentionSectionModel;
 class HistoryService;
 class SetupGuideModel;
@@ -33,11 +34,7 @@ class SetupPrivacyStepModel : public QObject {
     Q_PROPERTY(QVariantList consents READ consents NOTIFY changed)
     Q_PROPERTY(QString exclusionSummary READ exclusionSummary NOTIFY changed)
     Q_PROPERTY(HistoryRetentionSectionModel* retention READ retention CONSTANT)
-    // The app picker: what the search holds, the shown apps matching it as {id, name, isPicked},
-    // and the ids picked so far in the order they were picked.
-    Q_PROPERTY(QString appSearch READ appSearch WRITE setAppSearch NOTIFY appPickerChanged)
-    Q_PROPERTY(QVariantList appChoices READ appChoices NOTIFY appPickerChanged)
-    Q_PROPERTY(QStringList pickedApps READ pickedApps NOTIFY appPickerChanged)
+    Q_PROPERTY(ExcludedAppPickerModel* appPicker READ appPicker CONSTANT)
 
 public:
     SetupPrivacyStepModel(SetupGuideModel& guide, HistoryService& history, DesktopApps& apps,
@@ -55,10 +52,7 @@ public:
     QVariantList consents() const;
     QString exclusionSummary() const;
     HistoryRetentionSectionModel* retention() const { return retention_; }
-    QString appSearch() const { return appSearch_; }
-    void setAppSearch(const QString& search);
-    QVariantList appChoices() const;
-    QStringList pickedApps() const { return pickedApps_; }
+    ExcludedAppPickerModel* appPicker() const { return appPicker_; }
 
     Q_INVOKABLE void choosePreset(const QString& preset);
     Q_INVOKABLE void chooseReading(int index);
@@ -66,16 +60,8 @@ public:
     // Grants or withdraws that one consent.
     Q_INVOKABLE void setConsent(const QString& consent, bool on);
 
-    // The picker opens afresh: no search, nothing picked.
-    Q_INVOKABLE void startPickingApps();
-    Q_INVOKABLE void togglePickedApp(const QString& id);
-    // Adds the picked apps to the apps never read, in the order picked, leaving out any already
-    // there under another letter case.
-    Q_INVOKABLE void leaveOutPickedApps();
-
 signals:
     void changed();
-    void appPickerChanged();
 
 private:
     bool isDecided() const;
@@ -83,7 +69,6 @@ private:
     SetupGuideModel& guide_;
     DesktopApps& apps_;
     HistoryRetentionSectionModel* retention_;
+    ExcludedAppPickerModel* appPicker_;
     bool startsWithDetails_;
-    QString appSearch_;
-    QStringList pickedApps_;
 };

@@ -81,8 +81,10 @@ Rectangle {
             visible: list.guide.footer.showsFinishLater
             text: "Finish later"
             onClicked: list.guide.finishLater()
-            ToolTip.visible: finishLaterHover.hovered
-            ToolTip.text: "Home offers the rest of this guide until you finish it."
+            TVToolTip {
+                visible: finishLaterHover.hovered
+                text: "Home offers the rest of this guide until you finish it."
+            }
 
             HoverHandler {
                 id: finishLaterHover

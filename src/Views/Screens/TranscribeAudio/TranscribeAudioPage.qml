@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import QtQuick.Templates as T
 import Tarvik
 
@@ -10,9 +9,8 @@ Item {
 
     required property TranscribeAudioViewModel viewModel
 
-    FileDialog {
+    TVFileDialog {
         id: chooser
-        fileMode: FileDialog.OpenFile
         nameFilters: page.viewModel.nameFilters
         onAccepted: page.viewModel.fileChooserClosed([selectedFile])
         onRejected: page.viewModel.fileChooserClosed([])

@@ -1,3 +1,4 @@
+#include "Constants/BuildConfig.h"
 #include "Models/ActiveApplicationContext.h"
 #include "Services/Fields/VisualWritingConsent.h"
 #include "Services/HistoryService.h"
@@ -216,6 +217,29 @@ TEST_F(PrivacySettingsTabQmlTest, ExcludingTheLastAppAndAllowingItAgain)
     click(allow);
     EXPECT_TRUE(settings->model->writingContext().excludedBundleIdentifiers.isEmpty());
     EXPECT_TRUE(exclude->isVisible());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
+// With nothing excluded and nothing dictated yet but in Tarvik itself, an installed app can still
+// be left out; Tarvik is offered neither as the last app nor among the installed ones.
+TEST_F(PrivacySettingsTabQmlTest, WithNothingExcludedAnInstalledAppCanBeLeftOut)
+{
+    store(verifiedCloud(), reading());
+    services.install(QStringLiteral("org.example.Mail"), QStringLiteral("Mail"));
+    services.install(QString::fromLatin1(BuildConfig::appIdentifier), QStringLiteral("Tarvik"));
+    ActiveApplicationContext::record(QString::fromLatin1(BuildConfig::appIdentifier), QStringLiteral("Tarvik"),
+                                     settings->defaults);
+    open();
+    EXPECT_TRUE(isVisible(QStringLiteral("noApps")));
+    EXPECT_FALSE(isVisible(QStringLiteral("excludeLastApp")));
+    ASSERT_TRUE(isVisible(QStringLiteral("leaveOutAppButton")));
+    click(item(QStringLiteral("leaveOutAppButton")));
+    ASSERT_TRUE(awaitShown(QStringLiteral("appChoice_org.example.Mail")));
+    EXPECT_FALSE(anywhere(QStringLiteral("appChoice_") + QString::fromLatin1(BuildConfig::appIdentifier)));
+    click(anywhere(QStringLiteral("appChoice_org.example.Mail")));
+    click(anywhere(QStringLiteral("appPickerLeaveOut")));
+    EXPECT_EQ(settings->model->writingContext().excludedBundleIdentifiers, QStringList {"org.example.Mail"});
+    EXPECT_TRUE(isVisible(QStringLiteral("app-org.example.Mail")));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 

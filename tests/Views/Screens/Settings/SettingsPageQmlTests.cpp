@@ -177,12 +177,13 @@ TEST_F(SettingsPageQmlTest, ABuildWithoutAnUpdateAddressSaysSoAndTheNoticesSheet
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
-TEST_F(SettingsPageQmlTest, FnBringsTheAdviceCardAndTheReferenceFollowsTheModeAndTheWritingHelp)
+TEST_F(SettingsPageQmlTest, AKeptFnBringsTheAdviceCardAndTheReferenceFollowsTheModeAndTheWritingHelp)
 {
     open(SettingsTab::shortcuts);
     EXPECT_FALSE(shown(QStringLiteral("fnAdvice")));
-    choose(shown(QStringLiteral("hotkeyMenu")), 0);
-    EXPECT_EQ(stored.stringValue(QStringLiteral("selectedHotkey")), "fn");
+    EXPECT_FALSE(shown(QStringLiteral("hotkeyMenu"))->property("model").toStringList().contains(QStringLiteral("Fn")))
+        << "the X server never reports fn";
+    stored.setValue(QStringLiteral("selectedHotkey"), QStringLiteral("fn"));
     QQuickItem* advice = shown(QStringLiteral("fnAdvice"));
     ASSERT_TRUE(advice);
     const QQuickItem* dictation = shown(QStringLiteral("dictationSection"));
@@ -190,7 +191,9 @@ TEST_F(SettingsPageQmlTest, FnBringsTheAdviceCardAndTheReferenceFollowsTheModeAn
     EXPECT_TRUE(QTest::qWaitFor([&] { return dictation->y() < advice->y() && advice->y() < reference->y(); }, 2000))
         << "the advice stands between the dictation card and the reference";
     choose(shown(QStringLiteral("hotkeyMenu")), 2);
+    EXPECT_EQ(stored.stringValue(QStringLiteral("selectedHotkey")), "leftCommand");
     EXPECT_FALSE(shown(QStringLiteral("fnAdvice")));
+    EXPECT_FALSE(shown(QStringLiteral("hotkeyMenu"))->property("model").toStringList().contains(QStringLiteral("Fn")));
 
     const qsizetype dictationOnly = shownAll(QStringLiteral("keyReferenceLine")).size();
     WritingCompanionSettings companion = settings.model->companion();

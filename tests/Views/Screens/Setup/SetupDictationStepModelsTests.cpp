@@ -180,7 +180,7 @@ TEST_F(SetupDictationStepsTest, TheKeysStepStoresOnlyWhatIsChosen)
     const auto guide = open(Mode::firstRun);
     {
         SetupKeysStepModel step(*guide, services.defaults);
-        EXPECT_EQ(step.hotkeyIndex(), 5) << "the default key, Right Alt";
+        EXPECT_EQ(step.hotkeyNames().value(step.hotkeyIndex()), "Right Alt") << "the default key";
         EXPECT_EQ(step.recordingMode(), 0);
     }
     EXPECT_FALSE(services.defaults.contains(QString::fromLatin1(HotkeySettings::selectedHotkeyKey)));
@@ -189,9 +189,9 @@ TEST_F(SetupDictationStepsTest, TheKeysStepStoresOnlyWhatIsChosen)
     SetupKeysStepModel step(*guide, services.defaults);
     step.chooseHotkey(0);
     step.chooseRecordingMode(1);
-    EXPECT_EQ(services.defaults.stringValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey)), "fn");
+    EXPECT_EQ(services.defaults.stringValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey)), "rightCommand");
     EXPECT_EQ(services.defaults.integerValue(QString::fromLatin1(HotkeySettings::recordingModeKey)), 1);
-    EXPECT_TRUE(step.showsFnAdvice());
+    EXPECT_FALSE(step.showsFnAdvice());
     EXPECT_EQ(step.modeSentence(), "Press it to start dictating, and press it again to stop.");
     EXPECT_EQ(step.reference(), SetupKeyReference::sections(guide->keyGuide()));
 }

@@ -90,16 +90,19 @@ TEST_F(SetupDictationStepPagesTest, TheModelCardShowsTheDownloadUnderWay)
     EXPECT_EQ(warnings(), QStringList());
 }
 
-TEST_F(SetupDictationStepPagesTest, ChoosingFnAddsTheAdviceAndTheReferenceFollowsBothPickers)
+// Fn is offered only as a choice kept from before, with the advice, until another key is chosen.
+TEST_F(SetupDictationStepPagesTest, AKeptFnShowsTheAdviceUntilAnotherKeyIsChosenAndTheReferenceFollowsBothPickers)
 {
     show(Mode::revisit, SetupStep::keys);
     EXPECT_FALSE(isShown(QStringLiteral("fnAdvice")));
+    EXPECT_FALSE(item(QStringLiteral("hotkeyPicker"))->property("model").toStringList().contains(QStringLiteral("Fn")));
     const QStringList held = referenceLines();
     ASSERT_FALSE(held.isEmpty());
     EXPECT_TRUE(held.first().startsWith(displayName(defaultHotkeyOption)));
 
-    choose(QStringLiteral("hotkeyPicker"), 0);
+    services.defaults.setValue(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), QStringLiteral("fn"));
     EXPECT_TRUE(isShown(QStringLiteral("fnAdvice")));
+    EXPECT_EQ(item(QStringLiteral("hotkeyPicker"))->property("currentText").toString(), QStringLiteral("Fn"));
     EXPECT_TRUE(referenceLines().first().startsWith(QStringLiteral("Fn")));
 
     choose(QStringLiteral("modePicker"), 1);
@@ -108,6 +111,8 @@ TEST_F(SetupDictationStepPagesTest, ChoosingFnAddsTheAdviceAndTheReferenceFollow
 
     choose(QStringLiteral("hotkeyPicker"), 1);
     EXPECT_FALSE(isShown(QStringLiteral("fnAdvice")));
+    EXPECT_EQ(item(QStringLiteral("hotkeyPicker"))->property("currentText").toString(), QStringLiteral("Right Super"));
+    EXPECT_FALSE(item(QStringLiteral("hotkeyPicker"))->property("model").toStringList().contains(QStringLiteral("Fn")));
     EXPECT_EQ(warnings(), QStringList());
 }
 

@@ -1,7 +1,9 @@
 #include "Views/Screens/Setup/SetupPrivacyStepModel.h"
 
+#include "Constants/BuildConfig.h"
 #include "Views/Components/SetupConsentText.h"
 #include "Views/Components/SetupPrivacyCards.h"
+#include "Views/Screens/Settings/ExcludedAppPickerModel.h"
 #include "Views/Screens/Setup/SetupGuideServices.h"
 
 #include <gtest/gtest.h>
@@ -210,31 +212,34 @@ TEST_F(SetupPrivacyStepModelTest, PickedAppsAreLeftOutInTheOrderPickedOnceEachWh
     services.install(QStringLiteral("org.example.Chat"), QStringLiteral("Chat"));
     services.install(QStringLiteral("org.example.Helper"), QStringLiteral("Helper"),
                      QStringLiteral("NoDisplay=true\n"));
+    services.install(QString::fromLatin1(BuildConfig::appIdentifier), QStringLiteral("Tarvik"));
     open(local());
+    ExcludedAppPickerModel& picker = *step->appPicker();
     WritingContextSettings writingContext = services.model->writingContext();
     writingContext.excludedBundleIdentifiers = {"ORG.EXAMPLE.CHAT"};
     services.model->setWritingContext(writingContext);
 
     QStringList offered;
-    for (const QVariant& app : step->appChoices()) {
+    for (const QVariant& app : picker.appChoices()) {
         offered << app.toMap().value("name").toString();
     }
-    EXPECT_EQ(offered, (QStringList {"Bank", "Chat", "Mail"})) << "an app not for display is never offered";
-    step->setAppSearch(QStringLiteral("ma"));
-    ASSERT_EQ(step->appChoices().size(), 1);
-    EXPECT_EQ(step->appChoices().first().toMap().value("id"), QStringLiteral("org.example.Mail"));
+    EXPECT_EQ(offered, (QStringList {"Bank", "Chat", "Mail"}))
+        << "an app not for display, or Tarvik itself, is never offered";
+    picker.setAppSearch(QStringLiteral("ma"));
+    ASSERT_EQ(picker.appChoices().size(), 1);
+    EXPECT_EQ(picker.appChoices().first().toMap().value("id"), QStringLiteral("org.example.Mail"));
 
-    step->startPickingApps();
+    picker.startPickingApps();
     for (const char* id :
          {"org.example.Mail", "org.example.Chat", "org.example.Bank", "org.example.Chat", "org.example.Chat"}) {
-        step->togglePickedApp(QString::fromLatin1(id));
+        picker.togglePickedApp(QString::fromLatin1(id));
     }
-    EXPECT_EQ(step->pickedApps(), (QStringList {"org.example.Mail", "org.example.Bank", "org.example.Chat"}));
-    step->leaveOutPickedApps();
+    EXPECT_EQ(picker.pickedApps(), (QStringList {"org.example.Mail", "org.example.Bank", "org.example.Chat"}));
+    picker.leaveOutPickedApps();
     EXPECT_EQ(excluded(), (QStringList {"ORG.EXAMPLE.CHAT", "org.example.Mail", "org.example.Bank"}));
-    EXPECT_TRUE(step->pickedApps().isEmpty());
+    EXPECT_TRUE(picker.pickedApps().isEmpty());
 
-    step->togglePickedApp(QStringLiteral("org.example.Mail"));
-    step->leaveOutPickedApps();
+    picker.togglePickedApp(QStringLiteral("org.example.Mail"));
+    picker.leaveOutPickedApps();
     EXPECT_EQ(excluded(), (QStringList {"ORG.EXAMPLE.CHAT", "org.example.Mail", "org.example.Bank"}));
 }

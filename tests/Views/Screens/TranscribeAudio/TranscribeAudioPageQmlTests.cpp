@@ -3,6 +3,8 @@
 #include "Support/QmlSceneFixture.h"
 #include "Views/Screens/TranscribeAudio/TranscribeAudioPageServices.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -106,10 +108,21 @@ TEST_F(TranscribeAudioPageTest, LeavingMidTranscriptionStillStoresOnceAndComesBa
     EXPECT_EQ(warnings(), QStringList());
 }
 
-// The chooser opens over the page from "Choose file".
-TEST_F(TranscribeAudioPageTest, ChooseFileOpensTheChooser)
+// "Choose file" opens the app's file dialog for audio and video; cancelling it closes the chooser.
+TEST_F(TranscribeAudioPageTest, ChooseFileOpensTheAppsFileDialog)
 {
     click(item(QStringLiteral("transcribe-chooseFile")));
     EXPECT_TRUE(viewModel->showFileImporter());
+    QFileDialog* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<QFileDialog*>(window); shown && shown->isVisible()) {
+            dialog = shown;
+        }
+    }
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->nameFilters(), viewModel->nameFilters());
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->reject();
+    EXPECT_FALSE(viewModel->showFileImporter());
     EXPECT_EQ(warnings(), QStringList());
 }

@@ -8,7 +8,7 @@ import Tarvik
 Popup {
     id: picker
 
-    required property SetupPrivacyStepModel viewModel
+    required property ExcludedAppPickerModel viewModel
 
     objectName: "appPicker"
     parent: Overlay.overlay
