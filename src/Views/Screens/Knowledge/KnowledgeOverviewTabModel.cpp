@@ -76,7 +76,6 @@ KnowledgeLearningStatus::Facts statusFacts(const KnowledgeStore& knowledge, cons
 KnowledgeOverviewTabModel::KnowledgeOverviewTabModel(Collaborators collaborators, QObject* parent)
     : QObject(parent)
     , services_(std::move(collaborators))
-    , now_(services_.clock())
     , backupSection_(services_.backup, services_.clock)
 {
     connect(&services_.learning, &LearningStore::stateChanged, this, [this] {
@@ -88,7 +87,7 @@ KnowledgeOverviewTabModel::KnowledgeOverviewTabModel(Collaborators collaborators
         emit statusChanged();
     });
     for (const auto published :
-         {&KnowledgeLearningService::isLearningChanged, &KnowledgeLearningService::waitingCountChanged,
+         {&KnowledgeLearningService::isLearningChanged, &KnowledgeLearningService::waitingChanged,
           &KnowledgeLearningService::isCheckingChanged, &KnowledgeLearningService::isConsolidatingChanged}) {
         connect(&services_.learner, published, this, &KnowledgeOverviewTabModel::statusChanged);
     }
@@ -200,17 +199,18 @@ bool KnowledgeOverviewTabModel::showsStatus() const
 
 QVariantList KnowledgeOverviewTabModel::learningLines() const
 {
-    return statusLineMaps(KnowledgeLearningStatus::learning(statusFacts(services_.knowledge, services_.learner, now_)));
+    return statusLineMaps(
+        KnowledgeLearningStatus::learning(statusFacts(services_.knowledge, services_.learner, services_.clock())));
 }
 
 QVariantList KnowledgeOverviewTabModel::checkingLines() const
 {
-    return statusLineMaps(KnowledgeLearningStatus::checking(statusFacts(services_.knowledge, services_.learner, now_)));
+    return statusLineMaps(
+        KnowledgeLearningStatus::checking(statusFacts(services_.knowledge, services_.learner, services_.clock())));
 }
 
-void KnowledgeOverviewTabModel::setNow(const QDateTime& now)
+void KnowledgeOverviewTabModel::rewordStatus()
 {
-    now_ = now;
     emit statusChanged();
 }
 

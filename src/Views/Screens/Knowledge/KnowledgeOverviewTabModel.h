@@ -24,8 +24,9 @@ class RewritingSettingsModel;
 // of what was learned from edits. Keeps no copy of what it shows: every value is read again from
 // the stores, the learning service and the settings model when one of them publishes a change,
 // and every change but the backup's goes through the settings model. Its own state is whether the
-// consent alert or the reset question is open, both closed with each new tab, and the moment the
-// status card is worded for, which the tab's timer moves on every minute. Main thread only.
+// consent alert or the reset question is open, both closed with each new tab. The status card's
+// dates are worded against the clock each time they are read, which the tab does again every
+// minute. Main thread only.
 //
 // Each card is a map: "tab" (the raw value of the tab it opens), "title", "icon", "value" (the
 // count in the user's locale), "unit", "detail" and "hint". Each status line is a map: "text",
@@ -54,7 +55,6 @@ class KnowledgeOverviewTabModel : public QObject {
     Q_PROPERTY(bool showsStatus READ showsStatus NOTIFY statusChanged)
     Q_PROPERTY(QVariantList learningLines READ learningLines NOTIFY statusChanged)
     Q_PROPERTY(QVariantList checkingLines READ checkingLines NOTIFY statusChanged)
-    Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY statusChanged)
 
     Q_PROPERTY(bool showsTrend READ showsTrend NOTIFY trendChanged)
     Q_PROPERTY(QString latestFigure READ latestFigure NOTIFY trendChanged)
@@ -108,8 +108,8 @@ public:
     bool showsStatus() const;
     QVariantList learningLines() const;
     QVariantList checkingLines() const;
-    QDateTime now() const { return now_; }
-    void setNow(const QDateTime& now);
+    // The status card is worded again, for the time it is now.
+    Q_INVOKABLE void rewordStatus();
 
     // From two weeks with enough words in the last twelve.
     bool showsTrend() const;
@@ -151,7 +151,6 @@ signals:
 
 private:
     Collaborators services_;
-    QDateTime now_;
     bool asksConsent_ = false;
     bool asksToReset_ = false;
     KnowledgeBackupSectionModel backupSection_;

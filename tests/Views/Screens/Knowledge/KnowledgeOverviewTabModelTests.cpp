@@ -263,7 +263,7 @@ TEST_F(KnowledgeOverviewTabModelTest, ResetForgetsWhatWasLearnedFromEditsOnceAnd
     EXPECT_FALSE(tab->canReset());
 }
 
-TEST_F(KnowledgeOverviewTabModelTest, TheStatusShowsOnceLearningHasSomethingToTellAndFollowsTheMoment)
+TEST_F(KnowledgeOverviewTabModelTest, TheStatusShowsOnceLearningHasSomethingToTellAndIsWordedForTheClock)
 {
     open();
     EXPECT_FALSE(tab->showsStatus());
@@ -282,10 +282,19 @@ TEST_F(KnowledgeOverviewTabModelTest, TheStatusShowsOnceLearningHasSomethingToTe
     EXPECT_EQ(text(tab->learningLines(), 0),
               "1 finished message or dictation is waiting. Learning is due in about 45 minutes if no more messages "
               "arrive.");
-    tab->setNow(services->now.addSecs(60));
+    services->now = services->now.addSecs(60);
     EXPECT_EQ(text(tab->learningLines(), 0),
               "1 finished message or dictation is waiting. Learning is due in about 44 minutes if no more messages "
-              "arrive.");
+              "arrive.")
+        << "worded against the clock as it is read, not as the tab opened";
+
+    // Dictating holds learning back; the card says so at once.
+    changed.clear();
+    services->learner.dictationStarted();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(text(tab->learningLines(), 0),
+              "1 finished message or dictation is waiting. Learning waits until you finish dictating.");
+    services->learner.dictationEnded();
 
     open();
     KnowledgeBase base;
