@@ -16,6 +16,7 @@
 #include "Support/FakeAudioPlayerBackend.h"
 #include "Support/FakeSpeechEngine.h"
 #include "Support/SettingsPageServices.h"
+#include "Support/ShownTexts.h"
 #include "Support/TestScheduler.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
@@ -93,6 +94,15 @@ bool waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
+// A text in a face the theme does not name is a fault of the view as a failed binding is: each is
+// logged as a warning, which fails the run.
+void warnOfTextFaults(QQuickItem* scene)
+{
+    for (const QString& text : ShownTexts::foreignFaces(scene)) {
+        qWarning("A text is drawn in a face no text style of the theme names: %s", qPrintable(text));
+    }
+}
+
 // Renders the panel with its animations off. Canvas items paint in the frame after their first,
 // so the picture is taken once a second frame has been drawn.
 QImage renderPanel(MiniRecorderView& pill, const QColor& backdrop)
@@ -120,6 +130,7 @@ QImage renderPanel(MiniRecorderView& pill, const QColor& backdrop)
     if (!waitUntil([&frames] { return frames >= 2; })) {
         return {};
     }
+    warnOfTextFaults(view.contentItem());
     return view.grabWindow();
 }
 
@@ -190,6 +201,7 @@ public:
         if (!root_ || !waitUntil([this, until] { return frames_ >= until; })) {
             return {};
         }
+        warnOfTextFaults(window_.contentItem());
         return window_.grabWindow();
     }
 

@@ -39,6 +39,8 @@ TEST(GalleryTest, ASceneThatWarnsFailsTheRunWithTheWarning)
          "noSuchColour is not defined"},
         {"unknown symbol", "import QtQuick\nimport Tarvik\nSymbolIcon { symbol: \"no.such.symbol\" }",
          "no.such.symbol"},
+        {"a face of no text style", "import QtQuick\nText { text: \"Write as yourself.\"; font.pixelSize: 30 }",
+         "\"Write as yourself.\" in "},
     };
     for (const Case& example : cases) {
         TemporaryFolder folder;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Tarvik
 
 // A tooltip as a window of its own beside its anchor, so the small recorder panel never clips it.
 Window {
@@ -39,7 +40,7 @@ Window {
             id: label
             anchors.centerIn: parent
             text: tip.text
-            font.pixelSize: 12
+            font: Theme.typography.caption
             color: "white"
         }
     }
