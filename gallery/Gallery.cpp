@@ -94,12 +94,15 @@ bool waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
-// A text in a face the theme does not name is a fault of the view as a failed binding is: each is
-// logged as a warning, which fails the run.
+// A text in a face the theme does not name, or texts drawn over each other, is a fault of the view
+// as a failed binding is: each is logged as a warning, which fails the run.
 void warnOfTextFaults(QQuickItem* scene)
 {
     for (const QString& text : ShownTexts::foreignFaces(scene)) {
         qWarning("A text is drawn in a face no text style of the theme names: %s", qPrintable(text));
+    }
+    for (const QString& texts : ShownTexts::overlaps(scene)) {
+        qWarning("Texts are drawn over each other: %s", qPrintable(texts));
     }
 }
 
@@ -2060,6 +2063,11 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
             KnowledgeBackupError(KnowledgeBackupError::Case::unreachable).sentence();
         allSaved &= save(renderKnowledgeOverviewTab(cloudKnowledge),
                          QStringLiteral("%1/KnowledgeOverviewTab-cloud-%2.png").arg(output, suffix));
+        // Learning from edits turned on by the user: the edits row's sentences wrap above its note.
+        KnowledgePageServices ownChoice;
+        ownChoice.rewriting.model->setLearningEnabled(true);
+        allSaved &= save(renderKnowledgeOverviewTab(ownChoice),
+                         QStringLiteral("%1/KnowledgeOverviewTab-ownChoice-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::words);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));

@@ -4,14 +4,25 @@
 #include "Theme/Typography.h"
 
 #include <QFont>
+#include <vector>
 
 namespace ShownTexts {
 
 namespace {
 
+struct DrawnText {
+    QQuickItem* item;
+    QRectF area; // in the scene
+};
+
 bool isText(const QQuickItem* item)
 {
     return item->inherits("QQuickText") || item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput");
+}
+
+bool isPopup(const QQuickItem* item)
+{
+    return item->inherits("QQuickPopupItem");
 }
 
 // Shown, with something to show, and not faded out somewhere above.
@@ -37,6 +48,64 @@ QString quoted(const QQuickItem* item)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// Where the text's lines are drawn in the scene, cut to what the items above that clip let show.
+QRectF drawnArea(QQuickItem* item)
+{
+    const qreal width = item->property("contentWidth").toReal();
+    const qreal height = item->property("contentHeight").toReal();
+    const int horizontal = item->property("effectiveHorizontalAlignment").toInt();
+    const int vertical = item->property("verticalAlignment").toInt();
+    const auto padding = [item](const char* side) { return item->property(side).toReal(); };
+    const qreal x = horizontal & Qt::AlignRight ? item->width() - padding("rightPadding") - width
+        : horizontal & Qt::AlignHCenter         ? (item->width() - width) / 2
+                                                : padding("leftPadding");
+    const qreal y = vertical & Qt::AlignBottom ? item->height() - padding("bottomPadding") - height
+        : vertical & Qt::AlignVCenter          ? (item->height() - height) / 2
+                                               : padding("topPadding");
+    QRectF area = item->mapRectToScene(QRectF(x, y, width, height));
+    for (QQuickItem* above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip()) {
+            area &= above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
+        }
+    }
+    return area;
+}
+
+// The texts drawn at or below `item` outside popups, and every popup's texts as a layer of its own.
+void collect(QQuickItem* item, std::vector<DrawnText>& layer, std::vector<std::vector<DrawnText>>& popups)
+{
+    if (!item->isVisible()) {
+        return;
+    }
+    if (isText(item) && isDrawn(item)) {
+        const QRectF area = drawnArea(item);
+        if (!area.isEmpty()) {
+            layer.push_back({item, area});
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (isPopup(child)) {
+            std::vector<DrawnText> own;
+            collect(child, own, popups);
+            popups.push_back(std::move(own));
+        } else {
+            collect(child, layer, popups);
+        }
+    }
+}
+
+void compare(const std::vector<DrawnText>& layer, QStringList& found)
+{
+    for (size_t first = 0; first < layer.size(); ++first) {
+        for (size_t second = first + 1; second < layer.size(); ++second) {
+            // A pixel of slack: neighbouring lines may share an edge.
+            const QRectF overlap = layer[first].area.intersected(layer[second].area);
+            if (overlap.width() > 1 && overlap.height() > 1) {
+                found.append(quoted(layer[first].item) + QStringLiteral(" and ") + quoted(layer[second].item));
+            }
+        }
+    }
+}
 }
 
 QStringList foreignFaces(QQuickItem* root)
@@ -62,4 +131,16 @@ QStringList foreignFaces(QQuickItem* root)
     return found;
 }
 
+QStringList overlaps(QQuickItem* root)
+{
+    std::vector<DrawnText> layer;
+    std::vector<std::vector<DrawnText>> popups;
+    collect(root, layer, popups);
+    QStringList found;
+    compare(layer, found);
+    for (const std::vector<DrawnText>& popup : popups) {
+        compare(popup, found);
+    }
+    return found;
+}
 }
