@@ -15,5 +15,4 @@ QStringList foreignFaces(QQuickItem* root);
 // The pairs of shown texts at or below `root` whose drawn lines overlap, each as both texts. An
 // open popup is a layer of its own: its texts are compared with each other only.
 QStringList overlaps(QQuickItem* root);
-
 }

@@ -12,6 +12,8 @@ Item {
     property string title
     property string desc
     property bool isGranted
+    // Why "Enable" did not work; empty for none.
+    property string failure
 
     signal enableClicked()
 
@@ -60,6 +62,16 @@ Item {
                 textFormat: Text.PlainText
                 font: Theme.typography.captionSmall
                 color: Theme.colors.textMuted
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "permissionFailure"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: item.failure
+                textFormat: Text.PlainText
+                font: Theme.typography.captionSmall
+                color: Theme.colors.accentError
                 wrapMode: Text.Wrap
             }
         }

@@ -282,10 +282,19 @@ void KnowledgeOverviewTabModel::openTab(const QString& tab)
 
 void KnowledgeOverviewTabModel::turnOnAccessibility()
 {
-    // The switch is Tarvik's whole permission here, so the notice can go as soon as it is on.
-    if (services_.turnOnAccessibility()) {
-        services_.settings.setAccessibilityGranted(true);
+    if (!accessibilityFailure_.isEmpty()) {
+        accessibilityFailure_.clear();
+        emit accessibilityFailureChanged();
     }
+    services_.turnOnAccessibility(this, [this](bool tookIt) {
+        // The switch is Tarvik's whole permission here, so the notice can go as soon as it is on.
+        if (tookIt) {
+            services_.settings.setAccessibilityGranted(true);
+            return;
+        }
+        accessibilityFailure_ = QString::fromUtf8(PermissionMonitor::enableAccessibilityFailure);
+        emit accessibilityFailureChanged();
+    });
 }
 
 void KnowledgeOverviewTabModel::allowKnowledge()

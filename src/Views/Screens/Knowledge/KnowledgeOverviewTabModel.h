@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Services/PermissionMonitor.h"
 #include "Views/Screens/Knowledge/KnowledgeBackupSectionModel.h"
 
 #include <QDateTime>
@@ -42,6 +42,8 @@ class KnowledgeOverviewTabModel : public QObject {
     Q_PROPERTY(QString editsDescription READ editsDescription NOTIFY settingsChanged)
     Q_PROPERTY(QString defaultDescription READ defaultDescription NOTIFY settingsChanged)
     Q_PROPERTY(bool showsAccessibilityNotice READ showsAccessibilityNotice NOTIFY settingsChanged)
+    // Why "Turn On Accessibility" did not; empty unless the last try failed.
+    Q_PROPERTY(QString accessibilityFailure READ accessibilityFailure NOTIFY accessibilityFailureChanged)
     Q_PROPERTY(QString dictationDescription READ dictationDescription NOTIFY settingsChanged)
     Q_PROPERTY(bool showsConsentSwitch READ showsConsentSwitch NOTIFY settingsChanged)
     Q_PROPERTY(QString consentSwitchLabel READ consentSwitchLabel NOTIFY settingsChanged)
@@ -78,8 +80,12 @@ public:
         AppNavigator& navigator;
         KnowledgeBackupSource& backup;
         Clock clock = &QDateTime::currentDateTime;
-        // Turns the desktop's accessibility support on; whether it is on now.
-        std::function<bool()> turnOnAccessibility = [] { return AccessibilityStatus::setEnabled(true); };
+        // Asks the desktop to turn its accessibility support on without waiting; `answered` learns
+        // whether it took, unless `context` is gone by then.
+        std::function<void(QObject* context, std::function<void(bool)> answered)> turnOnAccessibility =
+            [](QObject* context, std::function<void(bool)> answered) {
+                PermissionMonitor::shared().enableAccessibility(context, std::move(answered));
+            };
     };
 
     explicit KnowledgeOverviewTabModel(Collaborators collaborators, QObject* parent = nullptr);
@@ -93,6 +99,7 @@ public:
     QString defaultDescription() const;
     // While learning from edits is on and Tarvik cannot see the user's edits.
     bool showsAccessibilityNotice() const;
+    QString accessibilityFailure() const { return accessibilityFailure_; }
     QString dictationDescription() const;
     // While learning is on and rewriting goes to a cloud provider.
     bool showsConsentSwitch() const;
@@ -148,10 +155,12 @@ signals:
     void trendChanged();
     void asksConsentChanged();
     void asksToResetChanged();
+    void accessibilityFailureChanged();
 
 private:
     Collaborators services_;
     bool asksConsent_ = false;
     bool asksToReset_ = false;
+    QString accessibilityFailure_;
     KnowledgeBackupSectionModel backupSection_;
 };

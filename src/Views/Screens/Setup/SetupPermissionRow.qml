@@ -13,6 +13,8 @@ Item {
     property string description
     property bool isGranted
     property bool showsAllow: true
+    // Why "Allow" did not work; empty for none.
+    property string failure
 
     signal allowClicked()
 
@@ -72,6 +74,16 @@ Item {
                 textFormat: Text.PlainText
                 font: Theme.typography.bodySmall
                 color: Theme.colors.textSecondary
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "permissionFailure"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: row.failure
+                textFormat: Text.PlainText
+                font: Theme.typography.captionSmall
+                color: Theme.colors.accentError
                 wrapMode: Text.Wrap
             }
         }

@@ -233,7 +233,8 @@ TEST_F(KnowledgeOverviewTabModelTest, TheConsentSwitchAsksBeforeItGrantsAndWithd
     EXPECT_EQ(services->rewriting.model->learning().knowledgeGrant, std::nullopt) << "withdrawn without a question";
 }
 
-TEST_F(KnowledgeOverviewTabModelTest, TheAccessibilityNoticeShowsOnlyWhileLearningIsOnAndItsButtonTurnsTheSwitchOn)
+TEST_F(KnowledgeOverviewTabModelTest,
+       TheAccessibilityNoticeShowsOnlyWhileLearningIsOnAndItsButtonSaysWhenTheSwitchDidNotTake)
 {
     open();
     services->rewriting.model->setAccessibilityGranted(false);
@@ -241,9 +242,19 @@ TEST_F(KnowledgeOverviewTabModelTest, TheAccessibilityNoticeShowsOnlyWhileLearni
     tab->setLearningEnabled(true);
     EXPECT_TRUE(tab->showsAccessibilityNotice());
 
+    services->accessibilityTakes = false;
     tab->turnOnAccessibility();
     EXPECT_EQ(services->accessibilityTurnedOn, 1);
+    EXPECT_TRUE(tab->showsAccessibilityNotice());
+    EXPECT_EQ(tab->accessibilityFailure(),
+              "Tarvik could not turn on accessibility for this desktop. Try again, or turn it on in your desktop's "
+              "accessibility settings.");
+
+    services->accessibilityTakes = true;
+    tab->turnOnAccessibility();
+    EXPECT_EQ(services->accessibilityTurnedOn, 2);
     EXPECT_FALSE(tab->showsAccessibilityNotice());
+    EXPECT_EQ(tab->accessibilityFailure(), "");
 }
 
 TEST_F(KnowledgeOverviewTabModelTest, ResetForgetsWhatWasLearnedFromEditsOnceAndKeepsTheNotes)
