@@ -45,11 +45,13 @@ Item {
                 color: Theme.colors.textMuted
             }
         }
-        ColumnLayout {
+        // Stacked rather than laid out: the sentences take their height as they wrap.
+        Column {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 3
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: item.title
                 textFormat: Text.PlainText
                 font: Theme.typography.bodyMedium
@@ -57,7 +59,7 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: item.desc
                 textFormat: Text.PlainText
                 font: Theme.typography.captionSmall
@@ -66,7 +68,7 @@ Item {
             }
             Text {
                 objectName: "permissionFailure"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: text !== ""
                 text: item.failure
                 textFormat: Text.PlainText

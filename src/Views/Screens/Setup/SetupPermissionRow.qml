@@ -57,11 +57,13 @@ Item {
                 color: row.isGranted ? Theme.colors.accentSuccess : Theme.colors.textMuted
             }
         }
-        ColumnLayout {
+        // Stacked rather than laid out: the sentences take their height as they wrap.
+        Column {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 2
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.title
                 textFormat: Text.PlainText
                 font: Theme.typography.labelLarge
@@ -69,7 +71,7 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.description
                 textFormat: Text.PlainText
                 font: Theme.typography.bodySmall
@@ -78,7 +80,7 @@ Item {
             }
             Text {
                 objectName: "permissionFailure"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: text !== ""
                 text: row.failure
                 textFormat: Text.PlainText
