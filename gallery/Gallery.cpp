@@ -16,6 +16,7 @@
 #include "Support/FakeAudioPlayerBackend.h"
 #include "Support/FakeSpeechEngine.h"
 #include "Support/SettingsPageServices.h"
+#include "Support/ShownTexts.h"
 #include "Support/TestScheduler.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
@@ -95,6 +96,18 @@ bool waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
+// A text in a face the theme does not name, or texts drawn over each other, is a fault of the view
+// as a failed binding is: each is logged as a warning, which fails the run.
+void warnOfTextFaults(QQuickItem* scene)
+{
+    for (const QString& text : ShownTexts::foreignFaces(scene)) {
+        qWarning("A text is drawn in a face no text style of the theme names: %s", qPrintable(text));
+    }
+    for (const QString& texts : ShownTexts::overlaps(scene)) {
+        qWarning("Texts are drawn over each other: %s", qPrintable(texts));
+    }
+}
+
 // Renders the panel with its animations off. Canvas items paint in the frame after their first,
 // so the picture is taken once a second frame has been drawn.
 QImage renderPanel(MiniRecorderView& pill, const QColor& backdrop)
@@ -122,6 +135,7 @@ QImage renderPanel(MiniRecorderView& pill, const QColor& backdrop)
     if (!waitUntil([&frames] { return frames >= 2; })) {
         return {};
     }
+    warnOfTextFaults(view.contentItem());
     return view.grabWindow();
 }
 
@@ -192,6 +206,7 @@ public:
         if (!root_ || !waitUntil([this, until] { return frames_ >= until; })) {
             return {};
         }
+        warnOfTextFaults(window_.contentItem());
         return window_.grabWindow();
     }
 
@@ -2071,6 +2086,11 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
             KnowledgeBackupError(KnowledgeBackupError::Case::unreachable).sentence();
         allSaved &= save(renderKnowledgeOverviewTab(cloudKnowledge),
                          QStringLiteral("%1/KnowledgeOverviewTab-cloud-%2.png").arg(output, suffix));
+        // Learning from edits turned on by the user: the edits row's sentences wrap above its note.
+        KnowledgePageServices ownChoice;
+        ownChoice.rewriting.model->setLearningEnabled(true);
+        allSaved &= save(renderKnowledgeOverviewTab(ownChoice),
+                         QStringLiteral("%1/KnowledgeOverviewTab-ownChoice-%2.png").arg(output, suffix));
         navigator.showKnowledge(KnowledgeTab::words);
         allSaved &= save(renderScene(mainViewScene, navigator, pages.get(), &guides.maker),
                          QStringLiteral("%1/MainView-knowledge-%2.png").arg(output, suffix));

@@ -12,6 +12,7 @@
 #include "Services/Companion/SuggestionTally.h"
 #include "Services/Companion/WritingCompanionService.h"
 #include "Services/DictionaryService.h"
+#include "Services/Fields/ScreenText.h"
 #include "Services/Fields/WebAppAccessibility.h"
 #include "Services/HistoryService.h"
 #include "Services/Knowledge/KnowledgeLearningService.h"
@@ -165,8 +166,7 @@ std::unique_ptr<PageTable> makeAppPages()
             .backup = PreferencesBackup::shared(),
             .recorder = AudioRecordingService::shared(),
             .withdrawWebAppRequests = [] { WebAppAccessibility::shared().withdrawAll(); },
-            // The X server lets any client capture the screen.
-            .screenCapturePermitted = [] { return true; },
+            .screenCapturePermitted = [] { return ScreenText::shared().isPermitted(); },
             .openSoundSettings = [] { SystemSettingsLinks().open(SystemSettingsLinks::Pane::sound); },
             .supportsAutomaticUpdates = UpdateService::supportsAutomaticUpdates(),
             .website = website ? website->toString(QUrl::StripTrailingSlash) : QString(),

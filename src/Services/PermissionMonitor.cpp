@@ -1,7 +1,5 @@
 #include "Services/PermissionMonitor.h"
 
-#include "Platform/AtSpi/AccessibilityStatus.h"
-
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -152,7 +150,35 @@ void PermissionMonitor::finishCheck(std::optional<bool> trusted)
     emit checked();
 }
 
-bool PermissionMonitor::enableAccessibility()
+void PermissionMonitor::readAccessibility(QObject* context, std::function<void(bool)> answered)
 {
-    return AccessibilityStatus::setEnabled(true, options_.bus);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(this, &PermissionMonitor::checked, context, [this, once, answered = std::move(answered)] {
+        disconnect(*once);
+        if (accessibilityTrusted_) {
+            answered(*accessibilityTrusted_);
+        }
+    });
+    check();
+}
+
+void PermissionMonitor::enableAccessibility(QObject* context, std::function<void(bool)> answered)
+{
+    if (!options_.bus.isConnected()) {
+        QMetaObject::invokeMethod(
+            context, [answered = std::move(answered)] { answered(false); }, Qt::QueuedConnection);
+        return;
+    }
+    const QDBusMessage turnOn = accessibilityBusCall(
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+        {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true))});
+    auto* watcher = new QDBusPendingCallWatcher(options_.bus.asyncCall(turnOn, options_.callTimeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        if (!finished->isError()) {
+            check();
+        }
+    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, context,
+            [answered = std::move(answered)](QDBusPendingCallWatcher* finished) { answered(!finished->isError()); });
 }

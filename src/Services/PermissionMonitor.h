@@ -19,7 +19,8 @@
 //     connect(&monitor, &PermissionMonitor::checked, this, &Page::read);
 //
 // The accessibility status is asked over D-Bus without blocking: a check never starts while one
-// runs, and one that fails or outlasts its bound keeps the last value. Main thread only.
+// runs, and one that fails or outlasts its bound keeps the last value. Turning the switch on is
+// asked the same way, its answer given to the page that asked. Main thread only.
 class PermissionMonitor : public QObject {
     Q_OBJECT
 
@@ -61,10 +62,20 @@ public:
     MicrophoneStatus microphoneStatus() const { return microphoneStatus_; }
     bool isChecking() const { return isChecking_; }
 
+    // What the control that turned accessibility on says when the desktop did not take it.
+    static constexpr const char* enableAccessibilityFailure =
+        "Tarvik could not turn on accessibility for this desktop. Try again, or turn it on in your desktop's "
+        "accessibility settings.";
+
     // Starts a check unless one runs.
     void check();
-    // Turns the desktop's accessibility switch on; the next check shows whether it took.
-    bool enableAccessibility();
+    // Calls `answered` with the trust once the check this starts (or the one running) has ended,
+    // unless `context` is gone by then; never while no check has ever answered.
+    void readAccessibility(QObject* context, std::function<void(bool)> answered);
+    // Asks the desktop to turn its accessibility switch on and returns at once; `answered` learns
+    // whether it took (false when the call failed or outlasted its bound), unless `context` is
+    // gone by then. A check follows a switch that took.
+    void enableAccessibility(QObject* context, std::function<void(bool)> answered);
 
 signals:
     void accessibilityTrustedChanged();

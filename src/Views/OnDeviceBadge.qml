@@ -16,7 +16,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: "ON DEVICE"
         textFormat: Text.PlainText
-        font.family: "monospace"
+        font.family: Theme.typography.mono.family
         font.pixelSize: 9
         font.weight: Font.DemiBold
         font.letterSpacing: 0.8

@@ -22,6 +22,7 @@
 #include "Views/Screens/Writing/WritingViewModel.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -289,4 +290,28 @@ TEST_F(AppPagesTest, SettingsShowsEachTabOverTheAppsServicesAsTheUserChoosesIt)
     EXPECT_TRUE(viewModel->privacyTab()->isShown());
     EXPECT_TRUE(QTest::qWaitFor([page] { return itemNamed(page, QStringLiteral("permissionsSection")) != nullptr; }));
     AppNavigator::shared().setSettingsTab(SettingsTab::general);
+}
+
+TEST_F(AppPagesTest, ThePrivacyTabTellsWhetherTheScreenCanBeReadAsScreenTextFindsIt)
+{
+    // Screen text stays off under Wayland, where only the X clients of its compatibility server
+    // could be captured.
+    const std::optional<QByteArray> session =
+        qEnvironmentVariableIsSet("XDG_SESSION_TYPE") ? std::optional(qgetenv("XDG_SESSION_TYPE")) : std::nullopt;
+    const auto restore = qScopeGuard([&session] {
+        session ? qputenv("XDG_SESSION_TYPE", *session) : qunsetenv("XDG_SESSION_TYPE");
+        AppNavigator::shared().setSettingsTab(SettingsTab::general);
+    });
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    AppNavigator::shared().showSettings(SettingsTab::privacy);
+    QQuickItem* page = choose(QStringLiteral("Settings"));
+    ASSERT_TRUE(page);
+    const auto* viewModel = qobject_cast<SettingsViewModel*>(page->property("viewModel").value<QObject*>());
+    ASSERT_TRUE(viewModel && viewModel->privacyTab());
+    EXPECT_TRUE(viewModel->privacyTab()->isShown());
+    EXPECT_FALSE(viewModel->privacyTab()->screenTextPermitted());
+
+    qputenv("XDG_SESSION_TYPE", "x11");
+    EXPECT_TRUE(QTest::qWaitFor([viewModel] { return viewModel->privacyTab()->screenTextPermitted(); }, 5000))
+        << "the next reading finds the X server";
 }

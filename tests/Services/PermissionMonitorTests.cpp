@@ -3,6 +3,7 @@
 #include "Support/FakeAccessibilityBus.h"
 #include "Support/TestScheduler.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,10 +112,59 @@ TEST_F(PermissionMonitorTest, WithoutTheLauncherOnTheBusTrustStaysUnknown)
     EXPECT_EQ(monitor.accessibilityTrusted(), std::nullopt);
 }
 
-TEST_F(PermissionMonitorTest, EnablingAccessibilityTurnsTheSwitchOn)
+TEST_F(PermissionMonitorTest, EnablingAccessibilityReturnsAtOnceAndTellsWhetherTheSwitchTook)
+{
+    struct Case {
+        const char* name;
+        bool refuses;
+        bool silent;
+        bool took;
+    };
+    const Case cases[] = {
+        {"the desktop takes it", false, false, true},
+        {"the desktop refuses it", true, false, false},
+        {"the desktop does not answer in time", false, true, false},
+    };
+    for (const Case& c : cases) {
+        const auto monitor = makeMonitor(1500);
+        bus.isEnabled = false;
+        bus.refusesSet = c.refuses;
+        bus.silent = c.silent;
+        bus.delayMilliseconds = 400;
+        QObject page;
+        std::optional<bool> took;
+        QElapsedTimer asking;
+        asking.start();
+        monitor->enableAccessibility(&page, [&took](bool answer) { took = answer; });
+        EXPECT_LT(asking.elapsed(), 400) << c.name << ": the window is not held";
+        EXPECT_EQ(took, std::nullopt) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return took.has_value(); }, monitorAnswerMilliseconds)) << c.name;
+        EXPECT_EQ(*took, c.took) << c.name;
+        if (c.took) {
+            awaitCheck(*monitor);
+            EXPECT_EQ(monitor->accessibilityTrusted(), true) << c.name << ": a check follows";
+        }
+    }
+}
+
+TEST_F(PermissionMonitorTest, AReadingIsGivenOnceTheCheckAnswersAndNotToAPageThatIsGone)
 {
     const auto monitor = makeMonitor();
-    EXPECT_TRUE(monitor->enableAccessibility());
-    EXPECT_EQ(bus.sets, 1);
-    EXPECT_TRUE(bus.isEnabled);
+    bus.isEnabled = true;
+    bus.delayMilliseconds = 100;
+    QObject page;
+    std::vector<bool> readings;
+    monitor->readAccessibility(&page, [&readings](bool trusted) { readings.push_back(trusted); });
+    EXPECT_TRUE(readings.empty()) << "asked without waiting";
+    awaitCheck(*monitor);
+    EXPECT_EQ(readings, std::vector<bool> {true});
+    monitor->check();
+    awaitCheck(*monitor);
+    EXPECT_EQ(readings.size(), 1u) << "one answer per reading";
+
+    auto gone = std::make_unique<QObject>();
+    monitor->readAccessibility(gone.get(), [&readings](bool trusted) { readings.push_back(trusted); });
+    gone.reset();
+    awaitCheck(*monitor);
+    EXPECT_EQ(readings.size(), 1u);
 }

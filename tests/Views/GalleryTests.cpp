@@ -39,6 +39,13 @@ TEST(GalleryTest, ASceneThatWarnsFailsTheRunWithTheWarning)
          "noSuchColour is not defined"},
         {"unknown symbol", "import QtQuick\nimport Tarvik\nSymbolIcon { symbol: \"no.such.symbol\" }",
          "no.such.symbol"},
+        {"a face of no text style", "import QtQuick\nText { text: \"Write as yourself.\"; font.pixelSize: 30 }",
+         "\"Write as yourself.\" in "},
+        {"texts over each other",
+         "import QtQuick\nimport Tarvik\nItem { width: 200; height: 80\n"
+         "Text { text: \"this computer.\"; font: Theme.typography.captionSmall }\n"
+         "Text { y: 4; text: \"Turned on by you.\"; font: Theme.typography.captionSmall } }",
+         "\"this computer.\" and \"Turned on by you.\""},
     };
     for (const Case& example : cases) {
         TemporaryFolder folder;

@@ -12,6 +12,8 @@ Item {
     property string title
     property string desc
     property bool isGranted
+    // Why "Enable" did not work; empty for none.
+    property string failure
 
     signal enableClicked()
 
@@ -43,11 +45,13 @@ Item {
                 color: Theme.colors.textMuted
             }
         }
-        ColumnLayout {
+        // Stacked rather than laid out: the sentences take their height as they wrap.
+        Column {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 3
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: item.title
                 textFormat: Text.PlainText
                 font: Theme.typography.bodyMedium
@@ -55,11 +59,21 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: item.desc
                 textFormat: Text.PlainText
                 font: Theme.typography.captionSmall
                 color: Theme.colors.textMuted
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "permissionFailure"
+                width: parent.width
+                visible: text !== ""
+                text: item.failure
+                textFormat: Text.PlainText
+                font: Theme.typography.captionSmall
+                color: Theme.colors.accentError
                 wrapMode: Text.Wrap
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarvik
 
 // The warning when an export could not be saved: the message, the reason, and one button.
 Dialog {
@@ -14,6 +15,7 @@ Dialog {
     modal: true
     standardButtons: Dialog.Ok
     width: Math.min(420, parent ? parent.width - 40 : 420)
+    font: Theme.typography.bodyMedium
 
     contentItem: ColumnLayout {
         spacing: 8

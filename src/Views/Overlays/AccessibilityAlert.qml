@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Tarvik
 
 // The one-time note that pasting needs the desktop's accessibility support, as a small dialog
 // window of its own. Either button dismisses it; "Turn On" also asks for the support.
@@ -34,8 +35,7 @@ Window {
             textFormat: Text.PlainText
             width: parent.width
             text: "Tarvik needs Accessibility"
-            font.bold: true
-            font.pixelSize: 14
+            font: Theme.typography.headlineSmall
             color: system.windowText
             wrapMode: Text.WordWrap
         }
@@ -43,7 +43,7 @@ Window {
             textFormat: Text.PlainText
             width: parent.width
             text: "Without it, Tarvik copies what you dictate but cannot paste it. Turn on the desktop's accessibility support."
-            font.pixelSize: 12
+            font: Theme.typography.caption
             color: system.windowText
             wrapMode: Text.WordWrap
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik
 
 // A plain push button for the pill's alert, so the alert needs no controls style.
 Rectangle {
@@ -21,7 +22,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: button.text
-        font.pixelSize: 12
+        font: Theme.typography.caption
         color: button.isDefault ? system.highlightedText : system.buttonText
     }
 

@@ -32,8 +32,7 @@ Item {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: chipButton.chip ? chipButton.chip.text : ""
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Theme.typography.captionBold
             color: Qt.rgba(1, 1, 1, 0.9)
         }
         DoubleChevronIcon {

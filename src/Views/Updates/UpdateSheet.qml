@@ -22,6 +22,7 @@ Rectangle {
     component SheetText: Text {
         property bool secondary: false
         color: secondary ? sheet.colors.textSecondary : sheet.colors.textPrimary
+        font.family: Theme.typography.bodySmall.family
         font.pixelSize: 13
         wrapMode: Text.Wrap
     }
@@ -40,6 +41,7 @@ Rectangle {
         }
         contentItem: Text {
             text: button.text
+            font.family: Theme.typography.labelMedium.family
             font.pixelSize: 13
             font.weight: Font.Medium
             color: button.primary ? sheet.colors.bgApp : sheet.colors.textPrimary
@@ -198,6 +200,7 @@ Rectangle {
                 Text {
                     text: "⚠"
                     color: sheet.colors.accentError
+                    font.family: Theme.typography.bodyLarge.family
                     font.pixelSize: 14
                 }
                 SheetText {
@@ -229,6 +232,7 @@ Rectangle {
                     visible: autoUpdate.checked
                     text: "✓"
                     color: sheet.colors.bgApp
+                    font.family: Theme.typography.caption.family
                     font.pixelSize: 12
                 }
             }

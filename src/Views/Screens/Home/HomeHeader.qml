@@ -36,8 +36,7 @@ Rectangle {
                 text: "Write as yourself."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.pixelSize: 30
-                font.weight: Font.DemiBold
+                font: Theme.typography.displayLarge
                 color: Theme.colors.textPrimary
                 Accessible.role: Accessible.Heading
                 Accessible.name: text

@@ -105,12 +105,12 @@ Item {
         }
     }
 
-    // The status card's dates and minutes are worded for a moment that moves on every minute.
+    // The status card's dates and minutes move on while the tab stays open.
     Timer {
         interval: 60000
         repeat: true
         running: tab.viewModel.showsStatus
-        onTriggered: tab.viewModel.now = new Date()
+        onTriggered: tab.viewModel.rewordStatus()
     }
 
     ConsentAlert {

@@ -76,7 +76,6 @@ KnowledgeLearningStatus::Facts statusFacts(const KnowledgeStore& knowledge, cons
 KnowledgeOverviewTabModel::KnowledgeOverviewTabModel(Collaborators collaborators, QObject* parent)
     : QObject(parent)
     , services_(std::move(collaborators))
-    , now_(services_.clock())
     , backupSection_(services_.backup, services_.clock)
 {
     connect(&services_.learning, &LearningStore::stateChanged, this, [this] {
@@ -88,7 +87,7 @@ KnowledgeOverviewTabModel::KnowledgeOverviewTabModel(Collaborators collaborators
         emit statusChanged();
     });
     for (const auto published :
-         {&KnowledgeLearningService::isLearningChanged, &KnowledgeLearningService::waitingCountChanged,
+         {&KnowledgeLearningService::isLearningChanged, &KnowledgeLearningService::waitingChanged,
           &KnowledgeLearningService::isCheckingChanged, &KnowledgeLearningService::isConsolidatingChanged}) {
         connect(&services_.learner, published, this, &KnowledgeOverviewTabModel::statusChanged);
     }
@@ -200,17 +199,18 @@ bool KnowledgeOverviewTabModel::showsStatus() const
 
 QVariantList KnowledgeOverviewTabModel::learningLines() const
 {
-    return statusLineMaps(KnowledgeLearningStatus::learning(statusFacts(services_.knowledge, services_.learner, now_)));
+    return statusLineMaps(
+        KnowledgeLearningStatus::learning(statusFacts(services_.knowledge, services_.learner, services_.clock())));
 }
 
 QVariantList KnowledgeOverviewTabModel::checkingLines() const
 {
-    return statusLineMaps(KnowledgeLearningStatus::checking(statusFacts(services_.knowledge, services_.learner, now_)));
+    return statusLineMaps(
+        KnowledgeLearningStatus::checking(statusFacts(services_.knowledge, services_.learner, services_.clock())));
 }
 
-void KnowledgeOverviewTabModel::setNow(const QDateTime& now)
+void KnowledgeOverviewTabModel::rewordStatus()
 {
-    now_ = now;
     emit statusChanged();
 }
 
@@ -282,10 +282,19 @@ void KnowledgeOverviewTabModel::openTab(const QString& tab)
 
 void KnowledgeOverviewTabModel::turnOnAccessibility()
 {
-    // The switch is Tarvik's whole permission here, so the notice can go as soon as it is on.
-    if (services_.turnOnAccessibility()) {
-        services_.settings.setAccessibilityGranted(true);
+    if (!accessibilityFailure_.isEmpty()) {
+        accessibilityFailure_.clear();
+        emit accessibilityFailureChanged();
     }
+    services_.turnOnAccessibility(this, [this](bool tookIt) {
+        // The switch is Tarvik's whole permission here, so the notice can go as soon as it is on.
+        if (tookIt) {
+            services_.settings.setAccessibilityGranted(true);
+            return;
+        }
+        accessibilityFailure_ = QString::fromUtf8(PermissionMonitor::enableAccessibilityFailure);
+        emit accessibilityFailureChanged();
+    });
 }
 
 void KnowledgeOverviewTabModel::allowKnowledge()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Services/PermissionMonitor.h"
 #include "Views/Screens/Knowledge/KnowledgeBackupSectionModel.h"
 
 #include <QDateTime>
@@ -24,8 +24,9 @@ class RewritingSettingsModel;
 // of what was learned from edits. Keeps no copy of what it shows: every value is read again from
 // the stores, the learning service and the settings model when one of them publishes a change,
 // and every change but the backup's goes through the settings model. Its own state is whether the
-// consent alert or the reset question is open, both closed with each new tab, and the moment the
-// status card is worded for, which the tab's timer moves on every minute. Main thread only.
+// consent alert or the reset question is open, both closed with each new tab. The status card's
+// dates are worded against the clock each time they are read, which the tab does again every
+// minute. Main thread only.
 //
 // Each card is a map: "tab" (the raw value of the tab it opens), "title", "icon", "value" (the
 // count in the user's locale), "unit", "detail" and "hint". Each status line is a map: "text",
@@ -41,6 +42,8 @@ class KnowledgeOverviewTabModel : public QObject {
     Q_PROPERTY(QString editsDescription READ editsDescription NOTIFY settingsChanged)
     Q_PROPERTY(QString defaultDescription READ defaultDescription NOTIFY settingsChanged)
     Q_PROPERTY(bool showsAccessibilityNotice READ showsAccessibilityNotice NOTIFY settingsChanged)
+    // Why "Turn On Accessibility" did not; empty unless the last try failed.
+    Q_PROPERTY(QString accessibilityFailure READ accessibilityFailure NOTIFY accessibilityFailureChanged)
     Q_PROPERTY(QString dictationDescription READ dictationDescription NOTIFY settingsChanged)
     Q_PROPERTY(bool showsConsentSwitch READ showsConsentSwitch NOTIFY settingsChanged)
     Q_PROPERTY(QString consentSwitchLabel READ consentSwitchLabel NOTIFY settingsChanged)
@@ -54,7 +57,6 @@ class KnowledgeOverviewTabModel : public QObject {
     Q_PROPERTY(bool showsStatus READ showsStatus NOTIFY statusChanged)
     Q_PROPERTY(QVariantList learningLines READ learningLines NOTIFY statusChanged)
     Q_PROPERTY(QVariantList checkingLines READ checkingLines NOTIFY statusChanged)
-    Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY statusChanged)
 
     Q_PROPERTY(bool showsTrend READ showsTrend NOTIFY trendChanged)
     Q_PROPERTY(QString latestFigure READ latestFigure NOTIFY trendChanged)
@@ -78,8 +80,12 @@ public:
         AppNavigator& navigator;
         KnowledgeBackupSource& backup;
         Clock clock = &QDateTime::currentDateTime;
-        // Turns the desktop's accessibility support on; whether it is on now.
-        std::function<bool()> turnOnAccessibility = [] { return AccessibilityStatus::setEnabled(true); };
+        // Asks the desktop to turn its accessibility support on without waiting; `answered` learns
+        // whether it took, unless `context` is gone by then.
+        std::function<void(QObject* context, std::function<void(bool)> answered)> turnOnAccessibility =
+            [](QObject* context, std::function<void(bool)> answered) {
+                PermissionMonitor::shared().enableAccessibility(context, std::move(answered));
+            };
     };
 
     explicit KnowledgeOverviewTabModel(Collaborators collaborators, QObject* parent = nullptr);
@@ -93,6 +99,7 @@ public:
     QString defaultDescription() const;
     // While learning from edits is on and Tarvik cannot see the user's edits.
     bool showsAccessibilityNotice() const;
+    QString accessibilityFailure() const { return accessibilityFailure_; }
     QString dictationDescription() const;
     // While learning is on and rewriting goes to a cloud provider.
     bool showsConsentSwitch() const;
@@ -108,8 +115,8 @@ public:
     bool showsStatus() const;
     QVariantList learningLines() const;
     QVariantList checkingLines() const;
-    QDateTime now() const { return now_; }
-    void setNow(const QDateTime& now);
+    // The status card is worded again, for the time it is now.
+    Q_INVOKABLE void rewordStatus();
 
     // From two weeks with enough words in the last twelve.
     bool showsTrend() const;
@@ -148,11 +155,12 @@ signals:
     void trendChanged();
     void asksConsentChanged();
     void asksToResetChanged();
+    void accessibilityFailureChanged();
 
 private:
     Collaborators services_;
-    QDateTime now_;
     bool asksConsent_ = false;
     bool asksToReset_ = false;
+    QString accessibilityFailure_;
     KnowledgeBackupSectionModel backupSection_;
 };

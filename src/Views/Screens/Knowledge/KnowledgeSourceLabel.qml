@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Tarvik
 
 // The words of a row of "Where Tarvik learns": what the source is, what Tarvik does with it, and
-// an optional line under that.
-ColumnLayout {
+// an optional line under that. Stacked rather than laid out: in a row's layout, lines laid out
+// kept the height they had before they wrapped and were drawn over the next.
+Column {
     id: source
 
     property string title
@@ -12,12 +13,14 @@ ColumnLayout {
     // Empty for none.
     property string note
 
+    // Whatever the row leaves beside its control, whatever the sentences' unwrapped width.
     Layout.fillWidth: true
+    Layout.preferredWidth: 0
     Layout.alignment: Qt.AlignTop
     spacing: 3
 
     Text {
-        Layout.fillWidth: true
+        width: parent.width
         text: source.title
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -26,7 +29,7 @@ ColumnLayout {
     }
     Text {
         objectName: "sourceDetail"
-        Layout.fillWidth: true
+        width: parent.width
         text: source.detail
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -35,8 +38,8 @@ ColumnLayout {
     }
     Text {
         objectName: "sourceNote"
-        Layout.fillWidth: true
-        Layout.topMargin: 2
+        width: parent.width
+        topPadding: 2
         visible: source.note !== ""
         text: source.note
         textFormat: Text.PlainText

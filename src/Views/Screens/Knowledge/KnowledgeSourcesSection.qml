@@ -63,6 +63,16 @@ SettingsSection {
                     onClicked: section.viewModel.turnOnAccessibility()
                 }
             }
+            Text {
+                objectName: "accessibilityFailure"
+                Layout.fillWidth: true
+                visible: section.viewModel.showsAccessibilityNotice && text !== ""
+                text: section.viewModel.accessibilityFailure
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Theme.typography.captionSmall
+                color: Theme.colors.accentError
+            }
         }
         Rectangle {
             Layout.fillWidth: true

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Tarvik
 
 // The rewriting tab of the Models page: where rewriting and learning run, and the model that
@@ -9,22 +10,9 @@ SettingsTabContent {
     required property RewritingConnectionSection connection
     required property RewritingModelSection modelSection
 
-    Component.onCompleted: tab.modelSection.appeared()
-
-    RewritingConnectionBlock {
-        section: tab.connection
-    }
-    RewritingModelCard {
-        section: tab.modelSection
-    }
-
-    ConfirmationAlert {
-        objectName: "removalAlert"
-        shown: tab.modelSection.isRemovalPending
-        title: tab.modelSection.removalTitle
-        message: "This removes the model from Ollama for good. If rewriting uses it, rewriting turns off."
-        actionText: "Remove from this computer"
-        onConfirmed: tab.modelSection.confirmRemoval()
-        onCancelled: tab.modelSection.cancelRemoval()
+    RewritingModelCards {
+        Layout.fillWidth: true
+        connection: tab.connection
+        modelSection: tab.modelSection
     }
 }

@@ -4,7 +4,6 @@
 
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
-#include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Services/AgentHarness/AgentHarnessEnvironment.h"
 #include "Services/HistoryService.h"
 #include "Services/KeychainHelper.h"
@@ -15,6 +14,7 @@
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/Learning/StyleLearningService.h"
 #include "Services/OllamaApplication.h"
+#include "Services/PermissionMonitor.h"
 #include "Services/RewritingConfigurationStore.h"
 #include "Utilities/AppEnvironment.h"
 #include "Views/Screens/Rewriting/DialogExecutableChooser.h"
@@ -34,7 +34,11 @@ void fillIn(Function& function, Function standard)
 
 RewritingSettingsModel::Collaborators withStandardServices(RewritingSettingsModel::Collaborators services)
 {
-    fillIn(services.isAccessibilityTrusted, std::function<bool()>([] { return AccessibilityStatus::isTrusted(); }));
+    fillIn(services.readAccessibilityTrust,
+           std::function<void(QObject*, std::function<void(bool)>)>(
+               [](QObject* context, std::function<void(bool)> answered) {
+                   PermissionMonitor::shared().readAccessibility(context, std::move(answered));
+               }));
     fillIn(services.now, std::function<QDateTime()>([] { return QDateTime::currentDateTimeUtc(); }));
     fillIn(services.discardFollowing, std::function<void()>([] { CorrectionObserver::shared().discard(); }));
     fillIn(services.removeAllContext, std::function<void()>([] { LearningStore::shared().removeAllContext(); }));
@@ -104,7 +108,7 @@ RewritingSettingsModel::RewritingSettingsModel(Collaborators collaborators, QObj
     if (!services_.startConnectionTask) {
         services_.startConnectionTask = [this](ConnectionTask task) { runConnectionTask(task); };
     }
-    accessibilityGranted_ = services_.isAccessibilityTrusted();
+    readAccessibilityTrust();
     pendingInstructionSave_.setSingleShot(true);
     pendingInstructionSave_.setInterval(instructionSaveDelay);
     connect(&pendingInstructionSave_, &QTimer::timeout, this, &RewritingSettingsModel::flushSettings);
@@ -174,6 +178,15 @@ void RewritingSettingsModel::setAccessibilityGranted(bool granted)
 {
     accessibilityGranted_ = granted;
     emit statePublished();
+}
+
+void RewritingSettingsModel::readAccessibilityTrust()
+{
+    services_.readAccessibilityTrust(this, [this](bool trusted) {
+        if (trusted != accessibilityGranted_) {
+            setAccessibilityGranted(trusted);
+        }
+    });
 }
 
 void RewritingSettingsModel::setModelToPull(const QString& name)
@@ -275,7 +288,7 @@ void RewritingSettingsModel::reloadCredentialState()
 
 void RewritingSettingsModel::refreshConnectionIfNeeded()
 {
-    setAccessibilityGranted(services_.isAccessibilityTrusted());
+    readAccessibilityTrust();
     refreshOllamaApplication();
     if (hasCheckedConnection_ || settingsAreReadOnly_) {
         return;

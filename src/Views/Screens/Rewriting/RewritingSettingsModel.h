@@ -83,7 +83,9 @@ public:
         std::shared_ptr<RewritingConfigurationStore> configurationStore; // the store for `defaults`
         PromptHistoryStore* promptHistory = nullptr;
         KeychainHelper* keychain = nullptr;
-        std::function<bool()> isAccessibilityTrusted;
+        // Asks whether Tarvik may read and write other apps' fields and returns at once; `answered`
+        // learns it unless `context` is gone by then, and never when the asking fails.
+        std::function<void(QObject* context, std::function<void(bool)> answered)> readAccessibilityTrust;
         std::function<QDateTime()> now;
         std::function<void()> discardFollowing; // correction following drops every followed dictation
         // The learning store's.
@@ -173,7 +175,7 @@ public:
     // After a failed or refused save: reads the stored configuration again and, when it may be
     // written, resumes (the instruction history is seeded and the connection checked again).
     Q_INVOKABLE void retrySavedSettings();
-    // Called by every page that shows the rewriting state, each time it appears: reads the
+    // Called by every page that shows the rewriting state, each time it appears: asks for the
     // Accessibility trust, and once per run checks a local server or finds an agent tool.
     void refreshConnectionIfNeeded();
 
@@ -268,6 +270,9 @@ signals:
     void statePublished();
 
 private:
+    // The answer comes later; until then the last one stands.
+    void readAccessibilityTrust();
+
     // Sets the flag for its lifetime and puts back what it was.
     class Reconciling {
     public:

@@ -27,6 +27,7 @@ SettingsSection {
         }
         // Anchored rather than laid out: the sentence's height follows its wrapping at once.
         Item {
+            id: accessibilityHint
             objectName: "accessibilityHint"
             Layout.fillWidth: true
             visible: section.viewModel.readsNearbyText && !section.viewModel.accessibilityGranted
@@ -47,8 +48,18 @@ SettingsSection {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Enable"
-                onClicked: section.viewModel.enableAccessibility()
+                onClicked: section.viewModel.enableAccessibility("nearbyText")
             }
+        }
+        Text {
+            objectName: "nearbyTextAccessibilityFailure"
+            Layout.fillWidth: true
+            visible: accessibilityHint.visible && section.viewModel.accessibilityFailedAt === "nearbyText"
+            text: section.viewModel.accessibilityFailure
+            textFormat: Text.PlainText
+            font: Theme.typography.captionSmall
+            color: Theme.colors.accentError
+            wrapMode: Text.Wrap
         }
         Text {
             Layout.fillWidth: true

@@ -33,7 +33,8 @@ SettingsSection {
             title: "Accessibility"
             desc: "Puts text where your cursor is and reads the field you write in"
             isGranted: section.viewModel.accessibilityGranted
-            onEnableClicked: section.viewModel.enableAccessibility()
+            failure: section.viewModel.accessibilityFailedAt === "permissions" ? section.viewModel.accessibilityFailure : ""
+            onEnableClicked: section.viewModel.enableAccessibility("permissions")
         }
         SetupNote {
             objectName: "reopenNote"

@@ -80,6 +80,10 @@ void PrivacySettingsTabModel::readPermissions()
             permissionsMoved = true;
         }
         lastAccessibilityReading_ = trusted;
+        if (*trusted && !accessibilityFailedAt_.isEmpty()) {
+            accessibilityFailedAt_.clear();
+            permissionsMoved = true;
+        }
         permissionsMoved = permissionsMoved || *trusted != accessibilityStatus_;
         accessibilityStatus_ = *trusted;
         // Written only on a change: each write tells every page that shows it.
@@ -107,9 +111,18 @@ bool PrivacySettingsTabModel::microphoneGranted() const
     return microphoneStatus_ == PermissionMonitor::MicrophoneStatus::authorized;
 }
 
-void PrivacySettingsTabModel::enableAccessibility()
+void PrivacySettingsTabModel::enableAccessibility(const QString& control)
 {
-    services_.permissions.enableAccessibility();
+    if (!accessibilityFailedAt_.isEmpty()) {
+        accessibilityFailedAt_.clear();
+        emit permissionsChanged();
+    }
+    services_.permissions.enableAccessibility(this, [this, control](bool tookIt) {
+        if (!tookIt) {
+            accessibilityFailedAt_ = control;
+            emit permissionsChanged();
+        }
+    });
 }
 
 void PrivacySettingsTabModel::enableMicrophone()

@@ -39,6 +39,10 @@ class PrivacySettingsTabModel : public QObject {
     Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY permissionsChanged)
     // Accessibility was seen turning on while the tab was shown: apps already open may not follow.
     Q_PROPERTY(bool showsReopenNote READ showsReopenNote NOTIFY permissionsChanged)
+    // The control whose "Enable" the desktop did not take, as enableAccessibility() was told it;
+    // empty while none failed, and again once accessibility is on.
+    Q_PROPERTY(QString accessibilityFailedAt READ accessibilityFailedAt NOTIFY permissionsChanged)
+    Q_PROPERTY(QString accessibilityFailure READ accessibilityFailure CONSTANT)
 
     // As SetupPrivacyCards::forView.
     Q_PROPERTY(QVariantList presets READ presets NOTIFY changed)
@@ -100,8 +104,11 @@ public:
     bool microphoneGranted() const;
     bool accessibilityGranted() const { return accessibilityStatus_; }
     bool showsReopenNote() const { return sawAccessibilityTurnOn_; }
-    // Both "Enable"s of Accessibility: the desktop's switch, which the next reading shows.
-    Q_INVOKABLE void enableAccessibility();
+    QString accessibilityFailedAt() const { return accessibilityFailedAt_; }
+    static QString accessibilityFailure() { return QString::fromUtf8(PermissionMonitor::enableAccessibilityFailure); }
+    // Both "Enable"s of Accessibility, each naming its control: the desktop's switch, which the
+    // next reading shows.
+    Q_INVOKABLE void enableAccessibility(const QString& control);
     Q_INVOKABLE void enableMicrophone();
 
     QVariantList presets() const;
@@ -168,6 +175,7 @@ private:
     // None until the first reading since the tab was made.
     std::optional<bool> lastAccessibilityReading_;
     bool sawAccessibilityTurnOn_ = false;
+    QString accessibilityFailedAt_;
     bool screenTextPermitted_ = false;
     bool showsCloudConfirmation_ = false;
     bool showsDraftsConfirmation_ = false;

@@ -13,6 +13,8 @@ Item {
     property string description
     property bool isGranted
     property bool showsAllow: true
+    // Why "Allow" did not work; empty for none.
+    property string failure
 
     signal allowClicked()
 
@@ -55,11 +57,13 @@ Item {
                 color: row.isGranted ? Theme.colors.accentSuccess : Theme.colors.textMuted
             }
         }
-        ColumnLayout {
+        // Stacked rather than laid out: the sentences take their height as they wrap.
+        Column {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 2
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.title
                 textFormat: Text.PlainText
                 font: Theme.typography.labelLarge
@@ -67,11 +71,21 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.description
                 textFormat: Text.PlainText
                 font: Theme.typography.bodySmall
                 color: Theme.colors.textSecondary
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "permissionFailure"
+                width: parent.width
+                visible: text !== ""
+                text: row.failure
+                textFormat: Text.PlainText
+                font: Theme.typography.captionSmall
+                color: Theme.colors.accentError
                 wrapMode: Text.Wrap
             }
         }

@@ -44,6 +44,7 @@ SetupPage {
             title: "Accessibility"
             description: "Puts text where your cursor is and reads the field you write in."
             isGranted: page.viewModel.accessibilityGranted
+            failure: page.viewModel.accessibilityFailure
             onAllowClicked: page.viewModel.allowAccessibility()
         }
     }

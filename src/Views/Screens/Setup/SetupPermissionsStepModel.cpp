@@ -50,7 +50,16 @@ void SetupPermissionsStepModel::allowMicrophone()
 void SetupPermissionsStepModel::allowAccessibility()
 {
     allowClicked_ = true;
-    monitor_.enableAccessibility();
+    if (!accessibilityFailure_.isEmpty()) {
+        accessibilityFailure_.clear();
+        emit stateChanged();
+    }
+    monitor_.enableAccessibility(this, [this](bool tookIt) {
+        if (!tookIt) {
+            accessibilityFailure_ = QString::fromUtf8(PermissionMonitor::enableAccessibilityFailure);
+            emit stateChanged();
+        }
+    });
 }
 
 void SetupPermissionsStepModel::read()
@@ -58,8 +67,13 @@ void SetupPermissionsStepModel::read()
     const std::optional<bool> trusted = monitor_.accessibilityTrusted();
     const bool granted = accessibilityTrusted_ == false && trusted == true;
     const bool noteChanges = granted && allowClicked_ && !grantedAfterClick_;
+    // Turned on after all, by another try or elsewhere.
+    const bool failureGoes = trusted == true && !accessibilityFailure_.isEmpty();
     const bool changed = (trusted && trusted != accessibilityTrusted_)
-        || monitor_.microphoneStatus() != microphoneStatus_ || noteChanges;
+        || monitor_.microphoneStatus() != microphoneStatus_ || noteChanges || failureGoes;
+    if (failureGoes) {
+        accessibilityFailure_.clear();
+    }
     grantedAfterClick_ = grantedAfterClick_ || noteChanges;
     if (trusted) {
         accessibilityTrusted_ = trusted;

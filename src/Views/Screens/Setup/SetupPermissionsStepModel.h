@@ -26,6 +26,8 @@ class SetupPermissionsStepModel : public QObject {
     // "Allow" for the microphone opens the desktop's sound settings; hidden where none is installed.
     Q_PROPERTY(bool showsMicrophoneAllow READ showsMicrophoneAllow NOTIFY stateChanged)
     Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY stateChanged)
+    // Why "Allow" did not turn accessibility on; empty unless the last try failed.
+    Q_PROPERTY(QString accessibilityFailure READ accessibilityFailure NOTIFY stateChanged)
     // Empty for no note.
     Q_PROPERTY(QString note READ note NOTIFY stateChanged)
 
@@ -40,6 +42,7 @@ public:
     bool microphoneGranted() const;
     bool showsMicrophoneAllow() const;
     bool accessibilityGranted() const { return accessibilityTrusted_ == true; }
+    QString accessibilityFailure() const { return accessibilityFailure_; }
     QString note() const;
 
     Q_INVOKABLE void allowMicrophone();
@@ -58,6 +61,7 @@ private:
     PermissionMonitor::MicrophoneStatus microphoneStatus_;
     // None until the step's first reading.
     std::optional<bool> accessibilityTrusted_;
+    QString accessibilityFailure_;
     bool allowClicked_ = false;
     bool grantedAfterClick_ = false;
     std::unique_ptr<PermissionMonitor::Subscription> subscription_;

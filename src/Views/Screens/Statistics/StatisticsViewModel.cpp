@@ -2,6 +2,7 @@
 
 #include "Services/HistoryService.h"
 #include "Services/RecorderState.h"
+#include "Views/Screens/History/HistoryCardText.h"
 #include "Views/Screens/Statistics/StatisticsFigures.h"
 
 #include <QVariantMap>
@@ -66,6 +67,11 @@ void StatisticsViewModel::setShown(bool isShown)
 QString StatisticsViewModel::headerLine() const
 {
     return QStringLiteral("%1 words dictated this %2").arg(totalWords(), toRaw(selectedPeriod_).toLower());
+}
+
+QString StatisticsViewModel::dictationsLine() const
+{
+    return HistoryCardText::countLine(summary_.transcriptionCount);
 }
 
 QString StatisticsViewModel::formattedDuration() const

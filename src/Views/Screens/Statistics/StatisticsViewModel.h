@@ -69,8 +69,8 @@ public:
     QString dailyAverage() const { return QString::number(summary_.dailyAverage); }
     QString bestDay() const { return QString::number(summary_.bestDay); }
     QString transcriptionCount() const { return QString::number(summary_.transcriptionCount); }
-    // "1 dictations": the count line is never made singular.
-    QString dictationsLine() const { return transcriptionCount() + QStringLiteral(" dictations"); }
+    // "1 dictation", "0 dictations".
+    QString dictationsLine() const;
     QString averageWordsPerTranscription() const { return QString::number(summary_.averageWordsPerTranscription); }
     QString mostActiveDay() const { return summary_.mostActiveDay; }
     QString formattedDuration() const;

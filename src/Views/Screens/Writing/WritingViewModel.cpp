@@ -124,7 +124,7 @@ QString WritingViewModel::readinessAction() const
 
 void WritingViewModel::turnOnAccessibility()
 {
-    permissions_.enableAccessibility();
+    permissions_.enableAccessibility(this, [](bool) {});
 }
 
 void WritingViewModel::performReadinessStep()

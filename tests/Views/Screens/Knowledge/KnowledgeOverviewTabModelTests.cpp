@@ -233,7 +233,8 @@ TEST_F(KnowledgeOverviewTabModelTest, TheConsentSwitchAsksBeforeItGrantsAndWithd
     EXPECT_EQ(services->rewriting.model->learning().knowledgeGrant, std::nullopt) << "withdrawn without a question";
 }
 
-TEST_F(KnowledgeOverviewTabModelTest, TheAccessibilityNoticeShowsOnlyWhileLearningIsOnAndItsButtonTurnsTheSwitchOn)
+TEST_F(KnowledgeOverviewTabModelTest,
+       TheAccessibilityNoticeShowsOnlyWhileLearningIsOnAndItsButtonSaysWhenTheSwitchDidNotTake)
 {
     open();
     services->rewriting.model->setAccessibilityGranted(false);
@@ -241,9 +242,19 @@ TEST_F(KnowledgeOverviewTabModelTest, TheAccessibilityNoticeShowsOnlyWhileLearni
     tab->setLearningEnabled(true);
     EXPECT_TRUE(tab->showsAccessibilityNotice());
 
+    services->accessibilityTakes = false;
     tab->turnOnAccessibility();
     EXPECT_EQ(services->accessibilityTurnedOn, 1);
+    EXPECT_TRUE(tab->showsAccessibilityNotice());
+    EXPECT_EQ(tab->accessibilityFailure(),
+              "Tarvik could not turn on accessibility for this desktop. Try again, or turn it on in your desktop's "
+              "accessibility settings.");
+
+    services->accessibilityTakes = true;
+    tab->turnOnAccessibility();
+    EXPECT_EQ(services->accessibilityTurnedOn, 2);
     EXPECT_FALSE(tab->showsAccessibilityNotice());
+    EXPECT_EQ(tab->accessibilityFailure(), "");
 }
 
 TEST_F(KnowledgeOverviewTabModelTest, ResetForgetsWhatWasLearnedFromEditsOnceAndKeepsTheNotes)
@@ -263,7 +274,7 @@ TEST_F(KnowledgeOverviewTabModelTest, ResetForgetsWhatWasLearnedFromEditsOnceAnd
     EXPECT_FALSE(tab->canReset());
 }
 
-TEST_F(KnowledgeOverviewTabModelTest, TheStatusShowsOnceLearningHasSomethingToTellAndFollowsTheMoment)
+TEST_F(KnowledgeOverviewTabModelTest, TheStatusShowsOnceLearningHasSomethingToTellAndIsWordedForTheClock)
 {
     open();
     EXPECT_FALSE(tab->showsStatus());
@@ -282,10 +293,19 @@ TEST_F(KnowledgeOverviewTabModelTest, TheStatusShowsOnceLearningHasSomethingToTe
     EXPECT_EQ(text(tab->learningLines(), 0),
               "1 finished message or dictation is waiting. Learning is due in about 45 minutes if no more messages "
               "arrive.");
-    tab->setNow(services->now.addSecs(60));
+    services->now = services->now.addSecs(60);
     EXPECT_EQ(text(tab->learningLines(), 0),
               "1 finished message or dictation is waiting. Learning is due in about 44 minutes if no more messages "
-              "arrive.");
+              "arrive.")
+        << "worded against the clock as it is read, not as the tab opened";
+
+    // Dictating holds learning back; the card says so at once.
+    changed.clear();
+    services->learner.dictationStarted();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(text(tab->learningLines(), 0),
+              "1 finished message or dictation is waiting. Learning waits until you finish dictating.");
+    services->learner.dictationEnded();
 
     open();
     KnowledgeBase base;

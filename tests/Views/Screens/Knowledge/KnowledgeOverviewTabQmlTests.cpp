@@ -2,6 +2,7 @@
 #include "KnowledgePageServices.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/ShownTexts.h"
 
 #include <QQmlProperty>
 #include <QQuickItemGrabResult>
@@ -159,6 +160,24 @@ TEST_F(KnowledgeOverviewTabQmlTest, TwoWeeksOfFixesDrawTheChartWithTheLatestFigu
     }
     EXPECT_GT(accentPixels, 40) << "the misheard line and its points are drawn";
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
+TEST_F(KnowledgeOverviewTabQmlTest, WrappedSentencesTakeTheirWholeHeightInBothThemes)
+{
+    for (const char* look : {"Light", "Dark"}) {
+        defaults.setValue(QStringLiteral("appTheme"), QString::fromLatin1(look));
+        // Learning turned on by the user: the edits row's description wraps above its note.
+        root.reset();
+        tab.reset();
+        services = std::make_unique<KnowledgePageServices>();
+        services->rewriting.model->setLearningEnabled(true);
+        services->rewriting.model->setAccessibilityGranted(false);
+        tab = services->makeOverviewTab();
+        loadPage(QStringLiteral("Views/Screens/Knowledge/KnowledgeOverviewTab.qml"), tab.get());
+        QTest::qWait(100);
+        ASSERT_EQ(tab->defaultDescription(), "Turned on by you.");
+        EXPECT_EQ(ShownTexts::overlaps(root.get()), QStringList()) << look;
+    }
 }
 
 TEST_F(KnowledgeOverviewTabQmlTest, ACardOpensItsTab)

@@ -43,7 +43,8 @@
 // counted and whose reset of what was learned from edits empties the learning store, a
 // navigator and a clock the test sets. Knowledge learning judges messages by `learnerSettings`,
 // which allow nothing until a test sets them; the desktop's accessibility switch is a count of
-// the times it was turned on. The backup is a fake that keeps its settings; exports are counted.
+// the times it was turned on, each taking or not as `accessibilityTakes` says. The backup is a
+// fake that keeps its settings; exports are counted.
 struct KnowledgePageServices {
     explicit KnowledgePageServices(const std::vector<LearningSample>& kept = {},
                                    const LLMPostProcessingConfiguration& rewritingConfiguration = {})
@@ -97,9 +98,9 @@ struct KnowledgePageServices {
                                                       .backup = backup,
                                                       .clock = [this] { return now; },
                                                       .turnOnAccessibility =
-                                                          [this] {
+                                                          [this](QObject*, std::function<void(bool)> answered) {
                                                               ++accessibilityTurnedOn;
-                                                              return true;
+                                                              answered(accessibilityTakes);
                                                           }});
     }
 
@@ -218,6 +219,8 @@ struct KnowledgePageServices {
     FakeKnowledgeBackup backup;
     int knowledgeForgotten = 0;
     int accessibilityTurnedOn = 0;
+    // Whether the desktop takes the switch when it is turned on.
+    bool accessibilityTakes = true;
     int exports = 0;
 
 private:

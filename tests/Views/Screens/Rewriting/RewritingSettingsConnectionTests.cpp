@@ -5,6 +5,7 @@
 #include "Support/AwaitTask.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 
 namespace {
 
@@ -364,4 +365,27 @@ TEST_F(RewritingSettingsConnectionTest, AKeyChangeTheKeyringRefusesStillSwitches
         EXPECT_FALSE(model->configuration().isEnabled);
         secrets.failure.reset();
     }
+}
+
+TEST_F(RewritingSettingsConnectionTest, TheAccessibilityTrustIsAskedWithoutWaitingAndShownWhenItAnswers)
+{
+    storeConfiguration(configured(LLMProvider::openAI));
+    std::vector<std::function<void(bool)>> asked;
+    Model::Collaborators services = collaborators();
+    services.readAccessibilityTrust = [&asked](QObject*, std::function<void(bool)> answered) {
+        asked.push_back(std::move(answered));
+    };
+    model = std::make_unique<Model>(services);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(model->accessibilityGranted()) << "nothing known before the first answer";
+    QSignalSpy published(model.get(), &Model::statePublished);
+    asked[0](true);
+    EXPECT_TRUE(model->accessibilityGranted());
+    EXPECT_EQ(published.count(), 1);
+
+    model->refreshConnectionIfNeeded();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(model->accessibilityGranted()) << "the last answer stands until the next";
+    asked[1](false);
+    EXPECT_FALSE(model->accessibilityGranted());
 }

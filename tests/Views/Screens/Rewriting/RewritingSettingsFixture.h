@@ -78,9 +78,9 @@ protected:
         services.configurationStore = store;
         services.promptHistory = &history;
         services.keychain = &keychain;
-        services.isAccessibilityTrusted = [this] {
+        services.readAccessibilityTrust = [this](QObject*, const std::function<void(bool)>& answered) {
             ++accessibilityReads;
-            return true;
+            answered(true);
         };
         services.now = [this] { return clock; };
         services.discardFollowing = noting("discardFollowing");

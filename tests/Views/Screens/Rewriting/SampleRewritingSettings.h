@@ -53,9 +53,9 @@ struct SampleRewritingSettings {
         services.promptHistory = &history;
         services.keychain = &keychain;
         services.connection = &connection;
-        services.isAccessibilityTrusted = [this] {
+        services.readAccessibilityTrust = [this](QObject*, const std::function<void(bool)>& answered) {
             ++accessibilityReads;
-            return true;
+            answered(true);
         };
         services.discardFollowing = nothing;
         services.resetLearned = [this] {

@@ -280,11 +280,35 @@ TEST_F(PrivacySettingsTabModelTest, TheReopenNoteFollowsOnlyAnObservedTurnOn)
     bus.isEnabled = false;
     tick();
     EXPECT_FALSE(tab->showsReopenNote());
-    tab->enableAccessibility();
+    tab->enableAccessibility(QStringLiteral("permissions"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return bus.isEnabled.load(); }, 5000));
     tick();
     EXPECT_TRUE(tab->accessibilityGranted());
     EXPECT_TRUE(tab->showsReopenNote());
+}
+
+TEST_F(PrivacySettingsTabModelTest, AnEnableTheDesktopRefusesIsSaidOnTheControlThatAsked)
+{
+    storeConfiguration(configured(LLMProvider::ollama));
+    open();
+    tab->setShown(true);
+    awaitReading();
+    bus.refusesSet = true;
+    tab->enableAccessibility(QStringLiteral("nearbyText"));
+    EXPECT_EQ(tab->accessibilityFailedAt(), "") << "asked without waiting";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !tab->accessibilityFailedAt().isEmpty(); }, 5000));
+    EXPECT_EQ(tab->accessibilityFailedAt(), "nearbyText");
+    EXPECT_EQ(tab->accessibilityFailure(),
+              "Tarvik could not turn on accessibility for this desktop. Try again, or turn it on in your desktop's "
+              "accessibility settings.");
+
+    bus.refusesSet = false;
+    tab->enableAccessibility(QStringLiteral("permissions"));
+    EXPECT_EQ(tab->accessibilityFailedAt(), "") << "a new try clears the old failure";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bus.isEnabled.load(); }, 5000));
+    tick();
+    EXPECT_TRUE(tab->accessibilityGranted());
+    EXPECT_EQ(tab->accessibilityFailedAt(), "");
 }
 
 TEST_F(PrivacySettingsTabModelTest, MicrophoneEnableOpensTheSoundSettings)
@@ -359,7 +383,7 @@ TEST_F(PrivacySettingsTabModelTest, EnableThenWebAppsOffLeavesTheDesktopsSwitchO
         .screenCapturePermitted = [] { return true; },
         .openSoundSettings = [] {},
     });
-    real.enableAccessibility();
+    real.enableAccessibility(QStringLiteral("permissions"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return bus.isEnabled.load(); }, 5000));
     real.setReadsWebAppText(false);
     QTest::qWait(200);

@@ -113,6 +113,30 @@ TEST_F(PrivacySettingsTabQmlTest, ThePageShowsThePrivacyTabUnderItsStripAndMakes
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
+TEST_F(PrivacySettingsTabQmlTest, AnEnableTheDesktopRefusesIsSaidUnderTheButtonThatAsked)
+{
+    bus.isEnabled = false;
+    bus.refusesSet = true;
+    store(verifiedCloud(), reading());
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isVisible(QStringLiteral("accessibilityHint")); }, 5000));
+    click(in(QStringLiteral("nearbyTextSection"), QStringLiteral("enableAccessibility")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isVisible(QStringLiteral("nearbyTextAccessibilityFailure")); }, 5000));
+    EXPECT_TRUE(item(QStringLiteral("nearbyTextAccessibilityFailure"))
+                    ->property("text")
+                    .toString()
+                    .startsWith("Tarvik could not turn on accessibility"));
+    EXPECT_FALSE(in(QStringLiteral("accessibilityRow"), QStringLiteral("permissionFailure"))->isVisible())
+        << "only the control that asked says it";
+
+    click(in(QStringLiteral("accessibilityRow"), QStringLiteral("permissionEnable")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return in(QStringLiteral("accessibilityRow"), QStringLiteral("permissionFailure"))->isVisible(); },
+        5000));
+    EXPECT_FALSE(isVisible(QStringLiteral("nearbyTextAccessibilityFailure")));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
 TEST_F(PrivacySettingsTabQmlTest, TheCloudSwitchStaysOffUntilAllowedAndAfterKeepingItOrDismissing)
 {
     store(verifiedCloud(), reading());

@@ -122,11 +122,33 @@ TEST_F(SetupPermissionsStepModelTest, AllowTurnsAccessibilityOnOnlyWhenClickedAn
     EXPECT_EQ(bus.sets, 0) << "watching never turns it on";
 
     step->allowAccessibility();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bus.isEnabled.load(); }, permissionsAnswerMilliseconds));
     EXPECT_EQ(bus.sets, 1);
     tick();
     EXPECT_TRUE(step->accessibilityGranted());
     EXPECT_EQ(granted.count(), 1);
     EXPECT_EQ(step->note(), reopenNote);
+    EXPECT_EQ(step->accessibilityFailure(), "");
+}
+
+TEST_F(SetupPermissionsStepModelTest, AnAllowTheDesktopRefusesIsSaidOnTheRowUntilAccessibilityIsOn)
+{
+    const auto step = open();
+    awaitAnswer();
+    bus.refusesSet = true;
+    step->allowAccessibility();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !step->accessibilityFailure().isEmpty(); }, permissionsAnswerMilliseconds));
+    EXPECT_EQ(step->accessibilityFailure(),
+              "Tarvik could not turn on accessibility for this desktop. Try again, or turn it on in your desktop's "
+              "accessibility settings.");
+    EXPECT_FALSE(step->accessibilityGranted());
+
+    bus.refusesSet = false;
+    bus.isEnabled = true;
+    tick();
+    EXPECT_TRUE(step->accessibilityGranted());
+    EXPECT_EQ(step->accessibilityFailure(), "") << "turned on elsewhere";
 }
 
 TEST_F(SetupPermissionsStepModelTest, AMicrophoneReportedDeniedOffersTheSoundSettingsWhereThereAreAny)

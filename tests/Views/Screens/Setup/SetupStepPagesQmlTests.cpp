@@ -1,5 +1,6 @@
 #include "Support/FakeAccessibilityBus.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/ShownTexts.h"
 #include "Support/TestScheduler.h"
 #include "Views/Screens/Setup/AppMoveOffer.h"
 #include "Views/Screens/Setup/DownloadedAppMover.h"
@@ -83,11 +84,33 @@ TEST_F(SetupStepPagesTest, ThePermissionRowsFollowTheMonitorAndAllowTurnsAccessi
     EXPECT_FALSE(isShown(QStringLiteral("permissionsNote")));
 
     click(inside(QStringLiteral("accessibilityRow"), QStringLiteral("permissionAllow")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.isEnabled.load(); }, stepPagesAnswerMilliseconds));
     EXPECT_EQ(bus.sets, 1);
     scheduler.advance(SetupPermissionsStepModel::checkInterval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return step.accessibilityGranted(); }, stepPagesAnswerMilliseconds));
     EXPECT_TRUE(inside(QStringLiteral("accessibilityRow"), QStringLiteral("permissionGranted"))->isVisible());
     EXPECT_FALSE(inside(QStringLiteral("accessibilityRow"), QStringLiteral("permissionAllow"))->isVisible());
     EXPECT_TRUE(isShown(QStringLiteral("permissionsNote")));
+    EXPECT_EQ(warnings(), QStringList());
+}
+
+TEST_F(SetupStepPagesTest, AnAllowTheDesktopRefusesIsSaidOnTheAccessibilityRow)
+{
+    FakeAccessibilityBus bus;
+    ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus";
+    bus.refusesSet = true;
+    TestScheduler scheduler {QDateTime::currentDateTimeUtc()};
+    PermissionMonitor monitor {{.bus = bus.client(), .scheduler = &scheduler}};
+    const std::unique_ptr<AppMover> mover = movers.make(false);
+    SetupPermissionsStepModel step(monitor, *mover, SystemSettingsLinks(QString(), {}));
+    loadPage(QStringLiteral("Views/Screens/Setup/SetupPermissionsStep.qml"), &step, QSize(660, 560));
+    QQuickItem* failure = inside(QStringLiteral("accessibilityRow"), QStringLiteral("permissionFailure"));
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isVisible());
+
+    click(inside(QStringLiteral("accessibilityRow"), QStringLiteral("permissionAllow")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failure->isVisible(); }, stepPagesAnswerMilliseconds));
+    EXPECT_TRUE(failure->property("text").toString().startsWith("Tarvik could not turn on accessibility"));
+    EXPECT_EQ(ShownTexts::overlaps(root.get()), QStringList());
     EXPECT_EQ(warnings(), QStringList());
 }

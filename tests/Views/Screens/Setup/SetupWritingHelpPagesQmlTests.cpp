@@ -33,6 +33,16 @@ protected:
         return QTest::qWaitFor([&] { return !item(QStringLiteral("lookingRow"))->isVisible(); },
                                writingHelpPagesMilliseconds);
     }
+    // The nearest item above that scrolls.
+    static QQuickItem* scrollerOf(QQuickItem* shown)
+    {
+        for (QQuickItem* above = shown->parentItem(); above; above = above->parentItem()) {
+            if (above->inherits("QQuickFlickable")) {
+                return above;
+            }
+        }
+        return nullptr;
+    }
     QQuickItem* switchOf(const QString& toggle) const
     {
         return item(toggle)->findChild<QQuickItem*>(QStringLiteral("setupToggleSwitch"));
@@ -76,6 +86,36 @@ TEST_F(SetupWritingHelpPagesTest, TheModelPageRefreshesOnceAndKeepsTheSwitchOffW
         QTest::qWaitFor([&] { return item(QStringLiteral("connectionDetails"))->property("item").value<QObject*>(); },
                         writingHelpPagesMilliseconds));
     EXPECT_EQ(warnings(), QStringList());
+}
+
+TEST_F(SetupWritingHelpPagesTest, TheModelStepScrollsAsOneColumnWithItsDetailsOpenOrClosed)
+{
+    ollama.route("GET", "/api/tags", LoopbackHTTPServer::Reply::json(200, {{"models", Json::json::array()}}));
+    show(SetupStep::model);
+    ASSERT_TRUE(searched());
+    QQuickItem* toggle = item(QStringLiteral("detailsToggle"));
+    QQuickItem* rewriting = item(QStringLiteral("rewritingSwitch"));
+    QQuickItem* scroller = scrollerOf(toggle);
+    ASSERT_TRUE(scroller);
+    const auto top = [](QQuickItem* shown) { return shown->mapToScene(QPointF(0, 0)).y(); };
+    const auto bottom = [](QQuickItem* shown) { return shown->mapToScene(QPointF(0, shown->height())).y(); };
+
+    EXPECT_EQ(scrollerOf(rewriting), scroller) << "the switch scrolls with the step";
+    EXPECT_LT(top(rewriting) - bottom(toggle), 40) << "closed details leave no gap";
+
+    click(toggle);
+    QQuickItem* details = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            details = item(QStringLiteral("connectionDetails"))->property("item").value<QQuickItem*>();
+            return details != nullptr;
+        },
+        writingHelpPagesMilliseconds));
+    EXPECT_EQ(scrollerOf(details), scroller) << "the details have no scroll box of their own";
+    EXPECT_FALSE(details->inherits("QQuickFlickable"));
+    EXPECT_GE(top(rewriting), bottom(details)) << "the switch follows the details";
+    EXPECT_GT(scroller->property("contentHeight").toReal(), scroller->height()) << "the step scrolls as a whole";
+    EXPECT_EQ(warnings(), QStringList()) << warnings().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SetupWritingHelpPagesTest, AServerModelNameShowsAsPlainTextAndIsNeverFetched)

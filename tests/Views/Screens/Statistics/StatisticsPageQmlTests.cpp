@@ -73,13 +73,13 @@ TEST_F(StatisticsPageQmlTest, EachPeriodDrawsItsOwnBarsUnderDistinctLabelsAndNam
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
-TEST_F(StatisticsPageQmlTest, TheCardsShowTheFiguresAndOneDictationIsStillDictations)
+TEST_F(StatisticsPageQmlTest, TheCardsShowTheFiguresAndOneDictationInTheSingular)
 {
     EXPECT_EQ(cardValue(QStringLiteral("totalWords")), "12");
     EXPECT_EQ(cardValue(QStringLiteral("dailyAverage")), "1");
     EXPECT_EQ(cardValue(QStringLiteral("bestDay")), "12");
     EXPECT_EQ(cardValue(QStringLiteral("dictations")), "1");
-    EXPECT_EQ(text(QStringLiteral("dictationsLine")), "1 dictations");
+    EXPECT_EQ(text(QStringLiteral("dictationsLine")), "1 dictation");
     EXPECT_EQ(text(QStringLiteral("activityDuration")), "1m");
     EXPECT_EQ(cardValue(QStringLiteral("averageWords")), "12");
     EXPECT_EQ(cardValue(QStringLiteral("mostActiveDay")), "Mar 17");

@@ -85,12 +85,13 @@ TEST_F(StatisticsViewModelTest, TheFiguresFollowTheHistoryAndThePeriod)
 {
     EXPECT_EQ(viewModel->selectedPeriodRaw(), "Week");
     EXPECT_EQ(viewModel->headerLine(), "12 words dictated this week");
-    EXPECT_EQ(viewModel->dictationsLine(), "1 dictations");
+    EXPECT_EQ(viewModel->dictationsLine(), "1 dictation");
 
     QSignalSpy series(viewModel.get(), &StatisticsViewModel::seriesChanged);
     services.dictate(now.addSecs(-60), 3, 2);
     EXPECT_EQ(viewModel->headerLine(), "15 words dictated this week");
     EXPECT_EQ(viewModel->transcriptionCount(), "2");
+    EXPECT_EQ(viewModel->dictationsLine(), "2 dictations");
     EXPECT_EQ(series.count(), 1);
     // A tick that changes no bar leaves the chart alone.
     services.scheduler.advance(1);

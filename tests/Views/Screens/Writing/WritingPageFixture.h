@@ -26,9 +26,9 @@ protected:
     {
         page.reset();
         auto services = collaborators();
-        services.isAccessibilityTrusted = [this] {
+        services.readAccessibilityTrust = [this](QObject*, const std::function<void(bool)>& answered) {
             ++trustReads;
-            return trusted;
+            answered(trusted);
         };
         model = std::make_unique<Model>(services);
         model->setCompanionHooks({noting("companion.settingsChanged"), noting("companion.forgetEverything")});
