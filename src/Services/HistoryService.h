@@ -9,6 +9,7 @@
 #include "Models/RecordingRetention.h"
 #include "Services/HistoryAudioFolders.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QSet>
@@ -98,9 +99,10 @@ public:
     QString historyAudioDirectory() const { return folders_.historyAudioDirectory(); }
 
     // Copies a transcribed file into "HistoryAudio" under a new upper-case UUID with the
-    // source's extension, and returns the copy; the source stays. Throws
-    // `HistoryAudioStorageError` when the folder cannot be made or the copy fails.
-    QUrl storeAudioForHistory(const QUrl& source);
+    // source's extension, on a worker thread, and gives back the copy; the source stays. Throws
+    // `HistoryAudioStorageError` when the folder cannot be made or the copy fails. The copy is
+    // no entry: the caller adds one when it is done.
+    QCoro::Task<QUrl> storeAudioForHistory(const QUrl& source) const;
 
     DictationRetention dictationRetention() const { return dictationRetention_; }
     RecordingRetention recordingRetention() const { return recordingRetention_; }

@@ -2,6 +2,7 @@
 #include "Services/HistoryService.h"
 #include "Services/OrphanedAudio.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/WorkerThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,12 @@ std::optional<QString> localPath(const std::optional<QUrl>& url)
     return url && url->isLocalFile() ? std::optional(url->toLocalFile()) : std::nullopt;
 }
 
-}
-
-QUrl HistoryService::storeAudioForHistory(const QUrl& source)
+// Touches no state of the service: it runs on a worker thread.
+QUrl copyTranscribedFile(const QUrl& source, const QString& folder)
 {
     if (!source.isLocalFile()) {
         throw HistoryAudioStorageError(QStringLiteral("“%1” is not a file on this computer.").arg(source.toString()));
     }
-    const QString folder = historyAudioDirectory();
     if (!QDir().mkpath(folder)) {
         throw HistoryAudioStorageError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
     }
@@ -40,6 +39,17 @@ QUrl HistoryService::storeAudioForHistory(const QUrl& source)
             QStringLiteral("“%1” could not be copied: %2").arg(sourcePath, file.errorString()));
     }
     return QUrl::fromLocalFile(destination);
+}
+
+}
+
+QCoro::Task<QUrl> HistoryService::storeAudioForHistory(const QUrl& source) const
+{
+    // A long video takes long to copy, and the window's thread must not wait for it.
+    std::function<QUrl()> copying = [source, folder = historyAudioDirectory()] {
+        return copyTranscribedFile(source, folder);
+    };
+    return WorkerThread::run<QUrl>(std::move(copying));
 }
 
 void HistoryService::setRetention(DictationRetention dictations, RecordingRetention recordings)

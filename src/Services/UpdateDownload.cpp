@@ -28,9 +28,15 @@ QNetworkRequest requestFor(const QUrl& url, const QList<QSslCertificate>& extraC
     return request;
 }
 
-bool hasStatus(const QNetworkReply& reply)
+// Qt reports an HTTP error status as an error of the reply as well; such a reply is the server's
+// whole answer. Every other error broke the transfer off, before the headers or after them.
+bool isErrorStatus(QNetworkReply::NetworkError error)
 {
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError
+            && error != QNetworkReply::ContentReSendError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || error == QNetworkReply::ProxyAuthenticationRequiredError;
 }
 
 }
@@ -56,7 +62,7 @@ QCoro::Task<> UpdateDownload::toFile(QNetworkAccessManager& session, QUrl url, Q
     co_await reply.get();
     const QByteArray rest = reply->readAll();
     written = written && file.write(rest) == rest.size() && file.flush();
-    if (!hasStatus(*reply) && reply->error() != QNetworkReply::NoError) {
+    if (reply->error() != QNetworkReply::NoError && !isErrorStatus(reply->error())) {
         throw UpdateError::downloadFailed(reply->errorString());
     }
     if (!written) {

@@ -4,15 +4,14 @@
 
 #include <memory>
 #include <unicode/datefmt.h>
-#include <unicode/locid.h>
 
 namespace {
 
-QString formatLocaleDate(const QDateTime& moment, icu::DateFormat::EStyle dateStyle,
+QString formatLocaleDate(const QDateTime& moment, const QLocale& locale, icu::DateFormat::EStyle dateStyle,
                          icu::DateFormat::EStyle timeStyle = icu::DateFormat::kShort)
 {
     const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, icu::Locale::getDefault()));
+        icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, IcuText::toIcu(locale)));
     if (!format) {
         return moment.toLocalTime().toString(Qt::ISODate);
     }
@@ -25,19 +24,19 @@ QString formatLocaleDate(const QDateTime& moment, icu::DateFormat::EStyle dateSt
 
 namespace LocaleDateText {
 
-QString abbreviatedDate(const QDateTime& moment)
+QString abbreviatedDate(const QDateTime& moment, const QLocale& locale)
 {
-    return formatLocaleDate(moment, icu::DateFormat::kMedium, icu::DateFormat::kNone);
+    return formatLocaleDate(moment, locale, icu::DateFormat::kMedium, icu::DateFormat::kNone);
 }
 
-QString abbreviatedDateShortTime(const QDateTime& moment)
+QString abbreviatedDateShortTime(const QDateTime& moment, const QLocale& locale)
 {
-    return formatLocaleDate(moment, icu::DateFormat::kMedium);
+    return formatLocaleDate(moment, locale, icu::DateFormat::kMedium);
 }
 
-QString numericDateShortTime(const QDateTime& moment)
+QString numericDateShortTime(const QDateTime& moment, const QLocale& locale)
 {
-    return formatLocaleDate(moment, icu::DateFormat::kShort);
+    return formatLocaleDate(moment, locale, icu::DateFormat::kShort);
 }
 
 }

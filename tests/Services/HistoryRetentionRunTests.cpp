@@ -1,8 +1,16 @@
 #include "Services/HistoryAudioStorageError.h"
 #include "Services/HistoryServiceFixture.h"
+#include "Support/AwaitTask.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -231,7 +239,7 @@ TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedUnderANewUpperCaseName)
     folder.writeFile("Videos/talk.final.mp4", "video bytes");
     const QUrl source = QUrl::fromLocalFile(folder.filePath("Videos/talk.final.mp4"));
 
-    const QUrl copy = history->storeAudioForHistory(source);
+    const QUrl copy = awaitTask(history->storeAudioForHistory(source));
 
     const QFileInfo copied(copy.toLocalFile());
     EXPECT_EQ(copied.absolutePath(), history->historyAudioDirectory());
@@ -240,10 +248,48 @@ TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedUnderANewUpperCaseName)
         << copied.fileName().toStdString();
     EXPECT_EQ(folder.readFile("HistoryAudio/" + copied.fileName()), "video bytes");
     EXPECT_TRUE(exists(source));
-    EXPECT_NE(history->storeAudioForHistory(source), copy);
+    EXPECT_NE(awaitTask(history->storeAudioForHistory(source)), copy);
 
-    EXPECT_THROW(history->storeAudioForHistory(QUrl::fromLocalFile(folder.filePath("Videos/missing.mp4"))),
+    EXPECT_THROW(awaitTask(history->storeAudioForHistory(QUrl::fromLocalFile(folder.filePath("Videos/missing.mp4")))),
                  HistoryAudioStorageError);
-    EXPECT_THROW(history->storeAudioForHistory(QUrl("https://example.com/talk.mp4")), HistoryAudioStorageError);
+    EXPECT_THROW(awaitTask(history->storeAudioForHistory(QUrl("https://example.com/talk.mp4"))),
+                 HistoryAudioStorageError);
     EXPECT_EQ(folder.entries("HistoryAudio").size(), 2);
+}
+
+// A long video must not hold up the window's thread while it is copied. A pipe stands in for
+// the slow file: its bytes come only once the caller has its task back, so a copy made on the
+// caller's thread would read them only after the pipe's wait had run out.
+TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedWhileTheCallerGoesOn)
+{
+    auto history = makeService();
+    folder.writeFile("Videos/.keep", "");
+    const QByteArray pipe = QFile::encodeName(folder.filePath("Videos/long.mp4"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::atomic<bool> callReturned = false;
+    std::atomic<bool> returnedBeforeTheBytes = false;
+    std::jthread writer([&] {
+        // Opens once the copy has the pipe open for reading, on whatever thread it runs.
+        int descriptor = -1;
+        const QDeadlineTimer opening(10000);
+        while ((descriptor = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK)) < 0 && !opening.hasExpired()) {
+            QThread::msleep(1);
+        }
+        const QDeadlineTimer returning(2000);
+        while (!callReturned && !returning.hasExpired()) {
+            QThread::msleep(1);
+        }
+        returnedBeforeTheBytes = callReturned.load();
+        if (descriptor >= 0) {
+            EXPECT_EQ(::write(descriptor, "video bytes", 11), 11);
+            ::close(descriptor);
+        }
+    });
+
+    QCoro::Task<QUrl> copying = history->storeAudioForHistory(QUrl::fromLocalFile(QFile::decodeName(pipe)));
+    callReturned = true;
+    // Whether a pipe copies whole is Qt's affair; the copy ends either way.
+    EXPECT_TRUE(waitForTask(std::move(copying)).isDone);
+
+    EXPECT_TRUE(returnedBeforeTheBytes);
 }

@@ -256,6 +256,30 @@ TEST_F(UpdateInstallationTest, AnyFailureLeavesThisInstallAsItWas)
     }
 }
 
+// A transfer that breaks off is a failed download, whether the server had begun its answer or
+// not; only a whole answer, an error page too, goes on to the digest.
+TEST_F(UpdateInstallationTest, AConnectionDroppedMidwayIsAFailedDownload)
+{
+    const std::pair<const char*, LoopbackHTTPServer::Reply> cases[] = {
+        {"before the headers", LoopbackHTTPServer::Reply::dropConnection()},
+        {"after the headers",
+         LoopbackHTTPServer::Reply::truncated(200, archiveBytes.left(archiveBytes.size() / 2), archiveBytes.size(),
+                                              true)},
+        {"in an error page", LoopbackHTTPServer::Reply::truncated(404, "<html>go", 17, true)},
+    };
+    for (const auto& [name, reply] : cases) {
+        serveArchive(reply);
+        const auto service = makeService();
+
+        install(*service, offer());
+
+        EXPECT_TRUE(service->installError().startsWith("Failed to download update: "))
+            << name << ": " << service->installError().toStdString();
+        EXPECT_GT(service->installError().size(), QStringLiteral("Failed to download update: ").size()) << name;
+        expectFailed(*service, service->installError(), name);
+    }
+}
+
 TEST_F(UpdateInstallationTest, ASecondInstallWhileOneRunsDoesNothing)
 {
     LoopbackHTTPServer::Reply slow = LoopbackHTTPServer::Reply::raw(200, archiveBytes, "application/x-xz");

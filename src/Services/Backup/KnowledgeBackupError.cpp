@@ -20,6 +20,7 @@ QString KnowledgeBackupError::sentence() const
     case Case::refused: return QStringLiteral("The repository refused the backup.");
     case Case::timedOut: return QStringLiteral("The repository took too long to answer.");
     case Case::local: return QStringLiteral("Git couldn’t prepare the backup on this computer.");
+    case Case::unexpected: return QStringLiteral("The backup stopped because of an error in Tarvik.");
     }
     return {};
 }

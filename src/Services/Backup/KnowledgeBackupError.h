@@ -17,6 +17,8 @@ public:
         timedOut,
         // Git could not do its part on this computer.
         local,
+        // Something else failed, a fault of Tarvik's own.
+        unexpected,
     };
 
     // `output` is what git wrote, of which only the end is kept.

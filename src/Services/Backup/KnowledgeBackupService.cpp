@@ -8,6 +8,7 @@
 #include "Services/Learning/LearningStore.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/AppLogger.h"
+#include "Utilities/DescribedError.h"
 #include "Utilities/LinkSafeRemoval.h"
 
 #include <QDir>
@@ -18,6 +19,13 @@ namespace {
 const QLoggingCategory& logCategory()
 {
     return AppLogger::category("Backup");
+}
+
+// An error of another kind than git's, told to the user as one of Tarvik's own with its
+// description kept for the log.
+KnowledgeBackupError unexpectedFailure(const std::exception_ptr& error)
+{
+    return KnowledgeBackupError(KnowledgeBackupError::Case::unexpected, describedError(error).toUtf8());
 }
 
 void logFailure(const QString& doing, const KnowledgeBackupError& error)
@@ -174,35 +182,47 @@ KnowledgeBackup::Contents KnowledgeBackupService::contents() const
             std::vector<DictionaryEntry>(rules.cbegin(), rules.cend())};
 }
 
+// Each wait's task is made before its try block: GCC 12 destroys locals of a try block that spans
+// a co_await, and temporaries of the co_await itself, twice.
 QCoro::Task<> KnowledgeBackupService::backUp(KnowledgeBackupService& service)
 {
     if (!service.settings_.isAllowed()) {
         co_return;
     }
-    const std::optional<KnowledgeBackupDocuments::Files> files = KnowledgeBackupDocuments::encode(service.contents());
-    if (!files) {
-        co_return;
-    }
-    const QString digest = KnowledgeBackupDocuments::digest(*files);
-    if (service.settings_.sentDigest == digest) {
-        co_return;
-    }
     const QString remote = service.settings_.remote;
-    const QDateTime date = service.clock_.now();
-    const KnowledgeBackupRepository repository(service.directory_, service.git_);
     QPointer<KnowledgeBackupService> alive(&service);
+    QCoro::Task<std::optional<Sent>> sending = service.sendChanges(remote);
+    std::optional<Sent> sent;
     std::optional<KnowledgeBackupError> failure;
     try {
-        co_await repository.send(remote, *files, date);
+        sent = co_await std::move(sending);
     } catch (const KnowledgeBackupError& error) {
         failure = error;
+    } catch (...) {
+        failure = unexpectedFailure(std::current_exception());
     }
-    if (alive) {
-        alive->finishRun(remote, digest, date, failure);
+    if (alive && (sent || failure)) {
+        alive->finishRun(remote, sent, failure);
     }
 }
 
-void KnowledgeBackupService::finishRun(const QString& remote, const QString& digest, const QDateTime& date,
+QCoro::Task<std::optional<KnowledgeBackupService::Sent>> KnowledgeBackupService::sendChanges(QString remote)
+{
+    const std::optional<KnowledgeBackupDocuments::Files> files = KnowledgeBackupDocuments::encode(contents());
+    if (!files) {
+        co_return std::nullopt;
+    }
+    const QString digest = KnowledgeBackupDocuments::digest(*files);
+    if (settings_.sentDigest == digest) {
+        co_return std::nullopt;
+    }
+    const Sent sent {digest, clock_.now()};
+    const KnowledgeBackupRepository repository(directory_, git_);
+    co_await repository.send(remote, *files, sent.date);
+    co_return sent;
+}
+
+void KnowledgeBackupService::finishRun(const QString& remote, const std::optional<Sent>& sent,
                                        const std::optional<KnowledgeBackupError>& failure)
 {
     if (failure) {
@@ -221,8 +241,8 @@ void KnowledgeBackupService::finishRun(const QString& remote, const QString& dig
     if (failure) {
         changed.lastError = failure->sentence();
     } else {
-        changed.lastBackup = date;
-        changed.sentDigest = digest;
+        changed.lastBackup = sent->date;
+        changed.sentDigest = sent->digest;
         changed.lastError.reset();
     }
     publish(changed);
@@ -240,12 +260,17 @@ QCoro::Task<> KnowledgeBackupService::readNewest(KnowledgeBackupService& service
     }
     const KnowledgeBackupRepository repository(service.directory_, service.git_);
     QPointer<KnowledgeBackupService> alive(&service);
+    QCoro::Task<std::optional<KnowledgeBackupRepository::Newest>> reading = repository.newest(remote);
+    std::optional<KnowledgeBackupRepository::Newest> newest;
     try {
-        if (auto newest = co_await repository.newest(remote)) {
-            *found = Found {std::move(newest->contents), newest->date};
-        }
+        newest = co_await std::move(reading);
     } catch (const KnowledgeBackupError& error) {
         logFailure(QStringLiteral("reading"), error);
+    } catch (...) {
+        logFailure(QStringLiteral("reading"), unexpectedFailure(std::current_exception()));
+    }
+    if (newest) {
+        *found = Found {std::move(newest->contents), newest->date};
     }
     // A look while the backup is off leaves nothing of the repository behind.
     if (alive && !alive->settings_.isAllowed()) {
@@ -291,7 +316,14 @@ KnowledgeBackupService::runAfter(std::optional<SharedTask<JobDone>> previous, QP
         co_return JobDone {};
     }
     service->setWorking(true);
-    co_await job(*service);
+    QCoro::Task<> running = job(*service);
+    try {
+        co_await std::move(running);
+    } catch (...) {
+        // The jobs say their own failures; this is the last guard, so the busy state never stays.
+        AppLogger::error(QStringLiteral("Knowledge backup: a job failed"), describedError(std::current_exception()),
+                         logCategory());
+    }
     if (service) {
         service->setWorking(false);
     }

@@ -111,8 +111,13 @@ signals:
 
 private:
     struct JobDone { };
-    // Given the service, which exists while it runs. Must not throw: a failed backup belongs in
-    // `settings().lastError`.
+    // What a run sent, recorded once it is through.
+    struct Sent {
+        QString digest;
+        QDateTime date;
+    };
+    // Given the service, which exists while it runs. A failed backup belongs in
+    // `settings().lastError`; whatever a job throws all the same ends it.
     using Job = std::function<QCoro::Task<>(KnowledgeBackupService&)>;
 
     void enqueue(Job job);
@@ -123,8 +128,11 @@ private:
     void removeWorkingCopy();
     // The backup step of a run, as a queued job.
     static QCoro::Task<> backUp(KnowledgeBackupService& service);
+    // Sends the stores to the address when they changed since the last backup sent; nothing when
+    // they did not. Touches the service only before its first wait.
+    QCoro::Task<std::optional<Sent>> sendChanges(QString remote);
     static QCoro::Task<> readNewest(KnowledgeBackupService& service, std::shared_ptr<std::optional<Found>> found);
-    void finishRun(const QString& remote, const QString& digest, const QDateTime& date,
+    void finishRun(const QString& remote, const std::optional<Sent>& sent,
                    const std::optional<KnowledgeBackupError>& failure);
     KnowledgeBackup::Contents contents() const;
     // A run after the span, in place of one waiting to start.

@@ -134,18 +134,20 @@ QCoro::Task<> FileTranscriptionJob::transcribe()
         emit failed(transcriptionFailureMessage(failure));
         co_return;
     }
-    store(text, duration);
+    QCoro::Task<> storing = store(text, duration);
+    co_await std::move(storing);
 }
 
-void FileTranscriptionJob::store(const QString& text, double duration)
+QCoro::Task<> FileTranscriptionJob::store(const QString& text, double duration)
 {
     // A text that cleans to nothing makes no entry, so it needs no audio copy either.
     if (TranscriptCleanup::normalizedTranscription(text, services_.defaults).isEmpty()) {
-        return;
+        co_return;
     }
+    QCoro::Task<QUrl> copying = services_.history.storeAudioForHistory(QUrl::fromLocalFile(copy_->path()));
     std::optional<QUrl> audio;
     try {
-        audio = services_.history.storeAudioForHistory(QUrl::fromLocalFile(copy_->path()));
+        audio = co_await std::move(copying);
     } catch (const HistoryAudioStorageError&) {
         // The entry is stored without its recording.
     }

@@ -21,7 +21,7 @@ class TranscriptionManager;
 //
 // A job lives on its own and deletes itself once it has ended, so it goes on when the page that
 // started it is gone; the page follows it through its signals. The temporary copy goes when the
-// job ends, stored or failed. Main thread; the copy and the reading of the playing time run on
+// job ends, stored or failed. Main thread; the copies and the reading of the playing time run on
 // worker threads.
 class FileTranscriptionJob : public QObject {
     Q_OBJECT
@@ -60,7 +60,8 @@ private:
     QCoro::Task<> run();
     // Sends `failed` itself; stores the result when nothing failed.
     QCoro::Task<> transcribe();
-    void store(const QString& text, double duration);
+    // The entry is added once the history's copy of the file is made.
+    QCoro::Task<> store(const QString& text, double duration);
     void end();
 
     Services services_;

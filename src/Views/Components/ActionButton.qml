@@ -23,10 +23,11 @@ Item {
 
     implicitWidth: content.implicitWidth + 2 * (large ? 22 : 16)
     implicitHeight: content.implicitHeight + 2 * (large ? 12 : 9)
+    opacity: enabled ? 1 : 0.5
 
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.onPressAction: button.clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     TVToolTip {
         visible: button.helpText !== "" && hover.hovered
         text: button.helpText

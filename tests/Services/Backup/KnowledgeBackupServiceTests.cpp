@@ -159,6 +159,28 @@ TEST_F(KnowledgeBackupServiceTest, AFailedBackupKeepsTheLastOneAndSaysWhy)
     EXPECT_EQ(KnowledgeBackupSettings::load(defaults), service->settings());
 }
 
+// A run that fails on anything but git's refusals ends all the same: the busy state clears, the
+// status says the backup failed, and the run is tried again later.
+TEST_F(KnowledgeBackupServiceTest, ARunThatFailsOnAnythingElseEndsAndSaysSo)
+{
+    KnowledgeBackupService::Clock broken = clock.clock();
+    broken.now = []() -> QDateTime { throw std::runtime_error("the clock stopped"); };
+    service = std::make_unique<KnowledgeBackupService>(defaults, folder.filePath("Backup"), stores.stores(),
+                                                       KnowledgeBackupGit::Options {}, broken);
+    working = std::make_unique<QSignalSpy>(service.get(), &KnowledgeBackupService::isWorkingChanged);
+
+    service->backUpNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return working->count() >= 2; }, 10000)) << "the job never ended";
+
+    EXPECT_FALSE(service->isWorking());
+    EXPECT_EQ(service->settings().lastError, KnowledgeBackupError(KnowledgeBackupError::Case::unexpected).sentence());
+    EXPECT_EQ(service->settings().lastBackup, storedDate(800000000));
+    EXPECT_EQ(KnowledgeBackupSettings::load(defaults), service->settings());
+    working->clear();
+    clock.advance(KnowledgeBackupService::retry);
+    EXPECT_EQ(jobsRun(), 1) << "tried again";
+}
+
 TEST_F(KnowledgeBackupServiceTest, EnablingAgreesToTheCurrentAddress)
 {
     service->disable();

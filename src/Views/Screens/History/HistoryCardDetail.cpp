@@ -24,6 +24,12 @@ QVariantMap segmentEntry(const QString& text, HistoryDiff::Segment::Kind kind)
 
 }
 
+HistoryCardDetail::HistoryCardDetail(QObject* parent)
+    : QObject(parent)
+{
+    connect(&recordingWatcher_, &QFileSystemWatcher::fileChanged, this, &HistoryCardDetail::changed);
+}
+
 void HistoryCardDetail::show(const std::optional<HistoryItem>& item)
 {
     if (!item || !item_ || item->id != item_->id) {
@@ -31,8 +37,18 @@ void HistoryCardDetail::show(const std::optional<HistoryItem>& item)
     }
     item_ = item;
     versions_ = item ? item->versions() : std::vector<HistoryVersion> {};
-    audioFileExists_ = item && HistoryCardText::recordingExists(*item);
+    watchRecording();
     emit changed();
+}
+
+void HistoryCardDetail::watchRecording()
+{
+    if (const QStringList watched = recordingWatcher_.files(); !watched.isEmpty()) {
+        recordingWatcher_.removePaths(watched);
+    }
+    if (audioFileExists()) {
+        recordingWatcher_.addPath(item_->audioFileURL->toLocalFile());
+    }
 }
 
 void HistoryCardDetail::selectVersion(const QString& kind)
@@ -186,19 +202,24 @@ QString HistoryCardDetail::copyLabel() const
     return HistoryCardText::copyLabel(versions_, shownVersion());
 }
 
+bool HistoryCardDetail::audioFileExists() const
+{
+    return item_ && HistoryCardText::recordingExists(*item_);
+}
+
 bool HistoryCardDetail::audioFileMissing() const
 {
-    return item_ && item_->audioFileURL && !audioFileExists_;
+    return item_ && item_->audioFileURL && !audioFileExists();
 }
 
 QString HistoryCardDetail::audioPath() const
 {
-    return audioFileExists_ ? item_->audioFileURL->toLocalFile() : QString();
+    return audioFileExists() ? item_->audioFileURL->toLocalFile() : QString();
 }
 
 QUrl HistoryCardDetail::audioUrl() const
 {
-    return audioFileExists_ ? *item_->audioFileURL : QUrl();
+    return audioFileExists() ? *item_->audioFileURL : QUrl();
 }
 
 QString HistoryCardDetail::modelUsed() const

@@ -3,6 +3,7 @@
 #include "Models/HistoryDiff.h"
 #include "Models/HistoryItem.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -17,7 +18,9 @@
 //
 // Kept by the page's view model, not by the card delegates, which the list recycles as they
 // scroll: the version picked on each card is remembered by dictation id for the page's life, the
-// compare choices of the expanded card until it collapses. Main thread only.
+// compare choices of the expanded card until it collapses. Whether the recording is on disk is
+// asked afresh at each reading, and the section is told to read again when the file changes, so
+// a recording removed while the card is open shows as missing. Main thread only.
 class HistoryCardDetail : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +48,7 @@ class HistoryCardDetail : public QObject {
     Q_PROPERTY(QString modelUsed READ modelUsed NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit HistoryCardDetail(QObject* parent = nullptr);
 
     // The expanded dictation, or none. Another dictation starts with the default compare
     // choices; the same one, changed in the store, keeps them.
@@ -80,7 +83,7 @@ public:
     QStringList learnedChanges() const;
     QStringList lessons() const;
     QString copyLabel() const;
-    bool audioFileExists() const { return audioFileExists_; }
+    bool audioFileExists() const;
     // The item names a recording that is not on disk.
     bool audioFileMissing() const;
     // The recording on disk; empty when it is not.
@@ -95,9 +98,12 @@ private:
     std::optional<HistoryVersion::Kind> selection() const;
     std::optional<HistoryVersion> comparisonSource() const;
 
+    // Watches the recording the shown item names, if any.
+    void watchRecording();
+
     std::optional<HistoryItem> item_;
     std::vector<HistoryVersion> versions_;
-    bool audioFileExists_ = false;
+    QFileSystemWatcher recordingWatcher_;
     std::map<QUuid, HistoryVersion::Kind> selections_;
     std::map<HistoryVersion::Kind, bool> comparisonChoices_;
 };

@@ -53,7 +53,9 @@ QString evidence(const LearnedItem& item, const QDateTime& now)
             + counted(item.days.size(), "day", "days"),
         item.origin == LearningOrigin::refinement ? QStringLiteral("from rewriting you kept")
                                                   : QStringLiteral("from your edits"),
-        QStringLiteral("last ") + RelativeDateText::text(item.lastSeen, now, RelativeDateText::Style::namedFull),
+        // A relative date reads after "seen" whether it is a word ("yesterday", "last week") or
+        // a count ("3 hours ago").
+        QStringLiteral("last seen ") + RelativeDateText::text(item.lastSeen, now, RelativeDateText::Style::namedFull),
     };
     if (item.confirmations >= 1) {
         parts.append(QStringLiteral("kept ") + counted(item.confirmations, "time", "times"));

@@ -18,8 +18,8 @@ QString badgeIcon(LearnedItemStatus status);
 // The palette colour the badge is drawn in, by its name in the theme's colours.
 QString badgeColor(LearnedItemStatus status);
 
-// "Seen in 3 dictations on 2 days · from your edits · last yesterday · kept 1 time", the last seen
-// date told relative to `now` in the user's locale.
+// "Seen in 3 dictations on 2 days · from your edits · last seen yesterday · kept 1 time", the last
+// seen date told relative to `now` in the user's locale.
 QString evidence(const LearnedItem& item, const QDateTime& now);
 // A retired item's reason; for any other item how far it is from taking effect. Nothing when
 // there is nothing to say.

@@ -131,6 +131,7 @@ Popup {
                 title: "Add model"
                 icon: "plus"
                 style: ActionButton.Primary
+                enabled: popup.sheet.canAdd
                 onClicked: popup.sheet.add()
             }
         }

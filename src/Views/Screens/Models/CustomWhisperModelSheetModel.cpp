@@ -12,21 +12,38 @@ CustomWhisperModelSheetModel::CustomWhisperModelSheetModel(DefaultsStore& defaul
 
 QString CustomWhisperModelSheetModel::expectedSizeText() const
 {
-    return QLocale().toString(expectedSizeMB_);
+    return unreadableSizeText_.value_or(QLocale().toString(expectedSizeMB_));
 }
 
 void CustomWhisperModelSheetModel::setExpectedSizeText(const QString& text)
 {
     bool isNumber = false;
     const qint64 size = QLocale().toLongLong(text.trimmed(), &isNumber);
-    if (isNumber && size != expectedSizeMB_) {
-        expectedSizeMB_ = size;
-        emit changed();
+    const std::optional<QString> unreadable = isNumber ? std::nullopt : std::optional(text);
+    if (unreadable == unreadableSizeText_ && (!isNumber || size == expectedSizeMB_)) {
+        return;
     }
+    unreadableSizeText_ = unreadable;
+    if (isNumber) {
+        expectedSizeMB_ = size;
+    }
+    emit changed();
+}
+
+QString CustomWhisperModelSheetModel::errorMessage() const
+{
+    if (unreadableSizeText_) {
+        return CustomWhisperModelCatalog::ValidationError(CustomWhisperModelCatalog::ValidationError::Case::invalidSize)
+            .errorDescription();
+    }
+    return errorMessage_;
 }
 
 void CustomWhisperModelSheetModel::add()
 {
+    if (!canAdd()) {
+        return;
+    }
     try {
         CustomWhisperModelCatalog::add(name_, repository_, modelFolder_, expectedSizeMB_, defaults_);
     } catch (const CustomWhisperModelCatalog::ValidationError& error) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 class DefaultsStore;
 
@@ -16,11 +17,14 @@ class CustomWhisperModelSheetModel : public QObject {
     Q_PROPERTY(QString name MEMBER name_ NOTIFY changed)
     Q_PROPERTY(QString repository MEMBER repository_ NOTIFY changed)
     Q_PROPERTY(QString modelFolder MEMBER modelFolder_ NOTIFY changed)
-    // The expected size in MB as a whole number in the user's locale; text that does not read as
-    // one leaves the size as it was.
+    // The expected size in MB as a whole number in the user's locale. Text that does not read as
+    // one is kept as typed and leaves the size as it was, and the model cannot be added until it
+    // reads again.
     Q_PROPERTY(QString expectedSizeText READ expectedSizeText WRITE setExpectedSizeText NOTIFY changed)
-    // Empty until an addition is refused; stays until the next one.
+    // The size sentence while the size does not read; otherwise empty until an addition is
+    // refused, and then that refusal until the next one.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
 
 public:
     explicit CustomWhisperModelSheetModel(DefaultsStore& defaults, QObject* parent = nullptr);
@@ -28,9 +32,11 @@ public:
     qint64 expectedSizeMB() const { return expectedSizeMB_; }
     QString expectedSizeText() const;
     void setExpectedSizeText(const QString& text);
-    QString errorMessage() const { return errorMessage_; }
+    QString errorMessage() const;
+    bool canAdd() const { return !unreadableSizeText_; }
 
-    // Stores the model and reports added(), or shows why the catalogue refused it.
+    // Stores the model and reports added(), or shows why the catalogue refused it. Does nothing
+    // while the model cannot be added.
     Q_INVOKABLE void add();
 
 signals:
@@ -43,5 +49,6 @@ private:
     QString repository_;
     QString modelFolder_;
     qint64 expectedSizeMB_ = 500;
+    std::optional<QString> unreadableSizeText_;
     QString errorMessage_;
 };

@@ -120,6 +120,25 @@ TEST_F(HistoryPageQmlTest, ATranscriptThatLooksLikeMarkupIsShownLiterallyAndLoad
     EXPECT_EQ(warnings(), QStringList());
 }
 
+// The open card asks again whether its recording is there: one removed meanwhile gives the
+// missing-recording notice in place of Play and the waveform.
+TEST_F(HistoryPageQmlTest, ARecordingRemovedWhileTheCardIsOpenShowsAsMissing)
+{
+    const QUrl recording = services.recording(QStringLiteral("r.wav"));
+    const QUuid id = add(QStringLiteral("Has a recording."), std::nullopt, recording);
+    open();
+    click(row(id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("history-play")) != nullptr; }, 5000));
+    ASSERT_TRUE(item(QStringLiteral("history-play"))->isVisible());
+
+    ASSERT_TRUE(QFile::remove(recording.toLocalFile()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("history-audio-missing"))->isVisible(); }, 5000));
+    EXPECT_FALSE(item(QStringLiteral("history-play"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("history-show-in-folder"))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("history-waveform"))->isVisible());
+    EXPECT_EQ(warnings(), QStringList());
+}
+
 TEST_F(HistoryPageQmlTest, DeletingAsksFirstAndTheAnswerIsCarriedOut)
 {
     const QUuid kept = add(QStringLiteral("Keep this one."));

@@ -54,6 +54,13 @@ TEST_F(HistoryViewModelTest, ExpandingLoadsTheRecordingAndCollapsingRewindsIt)
     EXPECT_TRUE(viewModel->detail()->audioFileMissing());
     viewModel->showRecordingInFolder();
     EXPECT_TRUE(revealed.isEmpty());
+
+    // Asked afresh, not as it was when the card opened.
+    viewModel->toggle(raw(withAudio));
+    ASSERT_TRUE(viewModel->detail()->audioFileExists());
+    ASSERT_TRUE(QFile::remove(history.historyAudioDirectory() + QStringLiteral("/a.wav")));
+    EXPECT_TRUE(viewModel->detail()->audioFileMissing());
+    EXPECT_EQ(viewModel->detail()->audioPath(), QString());
 }
 
 TEST_F(HistoryViewModelTest, CopyPutsTheShownVersionOnTheClipboardAndTheToastGoesTwoSecondsAfterTheFirstCopy)

@@ -56,7 +56,7 @@ TEST_F(KnowledgeWordsTabModelTest, ListsCorrectionsAndSpellingsInUseBeforeOnTria
     EXPECT_EQ(column(corrections, "badgeTitle"), QStringList({"In use", "On trial"}));
     const QVariantMap first = corrections.first().toMap();
     EXPECT_EQ(first.value("evidence").toString(),
-              QStringLiteral("Seen in 0 dictations on 0 days \u00B7 from your edits \u00B7 last yesterday"));
+              QStringLiteral("Seen in 0 dictations on 0 days \u00B7 from your edits \u00B7 last seen yesterday"));
     EXPECT_TRUE(first.value("showsHeard").toBool());
     EXPECT_TRUE(first.value("offersMakeRule").toBool());
     EXPECT_TRUE(first.value("offersRemove").toBool());

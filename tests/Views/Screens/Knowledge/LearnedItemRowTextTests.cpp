@@ -32,11 +32,15 @@ TEST(LearnedItemRowTextTest, TheEvidenceLineCountsDictationsDaysAndKeepsWithWher
     };
     const Case cases[] = {
         {itemSeen(3, 2, 1, LearningOrigin::yourEdit, 86400),
-         "Seen in 3 dictations on 2 days \u00B7 from your edits \u00B7 last yesterday \u00B7 kept 1 time"},
+         "Seen in 3 dictations on 2 days \u00B7 from your edits \u00B7 last seen yesterday \u00B7 kept 1 time"},
         {itemSeen(1, 1, 0, LearningOrigin::refinement, 3 * 3600),
-         "Seen in 1 dictation on 1 day \u00B7 from rewriting you kept \u00B7 last 3 hours ago"},
+         "Seen in 1 dictation on 1 day \u00B7 from rewriting you kept \u00B7 last seen 3 hours ago"},
         {itemSeen(0, 0, 2, LearningOrigin::yourEdit, 5 * 60),
-         "Seen in 0 dictations on 0 days \u00B7 from your edits \u00B7 last 5 minutes ago \u00B7 kept 2 times"},
+         "Seen in 0 dictations on 0 days \u00B7 from your edits \u00B7 last seen 5 minutes ago \u00B7 kept 2 times"},
+        {itemSeen(1, 1, 0, LearningOrigin::yourEdit, 8 * 86400),
+         "Seen in 1 dictation on 1 day \u00B7 from your edits \u00B7 last seen last week"},
+        {itemSeen(1, 1, 0, LearningOrigin::yourEdit, 0),
+         "Seen in 1 dictation on 1 day \u00B7 from your edits \u00B7 last seen now"},
     };
     for (const Case& given : cases) {
         EXPECT_EQ(LearnedItemRowText::evidence(given.item, rowNow), QString::fromUtf8(given.expected));

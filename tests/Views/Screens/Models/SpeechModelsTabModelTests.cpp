@@ -345,8 +345,21 @@ TEST_F(SpeechModelsTabTest, TheSheetShowsTheFirstRefusalAndAddsTheModelWithItsSi
     sheet->setProperty("name", QStringLiteral("Own"));
     sheet->setProperty("repository", QStringLiteral(" me/models "));
     sheet->setProperty("modelFolder", QStringLiteral("own"));
-    sheet->setExpectedSizeText(QStringLiteral("many"));
-    EXPECT_EQ(sheet->expectedSizeMB(), 500);
+    // Text that is not a number says so and keeps Add from using the last number read.
+    for (const QString& unreadable : {QStringLiteral("many"), QStringLiteral("7x"), QString()}) {
+        SCOPED_TRACE(unreadable.toStdString());
+        sheet->setExpectedSizeText(unreadable);
+        EXPECT_EQ(sheet->errorMessage(), QStringLiteral("Set an expected download size of at least 50 MB."));
+        EXPECT_FALSE(sheet->canAdd());
+        EXPECT_EQ(sheet->expectedSizeText(), unreadable) << "kept as typed";
+        sheet->add();
+        EXPECT_TRUE(tab->customModelSheet());
+        EXPECT_TRUE(CustomWhisperModelCatalog::records(defaults).empty());
+    }
+    // Once it reads again the catalogue's last refusal is back, until the next try.
+    sheet->setExpectedSizeText(QStringLiteral(" 750 "));
+    EXPECT_TRUE(sheet->canAdd());
+    EXPECT_EQ(sheet->errorMessage(), QStringLiteral("Give the model a name."));
     const int refreshes = fakes.downloads.refreshes;
     sheet->add();
     EXPECT_FALSE(tab->customModelSheet());
@@ -355,7 +368,7 @@ TEST_F(SpeechModelsTabTest, TheSheetShowsTheFirstRefusalAndAddsTheModelWithItsSi
     const std::vector<CustomWhisperModel> records = CustomWhisperModelCatalog::records(defaults);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.front().repository, QStringLiteral("me/models"));
-    EXPECT_EQ(records.front().expectedSizeBytes, 500'000'000);
+    EXPECT_EQ(records.front().expectedSizeBytes, 750'000'000);
     EXPECT_TRUE(tab->row(QStringLiteral("own")));
 
     tab->showCustomModelSheet();

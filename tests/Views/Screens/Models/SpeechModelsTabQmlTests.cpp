@@ -99,6 +99,27 @@ TEST_F(SpeechModelsTabQmlTest, TheSheetShowsWhyTheCatalogueRefusesAndCancelStore
     ASSERT_TRUE(error);
     EXPECT_EQ(error->property("text").toString(), QStringLiteral("Give the model a name."));
     EXPECT_TRUE(error->isVisible());
+
+    // A size that is not a number is said at once, and Add takes no click until it reads.
+    QQuickItem* size = anywhere(QStringLiteral("expectedSizeField"));
+    ASSERT_TRUE(size);
+    size->forceActiveFocus();
+    const auto typeSize = [this](const QString& keys) {
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar key : keys) {
+            QTest::keyClick(&window, key.toLatin1());
+        }
+    };
+    typeSize(QStringLiteral("lots"));
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Set an expected download size of at least 50 MB."));
+    QQuickItem* addModel = anywhere(QStringLiteral("sheetAdd"));
+    EXPECT_FALSE(addModel->isEnabled());
+    click(addModel);
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Set an expected download size of at least 50 MB."));
+    typeSize(QStringLiteral("80"));
+    EXPECT_TRUE(addModel->isEnabled());
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Give the model a name."));
+
     click(anywhere(QStringLiteral("sheetCancel")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->customModelSheet(); }, 5000));
     EXPECT_TRUE(CustomWhisperModelCatalog::records(defaults).empty());
