@@ -77,6 +77,11 @@ QString DefaultsStore::filePath() const
     return settings_->fileName();
 }
 
+bool DefaultsStore::hasSetAsideFile() const
+{
+    return PrivateJSONFile::hasQuarantinedCopy(filePath());
+}
+
 QVariant DefaultsStore::value(const QString& key) const
 {
     QMutexLocker lock(&mutex_);

@@ -1,6 +1,7 @@
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsFileFormat.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/Json.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -118,6 +119,31 @@ TEST(DefaultsStore, UnreadableFileIsSetAsideNotOverwritten)
     ASSERT_EQ(names.size(), 1);
     EXPECT_TRUE(names.first().startsWith("defaults.unreadable-"));
     EXPECT_EQ(folder.readFile(names.first()), "{ this is not json");
+}
+
+TEST(DefaultsStore, ValuesThisVersionCannotReadAreKeptAndWrittenBackUnchanged)
+{
+    TemporaryFolder folder;
+    // As another version might write them: an unknown tag, a payload of another type, and both
+    // inside an array and a dictionary.
+    const QByteArray earlier = R"({"later": {"zstd": "KLUv"},
+        "number": {"integer": "two"},
+        "list": {"array": [{"integer": 1}, {"set": [2]}]},
+        "map": {"dictionary": {"known": {"bool": true}, "unknown": {"date": 12}}}})";
+    folder.writeFile("defaults.json", earlier);
+    {
+        DefaultsStore store(folder.filePath("defaults.json"));
+        EXPECT_EQ(store.dataValue("later"), std::nullopt);
+        EXPECT_EQ(store.stringValue("later"), std::nullopt);
+        EXPECT_EQ(store.integerValue("number"), 0);
+        store.setValue("fresh", 1);
+    }
+    const Json::json before = Json::parse(earlier).value();
+    const Json::json written = Json::parse(folder.readFile("defaults.json")).value();
+    for (const char* key : {"later", "number", "list", "map"}) {
+        EXPECT_EQ(written[key], before[key]) << key;
+    }
+    EXPECT_EQ(written["fresh"], (Json::json {{"integer", 1}}));
 }
 
 TEST(DefaultsStore, TheFileAndItsFolderAreTheUsersOnlyWhateverTheUmask)
