@@ -55,6 +55,20 @@ void makeFolders(const QString& folder)
     }
 }
 
+void makePrivateFolder(const QString& folder)
+{
+    makeFolders(folder);
+    const QByteArray native = QFile::encodeName(folder);
+    if (::chmod(native.constData(), folderMode) != 0) {
+        fail(QStringLiteral("Could not set the permissions of %1: %2").arg(folder, systemError()));
+    }
+}
+
+void makePrivate(const QString& path)
+{
+    ::chmod(QFile::encodeName(path).constData(), fileMode);
+}
+
 Loaded<Json::json> loadDocument(const QString& path, int supportedVersion)
 {
     const QFileInfo info(path);
@@ -126,7 +140,10 @@ bool hasQuarantinedCopy(const QString& path)
 
 void quarantine(const QString& path, const QDateTime& now)
 {
-    QFile::rename(path, quarantinePath(path, now));
+    const QString setAside = quarantinePath(path, now);
+    if (QFile::rename(path, setAside)) {
+        makePrivate(setAside);
+    }
 }
 
 }

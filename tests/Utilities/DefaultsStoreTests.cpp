@@ -4,6 +4,7 @@
 #include "Utilities/Json.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
@@ -161,6 +162,23 @@ TEST(DefaultsStore, TheFileAndItsFolderAreTheUsersOnlyWhateverTheUmask)
     EXPECT_EQ(posixMode(folder.filePath("Tarvik")), 0700u);
     EXPECT_EQ(posixMode(folder.filePath("Tarvik/defaults.json")), 0600u);
     EXPECT_EQ(posixMode(folder.filePath("Earlier/defaults.json")), 0600u) << "tightened at its next write";
+}
+
+TEST(DefaultsStore, AnEarlierInstallsFolderAndFilesBecomeTheUsersOnlyAtOnce)
+{
+    TemporaryFolder folder;
+    folder.writeFile("Readable/defaults.json", "{}");
+    folder.writeFile("Unreadable/defaults.json", "{\"history_items\": {\"bytes\": \"W3");
+    for (const QString name : {QStringLiteral("Readable"), QStringLiteral("Unreadable")}) {
+        SCOPED_TRACE(name.toStdString());
+        ::chmod(QFile::encodeName(folder.filePath(name)).constData(), 0755);
+        ::chmod(QFile::encodeName(folder.filePath(name + "/defaults.json")).constData(), 0644);
+        const DefaultsStore store(folder.filePath(name + "/defaults.json"));
+        EXPECT_EQ(posixMode(folder.filePath(name)), 0700u);
+        const QStringList files = QDir(folder.filePath(name)).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(posixMode(folder.filePath(name + "/" + files.first())), 0600u) << files.first().toStdString();
+    }
 }
 
 TEST(DefaultsStore, ChangeMadeJustBeforeQuittingIsInTheFile)
