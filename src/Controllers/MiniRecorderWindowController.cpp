@@ -225,13 +225,13 @@ void MiniRecorderWindowController::showLanguageChangeFeedback()
     languageFeedbackEndTask_.start();
 }
 
-void MiniRecorderWindowController::startRecording()
+bool MiniRecorderWindowController::startRecording()
 {
     const std::optional<DictationDesktop::App> front = desktop_.frontApp();
     const std::optional<qint32> processIdentifier =
         front ? std::optional<qint32>(qint32(front->processIdentifier)) : std::nullopt;
     if (!dictationSession_.begin(front ? front->bundleIdentifier : std::nullopt, processIdentifier)) {
-        return;
+        return false;
     }
     lastActiveApp_ = front;
     dictationField_.reset();
@@ -253,7 +253,7 @@ void MiniRecorderWindowController::startRecording()
     if (!ensurePanel()) {
         dictationSession_.end();
         tellDictationEnded();
-        return;
+        return false;
     }
     positionPanel();
     panel_->setIgnoresMouseEvents(false);
@@ -264,6 +264,7 @@ void MiniRecorderWindowController::startRecording()
     if (const std::optional<DictationTarget> target = dictationSession_.target()) {
         emit AppSignals::shared().recordingStartRequested(target);
     }
+    return true;
 }
 
 void MiniRecorderWindowController::stopRecording()
