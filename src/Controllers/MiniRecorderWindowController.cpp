@@ -31,6 +31,8 @@ namespace {
 const char* const noPermissionWarning = "Accessibility is disabled. Copied transcription; auto-paste is unavailable.";
 const char* const targetNotRestoredWarning = "Could not restore the dictation target. Text remains on the clipboard.";
 const char* const pasteNotDoneWarning = "Target focus changed before auto-paste. Text remains on the clipboard.";
+const char* const notAskedWarning = "The target app did not ask for the dictation after the paste keys.";
+const char* const keysNotSentWarning = "The paste keys could not be sent. Text remains on the clipboard.";
 const char* const fieldNotFocusedWarning =
     "The field dictation started in could not get focus again. Text remains on the clipboard.";
 
@@ -416,16 +418,29 @@ QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(QString text,
     }
     const std::optional<QString>& target = dictationSession_.targetApplicationBundleIdentifier();
     const std::optional<DictationDesktop::App> front = desktop_.frontApp();
-    const bool pasted =
-        target && front && front->bundleIdentifier == target && desktop_.paste(text, isForTerminal(record));
-    if (!pasted) {
+    if (!target || !front || front->bundleIdentifier != target) {
         reportUnfollowed(pasteNotDoneWarning);
-    } else if (record && processIdentifier) {
-        desktop_.follow(*record, *processIdentifier);
-    } else {
-        reportUnfollowed(nullptr);
+        finishCommit(refinementFallbackMessage, false);
+        co_return;
     }
-    finishCommit(refinementFallbackMessage, pasted);
+    const PasteOutcome outcome = co_await desktop_.paste(text, isForTerminal(record));
+    if (!self) {
+        co_return;
+    }
+    switch (outcome) {
+    case PasteOutcome::pasted:
+        if (record && processIdentifier) {
+            desktop_.follow(*record, *processIdentifier);
+        } else {
+            reportUnfollowed(nullptr);
+        }
+        finishCommit(refinementFallbackMessage, true);
+        co_return;
+    case PasteOutcome::clipboardTaken: reportUnfollowed(pasteNotDoneWarning); break;
+    case PasteOutcome::notAsked: reportUnfollowed(notAskedWarning); break;
+    case PasteOutcome::keysNotPosted: reportUnfollowed(keysNotSentWarning); break;
+    }
+    finishCommit(refinementFallbackMessage, false);
 }
 
 QCoro::Task<bool> MiniRecorderWindowController::focusCapturedTargetApplication()

@@ -22,9 +22,11 @@ const QString noPermission =
     QStringLiteral("Accessibility is disabled. Copied transcription; auto-paste is unavailable.");
 const QString targetNotRestored =
     QStringLiteral("Could not restore the dictation target. Text remains on the clipboard.");
-const QString pasteNotDone = QStringLiteral("Target focus changed before auto-paste. Text remains on the clipboard.");
 const QString fieldNotFocused =
     QStringLiteral("The field dictation started in could not get focus again. Text remains on the clipboard.");
+const QString pasteNotDone = QStringLiteral("Target focus changed before auto-paste. Text remains on the clipboard.");
+const QString notAsked = QStringLiteral("The target app did not ask for the dictation after the paste keys.");
+const QString keysNotSent = QStringLiteral("The paste keys could not be sent. Text remains on the clipboard.");
 
 // The controller over a fake desktop, its pill on the offscreen screen.
 class DictationCommitTest : public testing::Test {
@@ -94,7 +96,7 @@ struct Route {
     WritingInsertionResult insertion = WritingInsertionResult::inserted;
     bool appComesBack = true;
     bool fieldComesBack = true;
-    bool pasteWorks = true;
+    PasteOutcome pasteOutcome = PasteOutcome::pasted;
     bool hasRecord = true;
     QStringList expectedCalls;
     bool pasted = false;
@@ -165,9 +167,17 @@ const std::vector<Route> routes {
      .expectedCalls = {"copy:Hello there.", "activate", "unfollowed"},
      .warning = &targetNotRestored},
     {.name = "paste keys not sent",
-     .pasteWorks = false,
+     .pasteOutcome = PasteOutcome::keysNotPosted,
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
+     .warning = &keysNotSent},
+    {.name = "another app held the clipboard as the target pasted",
+     .pasteOutcome = PasteOutcome::clipboardTaken,
      .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
      .warning = &pasteNotDone},
+    {.name = "the target never asked for the text",
+     .pasteOutcome = PasteOutcome::notAsked,
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
+     .warning = &notAsked},
 };
 }
 
@@ -177,7 +187,7 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
         SCOPED_TRACE(route.name);
         fake.setFront(FakeDictationDesktop::editorApp());
         fake.isTrusted = route.trusted;
-        fake.pasteWorks = route.pasteWorks;
+        fake.pasteOutcome = route.pasteOutcome;
         fake.field = route.fieldCaptured
             ? std::make_shared<FakeDictationDesktop::Field>(fake, FakeDictationDesktop::editorProcess)
             : nullptr;
