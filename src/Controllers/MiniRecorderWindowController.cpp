@@ -31,6 +31,8 @@ namespace {
 const char* const noPermissionWarning = "Accessibility is disabled. Copied transcription; auto-paste is unavailable.";
 const char* const targetNotRestoredWarning = "Could not restore the dictation target. Text remains on the clipboard.";
 const char* const pasteNotDoneWarning = "Target focus changed before auto-paste. Text remains on the clipboard.";
+const char* const clipboardTakenWarning =
+    "Another app took the clipboard before the target app pasted the dictation. The text is in History.";
 const char* const notAskedWarning = "The target app did not ask for the dictation after the paste keys.";
 const char* const keysNotSentWarning = "The paste keys could not be sent. Text remains on the clipboard.";
 const char* const fieldNotFocusedWarning =
@@ -436,7 +438,12 @@ QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(QString text,
         }
         finishCommit(refinementFallbackMessage, true);
         co_return;
-    case PasteOutcome::clipboardTaken: reportUnfollowed(pasteNotDoneWarning); break;
+    case PasteOutcome::clipboardTaken:
+        // The target pasted another app's text, if anything: the user must know the dictation
+        // did not go in, and where it is.
+        reportUnfollowed(clipboardTakenWarning);
+        finishCommit(refinementFallbackMessage, false, QString::fromUtf8(clipboardTakenNotice));
+        co_return;
     case PasteOutcome::notAsked: reportUnfollowed(notAskedWarning); break;
     case PasteOutcome::keysNotPosted: reportUnfollowed(keysNotSentWarning); break;
     }
@@ -473,18 +480,20 @@ QCoro::Task<bool> MiniRecorderWindowController::focusCapturedTargetApplication()
 }
 
 void MiniRecorderWindowController::finishCommit(const std::optional<QString>& refinementFallbackMessage,
-                                                bool rawTranscriptWasPasted)
+                                                bool rawTranscriptWasPasted,
+                                                const std::optional<QString>& unpastedNotice)
 {
-    if (!refinementFallbackMessage || !panel_) {
+    if ((!refinementFallbackMessage && !unpastedNotice) || !panel_) {
         returnToIdle();
         return;
     }
+    const QString outcome = unpastedNotice ? *unpastedNotice
+        : rawTranscriptWasPasted           ? QStringLiteral("Raw transcript pasted.")
+                                           : QStringLiteral("Raw transcript copied to the clipboard.");
     panel_->setIgnoresMouseEvents(true);
     panel_->orderFrontRegardless();
     emit AppSignals::shared().recordingRefinementFallback(
-        *refinementFallbackMessage + QLatin1Char(' ')
-        + (rawTranscriptWasPasted ? QStringLiteral("Raw transcript pasted.")
-                                  : QStringLiteral("Raw transcript copied to the clipboard.")));
+        refinementFallbackMessage ? *refinementFallbackMessage + QLatin1Char(' ') + outcome : outcome);
     // The session stays active until the notice ends, so no new dictation starts under it.
     refinementFallbackEndTask_.start();
 }

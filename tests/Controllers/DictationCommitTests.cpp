@@ -24,9 +24,12 @@ const QString targetNotRestored =
     QStringLiteral("Could not restore the dictation target. Text remains on the clipboard.");
 const QString fieldNotFocused =
     QStringLiteral("The field dictation started in could not get focus again. Text remains on the clipboard.");
-const QString pasteNotDone = QStringLiteral("Target focus changed before auto-paste. Text remains on the clipboard.");
+const QString clipboardTaken = QStringLiteral(
+    "Another app took the clipboard before the target app pasted the dictation. The text is in History.");
 const QString notAsked = QStringLiteral("The target app did not ask for the dictation after the paste keys.");
 const QString keysNotSent = QStringLiteral("The paste keys could not be sent. Text remains on the clipboard.");
+const QString clipboardTakenNotice =
+    QStringLiteral("Another app took the clipboard before Tarvik could paste. Your dictation is in History.");
 
 // The controller over a fake desktop, its pill on the offscreen screen.
 class DictationCommitTest : public testing::Test {
@@ -101,6 +104,9 @@ struct Route {
     QStringList expectedCalls;
     bool pasted = false;
     const QString* warning = nullptr;
+    // What the notice says after the fallback when the text did not go in, where it is not the
+    // clipboard's.
+    const QString* unpastedNotice = nullptr;
 };
 
 // Every route: exactly one of follow or unfollowed, and one finish showing whether the text went in.
@@ -173,7 +179,8 @@ const std::vector<Route> routes {
     {.name = "another app held the clipboard as the target pasted",
      .pasteOutcome = PasteOutcome::clipboardTaken,
      .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
-     .warning = &pasteNotDone},
+     .warning = &clipboardTaken,
+     .unpastedNotice = &clipboardTakenNotice},
     {.name = "the target never asked for the text",
      .pasteOutcome = PasteOutcome::notAsked,
      .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
@@ -218,9 +225,10 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
                   route.expectedCalls.join(QLatin1Char(' ')).toStdString());
         ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }, 5000));
         EXPECT_EQ(notices.at(0).at(0).toString(),
-                  fallback
-                      + (route.pasted ? QStringLiteral(" Raw transcript pasted.")
-                                      : QStringLiteral(" Raw transcript copied to the clipboard.")));
+                  fallback + QLatin1Char(' ')
+                      + (route.unpastedNotice ? *route.unpastedNotice
+                             : route.pasted   ? QStringLiteral("Raw transcript pasted.")
+                                              : QStringLiteral("Raw transcript copied to the clipboard.")));
         EXPECT_TRUE(controller->dictationSession().isActive()) << "held while the notice shows";
         if (route.warning) {
             EXPECT_TRUE(log.contains(QStringLiteral("⚠️ ") + *route.warning));
@@ -232,6 +240,22 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
         controller->pill()->onCancel()();
         fake.log(QStringLiteral("---"));
     }
+}
+
+TEST_F(DictationCommitTest, ADictationAnotherAppsClipboardKeptOutIsShownAsNotPastedWithoutARewriteNotice)
+{
+    fake.pasteOutcome = PasteOutcome::clipboardTaken;
+    controller->startRecording();
+    QSignalSpy notices(&AppSignals::shared(), &AppSignals::recordingRefinementFallback);
+    QSignalSpy noticeEnds(&AppSignals::shared(), &AppSignals::recordingRefinementFallbackEnded);
+
+    commit(std::nullopt, record());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }, 5000));
+    EXPECT_EQ(notices.at(0).at(0).toString(), clipboardTakenNotice);
+    EXPECT_TRUE(controller->dictationSession().isActive()) << "held while the notice shows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeEnds.count() == 1; }, 5000));
+    EXPECT_FALSE(controller->dictationSession().isActive());
 }
 
 TEST_F(DictationCommitTest, StartTellsTheServicesOnceAndAsksThePillToRecordTheTarget)
