@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Services/Fields/WritingInsertionResult.h"
+#include "Services/PasteOutcome.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class DictationKnowledgeIntake;
 class StyleCheckScheduling;
@@ -43,9 +45,9 @@ struct DictationDesktop {
     std::function<bool()> isTrusted;
     std::function<void(bool force)> requestAccessibilityPermission;
     std::function<void(const QString& text)> copy;
-    // Puts the text on the clipboard again and posts the paste keys; false, with nothing posted,
-    // when it cannot be held there.
-    std::function<bool(const QString& text, bool forTerminal)> paste;
+    // Puts the text on the clipboard again, posts the paste keys and waits to learn whether the
+    // app in front asked for the text.
+    std::function<QCoro::Task<PasteOutcome>(QString text, bool forTerminal)> paste;
     // Off the main thread: nothing when the focus is no text field Tarvik may write to.
     std::function<FieldPointer(qint64 processIdentifier)> captureField;
     // Off the main thread: asks the window manager to bring the app's window forward; the window

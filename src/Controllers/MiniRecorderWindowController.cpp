@@ -31,6 +31,10 @@ namespace {
 const char* const noPermissionWarning = "Accessibility is disabled. Copied transcription; auto-paste is unavailable.";
 const char* const targetNotRestoredWarning = "Could not restore the dictation target. Text remains on the clipboard.";
 const char* const pasteNotDoneWarning = "Target focus changed before auto-paste. Text remains on the clipboard.";
+const char* const clipboardTakenWarning =
+    "Another app took the clipboard before the target app pasted the dictation. The text is in History.";
+const char* const notAskedWarning = "The target app did not ask for the dictation after the paste keys.";
+const char* const keysNotSentWarning = "The paste keys could not be sent. Text remains on the clipboard.";
 const char* const fieldNotFocusedWarning =
     "The field dictation started in could not get focus again. Text remains on the clipboard.";
 
@@ -225,13 +229,13 @@ void MiniRecorderWindowController::showLanguageChangeFeedback()
     languageFeedbackEndTask_.start();
 }
 
-void MiniRecorderWindowController::startRecording()
+bool MiniRecorderWindowController::startRecording()
 {
     const std::optional<DictationDesktop::App> front = desktop_.frontApp();
     const std::optional<qint32> processIdentifier =
         front ? std::optional<qint32>(qint32(front->processIdentifier)) : std::nullopt;
     if (!dictationSession_.begin(front ? front->bundleIdentifier : std::nullopt, processIdentifier)) {
-        return;
+        return false;
     }
     lastActiveApp_ = front;
     dictationField_.reset();
@@ -253,7 +257,7 @@ void MiniRecorderWindowController::startRecording()
     if (!ensurePanel()) {
         dictationSession_.end();
         tellDictationEnded();
-        return;
+        return false;
     }
     positionPanel();
     panel_->setIgnoresMouseEvents(false);
@@ -264,6 +268,7 @@ void MiniRecorderWindowController::startRecording()
     if (const std::optional<DictationTarget> target = dictationSession_.target()) {
         emit AppSignals::shared().recordingStartRequested(target);
     }
+    return true;
 }
 
 void MiniRecorderWindowController::stopRecording()
@@ -415,16 +420,34 @@ QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(QString text,
     }
     const std::optional<QString>& target = dictationSession_.targetApplicationBundleIdentifier();
     const std::optional<DictationDesktop::App> front = desktop_.frontApp();
-    const bool pasted =
-        target && front && front->bundleIdentifier == target && desktop_.paste(text, isForTerminal(record));
-    if (!pasted) {
+    if (!target || !front || front->bundleIdentifier != target) {
         reportUnfollowed(pasteNotDoneWarning);
-    } else if (record && processIdentifier) {
-        desktop_.follow(*record, *processIdentifier);
-    } else {
-        reportUnfollowed(nullptr);
+        finishCommit(refinementFallbackMessage, false);
+        co_return;
     }
-    finishCommit(refinementFallbackMessage, pasted);
+    const PasteOutcome outcome = co_await desktop_.paste(text, isForTerminal(record));
+    if (!self) {
+        co_return;
+    }
+    switch (outcome) {
+    case PasteOutcome::pasted:
+        if (record && processIdentifier) {
+            desktop_.follow(*record, *processIdentifier);
+        } else {
+            reportUnfollowed(nullptr);
+        }
+        finishCommit(refinementFallbackMessage, true);
+        co_return;
+    case PasteOutcome::clipboardTaken:
+        // The target pasted another app's text, if anything: the user must know the dictation
+        // did not go in, and where it is.
+        reportUnfollowed(clipboardTakenWarning);
+        finishCommit(refinementFallbackMessage, false, QString::fromUtf8(clipboardTakenNotice));
+        co_return;
+    case PasteOutcome::notAsked: reportUnfollowed(notAskedWarning); break;
+    case PasteOutcome::keysNotPosted: reportUnfollowed(keysNotSentWarning); break;
+    }
+    finishCommit(refinementFallbackMessage, false);
 }
 
 QCoro::Task<bool> MiniRecorderWindowController::focusCapturedTargetApplication()
@@ -457,18 +480,20 @@ QCoro::Task<bool> MiniRecorderWindowController::focusCapturedTargetApplication()
 }
 
 void MiniRecorderWindowController::finishCommit(const std::optional<QString>& refinementFallbackMessage,
-                                                bool rawTranscriptWasPasted)
+                                                bool rawTranscriptWasPasted,
+                                                const std::optional<QString>& unpastedNotice)
 {
-    if (!refinementFallbackMessage || !panel_) {
+    if ((!refinementFallbackMessage && !unpastedNotice) || !panel_) {
         returnToIdle();
         return;
     }
+    const QString outcome = unpastedNotice ? *unpastedNotice
+        : rawTranscriptWasPasted           ? QStringLiteral("Raw transcript pasted.")
+                                           : QStringLiteral("Raw transcript copied to the clipboard.");
     panel_->setIgnoresMouseEvents(true);
     panel_->orderFrontRegardless();
     emit AppSignals::shared().recordingRefinementFallback(
-        *refinementFallbackMessage + QLatin1Char(' ')
-        + (rawTranscriptWasPasted ? QStringLiteral("Raw transcript pasted.")
-                                  : QStringLiteral("Raw transcript copied to the clipboard.")));
+        refinementFallbackMessage ? *refinementFallbackMessage + QLatin1Char(' ') + outcome : outcome);
     // The session stays active until the notice ends, so no new dictation starts under it.
     refinementFallbackEndTask_.start();
 }

@@ -38,6 +38,9 @@ public:
     static constexpr const char* alwaysShowIdlePillKey = "alwaysShowRecorderPill";
     static constexpr int languageFeedbackMilliseconds = 1200;
     static constexpr int refinementFallbackMilliseconds = 3000;
+    // Shown in the pill when another app held the clipboard as the target app pasted.
+    static constexpr const char* clipboardTakenNotice =
+        "Another app took the clipboard before Tarvik could paste. Your dictation is in History.";
     static constexpr int targetChecks = 12;
     static constexpr int targetCheckMilliseconds = 100;
 
@@ -49,8 +52,9 @@ public:
                                  DictationDesktop desktop = DictationDesktop::standard(), QObject* parent = nullptr);
     ~MiniRecorderWindowController() override;
 
-    // Begins a dictation for the app in front; does nothing while one is in progress.
-    void startRecording();
+    // Begins a dictation for the app in front; does nothing while one is in progress. Whether a
+    // dictation began.
+    bool startRecording();
     void stopRecording();
     void cancelRecording();
 
@@ -100,7 +104,10 @@ private:
     // still the active one, else after asking for that window and checking up to `targetChecks`
     // times, `targetCheckMilliseconds` apart.
     QCoro::Task<bool> focusCapturedTargetApplication();
-    void finishCommit(const std::optional<QString>& refinementFallbackMessage, bool rawTranscriptWasPasted);
+    // Shows the rewrite's fallback notice, or the notice of a dictation that could not be
+    // pasted, for a while before returning to idle; without either it returns to idle at once.
+    void finishCommit(const std::optional<QString>& refinementFallbackMessage, bool rawTranscriptWasPasted,
+                      const std::optional<QString>& unpastedNotice = std::nullopt);
     void reportUnfollowed(const char* warning);
 
     DefaultsStore& defaults_;

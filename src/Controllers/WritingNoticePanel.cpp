@@ -90,7 +90,7 @@ void WritingNoticePanel::present(const QString& card, std::unique_ptr<QObject> v
 
 void WritingNoticePanel::handleRawInput(const RawInputEvent& event)
 {
-    const bool isKey = event.kind == RawInputEvent::Kind::keyPress && !event.isModifier;
+    const bool isKey = event.kind == RawInputEvent::Kind::keyPress && !event.isModifier && !event.hasNoSymbol;
     // Buttons 1 to 3; the wheel's 4 to 7 are no click. A click on the notice's own buttons acts.
     const bool isClick = event.kind == RawInputEvent::Kind::buttonPress && event.detail >= 1 && event.detail <= 3
         && QGuiApplication::topLevelAt(QCursor::pos()) == nullptr;

@@ -6,6 +6,7 @@
 #include "Platform/X11/ApplicationEventTime.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/SelectionOwnership.h"
+#include "Platform/X11/SelectionRequestWatch.h"
 #include "Platform/X11/XTestKeyboard.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/AppLogger.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <qcoro/qcorosignal.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace {
@@ -96,18 +98,39 @@ bool ClipboardService::paste(bool forTerminal)
     return postKeystroke(keystroke);
 }
 
-bool ClipboardService::paste(const QString& text, bool forTerminal)
+bool ClipboardService::holdForKeystroke(const QString& text, PasteKeystroke keystroke)
 {
-    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
-    const bool holdsText = holdOnClipboard(text, QClipboard::Clipboard)
+    return holdOnClipboard(text, QClipboard::Clipboard)
         && (keystroke != PasteKeystroke::shiftInsert || !QGuiApplication::clipboard()->supportsSelection()
             || holdOnClipboard(text, QClipboard::Selection));
-    if (!holdsText) {
-        AppLogger::error(QStringLiteral("Another app took the clipboard; auto-paste was not posted"), std::nullopt,
-                         AppLogger::transcription());
-        return false;
+}
+
+QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal)
+{
+    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
+    if (!holdForKeystroke(text, keystroke)) {
+        co_return PasteOutcome::clipboardTaken;
     }
-    return postKeystroke(keystroke);
+    QList<SelectionRequestWatch::Selection> selections {SelectionRequestWatch::Selection::clipboard};
+    if (keystroke == PasteKeystroke::shiftInsert && QGuiApplication::clipboard()->supportsSelection()) {
+        selections.append(SelectionRequestWatch::Selection::primary);
+    }
+    // Made before the keys, so that no request for the text can come before it watches.
+    SelectionRequestWatch watch(selections);
+    if (!postKeystroke(keystroke)) {
+        co_return PasteOutcome::keysNotPosted;
+    }
+    // A window of Tarvik's own reads the clipboard inside the app, and nothing can be asked.
+    if (!watch.isWatching() || QGuiApplication::focusWindow() != nullptr) {
+        co_return PasteOutcome::pasted;
+    }
+    if (!watch.isDecided()) {
+        co_await qCoro(&watch, &SelectionRequestWatch::decided, pasteAnswerBound);
+    }
+    if (watch.wasServed()) {
+        co_return PasteOutcome::pasted;
+    }
+    co_return watch.wasTaken() ? PasteOutcome::clipboardTaken : PasteOutcome::notAsked;
 }
 
 bool ClipboardService::postKeystroke(PasteKeystroke keystroke)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Services/PasteOutcome.h"
+
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class DefaultsStore;
 class XTestKeyboard;
@@ -48,9 +52,12 @@ public:
     bool paste(bool forTerminal);
     // The same for a text that was copied a while ago, when another app may have taken the
     // clipboard since: the text is put on the clipboard (and the primary selection) again right
-    // before the keys, and nothing is posted unless Tarvik holds it there, so the focused app
-    // never pastes another app's text.
-    bool paste(const QString& text, bool forTerminal);
+    // before the keys, and nothing is posted unless Tarvik holds it there. Then it waits, up to
+    // `pasteAnswerBound`, for the focused app to ask Tarvik for the text: another app may take
+    // the clipboard again between the keys and that request, and the focused app then pastes
+    // that app's text instead.
+    QCoro::Task<PasteOutcome> paste(QString text, bool forTerminal);
+    static constexpr std::chrono::milliseconds pasteAnswerBound {3000};
     static PasteKeystroke pasteKeystroke(bool forTerminal, const std::optional<QString>& frontApp);
 
     bool isAccessibilityTrusted() const;
@@ -61,6 +68,9 @@ public:
 
 private:
     bool postKeystroke(PasteKeystroke keystroke);
+    // Puts the text on the clipboard, and on the primary selection too for a keystroke that
+    // pastes from there; whether Tarvik holds it everywhere the keys may read it.
+    static bool holdForKeystroke(const QString& text, PasteKeystroke keystroke);
 
     DefaultsStore& defaults_;
     FrontAppLookup frontApp_;

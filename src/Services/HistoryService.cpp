@@ -3,6 +3,7 @@
 #include "Constants/AppSignals.h"
 #include "Models/HistoryItemList.h"
 #include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsFileFormat.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/TextMetrics.h"
 #include "Utilities/TranscriptCleanup.h"
@@ -53,7 +54,7 @@ QString HistoryService::defaultDirectory()
 
 void HistoryService::loadHistory()
 {
-    const auto data = defaults_.dataValue(key(saveKey));
+    const auto data = storedBytes(saveKey);
     if (!data) {
         return;
     }
@@ -88,6 +89,17 @@ void HistoryService::loadHistory()
     migrateStatsIfNeeded(items_);
 }
 
+std::optional<QByteArray> HistoryService::storedBytes(const char* name) const
+{
+    const QVariant stored = defaults_.value(key(name));
+    if (!stored.isValid()) {
+        return std::nullopt;
+    }
+    // Another version may store the list under another type; what it stored is then read, and
+    // fails to read as a list, in the form it has in the file.
+    return stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : DefaultsFileFormat::storedForm(stored);
+}
+
 void HistoryService::saveHistory()
 {
     if (const auto data = HistoryItemList::write(items_)) {
@@ -98,8 +110,11 @@ void HistoryService::saveHistory()
 void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray& data)
 {
     QVariantList copies = defaults_.value(key(unreadableKey)).toList();
-    const bool allCopies = std::all_of(copies.cbegin(), copies.cend(),
-                                       [](const QVariant& copy) { return copy.typeId() == QMetaType::QByteArray; });
+    // A copy another version stored in a form this one cannot read is still a copy.
+    const bool allCopies = std::all_of(copies.cbegin(), copies.cend(), [](const QVariant& copy) {
+        return copy.typeId() == QMetaType::QByteArray
+            || copy.metaType() == QMetaType::fromType<DefaultsFileFormat::UnreadableValue>();
+    });
     if (!allCopies) {
         copies.clear();
     }
@@ -114,9 +129,13 @@ void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray&
 }
 
 // The copies outlive the value they were taken from (the next save drops the entries that did not
-// read), so their recordings are spared at every start while the copies are kept.
+// read), so their recordings are spared at every start while the copies are kept. A settings file
+// set aside whole may hold a history naming any recording, so nothing is swept while it is kept.
 void HistoryService::noteUnreadableRecordings()
 {
+    if (defaults_.hasSetAsideFile()) {
+        sweepsOrphans_ = false;
+    }
     for (const QVariant& copy : defaults_.value(key(unreadableItemsKey)).toList()) {
         const auto reading = HistoryItemList::read(copy.toByteArray());
         if (!reading) {

@@ -120,6 +120,9 @@ signals:
     void retentionChanged();
 
 private:
+    // The data value stored under the key; a value of another type comes in its stored form,
+    // which reads as no list. None when nothing is stored.
+    std::optional<QByteArray> storedBytes(const char* name) const;
     void loadHistory();
     void saveHistory();
     void loadStats();

@@ -8,8 +8,7 @@
 
 void HistoryService::loadStats()
 {
-    const QString storedKey = QString::fromLatin1(statsSaveKey);
-    const auto data = defaults_.dataValue(storedKey);
+    const auto data = storedBytes(statsSaveKey);
     if (!data) {
         return;
     }

@@ -15,6 +15,9 @@ struct RawInputEvent {
     // The key is in the keyboard's modifier map (Shift, Control, Alt, Super, AltGr, Caps Lock,
     // Num Lock); false for buttons and motion.
     bool isModifier = false;
+    // The keymap gives the key no symbol in any layout, so it types nothing: the key Tarvik taps
+    // while a modifier dictation key is down is such a key. False for buttons and motion.
+    bool hasNoSymbol = false;
     // The core modifier state (Shift 0x1, Lock 0x2, Control 0x4, Mod1 0x8 … Mod5 0x80) of the
     // modifier keys held when a key was pressed or released, the key itself not counted; 0 for
     // buttons and motion.

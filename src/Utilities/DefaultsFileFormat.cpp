@@ -15,6 +15,11 @@ using nlohmann::json;
 
 json encodeValue(const QVariant& value);
 
+bool isUnreadable(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<UnreadableValue>();
+}
+
 json encodeList(const QVariantList& list)
 {
     json array = json::array();
@@ -35,6 +40,9 @@ json encodeMap(const QVariantMap& map)
 
 json encodeValue(const QVariant& value)
 {
+    if (isUnreadable(value)) {
+        return Json::parse(value.value<UnreadableValue>().json).value_or(json());
+    }
     switch (value.typeId()) {
     case QMetaType::Bool: return {{"bool", value.toBool()}};
     case QMetaType::Int:
@@ -61,13 +69,19 @@ json encodeValue(const QVariant& value)
 
 std::optional<QVariant> decodeValue(const json& tagged);
 
+QVariant decodeOrKeep(const json& tagged)
+{
+    if (auto value = decodeValue(tagged)) {
+        return *value;
+    }
+    return QVariant::fromValue(UnreadableValue {Json::dump(tagged)});
+}
+
 QVariantList decodeList(const json& array)
 {
     QVariantList list;
     for (const auto& element : array) {
-        if (auto value = decodeValue(element)) {
-            list.append(*value);
-        }
+        list.append(decodeOrKeep(element));
     }
     return list;
 }
@@ -76,9 +90,7 @@ QVariantMap decodeMap(const json& object)
 {
     QVariantMap map;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (auto value = decodeValue(it.value())) {
-            map.insert(QString::fromStdString(it.key()), *value);
-        }
+        map.insert(QString::fromStdString(it.key()), decodeOrKeep(it.value()));
     }
     return map;
 }
@@ -145,7 +157,15 @@ bool writeSettings(QIODevice& device, const QSettings::SettingsMap& map)
 
 QVariant normalized(const QVariant& value)
 {
+    if (isUnreadable(value)) {
+        return value;
+    }
     return decodeValue(encodeValue(value)).value_or(QVariant());
+}
+
+QByteArray storedForm(const QVariant& value)
+{
+    return Json::dump(encodeValue(value));
 }
 
 QByteArray encode(const QVariantMap& values)

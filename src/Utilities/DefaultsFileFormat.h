@@ -10,9 +10,22 @@
 // value reads back as the same type it was stored with.
 namespace DefaultsFileFormat {
 
+// A value this version cannot read (a tag or payload another version may write), held as the
+// tagged JSON it was read from and written back unchanged, so that no write drops it. It reads
+// as no value of any type.
+struct UnreadableValue {
+    QByteArray json;
+
+    bool operator==(const UnreadableValue&) const = default;
+};
+
 QByteArray encode(const QVariantMap& values);
-// Nothing when the bytes are not such a document; values that cannot be read are left out.
+// Nothing when the bytes are not such a document; values that cannot be read are kept as
+// `UnreadableValue`.
 std::optional<QVariantMap> decode(const QByteArray& bytes);
+
+// The tagged JSON a value is stored as, for keeping a value aside that its reader cannot use.
+QByteArray storedForm(const QVariant& value);
 
 // The value as it reads back from the file: integers become 64-bit, lists and maps hold
 // normalised values, types the file cannot keep become text.
@@ -22,3 +35,5 @@ QVariant normalized(const QVariant& value);
 QSettings::Format settingsFormat();
 
 }
+
+Q_DECLARE_METATYPE(DefaultsFileFormat::UnreadableValue)

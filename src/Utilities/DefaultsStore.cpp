@@ -38,11 +38,14 @@ bool sameValue(const QVariant& a, const QVariant& b)
 DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent)
     : QObject(parent)
 {
+    // The file holds every transcript: an earlier install's folder and file are tightened now,
+    // not only at the next write.
     try {
-        PrivateJSONFile::makeFolders(QFileInfo(filePath).absolutePath());
+        PrivateJSONFile::makePrivateFolder(QFileInfo(filePath).absolutePath());
     } catch (const PrivateJSONFile::WriteError& error) {
         AppLogger::warning(QString::fromStdString(error.what()), AppLogger::category("Settings"));
     }
+    PrivateJSONFile::makePrivate(filePath);
     setAsideIfUnreadable(filePath);
     settings_ = std::make_unique<QSettings>(filePath, DefaultsFileFormat::settingsFormat());
     settings_->setFallbacksEnabled(false);
@@ -75,6 +78,11 @@ QString DefaultsStore::standardFilePath()
 QString DefaultsStore::filePath() const
 {
     return settings_->fileName();
+}
+
+bool DefaultsStore::hasSetAsideFile() const
+{
+    return PrivateJSONFile::hasQuarantinedCopy(filePath());
 }
 
 QVariant DefaultsStore::value(const QString& key) const

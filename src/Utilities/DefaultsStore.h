@@ -25,6 +25,9 @@ public:
     static QString standardFilePath();
 
     QString filePath() const;
+    // Whether a copy of the file that could not be read lies set aside beside it, from this run
+    // or an earlier one: values stored there, such as the history, are not in this store.
+    bool hasSetAsideFile() const;
 
     // The stored value, else the registered default, else an invalid QVariant.
     QVariant value(const QString& key) const;

@@ -26,6 +26,11 @@ QString systemError()
     throw WriteError(message.toStdString());
 }
 
+// The name a file is set aside under, with the seconds given as text (or a wildcard).
+QString setAsideName(const QFileInfo& file, const QString& seconds)
+{
+    return QStringLiteral("%1.unreadable-%2.json").arg(file.completeBaseName(), seconds);
+}
 }
 
 void makeFolders(const QString& folder)
@@ -48,6 +53,20 @@ void makeFolders(const QString& folder)
             fail(QStringLiteral("Could not set the permissions of %1: %2").arg(path, systemError()));
         }
     }
+}
+
+void makePrivateFolder(const QString& folder)
+{
+    makeFolders(folder);
+    const QByteArray native = QFile::encodeName(folder);
+    if (::chmod(native.constData(), folderMode) != 0) {
+        fail(QStringLiteral("Could not set the permissions of %1: %2").arg(folder, systemError()));
+    }
+}
+
+void makePrivate(const QString& path)
+{
+    ::chmod(QFile::encodeName(path).constData(), fileMode);
 }
 
 Loaded<Json::json> loadDocument(const QString& path, int supportedVersion)
@@ -110,12 +129,21 @@ QString quarantinePath(const QString& path, const QDateTime& now)
 {
     const QFileInfo info(path);
     const qint64 seconds = now.toMSecsSinceEpoch() / 1000;
-    return info.dir().filePath(QStringLiteral("%1.unreadable-%2.json").arg(info.completeBaseName()).arg(seconds));
+    return info.dir().filePath(setAsideName(info, QString::number(seconds)));
+}
+
+bool hasQuarantinedCopy(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.dir().entryList({setAsideName(info, QStringLiteral("*"))}, QDir::Files).isEmpty();
 }
 
 void quarantine(const QString& path, const QDateTime& now)
 {
-    QFile::rename(path, quarantinePath(path, now));
+    const QString setAside = quarantinePath(path, now);
+    if (QFile::rename(path, setAside)) {
+        makePrivate(setAside);
+    }
 }
 
 }

@@ -78,6 +78,11 @@ std::optional<QByteArray> encode(const T& value)
 // Creates each missing folder on the way with 0700; folders that exist keep their permissions.
 // Throws WriteError.
 void makeFolders(const QString& folder);
+// The same, and the folder itself is left at 0700 even when it was there already, as an earlier
+// install may have left it. Throws WriteError.
+void makePrivateFolder(const QString& folder);
+// Leaves a file that exists at 0600, silently; nothing when it is missing or cannot be changed.
+void makePrivate(const QString& path);
 
 // Creates missing folders (0700), replaces the file atomically and leaves it at 0600.
 // Backup exclusion has no counterpart on Linux and is accepted for the callers' sake.
@@ -86,7 +91,11 @@ void write(const QByteArray& bytes, const QString& path, bool excludedFromBackup
 // "name.json" becomes "name.unreadable-<whole seconds since 1970>.json" in the same folder.
 QString quarantinePath(const QString& path, const QDateTime& now);
 
-// Moves a file that did not decode aside; a failed move leaves it where it is, silently.
+// Whether a copy of the file moved aside by `quarantine` lies in its folder.
+bool hasQuarantinedCopy(const QString& path);
+
+// Moves a file that did not decode aside, readable by the user only (it holds what the file held);
+// a failed move leaves it where it is, silently.
 void quarantine(const QString& path, const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 }

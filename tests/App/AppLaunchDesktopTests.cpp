@@ -1,10 +1,13 @@
 #include "Constants/BuildConfig.h"
 #include "Models/AppTheme.h"
+#include "Models/HistoryItemList.h"
 #include "Models/HotkeyOption.h"
 #include "Platform/X11/X11ClientWindows.h"
 #include "Platform/X11/X11Properties.h"
 #include "Platform/X11/X11WindowCapture.h"
 #include "Platform/X11/XcbHandles.h"
+#include "Services/Backup/PreferencesBackup.h"
+#include "Services/HistoryService.h"
 #include "Services/ModelDownloadService.h"
 #include "Support/DesktopEntryExec.h"
 #include "Support/FakeInput.h"
@@ -492,4 +495,53 @@ TEST_F(AppLaunchDesktopTest, ActivatingAStatusNotifierIconOpensThePopoverByThePo
     expectOpenRaisesTheMainWindow(*popover);
     stopProcess(running);
 }
+}
+
+TEST_F(AppLaunchDesktopTest, ACutSettingsFileLeavesEveryRecordingInPlace)
+{
+    const QString dataFolder = AppEnvironment::dataDirectory(environment.value(QStringLiteral("XDG_DATA_HOME")),
+                                                             QString::fromLatin1(BuildConfig::appIdentifier));
+    const QString settingsPath =
+        environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/Tarvik/defaults.json");
+    const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+    std::vector<HistoryItem> items;
+    for (int index = 0; index < 2; ++index) {
+        const QString recording = dataFolder + QStringLiteral("/Recordings/recording-%1.wav").arg(index);
+        QDir().mkpath(QFileInfo(recording).absolutePath());
+        QFile file(recording);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("RIFF");
+        ASSERT_TRUE(file.setFileTime(yesterday, QFileDevice::FileModificationTime));
+        HistoryItem item;
+        item.id = QUuid::createUuid();
+        item.date = yesterday;
+        item.transcript = QStringLiteral("Dictated yesterday.");
+        item.audioFileURL = QUrl::fromLocalFile(recording);
+        items.push_back(item);
+    }
+    {
+        DefaultsStore settings(settingsPath);
+        settings.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+        settings.setValue(QString::fromLatin1(HistoryService::saveKey), HistoryItemList::write(items).value());
+        // The recovery copy brings the finished setup back, so no guide fetches a model from elsewhere.
+        PreferencesBackup(settings, dataFolder + QStringLiteral("/Settings/preferences.json")).checkpoint(true);
+        settings.synchronize();
+    }
+    QFile settingsFile(settingsPath);
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(settingsFile.resize(settingsFile.size() - 15));
+    settingsFile.close();
+    const auto recordings = [&] { return QDir(dataFolder + QStringLiteral("/Recordings")).entryList(QDir::Files); };
+    ASSERT_EQ(recordings().size(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QFileInfo(settingsPath).dir().entryList({QStringLiteral("defaults.unreadable-*.json")}).size() == 1;
+        },
+        startMilliseconds))
+        << "the cut file was not set aside";
+    // The sweep, when there is one, runs in the background right after the history is loaded.
+    QTest::qWait(3000);
+    EXPECT_EQ(recordings().size(), 2);
 }

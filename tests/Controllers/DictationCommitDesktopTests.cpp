@@ -158,3 +158,28 @@ TEST_F(DictationCommitDesktopTest, PasteKeysLandWhenTheFirstLayoutIsNotLatin)
     EXPECT_EQ(commitDictation(QStringLiteral("Cyrillic.")), QStringLiteral("followed %1").arg(window->processId()));
     EXPECT_EQ(awaitText(*line, QStringLiteral("Latin.Cyrillic.")), QStringLiteral("Latin.Cyrillic."));
 }
+
+TEST_F(DictationCommitDesktopTest, ADictationIsReportedPastedOnlyWhenTheTargetGotItFromTarvik)
+{
+    const FieldPointer line = focusedField(QStringLiteral("Plain field"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(becomesFront(window->processId()));
+    // The target app itself takes the clipboard back every tenth of a second, so that it pastes
+    // its own text whenever it read the clipboard after taking it.
+    ASSERT_TRUE(window->command(QStringLiteral("keepcopying ") + otherContent));
+    const auto stopCopying = qScopeGuard([&] { window->command(QStringLiteral("keepcopying")); });
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE(round);
+        const QString dictation = QStringLiteral("Dictation %1 ✓").arg(round);
+        ASSERT_TRUE(window->command(QStringLiteral("text line ")));
+        ASSERT_EQ(startDictation(), window->processId());
+        const QString outcome = commitDictation(dictation);
+        if (outcome == QStringLiteral("followed %1").arg(window->processId())) {
+            EXPECT_EQ(awaitText(*line, dictation), dictation);
+        } else {
+            EXPECT_EQ(outcome, QStringLiteral("unfollowed"));
+            QTest::qWait(500);
+            EXPECT_NE(client.value(line->element()).value_or(QString()), dictation) << "pasted, yet not reported so";
+        }
+    }
+}

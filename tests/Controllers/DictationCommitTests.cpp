@@ -22,9 +22,14 @@ const QString noPermission =
     QStringLiteral("Accessibility is disabled. Copied transcription; auto-paste is unavailable.");
 const QString targetNotRestored =
     QStringLiteral("Could not restore the dictation target. Text remains on the clipboard.");
-const QString pasteNotDone = QStringLiteral("Target focus changed before auto-paste. Text remains on the clipboard.");
 const QString fieldNotFocused =
     QStringLiteral("The field dictation started in could not get focus again. Text remains on the clipboard.");
+const QString clipboardTaken = QStringLiteral(
+    "Another app took the clipboard before the target app pasted the dictation. The text is in History.");
+const QString notAsked = QStringLiteral("The target app did not ask for the dictation after the paste keys.");
+const QString keysNotSent = QStringLiteral("The paste keys could not be sent. Text remains on the clipboard.");
+const QString clipboardTakenNotice =
+    QStringLiteral("Another app took the clipboard before Tarvik could paste. Your dictation is in History.");
 
 // The controller over a fake desktop, its pill on the offscreen screen.
 class DictationCommitTest : public testing::Test {
@@ -94,11 +99,14 @@ struct Route {
     WritingInsertionResult insertion = WritingInsertionResult::inserted;
     bool appComesBack = true;
     bool fieldComesBack = true;
-    bool pasteWorks = true;
+    PasteOutcome pasteOutcome = PasteOutcome::pasted;
     bool hasRecord = true;
     QStringList expectedCalls;
     bool pasted = false;
     const QString* warning = nullptr;
+    // What the notice says after the fallback when the text did not go in, where it is not the
+    // clipboard's.
+    const QString* unpastedNotice = nullptr;
 };
 
 // Every route: exactly one of follow or unfollowed, and one finish showing whether the text went in.
@@ -165,9 +173,18 @@ const std::vector<Route> routes {
      .expectedCalls = {"copy:Hello there.", "activate", "unfollowed"},
      .warning = &targetNotRestored},
     {.name = "paste keys not sent",
-     .pasteWorks = false,
+     .pasteOutcome = PasteOutcome::keysNotPosted,
      .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
-     .warning = &pasteNotDone},
+     .warning = &keysNotSent},
+    {.name = "another app held the clipboard as the target pasted",
+     .pasteOutcome = PasteOutcome::clipboardTaken,
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
+     .warning = &clipboardTaken,
+     .unpastedNotice = &clipboardTakenNotice},
+    {.name = "the target never asked for the text",
+     .pasteOutcome = PasteOutcome::notAsked,
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
+     .warning = &notAsked},
 };
 }
 
@@ -177,7 +194,7 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
         SCOPED_TRACE(route.name);
         fake.setFront(FakeDictationDesktop::editorApp());
         fake.isTrusted = route.trusted;
-        fake.pasteWorks = route.pasteWorks;
+        fake.pasteOutcome = route.pasteOutcome;
         fake.field = route.fieldCaptured
             ? std::make_shared<FakeDictationDesktop::Field>(fake, FakeDictationDesktop::editorProcess)
             : nullptr;
@@ -208,9 +225,10 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
                   route.expectedCalls.join(QLatin1Char(' ')).toStdString());
         ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }, 5000));
         EXPECT_EQ(notices.at(0).at(0).toString(),
-                  fallback
-                      + (route.pasted ? QStringLiteral(" Raw transcript pasted.")
-                                      : QStringLiteral(" Raw transcript copied to the clipboard.")));
+                  fallback + QLatin1Char(' ')
+                      + (route.unpastedNotice ? *route.unpastedNotice
+                             : route.pasted   ? QStringLiteral("Raw transcript pasted.")
+                                              : QStringLiteral("Raw transcript copied to the clipboard.")));
         EXPECT_TRUE(controller->dictationSession().isActive()) << "held while the notice shows";
         if (route.warning) {
             EXPECT_TRUE(log.contains(QStringLiteral("⚠️ ") + *route.warning));
@@ -222,6 +240,22 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
         controller->pill()->onCancel()();
         fake.log(QStringLiteral("---"));
     }
+}
+
+TEST_F(DictationCommitTest, ADictationAnotherAppsClipboardKeptOutIsShownAsNotPastedWithoutARewriteNotice)
+{
+    fake.pasteOutcome = PasteOutcome::clipboardTaken;
+    controller->startRecording();
+    QSignalSpy notices(&AppSignals::shared(), &AppSignals::recordingRefinementFallback);
+    QSignalSpy noticeEnds(&AppSignals::shared(), &AppSignals::recordingRefinementFallbackEnded);
+
+    commit(std::nullopt, record());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }, 5000));
+    EXPECT_EQ(notices.at(0).at(0).toString(), clipboardTakenNotice);
+    EXPECT_TRUE(controller->dictationSession().isActive()) << "held while the notice shows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeEnds.count() == 1; }, 5000));
+    EXPECT_FALSE(controller->dictationSession().isActive());
 }
 
 TEST_F(DictationCommitTest, StartTellsTheServicesOnceAndAsksThePillToRecordTheTarget)

@@ -88,7 +88,7 @@ public:
     static DictationDesktop::App browserApp() { return {5151, browser, 9}; }
 
     bool isTrusted = true;
-    bool pasteWorks = true;
+    PasteOutcome pasteOutcome = PasteOutcome::pasted;
     // What activating the target puts in front; none leaves the front app as it is.
     std::optional<DictationDesktop::App> frontAfterActivation = editorApp();
     std::shared_ptr<Field> field = std::make_shared<Field>(*this, editorProcess);
@@ -109,9 +109,9 @@ public:
             log(force ? QStringLiteral("ask:force") : QStringLiteral("ask"));
         };
         desktop.copy = [this](const QString& text) { log(QStringLiteral("copy:") + text); };
-        desktop.paste = [this](const QString& text, bool forTerminal) {
+        desktop.paste = [this](QString text, bool forTerminal) -> QCoro::Task<PasteOutcome> {
             log((forTerminal ? QStringLiteral("paste:terminal:") : QStringLiteral("paste:")) + text);
-            return pasteWorks;
+            co_return pasteOutcome;
         };
         desktop.captureField = [this](qint64 processIdentifier) -> DictationDesktop::FieldPointer {
             return field && field->processIdentifier() == processIdentifier ? field : nullptr;

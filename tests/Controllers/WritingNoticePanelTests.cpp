@@ -18,12 +18,13 @@ class FakeRawInput : public RawInputSource {
 public:
     std::optional<std::uint32_t> keycodeForKeyName(const QString&) const override { return std::nullopt; }
 
-    void send(RawInputEvent::Kind kind, std::uint32_t detail, bool isModifier = false)
+    void send(RawInputEvent::Kind kind, std::uint32_t detail, bool isModifier = false, bool hasNoSymbol = false)
     {
         RawInputEvent event;
         event.kind = kind;
         event.detail = detail;
         event.isModifier = isModifier;
+        event.hasNoSymbol = hasNoSymbol;
         emit rawInput(event);
     }
 };
@@ -53,12 +54,14 @@ TEST_F(WritingNoticePanelTest, AnActionableNoticeIsCentredUnderTheRectangle340Wi
     EXPECT_FALSE(window->ignoresMouseEvents());
 }
 
-TEST_F(WritingNoticePanelTest, AKeyOrAClickElsewhereClosesTheNoticeButAModifierOrTheWheelDoesNot)
+TEST_F(WritingNoticePanelTest, AKeyOrAClickElsewhereClosesTheNoticeButAModifierAKeyWithoutSymbolOrTheWheelDoesNot)
 {
     panel.show(NoDraft {NoDraftReason(NoDraftReason::Case::noField), std::nullopt, QRectF(100, 100, 2, 18)});
     ASSERT_TRUE(panel.isShown());
     EXPECT_TRUE(panel.window()->ignoresMouseEvents());
     raw.send(RawInputEvent::Kind::keyPress, 50, true);
+    // The key Tarvik taps while a modifier dictation key is down.
+    raw.send(RawInputEvent::Kind::keyPress, 255, false, true);
     raw.send(RawInputEvent::Kind::buttonPress, 4);
     raw.send(RawInputEvent::Kind::buttonPress, 5);
     EXPECT_TRUE(panel.isShown());

@@ -10,6 +10,8 @@
 //   fullscreen                    show the window full-screen
 //   font PIXELS                   show the fields' text in DejaVu Sans of that pixel size
 //   copy TEXT                     put TEXT on the clipboard, owned by this window's process
+//   keepcopying TEXT              put TEXT on the clipboard again every 100 ms, as some clipboard
+//                                 tools do; without TEXT, stop
 //   clipboard                     say "clipboard TEXT", the text the clipboard holds now
 //   close                         close and destroy the window, keeping the process
 //   altmenu                       add a menu bar that a lone Alt tap focuses, as browsers do
@@ -140,6 +142,7 @@ int main(int argc, char** argv)
         editor->setTextCursor(cursor);
     };
 
+    QTimer copying;
     QSocketNotifier input(0, QSocketNotifier::Read);
     readCommands(input, [&](const QString& command) {
         const QStringList words = command.split(QLatin1Char(' '));
@@ -161,6 +164,14 @@ int main(int argc, char** argv)
             QApplication::setFont(font);
         } else if (words.first() == QLatin1String("copy")) {
             QApplication::clipboard()->setText(command.section(QLatin1Char(' '), 1));
+        } else if (words.first() == QLatin1String("keepcopying")) {
+            const QString text = command.section(QLatin1Char(' '), 1);
+            copying.disconnect();
+            copying.stop();
+            if (!text.isEmpty()) {
+                QObject::connect(&copying, &QTimer::timeout, [text] { QApplication::clipboard()->setText(text); });
+                copying.start(100);
+            }
         } else if (words.first() == QLatin1String("clipboard")) {
             say((QStringLiteral("clipboard ") + QApplication::clipboard()->text()).toUtf8().constData());
         } else if (words.first() == QLatin1String("name") && target) {

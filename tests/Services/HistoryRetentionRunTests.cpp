@@ -233,6 +233,59 @@ TEST_F(HistoryServiceTest, AHistoryThatDoesNotReadSweepsNoRecording)
     EXPECT_TRUE(exists(recording)) << "while the unreadable value is kept aside";
 }
 
+TEST_F(HistoryServiceTest, ASettingsFileSetAsideSweepsNoRecordingAtThisStartOrTheNext)
+{
+    const std::vector<HistoryItem> items = storeItemsWithRecordings({1, 1});
+    defaults.synchronize();
+    const QByteArray intact = folder.readFile("defaults.json");
+    folder.writeFile("Cut/defaults.json", intact.left(intact.size() - 15));
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        DefaultsStore cut(folder.filePath("Cut/defaults.json"));
+        HistoryService history(cut, folder.path(), [this] { return now; });
+        waitForFileJobs();
+        EXPECT_TRUE(history.items().empty());
+        for (const HistoryItem& item : items) {
+            EXPECT_TRUE(exists(*item.audioFileURL));
+        }
+        ASSERT_TRUE(history.addItem("a later dictation", 1, std::nullopt));
+    }
+}
+
+TEST_F(HistoryServiceTest, AHistoryStoredInAFormThisVersionCannotReadIsKeptAsideAndSweepsNoRecording)
+{
+    const std::vector<HistoryItem> items = storeItemsWithRecordings({1, 1});
+    defaults.synchronize();
+    const Json::json intact = Json::parse(folder.readFile("defaults.json")).value();
+    const Json::json payload = intact["history_items"]["bytes"];
+    // As another version might store the list: under a tag, or with a payload, this one does not read.
+    int round = 0;
+    for (const Json::json& stored :
+         {Json::json {{"compressedBytes", payload}}, Json::json {{"bytes", Json::json::array({payload})}}}) {
+        SCOPED_TRACE(Json::dump(stored).toStdString());
+        Json::json later = intact;
+        later["history_items"] = stored;
+        const QString relativePath = QStringLiteral("Later-%1/defaults.json").arg(++round);
+        folder.writeFile(relativePath, Json::dump(later));
+        const QString path = folder.filePath(relativePath);
+
+        for (int start = 1; start <= 2; ++start) {
+            DefaultsStore store(path);
+            HistoryService history(store, folder.path(), [this] { return now; });
+            waitForFileJobs();
+            for (const HistoryItem& item : items) {
+                EXPECT_TRUE(exists(*item.audioFileURL)) << "start " << start;
+            }
+            ASSERT_TRUE(history.addItem("a later dictation", 1, std::nullopt));
+        }
+        const DefaultsStore written(path);
+        const QVariantList copies = written.value(HistoryService::unreadableItemsKey).toList();
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(Json::parse(copies.first().toByteArray()), stored) << "the list this version cannot read is kept";
+    }
+}
+
 TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedUnderANewUpperCaseName)
 {
     auto history = makeService();

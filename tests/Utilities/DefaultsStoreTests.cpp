@@ -1,8 +1,10 @@
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsFileFormat.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/Json.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
@@ -120,6 +122,31 @@ TEST(DefaultsStore, UnreadableFileIsSetAsideNotOverwritten)
     EXPECT_EQ(folder.readFile(names.first()), "{ this is not json");
 }
 
+TEST(DefaultsStore, ValuesThisVersionCannotReadAreKeptAndWrittenBackUnchanged)
+{
+    TemporaryFolder folder;
+    // As another version might write them: an unknown tag, a payload of another type, and both
+    // inside an array and a dictionary.
+    const QByteArray earlier = R"({"later": {"zstd": "KLUv"},
+        "number": {"integer": "two"},
+        "list": {"array": [{"integer": 1}, {"set": [2]}]},
+        "map": {"dictionary": {"known": {"bool": true}, "unknown": {"date": 12}}}})";
+    folder.writeFile("defaults.json", earlier);
+    {
+        DefaultsStore store(folder.filePath("defaults.json"));
+        EXPECT_EQ(store.dataValue("later"), std::nullopt);
+        EXPECT_EQ(store.stringValue("later"), std::nullopt);
+        EXPECT_EQ(store.integerValue("number"), 0);
+        store.setValue("fresh", 1);
+    }
+    const Json::json before = Json::parse(earlier).value();
+    const Json::json written = Json::parse(folder.readFile("defaults.json")).value();
+    for (const char* key : {"later", "number", "list", "map"}) {
+        EXPECT_EQ(written[key], before[key]) << key;
+    }
+    EXPECT_EQ(written["fresh"], (Json::json {{"integer", 1}}));
+}
+
 TEST(DefaultsStore, TheFileAndItsFolderAreTheUsersOnlyWhateverTheUmask)
 {
     TemporaryFolder folder;
@@ -135,6 +162,23 @@ TEST(DefaultsStore, TheFileAndItsFolderAreTheUsersOnlyWhateverTheUmask)
     EXPECT_EQ(posixMode(folder.filePath("Tarvik")), 0700u);
     EXPECT_EQ(posixMode(folder.filePath("Tarvik/defaults.json")), 0600u);
     EXPECT_EQ(posixMode(folder.filePath("Earlier/defaults.json")), 0600u) << "tightened at its next write";
+}
+
+TEST(DefaultsStore, AnEarlierInstallsFolderAndFilesBecomeTheUsersOnlyAtOnce)
+{
+    TemporaryFolder folder;
+    folder.writeFile("Readable/defaults.json", "{}");
+    folder.writeFile("Unreadable/defaults.json", "{\"history_items\": {\"bytes\": \"W3");
+    for (const QString name : {QStringLiteral("Readable"), QStringLiteral("Unreadable")}) {
+        SCOPED_TRACE(name.toStdString());
+        ::chmod(QFile::encodeName(folder.filePath(name)).constData(), 0755);
+        ::chmod(QFile::encodeName(folder.filePath(name + "/defaults.json")).constData(), 0644);
+        const DefaultsStore store(folder.filePath(name + "/defaults.json"));
+        EXPECT_EQ(posixMode(folder.filePath(name)), 0700u);
+        const QStringList files = QDir(folder.filePath(name)).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(posixMode(folder.filePath(name + "/" + files.first())), 0600u) << files.first().toStdString();
+    }
 }
 
 TEST(DefaultsStore, ChangeMadeJustBeforeQuittingIsInTheFile)

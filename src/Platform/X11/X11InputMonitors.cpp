@@ -112,7 +112,9 @@ void X11InputMonitors::handle(const RawInputEvent& event)
 {
     switch (event.kind) {
     case RawInputEvent::Kind::keyPress:
-        if (!event.isModifier && !SwallowedKeys::shared().notePress(event.detail, event.modifiers, event.serverTime)
+        // A key without a symbol is no typing: the dictation key's own inert tap among them.
+        if (!event.isModifier && !event.hasNoSymbol
+            && !SwallowedKeys::shared().notePress(event.detail, event.modifiers, event.serverTime)
             && !isTypedIntoTarvik(event.stamp)) {
             handlers_.key();
         }

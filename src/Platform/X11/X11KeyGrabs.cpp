@@ -85,11 +85,27 @@ void ungrab(const Target& target, const SwallowedKeys::Combination& combination)
 
 std::uint32_t keycode(xkb_keymap* keymap, std::uint32_t keysym)
 {
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); ++code) {
-        const xkb_keysym_t* symbols = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols);
-        if (count > 0 && symbols[0] == keysym) {
-            return code;
+    // A grab holds a keycode in whatever layout is in effect, so the key may come from any of
+    // them: with a Cyrillic first layout a letter shortcut's key is found in the Latin second.
+    // Earlier layouts and lower levels first, so the usual key wins where there are several.
+    for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts(keymap); ++layout) {
+        for (xkb_level_index_t level = 0;; ++level) {
+            bool anyKeyHasLevel = false;
+            for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); ++code) {
+                if (layout >= xkb_keymap_num_layouts_for_key(keymap, code)
+                    || level >= xkb_keymap_num_levels_for_key(keymap, code, layout)) {
+                    continue;
+                }
+                anyKeyHasLevel = true;
+                const xkb_keysym_t* symbols = nullptr;
+                const int count = xkb_keymap_key_get_syms_by_level(keymap, code, layout, level, &symbols);
+                if (count > 0 && symbols[0] == keysym) {
+                    return code;
+                }
+            }
+            if (!anyKeyHasLevel) {
+                break;
+            }
         }
     }
     return 0;

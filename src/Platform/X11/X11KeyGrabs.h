@@ -46,7 +46,8 @@ std::optional<QString> connect(XcbConnection& connection, Display& display);
 bool grab(const Target& target, const SwallowedKeys::Combination& combination, bool synchronous);
 void ungrab(const Target& target, const SwallowedKeys::Combination& combination);
 
-// The key that gives the keysym without modifiers in the first layout; 0 for none.
+// The key that gives the keysym in any layout and at any level, the first layout's keys without
+// modifiers first; 0 for none.
 std::uint32_t keycode(xkb_keymap* keymap, std::uint32_t keysym);
 
 }

@@ -211,10 +211,11 @@ void X11RawInputReader::readEvents()
     }
 }
 
-void X11RawInputReader::noteModifiers(RawInputEvent& input)
+void X11RawInputReader::describeKey(RawInputEvent& input)
 {
     const std::lock_guard lock(keyboardMapsMutex_);
     input.isModifier = modifierKeycodes_.contains(input.detail);
+    input.hasNoSymbol = keymap_ && xkb_keymap_num_layouts_for_key(keymap_.get(), input.detail) == 0;
     for (const std::uint32_t held : std::as_const(heldModifierKeycodes_)) {
         if (held != input.detail) {
             input.modifiers |= modifierKeycodes_.value(held);
@@ -250,7 +251,7 @@ void X11RawInputReader::handleEvent(const xcb_generic_event_t* event)
     input.serverTime = raw->time;
     input.detail = input.kind == RawInputEvent::Kind::motion ? 0 : raw->detail;
     if (input.isKey()) {
-        noteModifiers(input);
+        describeKey(input);
     }
     // Dropped with the reader: its destructor joins this thread before the object goes away.
     MainThread::post([this, input] { emit rawInput(input); }, this);

@@ -44,7 +44,7 @@ private:
     void reloadKeyboardMaps();
     void readEvents();
     void handleEvent(const xcb_generic_event_t* event);
-    void noteModifiers(RawInputEvent& input);
+    void describeKey(RawInputEvent& input);
 
     XcbConnection connection_;
     XkbContext xkbContext_;

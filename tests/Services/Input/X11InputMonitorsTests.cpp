@@ -1,5 +1,7 @@
 #include "Platform/X11/X11InputMonitors.h"
 
+#include "Platform/X11/XTestKeyboard.h"
+
 #include "Services/Input/SwallowedKeys.h"
 #include "Support/InputActivityDesktopFixture.h"
 #include "Support/KeyGrab.h"
@@ -62,6 +64,17 @@ TEST_F(InputActivityDesktopTest, ModifiersAloneAndTypingInTarvikCountNothing)
     ASSERT_TRUE(revisionBecomes(2)) << activity.currentRevision();
     QTest::qWait(200);
     EXPECT_EQ(activity.currentRevision(), 2u);
+}
+
+TEST_F(InputActivityDesktopTest, TheKeyTarvikTapsUnderAModifierDictationKeyCountsNothing)
+{
+    XTestKeyboard keyboard;
+    ASSERT_NE(keyboard.tapInertKey(), 0) << "the keymap has no key without a symbol";
+    // A counted key behind it shows it was seen and passed over.
+    input.tap("AC01");
+    ASSERT_TRUE(revisionBecomes(1));
+    QTest::qWait(200);
+    EXPECT_EQ(activity.currentRevision(), 1u);
 }
 
 TEST_F(InputActivityDesktopTest, AGrabbedKeyCountsOnlyWhenItsOwnerPassesItOn)
