@@ -46,6 +46,7 @@
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/WorkerThread.h"
 #include "Views/AppNavigator.h"
 #include "Views/FirstModelRedirect.h"
 #include "Views/MainWindow.h"
@@ -65,6 +66,23 @@ namespace {
 
 // The first style-learning check waits until launching has long settled.
 constexpr double launchStyleCheckSeconds = 120;
+// A dictation's transcription ends within seconds; a long file's may take minutes, which a
+// logout does not wait for.
+constexpr std::chrono::seconds speechWorkDeadline {5};
+
+// Speech work still running as the process ends would be deep in a library that the end
+// unloads under it. When it does not end in time, the process leaves without its static
+// destructors: the stores are on disk by now.
+void leaveUnlessSpeechWorkEnds()
+{
+    if (WorkerThread::finish(speechWorkDeadline)) {
+        return;
+    }
+    AppLogger::warning(QStringLiteral("A transcription did not end in time; quitting without it"),
+                       AppLogger::transcription());
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
 }
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -108,9 +126,17 @@ QuitSequence::Steps AppDelegate::quitSteps()
         [] { KnowledgeStore::shared().flush(); },
         [] { SuggestionTally::shared().flush(); },
         [] { X11RawInputReader::shared().stop(); },
+        // The shared recorder, made at launch, goes after the application object, which an open
+        // microphone needs.
+        [this] {
+            if (miniRecorderController_) {
+                AudioRecordingService::shared().closeCapture();
+            }
+        },
         [] { AppEnvironment::defaults().synchronize(); },
-        // Last, so that the tools had the steps above to obey SIGTERM.
+        // After the steps above, so that the tools had them to obey SIGTERM.
         [] { AgentHarnessProcessRunner::shared().killRemaining(); },
+        [] { leaveUnlessSpeechWorkEnds(); },
     };
     return steps;
 }

@@ -59,7 +59,7 @@ private:
     // The tray shows a pencil while a suggestion is being asked for.
     static QIcon trayIconFor(bool isDrafting);
     void showUpdateWindow();
-    static QuitSequence::Steps quitSteps();
+    QuitSequence::Steps quitSteps();
 
     std::unique_ptr<QuitSequence> quitSequence_;
     QuitSignalNotifier quitSignals_;

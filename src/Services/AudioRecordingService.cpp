@@ -410,6 +410,15 @@ void AudioRecordingService::stopSessionIfIdle()
     });
 }
 
+void AudioRecordingService::closeCapture()
+{
+    // On the queue, behind any start already asked for.
+    audioQueue_.sync([this] {
+        capture_.isOpenAhead = false;
+        backend_->stopCapture();
+    });
+}
+
 void AudioRecordingService::setIsRecording(bool isRecording)
 {
     if (isRecording_ != isRecording) {

@@ -65,6 +65,10 @@ public:
     // stored as the user's choice, none leaves the stored choice as it was.
     void setSelectedDeviceId(const std::optional<QString>& uniqueId);
     void stopSessionIfIdle();
+    // For quitting, while the application object still exists, which the capture needs: closes
+    // the microphone whatever holds it open, a recording or a capture opened ahead, and returns
+    // once it is closed.
+    void closeCapture();
 
     bool isRecording() const override { return isRecording_; }
     float audioLevel() const { return audioLevel_; }

@@ -31,13 +31,14 @@ Reader openArchive(const QString& path)
     return reader;
 }
 
-// Whether a relative path stays inside its root once "." and ".." are applied in order.
-bool staysInside(const QStringList& components)
+// Whether a relative path stays inside its root, or below its first `floor` components, once
+// "." and ".." are applied in order.
+bool staysInside(const QStringList& components, int floor = 0)
 {
     int depth = 0;
     for (const QString& component : components) {
         if (component == QLatin1String("..")) {
-            if (--depth < 0) {
+            if (--depth < floor) {
                 return false;
             }
         } else if (!component.isEmpty() && component != QLatin1String(".")) {
@@ -99,8 +100,12 @@ public:
             }
             links_.insert(components.join(QLatin1Char('/')));
             // The target is read from the link's own folder, a real one: its name passes through no link.
+            // A link inside the top folder stays inside that folder, which becomes the app, since
+            // the folder the archive was unpacked into is the install's parent after the exchange.
             const QStringList steps = target.split(QLatin1Char('/'));
-            return climbsBeforeDescending(steps) && staysInside(components.mid(0, components.size() - 1) + steps);
+            const int floor = components.size() > 1 ? 1 : 0;
+            return climbsBeforeDescending(steps)
+                && staysInside(components.mid(0, components.size() - 1) + steps, floor);
         }
         default: return false;
         }

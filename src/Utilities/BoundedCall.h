@@ -13,31 +13,33 @@
 // Runs a call on a queue of its own and waits for it no longer than a given time, so a slow
 // platform query cannot hold up its caller. While a call runs, even one whose caller gave up
 // waiting, further runs return nothing at once: at most one call per object ever executes.
+// Nor does a late call hold up the object's end: it is left to finish by itself, so the body
+// must not use anything that may go before it ends.
 template <typename T>
 class BoundedCall {
 public:
     explicit BoundedCall(std::string label)
-        : queue_(std::move(label))
+        : queue_(std::move(label), SerialQueue::Ending::leavesRunningTask)
     {
     }
 
     std::optional<T> run(double seconds, std::function<T()> body)
     {
         {
-            std::lock_guard lock(mutex_);
-            if (isRunning_) {
+            std::lock_guard lock(state_->mutex);
+            if (state_->isRunning) {
                 return std::nullopt;
             }
-            isRunning_ = true;
+            state_->isRunning = true;
         }
 
         // Shared by the caller and the call; whichever finishes last frees it.
         auto answer = std::make_shared<Answer>();
-        queue_.async([this, answer, body = std::move(body)] {
+        queue_.async([state = state_, answer, body = std::move(body)] {
             T result = body();
             {
-                std::lock_guard lock(mutex_);
-                isRunning_ = false;
+                std::lock_guard lock(state->mutex);
+                state->isRunning = false;
             }
             answer->set(std::move(result));
         });
@@ -72,8 +74,12 @@ private:
         std::optional<T> value_;
     };
 
-    std::mutex mutex_;
-    bool isRunning_ = false;
-    // Declared last so it is destroyed first: its worker finishes before the state it touches goes.
+    // Shared with the call, which may outlive this object.
+    struct State {
+        std::mutex mutex;
+        bool isRunning = false;
+    };
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     SerialQueue queue_;
 };

@@ -3,9 +3,12 @@
 #include <future>
 #include <pthread.h>
 
-SerialQueue::SerialQueue(std::string label)
+SerialQueue::SerialQueue(std::string label, Ending ending)
     : label_(std::move(label))
-    , worker_([this] { runLoop(); })
+    , ending_(ending)
+    , work_(std::make_shared<Work>())
+    , worker_([work = work_] { work->runLoop(); })
+    , workerId_(worker_.get_id())
 {
     // Thread names are limited to 15 characters; the end of a reverse-DNS label says the most.
     const std::string name = label_.size() > 15 ? label_.substr(label_.size() - 15) : label_;
@@ -14,21 +17,29 @@ SerialQueue::SerialQueue(std::string label)
 
 SerialQueue::~SerialQueue()
 {
+    std::deque<std::function<void()>> dropped;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(work_->mutex);
+        work_->stopping = true;
+        if (ending_ == Ending::leavesRunningTask) {
+            dropped.swap(work_->tasks);
+        }
     }
-    wake_.notify_one();
-    worker_.join();
+    work_->wake.notify_one();
+    if (ending_ == Ending::leavesRunningTask) {
+        worker_.detach();
+    } else {
+        worker_.join();
+    }
 }
 
 void SerialQueue::async(std::function<void()> task)
 {
     {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        std::lock_guard lock(work_->mutex);
+        work_->tasks.push_back(std::move(task));
     }
-    wake_.notify_one();
+    work_->wake.notify_one();
 }
 
 std::shared_ptr<SerialQueue::Delayed> SerialQueue::asyncAfter(std::chrono::steady_clock::duration delay,
@@ -36,10 +47,10 @@ std::shared_ptr<SerialQueue::Delayed> SerialQueue::asyncAfter(std::chrono::stead
 {
     auto token = std::make_shared<Delayed>();
     {
-        std::lock_guard lock(mutex_);
-        delayed_.emplace(std::chrono::steady_clock::now() + delay, std::pair {token, std::move(task)});
+        std::lock_guard lock(work_->mutex);
+        work_->delayed.emplace(std::chrono::steady_clock::now() + delay, std::pair {token, std::move(task)});
     }
-    wake_.notify_one();
+    work_->wake.notify_one();
     return token;
 }
 
@@ -65,61 +76,61 @@ void SerialQueue::sync(const std::function<void()>& task)
 void SerialQueue::discardPending()
 {
     std::deque<std::function<void()>> tasks;
-    decltype(delayed_) delayed;
+    decltype(Work::delayed) delayed;
     {
-        std::lock_guard lock(mutex_);
-        tasks.swap(tasks_);
-        delayed.swap(delayed_);
+        std::lock_guard lock(work_->mutex);
+        tasks.swap(work_->tasks);
+        delayed.swap(work_->delayed);
     }
     // Destroyed outside the lock: a dropped task may own things whose end takes time.
 }
 
 bool SerialQueue::isCurrent() const
 {
-    return std::this_thread::get_id() == worker_.get_id();
+    return std::this_thread::get_id() == workerId_;
 }
 
-void SerialQueue::runLoop()
+void SerialQueue::Work::runLoop()
 {
     for (;;) {
         std::function<void()> task;
         {
-            std::unique_lock lock(mutex_);
+            std::unique_lock lock(mutex);
             for (;;) {
                 // Timers are given up when the queue ends; tasks already submitted still run.
-                if (!stopping_) {
+                if (!stopping) {
                     queueDueTimers(std::chrono::steady_clock::now());
                 }
-                if (!tasks_.empty() || stopping_) {
+                if (!tasks.empty() || stopping) {
                     break;
                 }
-                if (delayed_.empty()) {
-                    wake_.wait(lock);
+                if (delayed.empty()) {
+                    wake.wait(lock);
                 } else {
                     // A copy: the timer may be dropped while the worker waits for it.
-                    const std::chrono::steady_clock::time_point due = delayed_.begin()->first;
-                    wake_.wait_until(lock, due);
+                    const std::chrono::steady_clock::time_point due = delayed.begin()->first;
+                    wake.wait_until(lock, due);
                 }
             }
-            if (tasks_.empty()) {
+            if (tasks.empty()) {
                 return;
             }
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            task = std::move(tasks.front());
+            tasks.pop_front();
         }
         task();
     }
 }
 
-void SerialQueue::queueDueTimers(std::chrono::steady_clock::time_point now)
+void SerialQueue::Work::queueDueTimers(std::chrono::steady_clock::time_point now)
 {
-    while (!delayed_.empty() && delayed_.begin()->first <= now) {
-        auto [token, due] = std::move(delayed_.begin()->second);
-        delayed_.erase(delayed_.begin());
+    while (!delayed.empty() && delayed.begin()->first <= now) {
+        auto [token, due] = std::move(delayed.begin()->second);
+        delayed.erase(delayed.begin());
         if (token->isCancelled()) {
             continue;
         }
-        tasks_.push_back([token = std::move(token), due = std::move(due)] {
+        tasks.push_back([token = std::move(token), due = std::move(due)] {
             if (!token->isCancelled()) {
                 due();
             }

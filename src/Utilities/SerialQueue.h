@@ -14,7 +14,17 @@
 // A named queue that runs its tasks one after another, in order, on a worker thread of its own.
 class SerialQueue {
 public:
-    explicit SerialQueue(std::string label);
+    // What the queue's end does with the work it still has.
+    enum class Ending {
+        // Runs every task submitted before the end and waits for them.
+        runsSubmittedTasks,
+        // Drops the tasks not started and leaves the one under way to finish on the worker by
+        // itself: for calls that may hang in a library, which must not hold up their owner's end
+        // nor the process's. Such a task may outlive everything but what it owns.
+        leavesRunningTask,
+    };
+
+    explicit SerialQueue(std::string label, Ending ending = Ending::runsSubmittedTasks);
     ~SerialQueue();
 
     SerialQueue(const SerialQueue&) = delete;
@@ -53,17 +63,24 @@ public:
     bool isCurrent() const;
 
 private:
-    void runLoop();
-    // Moves the timers that are due behind the tasks already queued.
-    void queueDueTimers(std::chrono::steady_clock::time_point now);
+    // What the worker uses, shared with it so that it can outlive the queue.
+    struct Work {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> tasks;
+        // By the time they are due; equal times keep their order.
+        std::multimap<std::chrono::steady_clock::time_point, std::pair<std::shared_ptr<Delayed>, std::function<void()>>>
+            delayed;
+        bool stopping = false;
+
+        void runLoop();
+        // Moves the timers that are due behind the tasks already queued.
+        void queueDueTimers(std::chrono::steady_clock::time_point now);
+    };
 
     std::string label_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
-    // By the time they are due; equal times keep their order.
-    std::multimap<std::chrono::steady_clock::time_point, std::pair<std::shared_ptr<Delayed>, std::function<void()>>>
-        delayed_;
-    bool stopping_ = false;
+    Ending ending_;
+    std::shared_ptr<Work> work_;
     std::thread worker_;
+    std::thread::id workerId_;
 };

@@ -22,6 +22,12 @@ QThreadPool& pool()
 
 }
 
+bool finish(std::chrono::milliseconds limit)
+{
+    pool().clear();
+    return pool().waitForDone(static_cast<int>(limit.count()));
+}
+
 namespace Detail {
 
 void start(std::function<void()> job)

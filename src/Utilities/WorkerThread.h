@@ -5,6 +5,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -18,6 +19,10 @@
 //
 // The awaiting thread needs an event loop.
 namespace WorkerThread {
+
+// For quitting: drops the work not started and waits up to `limit` for the work under way;
+// whether none is left running.
+bool finish(std::chrono::milliseconds limit);
 
 namespace Detail {
 

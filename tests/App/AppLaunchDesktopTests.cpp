@@ -6,9 +6,11 @@
 #include "Platform/X11/X11Properties.h"
 #include "Platform/X11/X11WindowCapture.h"
 #include "Platform/X11/XcbHandles.h"
+#include "Services/AudioRecordingService.h"
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/HistoryService.h"
 #include "Services/ModelDownloadService.h"
+#include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Support/DesktopEntryExec.h"
 #include "Support/FakeInput.h"
 #include "Support/FakeSettingsPortal.h"
@@ -16,7 +18,9 @@
 #include "Support/HelperProcess.h"
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/PrivateBusService.h"
+#include "Support/PulseAudioPipeMicrophone.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/ToneMicrophone.h"
 #include "Support/WindowManagerProcess.h"
 #include "Theme/Palette.h"
 #include "Utilities/AppEnvironment.h"
@@ -31,6 +35,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
@@ -80,10 +85,11 @@ protected:
     void TearDown() override { stopProcess(running); }
 
     // Started on the test's session bus unless the environment names another, then given here.
-    void startTarvik(QDBusConnection bus = QDBusConnection::sessionBus())
+    void startTarvik(QDBusConnection bus = QDBusConnection::sessionBus(),
+                     QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
     {
         running.setProcessEnvironment(environment);
-        running.setProcessChannelMode(QProcess::ForwardedChannels);
+        running.setProcessChannelMode(channels);
         running.start(QStringLiteral(TARVIK_APP), {});
         ASSERT_TRUE(running.waitForStarted());
         const QString name = QString::fromLatin1(BuildConfig::appIdentifier);
@@ -99,6 +105,36 @@ protected:
                             + QStringLiteral("/Tarvik/defaults.json"));
         store.setValue(key, value);
         store.synchronize();
+    }
+
+    // Tarvik's own data folder in the test's home.
+    QString dataFolder() const
+    {
+        return environment.value(QStringLiteral("XDG_DATA_HOME")) + QLatin1Char('/')
+            + AppEnvironment::dataFolderName(QString::fromLatin1(BuildConfig::appIdentifier));
+    }
+
+    // Dictation as a user has it set up, on the microphone of the given sound server: the chosen
+    // speech model is the micro test model, in a folder as a finished download of the tiny one
+    // leaves it (its manifest, and a sparse file that brings it to the tiny model's size).
+    void setUpDictation(const PulseAudioPipeMicrophone& pulse)
+    {
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + pulse.socketPath());
+        const QString variant = QStringLiteral("openai_whisper-tiny");
+        const QString modelFolder = dataFolder() + QStringLiteral("/models/ggerganov/whisper.cpp/") + variant;
+        ASSERT_TRUE(QDir().mkpath(modelFolder));
+        ASSERT_TRUE(QFile::copy(speechFixturePath(QStringLiteral("whisper/micro-en-f32.bin")),
+                                modelFolder + QStringLiteral("/ggml-tiny.bin")));
+        QFile manifest(modelFolder + QLatin1Char('/') + ModelDownloadService::manifestFileName);
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"({"repository":"ggerganov/whisper.cpp"})");
+        QFile padding(modelFolder + QStringLiteral("/padding"));
+        ASSERT_TRUE(padding.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(padding.resize(40'000'000));
+        storeBeforeLaunch(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+        storeBeforeLaunch(QString::fromLatin1(AudioRecordingService::selectedDeviceKey),
+                          PulseAudioPipeMicrophone::sourceName);
+        storeBeforeLaunch(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), variant);
     }
 
     // Whether the main window draws in the dark palette: its sidebar background, the most of its
@@ -321,6 +357,72 @@ TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATer
     ASSERT_TRUE(running.waitForFinished(startMilliseconds));
     EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(running.exitCode(), 0);
+}
+
+// A logout sends SIGTERM whatever the user is doing. With the dictation key held the microphone
+// is open, and the quit closes it while the application can still do so.
+TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheDictationKeyIsHeldQuitsCleanly)
+{
+    ASSERT_TRUE(input.isAvailable()) << "no XTest on the display";
+    PulseAudioPipeMicrophone pulse;
+    if (pulse.problem()) {
+        GTEST_SKIP() << "no PulseAudio server for the capture: " << pulse.problem()->toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(setUpDictation(pulse));
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+
+    input.key(QStringLiteral("RALT"), true);
+    const auto letGo = qScopeGuard([this] { input.key(QStringLiteral("RALT"), false); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pulse.recordingStreams() > 0; }, startMilliseconds))
+        << "the dictation key never opened the microphone";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !QDir(dataFolder() + QStringLiteral("/Recordings")).entryList({QStringLiteral("*.wav")}).isEmpty();
+        },
+        startMilliseconds))
+        << "no recording began";
+
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(startMilliseconds));
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.exitCode(), 0);
+}
+
+// SIGTERM while a dictation is being transcribed: the process must not end under the worker,
+// which the quit waits for, a while, before it lets the process end.
+TEST_F(AppLaunchDesktopTest, ATerminationSignalDuringATranscriptionQuitsCleanly)
+{
+    ASSERT_TRUE(input.isAvailable()) << "no XTest on the display";
+    PulseAudioPipeMicrophone pulse;
+    if (pulse.problem()) {
+        GTEST_SKIP() << "no PulseAudio server for the capture: " << pulse.problem()->toStdString();
+    }
+    ToneMicrophone microphone(pulse.pipePath());
+    ASSERT_TRUE(microphone.isOpen());
+    microphone.startToneNow();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("no.kelmora.tarvik.*.debug=true"));
+    environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(setUpDictation(pulse));
+    ASSERT_NO_FATAL_FAILURE(startTarvik(QDBusConnection::sessionBus(), QProcess::MergedChannels));
+
+    input.key(QStringLiteral("RALT"), true);
+    QTest::qWait(2000);
+    input.key(QStringLiteral("RALT"), false);
+    QByteArray output;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            output += running.readAll();
+            return output.contains("Transcription started");
+        },
+        startMilliseconds))
+        << "no transcription began:\n"
+        << output.toStdString();
+
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(startMilliseconds));
+    output += running.readAll();
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(running.exitCode(), 0) << output.toStdString();
 }
 
 TEST_F(AppLaunchDesktopTest, AFirstLaunchOpensTheSetupGuideWhichFetchesASpeechModel)

@@ -214,6 +214,13 @@ TEST_F(UpdateInstallationTest, AnyFailureLeavesThisInstallAsItWas)
         {"link out",
          hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable).symlink("Tarvik-99.1/lib", "../../etc")),
          unverified},
+        // The unpack folder lies beside the install: after the exchange it is the install's parent.
+        {"link to the unpack folder",
+         hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable).symlink("Tarvik-99.1/home", "..")), unverified},
+        {"link beside the app folder",
+         hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable)
+                     .symlink("Tarvik-99.1/bin/helper", "../../elsewhere/x")),
+         unverified},
         {"absolute name", hostile(ReleaseArchive::release("Tarvik-99.1", newExecutable).file("/tmp/evil", "x")),
          unverified},
         {"chain of links",

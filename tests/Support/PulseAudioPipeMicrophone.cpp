@@ -68,14 +68,18 @@ bool PulseAudioPipeMicrophone::listenContinuously()
     listener_.start(
         QStringLiteral("pacat"),
         {server, QStringLiteral("--record"), QStringLiteral("--raw"), QStringLiteral("--device=") + sourceName});
-    return listener_.waitForStarted(5000)
-        && QTest::qWaitFor(
-               [&] {
-                   QProcess outputs;
-                   outputs.start(
-                       QStringLiteral("pactl"),
-                       {server, QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
-                   return outputs.waitForFinished(5000) && !outputs.readAllStandardOutput().trimmed().isEmpty();
-               },
-               10000);
+    return listener_.waitForStarted(5000) && QTest::qWaitFor([&] { return recordingStreams() > 0; }, 10000);
+}
+
+int PulseAudioPipeMicrophone::recordingStreams() const
+{
+    QProcess outputs;
+    outputs.start(QStringLiteral("pactl"),
+                  {QStringLiteral("--server=unix:") + socketPath(), QStringLiteral("list"), QStringLiteral("short"),
+                   QStringLiteral("source-outputs")});
+    if (!outputs.waitForFinished(5000)) {
+        return 0;
+    }
+    const QByteArray listing = outputs.readAllStandardOutput().trimmed();
+    return listing.isEmpty() ? 0 : int(listing.count('\n')) + 1;
 }

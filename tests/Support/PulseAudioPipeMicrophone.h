@@ -31,6 +31,8 @@ public:
     // one the pipe is left unread and a recording begins with whatever waited in it. False when
     // the listener never connects.
     bool listenContinuously();
+    // How many recording streams the server has open, this test's listener among them.
+    int recordingStreams() const;
 
 private:
     TemporaryFolder folder_;

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <latch>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -61,4 +63,27 @@ TEST(BoundedCall, ZeroBoundReturnsOnlyAnAnswerThatIsAlreadyThere)
                        }),
               std::nullopt);
     release.count_down();
+}
+
+// A call stuck in a library must not keep its owner, or the quitting app, waiting: the object
+// goes at once and the call finishes later by itself, touching nothing of what went.
+TEST(BoundedCall, ALateCallDoesNotHoldUpTheObjectsEnd)
+{
+    auto call = std::make_unique<BoundedCall<std::shared_ptr<int>>>("no.kelmora.tarvik.test");
+    std::latch release(1);
+    std::promise<void> callEnded;
+    EXPECT_EQ(call->run(0.05,
+                        [&] {
+                            release.wait();
+                            // Its value goes with the call, after the call's last step.
+                            return std::shared_ptr<int>(nullptr, [&callEnded](int*) { callEnded.set_value(); });
+                        }),
+              std::nullopt);
+
+    std::future<void> ending = std::async(std::launch::async, [&call] { call.reset(); });
+    const bool endedWhileTheCallRan = ending.wait_for(10s) == std::future_status::ready;
+    release.count_down();
+    ending.get();
+    EXPECT_TRUE(endedWhileTheCallRan) << "the object waited for its late call";
+    EXPECT_EQ(callEnded.get_future().wait_for(30s), std::future_status::ready);
 }

@@ -3,7 +3,9 @@
 #include "Platform/Speech/AudioLoadError.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -62,21 +64,24 @@ struct SoundFormat {
     }
 };
 
+// One pass over a file's sound, handing it on converted, a frame's worth at a time.
 class SoundDecoder {
 public:
-    explicit SoundDecoder(const std::filesystem::path& path)
+    using Sink = std::function<void(std::span<const float>)>;
+
+    SoundDecoder(const std::filesystem::path& path, Sink sink)
         : path_(path)
+        , sink_(std::move(sink))
     {
     }
     ~SoundDecoder() { av_channel_layout_uninit(&input_.layout); }
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
 
-    std::vector<float> decode()
+    // The number of samples handed on.
+    std::size_t run()
     {
-        if (!format_) {
-            open();
-        }
+        open();
         const Packet packet(av_packet_alloc());
         const Frame frame(av_frame_alloc());
         while (av_read_frame(format_.get(), packet.get()) >= 0) {
@@ -87,25 +92,14 @@ public:
         }
         decodePacket(nullptr, frame.get());
         drainResampler();
-        if (samples_.empty()) {
+        if (handedOn_ == 0) {
             if (lastError_ != 0) {
                 fail(AudioLoadError::Case::decodeFailed,
                      "The sound in " + path_.string() + " could not be decoded: " + describe(lastError_) + ".");
             }
             fail(AudioLoadError::Case::noSound, "The file " + path_.string() + " contains no sound.");
         }
-        return std::move(samples_);
-    }
-
-    // Read from the container when it states one; files that do not (raw streams, some
-    // recordings cut short) are decoded to learn how long their sound lasts.
-    double duration()
-    {
-        open();
-        if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0) {
-            return double(format_->duration) / AV_TIME_BASE;
-        }
-        return double(decode().size()) / speechSampleRate;
+        return handedOn_;
     }
 
 private:
@@ -222,11 +216,14 @@ private:
         if (capacity <= 0) {
             return;
         }
-        const std::size_t start = samples_.size();
-        samples_.resize(start + static_cast<std::size_t>(capacity));
-        auto* output = reinterpret_cast<std::uint8_t*>(samples_.data() + start);
+        // As large as the largest frame, and reused for every one.
+        converted_.resize(std::max(converted_.size(), static_cast<std::size_t>(capacity)));
+        auto* output = reinterpret_cast<std::uint8_t*>(converted_.data());
         const int produced = swr_convert(resampler_.get(), &output, capacity, input, inputCount);
-        samples_.resize(start + static_cast<std::size_t>(std::max(produced, 0)));
+        if (produced > 0) {
+            sink_(std::span<const float>(converted_.data(), static_cast<std::size_t>(produced)));
+            handedOn_ += static_cast<std::size_t>(produced);
+        }
     }
 
     void drainResampler()
@@ -237,25 +234,39 @@ private:
     }
 
     std::filesystem::path path_;
+    Sink sink_;
     FormatContext format_;
     CodecContext codec_;
     Resampler resampler_;
     SoundFormat input_;
     int streamIndex_ = -1;
     int lastError_ = 0;
-    std::vector<float> samples_;
+    std::vector<float> converted_;
+    std::size_t handedOn_ = 0;
 };
+
+std::size_t decodedLength(const std::filesystem::path& path)
+{
+    return SoundDecoder(path, [](std::span<const float>) {}).run();
+}
 
 } // namespace
 
 std::vector<float> loadSpeechAudio(const std::filesystem::path& path)
 {
-    return SoundDecoder(path).decode();
+    // Sized once, from a first pass that only counts: a vector that grows as the sound comes in
+    // holds three times the sound at its last move, which a few hours of speech make gigabytes.
+    std::vector<float> samples;
+    samples.reserve(decodedLength(path));
+    SoundDecoder(path, [&samples](std::span<const float> piece) {
+        samples.insert(samples.end(), piece.begin(), piece.end());
+    }).run();
+    return samples;
 }
 
-double loadMediaDuration(const std::filesystem::path& path)
+double loadSoundDuration(const std::filesystem::path& path)
 {
-    return SoundDecoder(path).duration();
+    return static_cast<double>(decodedLength(path)) / speechSampleRate;
 }
 
 } // namespace Speech

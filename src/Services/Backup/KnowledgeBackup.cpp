@@ -53,14 +53,30 @@ bool isTransportHelperAddress(const QString& address)
     return helper.match(address).hasMatch();
 }
 
-// The last non-empty "@"-separated piece of the text before the first ":", if any.
+// Git takes the brackets away from "[user@host]:path" and "user@[host]:path", so a name inside
+// them reaches ssh as it stands.
+QString unbracketed(const QString& text)
+{
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) {
+        return text.mid(1, text.size() - 2);
+    }
+    return text;
+}
+
+// The text before the first ":", as ssh is given it.
+QString shortFormDestination(const QString& address)
+{
+    return unbracketed(address.section(QLatin1Char(':'), 0, 0));
+}
+
+// The last non-empty "@"-separated piece of the destination, if any.
 std::optional<QString> shortFormHost(const QString& address)
 {
-    const QStringList pieces = address.section(QLatin1Char(':'), 0, 0).split(QLatin1Char('@'), Qt::SkipEmptyParts);
+    const QStringList pieces = shortFormDestination(address).split(QLatin1Char('@'), Qt::SkipEmptyParts);
     if (pieces.isEmpty()) {
         return std::nullopt;
     }
-    return pieces.last();
+    return unbracketed(pieces.last());
 }
 
 std::optional<QString> urlProblem(const QString& address, bool isHTTPS)
@@ -85,10 +101,10 @@ std::optional<QString> shortFormProblem(const QString& address)
     if (colon < 0 || address.contains(QLatin1String("://")) || isTransportHelperAddress(address)) {
         return shortFormMessage();
     }
-    // A host beginning with "-" would reach ssh as an option.
+    // A user or host beginning with "-" would reach ssh as an option.
     const std::optional<QString> hostName = shortFormHost(address);
     const bool acceptable = hostName && !hostName->contains(QLatin1Char('/')) && !hostName->startsWith(QLatin1Char('-'))
-        && colon + 1 < address.size();
+        && !shortFormDestination(address).startsWith(QLatin1Char('-')) && colon + 1 < address.size();
     return acceptable ? std::nullopt : std::optional(shortFormMessage());
 }
 

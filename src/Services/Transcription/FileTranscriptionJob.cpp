@@ -122,7 +122,7 @@ QCoro::Task<> FileTranscriptionJob::transcribe()
     }
     emit textArrived(text);
 
-    std::function<double()> readDuration = [path] { return Speech::loadMediaDuration(path.toStdString()); };
+    std::function<double()> readDuration = [path] { return Speech::loadSoundDuration(path.toStdString()); };
     QCoro::Task<double> reading = WorkerThread::run<double>(std::move(readDuration));
     double duration = 0;
     try {

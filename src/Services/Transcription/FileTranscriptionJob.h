@@ -13,7 +13,7 @@ class TranscriptionManager;
 
 // One file's way from the user's pick to the history: Tarvik's own copy of it, the selected
 // speech model loaded when the manager does not hold it, the transcription in the dictation
-// language, the file's playing time, and a history entry with its audio copy and statistics.
+// language, how long its sound lasts, and a history entry with its audio copy and statistics.
 // There is no rewriting, insertion or learning.
 //
 //     QPointer<FileTranscriptionJob> job = FileTranscriptionJob::start(services, path, Origin::dropped);

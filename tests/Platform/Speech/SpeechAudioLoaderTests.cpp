@@ -1,12 +1,24 @@
 #include "Platform/Speech/AudioLoadError.h"
 #include "Platform/Speech/SpeechAudioLoader.h"
+#include "Support/CutRecording.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QFile>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator interface, which GCC's runtime has without its header.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                              void (*freeHook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+#endif
 
 using namespace Speech;
 
@@ -19,10 +31,8 @@ void appendLittleEndian(QByteArray& bytes, std::uint32_t value, int byteCount)
     }
 }
 
-// A 16-bit PCM WAV file; samples are interleaved across channels.
-QByteArray wavFile(std::uint32_t sampleRate, std::uint16_t channels, const std::vector<std::int16_t>& samples)
+QByteArray wavHeader(std::uint32_t sampleRate, std::uint16_t channels, std::uint32_t dataBytes)
 {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     QByteArray bytes("RIFF");
     appendLittleEndian(bytes, 36 + dataBytes, 4);
     bytes.append("WAVEfmt ");
@@ -35,6 +45,13 @@ QByteArray wavFile(std::uint32_t sampleRate, std::uint16_t channels, const std::
     appendLittleEndian(bytes, 16, 2);
     bytes.append("data");
     appendLittleEndian(bytes, dataBytes, 4);
+    return bytes;
+}
+
+// A 16-bit PCM WAV file; samples are interleaved across channels.
+QByteArray wavFile(std::uint32_t sampleRate, std::uint16_t channels, const std::vector<std::int16_t>& samples)
+{
+    QByteArray bytes = wavHeader(sampleRate, channels, static_cast<std::uint32_t>(samples.size() * 2));
     for (const std::int16_t sample : samples) {
         appendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
     }
@@ -157,17 +174,107 @@ TEST(SpeechAudioLoader, ErrorSentenceNamesTheFile)
 
 namespace {
 
-// The playing time comes from the container, whatever the rate and channels; a file without sound
-// has no playing time to give.
-TEST(SpeechAudioLoader, MediaDurationIsTheContainersPlayingTime)
+// How long a file lasts is how long its sound lasts, whatever the rate and channels: a file cut
+// short lasts as long as what it still holds, though its header states the whole. A file without
+// sound has no length to give.
+TEST(SpeechAudioLoader, SoundDurationIsTheLengthOfTheDecodedSound)
 {
     const TemporaryFolder folder;
     folder.writeFile("stereo.wav", wavFile(44100, 2, sine(440.0, 44100, 2, 2.5)));
+    folder.writeFile("cut.aiff", cutAiffRecording(4.0, 1.5));
     folder.writeFile("notes.txt", "These are plain words, not sound.\n");
 
-    EXPECT_NEAR(loadMediaDuration(folder.filePath("stereo.wav").toStdString()), 2.5, 0.001);
-    EXPECT_THROW(loadMediaDuration(folder.filePath("notes.txt").toStdString()), AudioLoadError);
-    EXPECT_THROW(loadMediaDuration(folder.filePath("absent.wav").toStdString()), AudioLoadError);
+    EXPECT_NEAR(loadSoundDuration(folder.filePath("stereo.wav").toStdString()), 2.5, 0.001);
+    EXPECT_NEAR(loadSoundDuration(folder.filePath("cut.aiff").toStdString()), 1.5, 0.001);
+    EXPECT_THROW(loadSoundDuration(folder.filePath("notes.txt").toStdString()), AudioLoadError);
+    EXPECT_THROW(loadSoundDuration(folder.filePath("absent.wav").toStdString()), AudioLoadError);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool allocationsAreCounted = true;
+
+std::atomic<bool> watchingAllocations = false;
+std::atomic<std::int64_t> liveBytes = 0;
+std::atomic<std::int64_t> peakBytes = 0;
+
+void countAllocation(const volatile void*, std::size_t size)
+{
+    if (watchingAllocations) {
+        const std::int64_t live = liveBytes += static_cast<std::int64_t>(size);
+        std::int64_t peak = peakBytes;
+        while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) { }
+    }
+}
+
+void countRelease(const volatile void* pointer)
+{
+    if (watchingAllocations) {
+        liveBytes -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(pointer));
+    }
+}
+
+// The most memory the process held at once while `work` ran, above what it held before: by the
+// address sanitizer's allocation hooks, which see every allocation of every thread.
+std::int64_t peakGrowthDuring(const std::function<void()>& work)
+{
+    [[maybe_unused]] static const int installed =
+        __sanitizer_install_malloc_and_free_hooks(countAllocation, countRelease);
+    liveBytes = 0;
+    peakBytes = 0;
+    watchingAllocations = true;
+    work();
+    watchingAllocations = false;
+    return peakBytes;
+}
+#else
+constexpr bool allocationsAreCounted = false;
+
+std::int64_t peakGrowthDuring(const std::function<void()>& work)
+{
+    work();
+    return 0;
+}
+#endif
+
+// A 16 kHz mono 16-bit WAV file of a quiet square wave, written a block at a time.
+void writeLongRecording(const QString& path, std::uint32_t sampleCount)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wavHeader(16000, 1, sampleCount * 2));
+    QByteArray block;
+    for (std::uint32_t i = 0; i < 16000; ++i) {
+        appendLittleEndian(block, static_cast<std::uint16_t>(i % 40 < 20 ? 800 : -800), 2);
+    }
+    for (std::uint32_t written = 0; written < sampleCount; written += 16000) {
+        file.write(block.left(2 * static_cast<int>(std::min<std::uint32_t>(16000, sampleCount - written))));
+    }
+}
+
+// Memory follows the length of the sound, never a multiple of it: a vector grown as the sound
+// comes in holds three times the sound while it moves for the last time. The file's length, just
+// past a power of two in samples, makes that last move a large one.
+TEST(SpeechAudioLoader, MemoryStaysWithinTheSoundWhateverTheFilesLength)
+{
+    if (!allocationsAreCounted) {
+        GTEST_SKIP() << "allocations are counted through the address sanitizer";
+    }
+    const TemporaryFolder folder;
+    const std::uint32_t sampleCount = (1u << 22) + 160000;
+    ASSERT_NO_FATAL_FAILURE(writeLongRecording(folder.filePath("long.wav"), sampleCount));
+    const std::int64_t soundBytes = std::int64_t(sampleCount) * std::int64_t(sizeof(float));
+
+    std::size_t loaded = 0;
+    const std::int64_t loading =
+        peakGrowthDuring([&] { loaded = loadSpeechAudio(folder.filePath("long.wav").toStdString()).size(); });
+    double seconds = 0;
+    const std::int64_t measuring =
+        peakGrowthDuring([&] { seconds = loadSoundDuration(folder.filePath("long.wav").toStdString()); });
+
+    EXPECT_EQ(loaded, sampleCount);
+    EXPECT_LT(loading, soundBytes + soundBytes / 8) << "for " << soundBytes << " bytes of sound";
+    EXPECT_NEAR(seconds, sampleCount / 16000.0, 0.001);
+    EXPECT_LT(measuring, soundBytes / 8) << "the duration kept the sound";
 }
 
 } // namespace

@@ -39,6 +39,11 @@ TEST(KnowledgeBackup, ChecksRepositoryAddresses)
         {"foo+bar.baz-1::x", suchAs},
         {"git@-oProxyCommand=x:r", suchAs},
         {"@-x:r", suchAs},
+        // Git takes the brackets away before it calls ssh.
+        {"[-oProxyCommand=x]:r", suchAs},
+        {"[-oProxyCommand=x@host]:r", suchAs},
+        {"git@[-oProxyCommand=x]:r", suchAs},
+        {"[git@host]:me/notes.git", std::nullopt},
         // No scheme name before the "::": the host is "[", and that is judged like any other.
         {"git@[::1]:r", std::nullopt},
         // URLs.
@@ -91,6 +96,8 @@ TEST(KnowledgeBackup, FindsTheHostToShow)
         {"ssh://git@host:2222/notes.git", "host"},
         {"git@host:me/notes.git", "host"},
         {"a@b@host:x", "host"},
+        {"[git@host]:x", "host"},
+        {"git@[host]:x", "host"},
         {"host", "host"},
         {"@:x", "@:x"},
     };

@@ -1,5 +1,6 @@
 #include "Services/Transcription/TaskLaunch.h"
 #include "Services/Transcription/WhisperModelNames.h"
+#include "Support/CutRecording.h"
 #include "Support/TemporaryFolder.h"
 #include "Views/Screens/TranscribeAudio/TranscribeAudioPageServices.h"
 
@@ -77,6 +78,19 @@ TEST_F(TranscribeAudioViewModelTest, AChosenFileIsTranscribedAndFiledOnceWithIts
     ASSERT_TRUE(eventually([&] { return services.history.items().size() == 2; }));
     ASSERT_TRUE(ended());
     EXPECT_EQ(services.whisper.loads, QStringList {tiny});
+}
+
+// A recording cut short keeps in its header the length it was meant to have; the history files
+// how long the sound it holds lasts.
+TEST_F(TranscribeAudioViewModelTest, AFileCutShortIsFiledWithTheLengthOfItsSound)
+{
+    services.selectModel(tiny);
+    choose(services.pick(QStringLiteral("cut.aiff"), 0, cutAiffRecording(3.0, 1.5)));
+    ASSERT_TRUE(eventually([&] { return services.history.items().size() == 1; }));
+    ASSERT_TRUE(ended());
+
+    EXPECT_NEAR(services.history.items().front().duration, 1.5, 0.01);
+    EXPECT_NEAR(services.history.statsEntries().front().duration, 1.5, 0.01);
 }
 
 TEST_F(TranscribeAudioViewModelTest, WithoutAnyModelTheManagersErrorIsShownAndNothingStored)
