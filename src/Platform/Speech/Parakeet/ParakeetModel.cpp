@@ -75,6 +75,12 @@ ParakeetTranscription ParakeetModel::recognize(std::span<const float> samples, P
     return transcription(decode(encoded, state));
 }
 
+void ParakeetModel::warmUp() const
+{
+    ParakeetDecoderState state(config_.predictionLayers);
+    recognize(std::vector<float>(static_cast<std::size_t>(speechSampleRate), 0.0f), state);
+}
+
 ParakeetTranscription ParakeetModel::recognize(const std::filesystem::path& audioFile,
                                                ParakeetDecoderState& state) const
 {
