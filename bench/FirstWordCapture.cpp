@@ -1,4 +1,5 @@
 #include "EndToEnd/AppHome.h"
+#include "EndToEnd/BusyProcesses.h"
 #include "EndToEnd/DictationKey.h"
 #include "EndToEnd/Figures.h"
 #include "Support/PulseAudioPipeMicrophone.h"
@@ -12,7 +13,7 @@
 #include <cstdio>
 
 // The first words of the first dictation after a fresh start:
-//   scripts/with-desktop-session.sh build/bench/bench/bench_FirstWordCapture [--starts N] [--model PATH]
+//   scripts/with-desktop-session.sh build/bench/bench/bench_FirstWordCapture [--starts N] [--model PATH] [--busy N]
 // Each start is Tarvik itself, started fresh with Whisper Tiny selected and the pipe microphone of
 // a private PulseAudio server as its input. Once the app has preloaded the model, the microphone
 // starts a tone and the dictation key goes down through XTest at the same moment; the key is held
@@ -20,6 +21,8 @@
 // lost: the time from the key-down to its first captured sample. The model is a random-weight one
 // of Whisper Tiny's dimensions (made by the speech fixtures' generator) unless --model gives one;
 // it transcribes nothing, which does not matter here. Everything runs in a home of its own.
+// --busy N makes every start twice, the second beside N processes that only compute from before
+// the app starts until the recording is saved, and compares the two.
 namespace {
 
 using namespace AppHome;
@@ -28,6 +31,7 @@ using namespace Figures;
 struct Arguments {
     int starts = 20;
     QString model;
+    int busyProcesses = 0;
 };
 
 bool parse(const QStringList& words, Arguments& arguments)
@@ -39,6 +43,8 @@ bool parse(const QStringList& words, Arguments& arguments)
             arguments.starts = std::max(1, value.toInt());
         } else if (name == QLatin1String("--model")) {
             arguments.model = value;
+        } else if (name == QLatin1String("--busy")) {
+            arguments.busyProcesses = std::max(0, value.toInt());
         } else {
             return false;
         }
@@ -48,7 +54,8 @@ bool parse(const QStringList& words, Arguments& arguments)
 
 // One fresh start and its first dictation: the key-down to first sample time, or none (with the
 // reason printed) when the dictation was not recorded whole.
-std::optional<double> firstDictationDelay(int start, const PulseAudioPipeMicrophone& pulse, ToneMicrophone& microphone)
+std::optional<double> firstDictationDelay(const QString& start, const PulseAudioPipeMicrophone& pulse,
+                                          ToneMicrophone& microphone)
 {
     const QByteArray preloaded = QStringLiteral("prewarmed with %1").arg(modelVariant).toUtf8();
     static const QRegularExpression savedRecording(QStringLiteral("Recording finished saving to (.+)\n"));
@@ -64,11 +71,11 @@ std::optional<double> firstDictationDelay(int start, const PulseAudioPipeMicroph
     const auto stopApp = qScopeGuard([&] { stop(app); });
     app.start(QStringLiteral(TARVIK_APP), {});
     if (!app.waitForStarted(10000)) {
-        std::printf("Start %d: Tarvik did not start: %s\n", start, qPrintable(app.errorString()));
+        std::printf("Start %s: Tarvik did not start: %s\n", qPrintable(start), qPrintable(app.errorString()));
         return std::nullopt;
     }
     if (!QTest::qWaitFor([&] { return output.contains(preloaded); }, 60000)) {
-        std::printf("Start %d: the app never preloaded the model\n", start);
+        std::printf("Start %s: the app never preloaded the model\n", qPrintable(start));
         return std::nullopt;
     }
 
@@ -79,15 +86,15 @@ std::optional<double> firstDictationDelay(int start, const PulseAudioPipeMicroph
     key.set(false);
     QRegularExpressionMatch saved;
     if (!QTest::qWaitFor([&] { return (saved = savedRecording.match(QString::fromUtf8(output))).hasMatch(); }, 20000)) {
-        std::printf("Start %d: the app saved no recording; its output:\n%s\n", start, output.constData());
+        std::printf("Start %s: the app saved no recording; its output:\n%s\n", qPrintable(start), output.constData());
         return std::nullopt;
     }
     const ToneMicrophone::RecordingStart recording = ToneMicrophone::recordingStart(saved.captured(1));
     if (recording.fault) {
-        std::printf("Start %d: %s\n", start, qPrintable(*recording.fault));
+        std::printf("Start %s: %s\n", qPrintable(start), qPrintable(*recording.fault));
         return std::nullopt;
     }
-    std::printf("Start %d: %.1f ms\n", start, recording.keyDownToFirstSampleMilliseconds);
+    std::printf("Start %s: %.1f ms\n", qPrintable(start), recording.keyDownToFirstSampleMilliseconds);
     return recording.keyDownToFirstSampleMilliseconds;
 }
 
@@ -97,7 +104,7 @@ int main(int argc, char** argv)
 {
     Arguments arguments;
     if (!parse(commandLine(argc, argv), arguments)) {
-        std::fprintf(stderr, "usage: %s [--starts N] [--model PATH]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--starts N] [--model PATH] [--busy N]\n", argv[0]);
         return 2;
     }
     if (!hasDesktopSession()) {
@@ -133,14 +140,34 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> delays;
+    std::vector<double> busyDelays;
     for (int start = 1; start <= arguments.starts; ++start) {
-        if (const std::optional<double> delay = firstDictationDelay(start, pulse, microphone)) {
+        if (const std::optional<double> delay = firstDictationDelay(QString::number(start), pulse, microphone)) {
             delays.push_back(*delay);
+        }
+        if (arguments.busyProcesses > 0) {
+            const BusyProcesses others(arguments.busyProcesses);
+            if (const std::optional<double> delay =
+                    firstDictationDelay(QStringLiteral("%1 beside busy processes").arg(start), pulse, microphone)) {
+                busyDelays.push_back(*delay);
+            }
         }
     }
     std::printf("\nFirst dictation after a fresh start, %d starts, %zu recorded whole\n"
                 "Milliseconds from the key-down to the first captured sample; median [least – most]\n",
                 arguments.starts, delays.size());
     printRow("key-down to first captured sample", delays, "ms", "goal median <= 50 ms, worst <= 150 ms");
-    return delays.size() == std::size_t(arguments.starts) ? 0 : 1;
+    if (arguments.busyProcesses == 0) {
+        return delays.size() == std::size_t(arguments.starts) ? 0 : 1;
+    }
+    std::printf("Beside %d busy processes, %zu recorded whole\n", arguments.busyProcesses, busyDelays.size());
+    printRow("key-down to first captured sample", busyDelays, "ms", "goal median <= 50 ms, worst <= 150 ms");
+    if (!delays.empty() && !busyDelays.empty()) {
+        const Spread without = spread(delays);
+        const Spread beside = spread(busyDelays);
+        std::printf("  busy / without: median %.2f, worst %.2f\n", beside.median / std::max(without.median, 0.1),
+                    beside.most / std::max(without.most, 0.1));
+    }
+    const std::size_t expected = std::size_t(arguments.starts) * (arguments.busyProcesses > 0 ? 2 : 1);
+    return delays.size() + busyDelays.size() == expected ? 0 : 1;
 }

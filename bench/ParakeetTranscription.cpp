@@ -1,5 +1,6 @@
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/MatrixProduct.h"
+#include "Platform/Speech/NumericRuntimeWaits.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Parakeet/ParakeetInt8Conversion.h"
 #include "Platform/Speech/Parakeet/ParakeetModel.h"
@@ -121,6 +122,7 @@ double peakResidentMegabytes()
 
 int main(int argc, char** argv)
 {
+    Speech::restartWithShortNumericWaits(argv);
     std::filesystem::path folder;
     int threads = 0;
     std::string precisionName = "stored";
@@ -159,13 +161,23 @@ int main(int argc, char** argv)
                     std::chrono::duration<double>(Clock::now() - start).count(), peakResidentMegabytes());
     }
 
+    // Loaded as the app's preload loads it, warmed up.
     const auto loadStart = Clock::now();
     const std::unique_ptr<ParakeetModel> model = ParakeetModel::load(folder, precision);
     const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+    const auto warmUpStart = Clock::now();
+    model->warmUp();
+    const double warmUpSeconds = std::chrono::duration<double>(Clock::now() - warmUpStart).count();
     const std::vector<float> audio = syntheticAudio();
 
-    ParakeetDecoderState warmState(model->config().predictionLayers);
-    model->recognize(audio, warmState); // pages the weights in
+    const auto firstStart = Clock::now();
+    ParakeetDecoderState firstState(model->config().predictionLayers);
+    model->recognize(audio, firstState);
+    const double firstSeconds = std::chrono::duration<double>(Clock::now() - firstStart).count();
+    const double warmSeconds = secondsOf([&] {
+        ParakeetDecoderState state(model->config().predictionLayers);
+        model->recognize(audio, state);
+    });
 
     ParakeetFeatures::Frames frames = model->features().compute(audio);
     Matrix encoded = model->encoder().encode(frames.values, frames.validFrames);
@@ -186,7 +198,9 @@ int main(int argc, char** argv)
     const double goal = std::max(1.0, referenceGflops / gflops);
     std::printf("model:                 %s (%d layers, width %d), %s encoder precision, %d threads\n", folder.c_str(),
                 model->config().layerCount, model->config().modelWidth, precisionName.c_str(), threads);
-    std::printf("load:                  %8.3f s\n", loadSeconds);
+    std::printf("load:                  %8.3f s, then warming up %.3f s\n", loadSeconds, warmUpSeconds);
+    std::printf("first recognition:     %8.3f s  against %.3f s warm -> %.2f (goal at most 1.2)\n", firstSeconds,
+                warmSeconds, firstSeconds / warmSeconds);
     std::printf("features:              %8.3f s\n", featureSeconds);
     std::printf("encoder:               %8.3f s  (%zu frames)\n", encoderSeconds, encoded.rows());
     std::printf("decoding:              %8.3f s  (%zu tokens)\n", decodeSeconds, tokens);

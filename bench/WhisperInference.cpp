@@ -1,4 +1,6 @@
+#include "EndToEnd/BusyProcesses.h"
 #include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/NumericRuntimeWaits.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Whisper/WhisperDecoderLogits.h"
 #include "Platform/Speech/Whisper/WhisperEngine.h"
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <omp.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -18,13 +21,15 @@
 #include <vector>
 
 // Speed and memory of the Whisper engine on any ggml model file, for one 30 s window:
-//   bench_WhisperInference --model PATH [--threads N] [--steps N]
+//   bench_WhisperInference --model PATH [--threads N] [--steps N] [--busy N]
 // (N decoder steps in each of three rounds, each round followed by an encode, as in dictation).
 // Besides the times it measures, in the same run, what they are judged against: the encoder's
 // matrix products run alone through OpenBLAS at the same shapes and thread count (the encoder,
-// timed after decoding, should take at most 1.2× that), and one read of the decoder's weights at
-// their stored type (a decoder step should take at most 1.5× that). Peak resident memory is the
-// whole process's.
+// timed after decoding and with the decoder's cross-attention keys and values of the window,
+// should take at most 1.2× that), and one read of the decoder's weights at their stored type (a
+// decoder step should take at most 1.5× that). Peak resident memory is the whole process's.
+// --busy N measures everything again beside N processes that only compute, and prints how much
+// longer each took.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -34,6 +39,7 @@ struct Arguments {
     std::filesystem::path model;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int steps = 32;
+    int busyProcesses = 0;
 };
 
 bool parse(int argc, char** argv, Arguments& arguments)
@@ -46,6 +52,8 @@ bool parse(int argc, char** argv, Arguments& arguments)
             arguments.threads = std::max(1, std::atoi(argv[i + 1]));
         } else if (name == "--steps") {
             arguments.steps = std::max(1, std::atoi(argv[i + 1]));
+        } else if (name == "--busy") {
+            arguments.busyProcesses = std::max(0, std::atoi(argv[i + 1]));
         } else {
             return false;
         }
@@ -115,6 +123,8 @@ std::vector<Product> encoderProducts(const Speech::WhisperHyperParameters& p)
         {frames, d, 4 * d, true, 4 * d, 4 * d, layers},
         {frames, frames, headWidth, true, d, d, heads * layers},
         {frames, headWidth, frames, false, frames, d, heads * layers},
+        // the decoder's cross-attention keys and values of the window
+        {frames, static_cast<std::size_t>(p.nTextState), d, true, d, d, 2 * p.nTextLayer},
     };
 }
 
@@ -202,13 +212,81 @@ double peakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Rounds of decoding, each followed by an encode.
+constexpr int rounds = 3;
+
+// The times of one run of the bench, in milliseconds.
+struct Times {
+    double encoder, backToBack, products, prompt, step, read;
+};
+
+Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView window, const std::vector<int>& prompt,
+              const Arguments& arguments, DecoderWeightRead& read)
+{
+    const Speech::WhisperSpecialTokens& special = engine.tokenizer().specialTokens();
+    // A window's encoding includes the keys and values its decoding attends to, as in dictation:
+    // the previous window's decoding has ended, and its buffers are there to be used again.
+    Matrix encoded;
+    std::optional<Speech::WhisperDecoderLogits> logits;
+    const auto encodeWindow = [&] {
+        encoded = engine.encoder().encode(window);
+        logits.reset();
+        logits.emplace(engine.decoder(), encoded);
+    };
+    Times times {};
+    encodeWindow();
+    times.backToBack = bestMilliseconds(3, encodeWindow);
+    times.products = productsAloneMilliseconds(encoderProducts(engine.hyperParameters()));
+
+    std::vector<float> last;
+    times.prompt = bestMilliseconds(3, [&] {
+        logits->rewind();
+        last = logits->advance(prompt);
+    });
+    // Dictation encodes a window after decoding the last one, never two windows back to back, so
+    // the encoder is timed right after each round of decoding. Within a round, steps and reads
+    // take turns, so both meet the same load from the rest of the machine; each is taken as the
+    // median of its runs.
+    std::vector<double> stepTimes;
+    std::vector<double> readTimes;
+    times.encoder = INFINITY;
+    for (int round = 0; round < rounds; ++round) {
+        logits->rewind();
+        last = logits->advance(prompt);
+        for (int step = 0; step < arguments.steps; ++step) {
+            const int token =
+                static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
+            stepTimes.push_back(elapsedMilliseconds([&] { last = logits->advance(std::span<const int>(&token, 1)); }));
+            readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
+        }
+        times.encoder = std::min(times.encoder, elapsedMilliseconds(encodeWindow));
+    }
+    times.step = median(stepTimes);
+    times.read = median(readTimes);
+    return times;
+}
+
+void printTimes(const Times& times, const DecoderWeightRead& read, int steps)
+{
+    std::printf("encoder, one 30 s window after decoding, with its cross-attention keys and values:\n");
+    std::printf("                                 %9.2f ms   (best of 3)\n", times.encoder);
+    std::printf("  back to back:                  %9.2f ms\n", times.backToBack);
+    std::printf("  its matrix products alone:     %9.2f ms   ratio %.2f (goal <= 1.20)\n", times.products,
+                times.encoder / times.products);
+    std::printf("decoder, 4-token prompt:         %9.2f ms\n", times.prompt);
+    std::printf("decoder, per token over cache:   %9.3f ms   (median of %d steps)\n", times.step, rounds * steps);
+    std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB, median of as many) ratio %.2f (goal <= 1.50)\n",
+                times.read, static_cast<double>(read.bytes()) / (1024.0 * 1024.0), times.step / times.read);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Speech::restartWithShortNumericWaits(argv);
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: %s --model PATH [--threads N] [--steps N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --model PATH [--threads N] [--steps N] [--busy N]\n", argv[0]);
         return 2;
     }
     Speech::setNumericThreadCount(arguments.threads);
@@ -231,58 +309,34 @@ int main(int argc, char** argv)
     }
     const Matrix mel = engine->logMel().compute(samples);
     const auto window = mel.view().columnBlock(0, engine->encoder().windowFrames());
-
-    Matrix encoded = engine->encoder().encode(window);
-    const double backToBackEncoderMs = bestMilliseconds(3, [&] { encoded = engine->encoder().encode(window); });
-    const double productsMs = productsAloneMilliseconds(encoderProducts(p));
-
     const Speech::WhisperSpecialTokens& special = engine->tokenizer().specialTokens();
     const std::vector<int> prompt = special.multilingual
         ? std::vector<int> {special.startOfTranscript, special.firstLanguage, special.transcribe,
                             special.firstTimestamp}
         : std::vector<int> {special.startOfTranscript, special.noTimestamps, 15496, 995};
-    Speech::WhisperDecoderLogits logits(engine->decoder(), encoded);
-    std::vector<float> last;
-    const double promptMs = bestMilliseconds(3, [&] {
-        logits.rewind();
-        last = logits.advance(prompt);
-    });
-    // Dictation encodes a window after decoding the last one, never two windows back to back, so
-    // the encoder is timed right after each round of decoding. Within a round, steps and reads
-    // take turns, so both meet the same load from the rest of the machine; each is taken as the
-    // median of its runs.
-    constexpr int rounds = 3;
-    DecoderWeightRead read(engine->modelFile());
-    std::vector<double> stepTimes;
-    std::vector<double> readTimes;
-    double encoderMs = INFINITY;
-    for (int round = 0; round < rounds; ++round) {
-        logits.rewind();
-        last = logits.advance(prompt);
-        for (int step = 0; step < arguments.steps; ++step) {
-            const int token =
-                static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
-            stepTimes.push_back(elapsedMilliseconds([&] { last = logits.advance(std::span<const int>(&token, 1)); }));
-            readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
-        }
-        encoderMs = std::min(encoderMs, elapsedMilliseconds([&] { encoded = engine->encoder().encode(window); }));
-    }
-    const double stepMs = median(stepTimes);
-    const double readMs = median(readTimes);
 
+    DecoderWeightRead read(engine->modelFile());
+    const Times quiet = measure(*engine, window, prompt, arguments, read);
     const double fileMb = static_cast<double>(std::filesystem::file_size(arguments.model)) / (1024.0 * 1024.0);
     const double peakMb = peakResidentMegabytes();
     std::printf("model %s (%.1f MB, width %d, %d+%d layers), %d threads\n", arguments.model.c_str(), fileMb,
                 p.nAudioState, p.nAudioLayer, p.nTextLayer, arguments.threads);
-    std::printf("encoder, one 30 s window after decoding: %9.2f ms   (best of %d)\n", encoderMs, rounds);
-    std::printf("  back to back:                  %9.2f ms\n", backToBackEncoderMs);
-    std::printf("  its matrix products alone:     %9.2f ms   ratio %.2f (goal <= 1.20)\n", productsMs,
-                encoderMs / productsMs);
-    std::printf("decoder, 4-token prompt:         %9.2f ms\n", promptMs);
-    std::printf("decoder, per token over cache:   %9.3f ms   (median of %d steps)\n", stepMs,
-                rounds * arguments.steps);
-    std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB, median of as many) ratio %.2f (goal <= 1.50)\n",
-                readMs, static_cast<double>(read.bytes()) / (1024.0 * 1024.0), stepMs / readMs);
+    printTimes(quiet, read, arguments.steps);
     std::printf("peak resident memory:            %9.1f MB   (%.1f MB over the model file)\n", peakMb, peakMb - fileMb);
+    if (arguments.busyProcesses == 0) {
+        return 0;
+    }
+
+    Times busy {};
+    {
+        const BusyProcesses others(arguments.busyProcesses);
+        busy = measure(*engine, window, prompt, arguments, read);
+    }
+    std::printf("\nbeside %d busy processes:\n", arguments.busyProcesses);
+    printTimes(busy, read, arguments.steps);
+    std::printf("busy / without (goal <= 3.50 at 2 busy processes per core): encoder %.2f, prompt %.2f, "
+                "per token %.2f, products alone %.2f, weight read %.2f\n",
+                busy.encoder / quiet.encoder, busy.prompt / quiet.prompt, busy.step / quiet.step,
+                busy.products / quiet.products, busy.read / quiet.read);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "App/SingleInstance.h"
 #include "Constants/BuildConfig.h"
 #include "Models/HotkeyOption.h"
+#include "Platform/Speech/NumericRuntimeWaits.h"
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/Input/SystemInputActivity.h"
 #include "Utilities/AppEnvironment.h"
@@ -55,6 +56,7 @@ void prepareDefaults(const QCommandLineParser& parser, const QCommandLineOption&
 
 int main(int argc, char** argv)
 {
+    Speech::restartWithShortNumericWaits(argv);
     // The views use no shaders, and the software scene graph draws them alike while keeping a GL
     // stack (a third of the idle app's memory under a software GL driver) out of the process.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {

@@ -1,6 +1,7 @@
 #include "Services/AudioRecordingService.h"
 
 #include "Platform/Audio/AudioFileError.h"
+#include "Platform/Audio/AudioThreadPriority.h"
 #include "Platform/Audio/QtAudioCaptureBackend.h"
 #include "Platform/Audio/WavFileInfo.h"
 #include "Platform/Audio/WavFileWriter.h"
@@ -83,6 +84,8 @@ AudioRecordingService::AudioRecordingService(std::unique_ptr<AudioCaptureBackend
     , defaults_(defaults)
     , dataDirectory_(dataDirectory)
 {
+    // The first words wait for this queue to open the capture, then for every buffer to be kept.
+    audioQueue_.async([] { raiseAudioThreadPriority("audio queue"); });
     backend_->setBufferHandler([this](AudioSampleBuffer buffer) {
         audioQueue_.async([this, buffer = std::move(buffer)] { captureOutput(buffer); });
     });

@@ -1,3 +1,5 @@
+#include "Platform/Speech/NumericRuntimeWaits.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -5,6 +7,7 @@
 // and popup menus work; without a display the offscreen platform stands in.
 int main(int argc, char** argv)
 {
+    Speech::restartWithShortNumericWaits(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

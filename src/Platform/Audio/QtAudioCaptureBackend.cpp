@@ -1,16 +1,28 @@
 #include "Platform/Audio/QtAudioCaptureBackend.h"
 
+#include "Platform/Audio/AudioThreadPriority.h"
 #include "Platform/Audio/QtAudioCaptureWorker.h"
 
 #include <QMediaDevices>
 
 QtAudioCaptureBackend::QtAudioCaptureBackend()
-    : mediaDevices_(std::make_unique<QMediaDevices>())
-    , worker_(new QtAudioCaptureWorker)
+    : worker_(new QtAudioCaptureWorker)
 {
     captureThread_.setObjectName(QStringLiteral("no.kelmora.tarvik.audioCapture"));
     worker_->moveToThread(&captureThread_);
     captureThread_.start();
+    // A press of the dictation key waits for this thread and for Qt's thread that talks to the
+    // sound server before the microphone records. Both are raised here, ahead of the first press:
+    // Qt starts its thread when the sound system is first asked for, and a thread starts with the
+    // priority of the thread that starts it.
+    QMetaObject::invokeMethod(
+        worker_,
+        [] {
+            raiseAudioThreadPriority("audio capture");
+            QMediaDevices::audioInputs();
+        },
+        Qt::BlockingQueuedConnection);
+    mediaDevices_ = std::make_unique<QMediaDevices>();
 }
 
 QtAudioCaptureBackend::~QtAudioCaptureBackend()

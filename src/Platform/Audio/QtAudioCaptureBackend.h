@@ -13,7 +13,8 @@ class QtAudioCaptureWorker;
 
 // Captures from the desktop's sound server (PulseAudio or PipeWire) through Qt Multimedia,
 // asking for 16 kHz mono 16-bit so the server converts. The audio source needs an event loop,
-// which the audio queue lacks, so it lives on a thread of its own; start and stop wait for it.
+// which the audio queue lacks, so it lives on a thread of its own, raised above the app's other
+// threads where the system allows; start and stop wait for it.
 class QtAudioCaptureBackend : public AudioCaptureBackend {
 public:
     QtAudioCaptureBackend();

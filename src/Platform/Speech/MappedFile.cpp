@@ -72,6 +72,24 @@ MappedFile::MappedFile(const std::filesystem::path& path)
     data_ = static_cast<const std::byte*>(mapping);
 }
 
+void MappedFile::makeResident() const
+{
+    if (size_ == 0) {
+        return;
+    }
+    // Kernels before 5.14 lack it; they page the file in as each page is first read.
+#ifdef MADV_POPULATE_READ
+    if (::madvise(const_cast<std::byte*>(data_), size_, MADV_POPULATE_READ) == 0) {
+        return;
+    }
+#endif
+    const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const volatile std::byte* pages = data_;
+    for (std::size_t offset = 0; offset < size_; offset += pageSize) {
+        static_cast<void>(pages[offset]);
+    }
+}
+
 MappedFile::~MappedFile()
 {
     unmap();

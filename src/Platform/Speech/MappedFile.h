@@ -20,6 +20,10 @@ public:
 
     std::span<const std::byte> bytes() const { return {data_, size_}; }
 
+    // Reads the whole file into memory now and maps every page of it, so that the first work on
+    // the bytes does not wait for the disk or take a fault for every page.
+    void makeResident() const;
+
 private:
     void unmap() noexcept;
 

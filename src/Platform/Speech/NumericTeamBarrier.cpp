@@ -1,6 +1,10 @@
 #include "Platform/Speech/NumericTeamBarrier.h"
 
-#include <thread>
+#include <chrono>
+#include <climits>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -10,10 +14,9 @@ namespace Speech {
 
 namespace {
 
-// A waiting thread spins this many times (tens of microseconds, longer than a step's threads
-// drift apart), then gives its core away between looks: on a machine with fewer free cores than
-// threads, the thread it waits for may need that core to arrive at all.
-constexpr int spinsBeforeYielding = 4096;
+constexpr auto lookingTime = std::chrono::microseconds(30);
+// Looks between readings of the clock, which costs more than a look.
+constexpr int looksPerClockReading = 32;
 
 void pause()
 {
@@ -22,7 +25,25 @@ void pause()
 #endif
 }
 
+bool hasArrived(const std::atomic<std::uint32_t>& count, std::uint32_t arrived)
+{
+    // A thread already past this meeting may have arrived at the next one.
+    return static_cast<std::int32_t>(count.load(std::memory_order_seq_cst) - arrived) >= 0;
+}
+
+void futexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected)
+{
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void futexWakeAll(std::atomic<std::uint32_t>& word)
+{
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
 } // namespace
+
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
 
 NumericTeamBarrier::NumericTeamBarrier(int capacity)
     : arrivals_(static_cast<std::size_t>(capacity))
@@ -33,16 +54,46 @@ void NumericTeamBarrier::arriveAndWait(int thread, int team)
 {
     std::atomic<std::uint32_t>& own = arrivals_[static_cast<std::size_t>(thread)].count;
     const std::uint32_t arrived = own.load(std::memory_order_relaxed) + 1;
-    own.store(arrived, std::memory_order_release);
+    // Sequentially consistent with the sleepers' count: either this arrival sees a sleeper and
+    // wakes it, or that sleeper sees this arrival before it sleeps.
+    own.store(arrived, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) != 0) {
+        wakeups_.fetch_add(1, std::memory_order_seq_cst);
+        futexWakeAll(wakeups_);
+    }
     for (int other = 0; other < team; ++other) {
-        const std::atomic<std::uint32_t>& theirs = arrivals_[static_cast<std::size_t>(other)].count;
-        // A thread already past this meeting may have arrived at the next one.
-        for (int spins = 0; static_cast<std::int32_t>(theirs.load(std::memory_order_acquire) - arrived) < 0; ++spins) {
-            if (spins < spinsBeforeYielding) {
-                pause();
-            } else {
-                std::this_thread::yield();
-            }
+        waitFor(arrivals_[static_cast<std::size_t>(other)].count, arrived);
+    }
+}
+
+void NumericTeamBarrier::waitFor(const std::atomic<std::uint32_t>& count, std::uint32_t arrived)
+{
+    if (hasArrived(count, arrived)) {
+        return;
+    }
+    const auto lookUntil = std::chrono::steady_clock::now() + lookingTime;
+    for (int looks = 1; !hasArrived(count, arrived); ++looks) {
+        if (looks % looksPerClockReading == 0 && std::chrono::steady_clock::now() > lookUntil) {
+            sleepUntilArrival(count, arrived);
+            return;
+        }
+        pause();
+    }
+}
+
+void NumericTeamBarrier::sleepUntilArrival(const std::atomic<std::uint32_t>& count, std::uint32_t arrived)
+{
+    while (true) {
+        const std::uint32_t wakeup = wakeups_.load(std::memory_order_seq_cst);
+        sleepers_.fetch_add(1, std::memory_order_seq_cst);
+        const bool arrivedMeanwhile = hasArrived(count, arrived);
+        if (!arrivedMeanwhile) {
+            // Returns at once when an arrival moved the word on since it was read.
+            futexWait(wakeups_, wakeup);
+        }
+        sleepers_.fetch_sub(1, std::memory_order_seq_cst);
+        if (arrivedMeanwhile || hasArrived(count, arrived)) {
+            return;
         }
     }
 }

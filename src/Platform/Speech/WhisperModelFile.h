@@ -25,6 +25,9 @@ public:
     // Every name of the model's layout is present once the file has opened.
     const GgmlTensor& tensor(std::string_view name) const;
 
+    // Every weight is read by every window, so all of the file is paged in (see MappedFile).
+    void makeResident() const { file_.makeResident(); }
+
 private:
     WhisperModelFile(MappedFile file, WhisperFileHeader header, GgmlTensorMap tensors);
 

@@ -24,8 +24,10 @@ ParakeetEngine::ParakeetEngine(QString dataDirectory, ModelLoader modelLoader, A
 {
     if (!modelLoader_) {
         modelLoader_ = [folder = dataDirectory.toStdString()](Speech::ParakeetModelVersion version) {
-            return std::shared_ptr<const Speech::ParakeetModel>(Speech::ParakeetModel::load(
+            std::shared_ptr<const Speech::ParakeetModel> model(Speech::ParakeetModel::load(
                 Speech::parakeetCacheFolder(version, folder), Speech::ParakeetEncoderPrecision::int8));
+            model->warmUp();
+            return model;
         };
     }
     if (!audioLoader_) {

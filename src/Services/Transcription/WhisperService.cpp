@@ -63,7 +63,12 @@ WhisperService::WhisperService(DefaultsStore& defaults, QString dataDirectory, E
     , transcriber_(std::move(transcriber))
 {
     if (!engineLoader_) {
-        engineLoader_ = [](const std::filesystem::path& file) { return Speech::WhisperEngine::load(file); };
+        // The weights are paged in with the load, so the first dictation runs at the speed of the next.
+        engineLoader_ = [](const std::filesystem::path& file) {
+            std::shared_ptr<Speech::WhisperEngine> engine = Speech::WhisperEngine::load(file);
+            engine->modelFile().makeResident();
+            return engine;
+        };
     }
     if (!transcriber_) {
         transcriber_ = [](const Speech::WhisperEngine& engine, std::span<const float> samples,

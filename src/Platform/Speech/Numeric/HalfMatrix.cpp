@@ -32,15 +32,20 @@ __attribute__((target("avx2,fma,f16c"))) void roundRowAvx2(const float* from, st
 } // namespace
 
 HalfMatrix::HalfMatrix(ConstMatrixView values, std::size_t blockCount)
-    : rows_(values.rows())
-    , columns_(values.columns())
-    , blockWidth_(blockCount == 0 ? 0 : columns_ / blockCount)
-    , values_(rows_ * columns_)
 {
-    if (blockCount == 0 || columns_ % blockCount != 0) {
-        throw std::invalid_argument("A half matrix's " + std::to_string(columns_) + " columns do not split into "
-                                    + std::to_string(blockCount) + " equal blocks");
+    assign(values, blockCount);
+}
+
+void HalfMatrix::assign(ConstMatrixView values, std::size_t blockCount)
+{
+    if (blockCount == 0 || values.columns() % blockCount != 0) {
+        throw std::invalid_argument("A half matrix's " + std::to_string(values.columns())
+                                    + " columns do not split into " + std::to_string(blockCount) + " equal blocks");
     }
+    rows_ = values.rows();
+    columns_ = values.columns();
+    blockWidth_ = columns_ / blockCount;
+    values_.resize(rows_ * columns_);
     const auto roundRow = usesAvx2(bestInstructionSet()) ? roundRowAvx2 : roundRowScalar;
     const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
     useNumericThreadCountOnThisThread();

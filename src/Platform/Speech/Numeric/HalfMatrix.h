@@ -19,6 +19,9 @@ public:
     // Each value rounded to the nearest half. Throws unless `blockCount` divides the columns.
     explicit HalfMatrix(ConstMatrixView values, std::size_t blockCount = 1);
 
+    // The same in place of what it held, in the memory it has when that is large enough.
+    void assign(ConstMatrixView values, std::size_t blockCount = 1);
+
     std::size_t rows() const { return rows_; }
     std::size_t columns() const { return columns_; }
     std::size_t blockWidth() const { return blockWidth_; }

@@ -1,5 +1,6 @@
 #include "Platform/Speech/Parakeet/ParakeetModel.h"
 
+#include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Parakeet/ParakeetModelFiles.h"
 #include "Platform/Speech/Parakeet/SentencePieceText.h"
 #include "Platform/Speech/SpeechAudioLoader.h"
@@ -68,9 +69,16 @@ ParakeetTranscription ParakeetModel::recognize(std::span<const float> samples, P
         throw std::invalid_argument("The decoder state has " + std::to_string(state.layerCount())
                                     + " layers where this model has " + std::to_string(prediction_.layerCount()));
     }
+    const NumericWorkTeam team;
     const ParakeetFeatures::Frames frames = features_.compute(samples);
     const Matrix encoded = encoder_.encode(frames.values, frames.validFrames);
     return transcription(decode(encoded, state));
+}
+
+void ParakeetModel::warmUp() const
+{
+    ParakeetDecoderState state(config_.predictionLayers);
+    recognize(std::vector<float>(static_cast<std::size_t>(speechSampleRate), 0.0f), state);
 }
 
 ParakeetTranscription ParakeetModel::recognize(const std::filesystem::path& audioFile,

@@ -40,6 +40,12 @@ public:
     // Any audio or video file FFmpeg reads; also throws AudioLoadError.
     ParakeetTranscription recognize(const std::filesystem::path& audioFile, ParakeetDecoderState& state) const;
 
+    // Recognises a second of silence: pages in the weights a recognition reads (and only those,
+    // where the model file also holds weights another precision replaces) and does the work a
+    // first recognition does once, so that the first one a user asks for runs at the speed of
+    // the next. Loading leaves that to the first recognition.
+    void warmUp() const;
+
     // The TDT emissions of encoder frames [frames, width], from the given state.
     std::vector<TdtEmission> decode(ConstMatrixView encoded, ParakeetDecoderState& state) const;
 

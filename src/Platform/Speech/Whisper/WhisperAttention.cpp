@@ -16,9 +16,10 @@ WhisperAttention::WhisperAttention(const WhisperModelFile& file, const std::stri
 {
 }
 
-void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values) const
+void WhisperAttention::projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values,
+                                            Matrix* widenedWeight) const
 {
-    WhisperLinear::applyEach(source, {{key_, keys}, {value_, values}});
+    WhisperLinear::applyEach(source, {{key_, keys}, {value_, values}}, widenedWeight);
 }
 
 template <typename HeadTask>

@@ -23,8 +23,10 @@ public:
 
     std::size_t headCount() const { return headCount_; }
 
-    // Writes the keys and values of `source` rows into `keys` and `values`, which have as many rows.
-    void projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values) const;
+    // Writes the keys and values of `source` rows into `keys` and `values`, which have as many
+    // rows; many rows widen the weights into `widenedWeight` (see WhisperLinear::apply).
+    void projectKeysAndValues(ConstMatrixView source, MatrixView keys, MatrixView values,
+                              Matrix* widenedWeight = nullptr) const;
 
     // Adds the self-attention output of `input`, through the output projection, to `residual`.
     // `keys` and `values` hold a row for every position attended to, the input's last: the

@@ -42,15 +42,45 @@ WhisperDecoder::WhisperDecoder(const WhisperModelFile& file)
 WhisperDecoderState WhisperDecoder::start(ConstMatrixView encodedAudio) const
 {
     WhisperDecoderState state;
-    Matrix keys(encodedAudio.rows(), width_);
-    Matrix values(encodedAudio.rows(), width_);
-    for (const Layer& layer : layers_) {
-        layer.crossAttention.projectKeysAndValues(encodedAudio, keys, values);
-        state.layers.push_back(WhisperDecoderState::Layer {
-            HalfMatrix(keys, layer.crossAttention.headCount()), HalfMatrix(values, layer.crossAttention.headCount()),
-            Matrix(contextLength_, width_), Matrix(contextLength_, width_)});
-    }
+    startIn(encodedAudio, state);
     return state;
+}
+
+std::unique_ptr<WhisperDecoderState> WhisperDecoder::startReusing(ConstMatrixView encodedAudio) const
+{
+    std::unique_ptr<WhisperDecoderState> state = idleStates_.take();
+    if (!state) {
+        state = std::make_unique<WhisperDecoderState>();
+    }
+    startIn(encodedAudio, *state);
+    return state;
+}
+
+void WhisperDecoder::giveBack(std::unique_ptr<WhisperDecoderState> state) const
+{
+    idleStates_.giveBack(std::move(state));
+}
+
+void WhisperDecoder::startIn(ConstMatrixView encodedAudio, WhisperDecoderState& state) const
+{
+    WhisperDecoderState::StartBuffers& buffers = state.startBuffers;
+    const MatrixView keys = scratchView(buffers.keys, encodedAudio.rows(), width_);
+    const MatrixView values = scratchView(buffers.values, encodedAudio.rows(), width_);
+    state.layers.resize(layers_.size());
+    for (std::size_t index = 0; index < layers_.size(); ++index) {
+        const WhisperAttention& crossAttention = layers_[index].crossAttention;
+        WhisperDecoderState::Layer& cache = state.layers[index];
+        crossAttention.projectKeysAndValues(encodedAudio, keys, values, &buffers.widenedWeight);
+        cache.crossKeys.assign(keys, crossAttention.headCount());
+        cache.crossValues.assign(values, crossAttention.headCount());
+        // What an earlier window left in the caches is never read: a step reads only the rows of
+        // the tokens fed since the start.
+        if (cache.selfKeys.rows() != contextLength_ || cache.selfKeys.columns() != width_) {
+            cache.selfKeys = Matrix(contextLength_, width_);
+            cache.selfValues = Matrix(contextLength_, width_);
+        }
+    }
+    state.length = 0;
 }
 
 void WhisperDecoder::embed(std::span<const int> tokens, std::size_t firstPosition, MatrixView x) const

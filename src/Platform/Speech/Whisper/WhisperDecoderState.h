@@ -33,9 +33,17 @@ public:
         std::vector<Matrix> normalised;
     };
 
+    // What the start of a window works in: the window's keys and values as floats, before they
+    // are rounded to halves, and the weight of the product at hand.
+    struct StartBuffers {
+        Matrix keys, values; // [audio positions, width]
+        Matrix widenedWeight;
+    };
+
     std::vector<Layer> layers;
     std::size_t length = 0; // tokens fed so far
     StepBuffers buffers;
+    StartBuffers startBuffers;
 
     // Forgets the tokens, keeps the audio: a retry of the same window starts here.
     void rewind() { length = 0; }

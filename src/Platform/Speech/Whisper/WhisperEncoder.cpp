@@ -62,32 +62,21 @@ Matrix WhisperEncoder::encode(ConstMatrixView melWindow) const
         layer.mlpNorm.apply(x, workspace->normalised);
         layer.mlp.applyAdding(workspace->normalised, workspace->hidden, x, &workspace->widenedWeight);
     }
-    returnWorkspace(std::move(workspace));
+    idleWorkspaces_.giveBack(std::move(workspace));
     finalNorm_.applyInPlace(x);
     return x;
 }
 
 std::unique_ptr<WhisperEncoder::Workspace> WhisperEncoder::takeWorkspace(std::size_t width) const
 {
-    {
-        const std::lock_guard lock(idleWorkspacesMutex_);
-        if (!idleWorkspaces_.empty()) {
-            std::unique_ptr<Workspace> workspace = std::move(idleWorkspaces_.back());
-            idleWorkspaces_.pop_back();
-            return workspace;
-        }
+    if (std::unique_ptr<Workspace> workspace = idleWorkspaces_.take()) {
+        return workspace;
     }
     const std::size_t hiddenWidth = layers_.empty() ? 0 : layers_.front().mlp.hiddenWidth();
     return std::make_unique<Workspace>(Workspace {Matrix(positionCount_, width), Matrix(positionCount_, width),
                                                   Matrix(positionCount_, width), Matrix(positionCount_, width),
                                                   Matrix(positionCount_, width), Matrix(positionCount_, hiddenWidth),
                                                   Matrix(), Matrix()});
-}
-
-void WhisperEncoder::returnWorkspace(std::unique_ptr<Workspace> workspace) const
-{
-    const std::lock_guard lock(idleWorkspacesMutex_);
-    idleWorkspaces_.push_back(std::move(workspace));
 }
 
 } // namespace Speech

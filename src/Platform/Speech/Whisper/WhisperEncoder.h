@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Platform/Speech/IdleBuffers.h"
 #include "Platform/Speech/Whisper/WhisperAttention.h"
 #include "Platform/Speech/Whisper/WhisperMlp.h"
 #include "Platform/Speech/Whisper/WhisperNorm.h"
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Speech {
@@ -45,14 +45,12 @@ private:
 
     Matrix convolve(ConstMatrixView timeMajorInput, const std::string& prefix, std::size_t stride) const;
     std::unique_ptr<Workspace> takeWorkspace(std::size_t width) const;
-    void returnWorkspace(std::unique_ptr<Workspace> workspace) const;
 
     const WhisperModelFile* file_;
     std::size_t positionCount_;
     std::vector<Layer> layers_;
     WhisperNorm finalNorm_;
-    mutable std::mutex idleWorkspacesMutex_;
-    mutable std::vector<std::unique_ptr<Workspace>> idleWorkspaces_; // one per encode that ran at once
+    mutable IdleBuffers<Workspace> idleWorkspaces_;
 };
 
 } // namespace Speech

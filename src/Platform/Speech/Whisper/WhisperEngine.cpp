@@ -1,5 +1,6 @@
 #include "Platform/Speech/Whisper/WhisperEngine.h"
 
+#include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/SpeechAudioLoader.h"
 #include "Platform/Speech/Whisper/VoiceActivityChunker.h"
 #include "Platform/Speech/Whisper/WhisperDecoderLogits.h"
@@ -46,6 +47,7 @@ public:
 
         for (std::size_t seek = 0; seek < contentFrames;) {
             const std::size_t windowContent = std::min(windowFrames, contentFrames - seek);
+            const NumericWorkTeam team;
             const Matrix encoded = engine_.encoder().encode(mel.view().columnBlock(seek, windowFrames));
             WhisperDecoderLogits logits(engine_.decoder(), encoded);
             if (special_.multilingual && !language_) {

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Speech {
+
+// How many threads numeric work starting now gets, from the `configured` count and the cores
+// the rest of the machine leaves free: `processors` this process may run on, of which
+// `othersRunning` threads of other work want one right now.
+//  - All the configured threads when that many cores are free.
+//  - The free cores when only some are: a thread that shares a core with other work is held back
+//    for that work's time slices, and the team waits for it at every meeting. Never fewer than
+//    half the configured count, which would leave too much of the work to each thread.
+//  - All the configured threads when no core is free: every thread then shares one whatever the
+//    team's size, and a smaller team would only get a smaller share of the machine.
+int numericTeamSize(int configured, int processors, int othersRunning);
+
+// numericTeamSize for the machine as it is now: the processors this process may run on and the
+// threads the kernel counts as running (/proc/loadavg), besides the calling one. Looked up at
+// most every few tens of milliseconds; the configured count when the machine cannot tell.
+int numericTeamSizeNow(int configured);
+
+} // namespace Speech
