@@ -48,7 +48,7 @@ QString quoted(const QQuickItem* item)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// Where the text's lines are drawn in the scene, cut to what the items above that clip let show.
+// Where the text's lines are drawn in the scene, cut to what the items that clip let show.
 QRectF drawnArea(QQuickItem* item)
 {
     const qreal width = item->property("contentWidth").toReal();
@@ -63,7 +63,8 @@ QRectF drawnArea(QQuickItem* item)
         : vertical & Qt::AlignVCenter          ? (item->height() - height) / 2
                                                : padding("topPadding");
     QRectF area = item->mapRectToScene(QRectF(x, y, width, height));
-    for (QQuickItem* above = item->parentItem(); above; above = above->parentItem()) {
+    // The text's own clip included: lines past it are not drawn.
+    for (QQuickItem* above = item; above; above = above->parentItem()) {
         if (above->clip()) {
             area &= above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
         }
