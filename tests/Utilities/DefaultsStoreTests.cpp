@@ -169,7 +169,7 @@ TEST(DefaultsStore, AnEarlierInstallsFolderAndFilesBecomeTheUsersOnlyAtOnce)
     TemporaryFolder folder;
     folder.writeFile("Readable/defaults.json", "{}");
     folder.writeFile("Unreadable/defaults.json", "{\"history_items\": {\"bytes\": \"W3");
-    for (const QString name : {QStringLiteral("Readable"), QStringLiteral("Unreadable")}) {
+    for (const QString& name : {QStringLiteral("Readable"), QStringLiteral("Unreadable")}) {
         SCOPED_TRACE(name.toStdString());
         ::chmod(QFile::encodeName(folder.filePath(name)).constData(), 0755);
         ::chmod(QFile::encodeName(folder.filePath(name + "/defaults.json")).constData(), 0644);
