@@ -71,11 +71,13 @@ public:
             note(QStringLiteral("window activation asked"), began);
             return asked;
         };
-        desktop.paste = [this, paste = desktop.paste](const QString& text, bool forTerminal) {
+        desktop.paste = [this, paste = desktop.paste](QString text, bool forTerminal) -> QCoro::Task<PasteOutcome> {
             const Clock::time_point began = Clock::now();
-            const bool pasted = paste(text, forTerminal);
-            note(pasted ? QStringLiteral("paste keys posted") : QStringLiteral("paste refused"), began);
-            return pasted;
+            const PasteOutcome outcome = co_await paste(std::move(text), forTerminal);
+            note(outcome == PasteOutcome::pasted ? QStringLiteral("paste taken by the app")
+                                                 : QStringLiteral("paste not taken"),
+                 began);
+            co_return outcome;
         };
         desktop.follow = [this, follow = desktop.follow](const DictationRecord& record, qint64 processIdentifier) {
             note(QStringLiteral("confirmed: correction following begins"), Clock::now());
