@@ -200,40 +200,6 @@ __attribute__((target("avx512f,avx2,fma,f16c"))) float dotEightBitAvx512(const s
     return _mm512_reduce_add_ps(_mm512_add_ps(even, odd));
 }
 
-// Four rows at a time: each block's 32 numbers of b are loaded once for the four, and the four
-// rows' multiply-adds do not wait on each other. A decoder step's rows are a dozen blocks long,
-// and a row at a time spent about as much on loading b and waiting on its own chain of
-// multiply-adds as on widening its codes.
-__attribute__((target("avx512f,avx2,fma,f16c"))) void
-eightBitRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out)
-{
-    const std::size_t rowBytes = eightBitRowBytes(length);
-    const std::size_t blocks = length / quantisedBlockLength;
-    std::size_t r = 0;
-    for (; r + 4 <= rowCount; r += 4) {
-        __m512 totals[4];
-#pragma GCC unroll 4
-        for (std::size_t k = 0; k < 4; ++k) {
-            totals[k] = _mm512_setzero_ps();
-        }
-        for (std::size_t block = 0; block < blocks; ++block) {
-            const std::byte* blockOfFirstRow = stored + r * rowBytes + block * sizeof(BlockQ8_0);
-            const float* numbers = b + block * quantisedBlockLength;
-#pragma GCC unroll 4
-            for (std::size_t k = 0; k < 4; ++k) {
-                totals[k] = addScaledBlockAvx512(blockOfFirstRow + k * rowBytes, numbers, totals[k]);
-            }
-        }
-#pragma GCC unroll 4
-        for (std::size_t k = 0; k < 4; ++k) {
-            out[r + k] = _mm512_reduce_add_ps(totals[k]);
-        }
-    }
-    for (; r < rowCount; ++r) {
-        out[r] = dotEightBitAvx512(stored + r * rowBytes, b, length);
-    }
-}
-
 template <StoredDot Dot, StoredRowBytes RowBytes>
 __attribute__((target("avx512f,avx2,fma,f16c"))) void
 storedRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out)
@@ -495,9 +461,9 @@ void storedHalfRowDots(const std::byte* stored, std::size_t rowCount, std::size_
 void storedEightBitRowDots(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b,
                            float* out, InstructionSet instructions)
 {
-    const StoredRowLoop form =
-        widestForm<StoredRowLoop>(instructions, storedRowDotsScalar<dotEightBitScalar, eightBitRowBytes>,
-                                  storedRowDotsAvx2<dotEightBitAvx2, eightBitRowBytes>, eightBitRowDotsAvx512);
+    const StoredRowLoop form = widestForm<StoredRowLoop>(
+        instructions, storedRowDotsScalar<dotEightBitScalar, eightBitRowBytes>,
+        storedRowDotsAvx2<dotEightBitAvx2, eightBitRowBytes>, storedRowDotsAvx512<dotEightBitAvx512, eightBitRowBytes>);
     form(stored, rowCount, length, b, out);
 }
 
