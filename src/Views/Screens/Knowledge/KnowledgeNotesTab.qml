@@ -140,25 +140,21 @@ Item {
                 model: tab.viewModel.sections
                 SettingsSection {
                     id: section
-                    required property string kind
-                    required property string kindTitle
-                    required property string kindExplanation
-                    required property string kindIcon
-                    required property KnowledgeNoteRows notes
-                    objectName: "notesSection-" + kind
+                    required property var modelData
+                    objectName: "notesSection-" + modelData.kind
 
                     SettingsSectionHeader {
-                        icon: section.kindIcon
-                        title: section.kindTitle
-                        subtitle: section.kindExplanation
+                        icon: section.modelData.icon
+                        title: section.modelData.title
+                        subtitle: section.modelData.explanation
                     }
                     Column {
                         Layout.fillWidth: true
                         Repeater {
-                            model: section.notes
+                            model: section.modelData.rows
                             Column {
                                 id: entry
-                                required property var note
+                                required property var modelData
                                 required property int index
                                 width: parent.width
                                 topPadding: index > 0 ? 10 : 0
@@ -177,9 +173,9 @@ Item {
                                 }
                                 KnowledgeEntryRow {
                                     width: parent.width
-                                    note: entry.note
-                                    onToggle: tab.viewModel.toggle(entry.note.id)
-                                    onRemove: tab.viewModel.remove(entry.note.id)
+                                    note: entry.modelData
+                                    onToggle: tab.viewModel.toggle(entry.modelData.id)
+                                    onRemove: tab.viewModel.remove(entry.modelData.id)
                                     onOpenInHistory: historyID => tab.viewModel.openInHistory(historyID)
                                 }
                             }

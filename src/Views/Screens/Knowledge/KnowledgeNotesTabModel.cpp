@@ -6,19 +6,18 @@
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/Screens/Knowledge/KnowledgeEntryRowText.h"
-#include "Views/Screens/Knowledge/KnowledgeNoteSections.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 #include <QCollator>
+#include <QVariantMap>
 #include <algorithm>
 
 KnowledgeNotesTabModel::KnowledgeNotesTabModel(Collaborators collaborators, QObject* parent)
     : QObject(parent)
     , services_(std::move(collaborators))
-    , sections_(new KnowledgeNoteSections(this))
 {
-    connect(&services_.knowledge, &KnowledgeStore::baseChanged, this, &KnowledgeNotesTabModel::showNotes);
-    connect(&services_.history, &HistoryService::itemsChanged, this, &KnowledgeNotesTabModel::showNotes);
+    connect(&services_.knowledge, &KnowledgeStore::baseChanged, this, &KnowledgeNotesTabModel::notesChanged);
+    connect(&services_.history, &HistoryService::itemsChanged, this, &KnowledgeNotesTabModel::notesChanged);
     connect(&services_.learner, &KnowledgeLearningService::isLearningChanged, this,
             &KnowledgeNotesTabModel::isLearningChanged);
     for (const auto published :
@@ -42,7 +41,7 @@ bool KnowledgeNotesTabModel::hasNotes() const
     return !services_.knowledge.base().entries.empty();
 }
 
-void KnowledgeNotesTabModel::showNotes()
+QVariantList KnowledgeNotesTabModel::sections() const
 {
     const QDateTime now = services_.clock();
     QSet<QUuid> inHistory;
@@ -53,7 +52,7 @@ void KnowledgeNotesTabModel::showNotes()
     bySubject.setCaseSensitivity(Qt::CaseInsensitive);
     const QString term = searchTerm();
 
-    std::vector<KnowledgeNoteSections::Section> sections;
+    QVariantList sections;
     for (const KnowledgeKind kind : allKnowledgeKinds) {
         std::vector<const KnowledgeEntry*> shown;
         for (const KnowledgeEntry& entry : services_.knowledge.base().entries) {
@@ -67,19 +66,24 @@ void KnowledgeNotesTabModel::showNotes()
         std::ranges::stable_sort(shown, [&bySubject](const KnowledgeEntry* a, const KnowledgeEntry* b) {
             return bySubject.compare(a->subject, b->subject) < 0;
         });
-        QList<QVariantMap> rows;
+        QVariantList rows;
         for (const KnowledgeEntry* entry : shown) {
             rows.append(KnowledgeEntryRowText::row(*entry, now, inHistory, expanded_.contains(entry->id)));
         }
-        sections.push_back({kind, rows});
+        sections.append(QVariantMap {
+            {QStringLiteral("kind"), toRaw(kind)},
+            {QStringLiteral("title"), title(kind)},
+            {QStringLiteral("explanation"), explanation(kind)},
+            {QStringLiteral("icon"), systemImage(kind)},
+            {QStringLiteral("rows"), rows},
+        });
     }
-    sections_->show(sections);
-    emit notesChanged();
+    return sections;
 }
 
 bool KnowledgeNotesTabModel::showsNoMatch() const
 {
-    return hasNotes() && sections_->kinds().isEmpty();
+    return hasNotes() && sections().isEmpty();
 }
 
 QString KnowledgeNotesTabModel::noMatchTitle() const
@@ -93,7 +97,7 @@ void KnowledgeNotesTabModel::setSearch(const QString& search)
         return;
     }
     search_ = search;
-    showNotes();
+    emit notesChanged();
 }
 
 bool KnowledgeNotesTabModel::isLearning() const
@@ -152,7 +156,7 @@ void KnowledgeNotesTabModel::toggle(const QString& id)
     if (!expanded_.remove(note)) {
         expanded_.insert(note);
     }
-    showNotes();
+    emit notesChanged();
 }
 
 void KnowledgeNotesTabModel::remove(const QString& id)

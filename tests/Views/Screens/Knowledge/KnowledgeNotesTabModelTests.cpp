@@ -1,6 +1,5 @@
 #include "EnglishInUtc.h"
 #include "KnowledgePageServices.h"
-#include "Views/Screens/Knowledge/KnowledgeNoteRows.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -15,24 +14,21 @@ protected:
     QStringList shownSubjects() const
     {
         QStringList subjects;
-        for (const KnowledgeKind kind : tab->sections()->kinds()) {
-            for (const QVariantMap& row : tab->sections()->notes(kind).rows()) {
-                subjects.append(row.value("subject").toString());
+        for (const QVariant& section : tab->sections()) {
+            for (const QVariant& row : section.toMap().value("rows").toList()) {
+                subjects.append(row.toMap().value("subject").toString());
             }
         }
         return subjects;
     }
 
-    QStringList shownKinds() const { return sectionRoles(KnowledgeNoteSections::kindTitleRole); }
-
-    QStringList sectionRoles(int role) const
+    QStringList shownKinds() const
     {
-        QStringList values;
-        const KnowledgeNoteSections& sections = *tab->sections();
-        for (int row = 0; row < sections.rowCount(); ++row) {
-            values.append(sections.data(sections.index(row), role).toString());
+        QStringList kinds;
+        for (const QVariant& section : tab->sections()) {
+            kinds.append(section.toMap().value("title").toString());
         }
-        return values;
+        return kinds;
     }
 
     // Learning from dictations needs rewriting with a model and learning not turned off.
@@ -96,10 +92,9 @@ TEST_F(KnowledgeNotesTabModelTest, KindsComeInTheirOrderAndSubjectsIgnoringCaseW
     });
     EXPECT_EQ(shownKinds(), QStringList({"People", "Projects", "Goals", "Wording"}));
     EXPECT_EQ(shownSubjects(), QStringList({"alice", "Bob", "bob", "Tarvik", "Replies", "Greeting"}));
-    EXPECT_EQ(sectionRoles(KnowledgeNoteSections::kindRole).first(), "person");
-    EXPECT_EQ(sectionRoles(KnowledgeNoteSections::kindExplanationRole).first(),
-              "Who people are to you and how you write to them");
-    EXPECT_EQ(sectionRoles(KnowledgeNoteSections::kindIconRole).first(), "person.2");
+    const QVariantMap people = tab->sections().first().toMap();
+    EXPECT_EQ(people.value("explanation").toString(), "Who people are to you and how you write to them");
+    EXPECT_EQ(people.value("icon").toString(), "person.2");
 
     tab->setSearch("CHESS");
     EXPECT_EQ(shownKinds(), QStringList({"People"})) << "a kind whose notes are all filtered out disappears";
@@ -107,7 +102,7 @@ TEST_F(KnowledgeNotesTabModelTest, KindsComeInTheirOrderAndSubjectsIgnoringCaseW
     EXPECT_EQ(tab->summary(), "6 notes") << "the summary counts every note whatever the search";
 
     tab->setSearch("  nothing like it ");
-    EXPECT_EQ(tab->sections()->rowCount(), 0);
+    EXPECT_TRUE(tab->sections().isEmpty());
     EXPECT_TRUE(tab->showsNoMatch());
     EXPECT_EQ(tab->noMatchTitle(), "No notes match \u201Cnothing like it\u201D");
 }
@@ -182,7 +177,7 @@ TEST_F(KnowledgeNotesTabModelTest, RowsOpenCloseAndGoAtOnceAndEvidenceOpensItsDi
     const KnowledgeEntry bob = services.note(KnowledgeKind::person, "Bob", "Runs the shop.");
     services.keep({anna, bob});
 
-    const auto firstRow = [this] { return tab->sections()->notes(KnowledgeKind::person).rows().first(); };
+    const auto firstRow = [this] { return tab->sections().first().toMap().value("rows").toList().first().toMap(); };
     EXPECT_FALSE(firstRow().value("expanded").toBool());
     tab->toggle(idOf(anna));
     EXPECT_TRUE(firstRow().value("expanded").toBool());
