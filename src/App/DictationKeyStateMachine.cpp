@@ -47,7 +47,11 @@ void DictationKeyStateMachine::otherKeyPressed(Instant at)
     if (!HotkeySettings::isHoldMode(defaults_)) {
         cancel(tapExpiry_);
         keyTaps_.reset();
-        cancelRecordingOfThisPress();
+        if (!startedRecordingForCurrentPress_) {
+            return;
+        }
+        startedRecordingForCurrentPress_ = false;
+        cancelRecordingInProgress();
         return;
     }
     cancel(pendingHoldRecordingStart_);
@@ -56,17 +60,16 @@ void DictationKeyStateMachine::otherKeyPressed(Instant at)
     tapPressPending_ = false;
     cancel(tapExpiry_);
     keyTaps_.reset();
-    cancelRecordingOfThisPress();
+    startedRecordingForCurrentPress_ = false;
+    cancelRecordingInProgress();
 }
 
-void DictationKeyStateMachine::cancelRecordingOfThisPress()
+void DictationKeyStateMachine::cancelRecordingInProgress()
 {
-    // A dictation this press did not start is the previous one, stopped by the last release and
-    // now being finished for the user's field (the stop may still wait for the microphone, which
-    // then still records): a combination typed meanwhile (AltGr+E for "€" with the default key)
-    // must not drop it.
-    if (startedRecordingForCurrentPress_) {
-        startedRecordingForCurrentPress_ = false;
+    // A dictation past its recording is being transcribed for the user's field: a combination
+    // typed meanwhile (AltGr+E for "€" with the default key) must not drop it. A start this press
+    // asked for was refused then, so only the microphone says whether there is one to cancel.
+    if (isRecording_()) {
         requestCancel();
     }
 }
@@ -110,6 +113,7 @@ void DictationKeyStateMachine::handleHotkeyPress(Instant at)
         if (isRecording_()) {
             requestStop();
         } else {
+            startedRecordingForCurrentPress_ = true;
             requestStart();
         }
         return;
@@ -118,6 +122,7 @@ void DictationKeyStateMachine::handleHotkeyPress(Instant at)
     const QStringList codes = LanguageCycleSettings::selectedLanguageCodes(active, defaults_);
     if (codes.size() < 2) {
         requestStart();
+        startedRecordingForCurrentPress_ = true;
         return;
     }
     if (awaitingLanguageCycleTap_) {
@@ -131,6 +136,7 @@ void DictationKeyStateMachine::handleHotkeyPress(Instant at)
     pendingHoldRecordingStart_ = schedule(at + languageCycleDoublePressInterval, [this] {
         if (isHotkeyPressed_ && awaitingLanguageCycleTap_) {
             awaitingLanguageCycleTap_ = false;
+            startedRecordingForCurrentPress_ = true;
             requestStart();
         }
     });
@@ -164,6 +170,7 @@ void DictationKeyStateMachine::beginTapAwareHold(Instant at)
         if (isHotkeyPressed_ && tapPressPending_) {
             tapPressPending_ = false;
             keyTaps_.reset();
+            startedRecordingForCurrentPress_ = true;
             requestStart();
         }
     });
@@ -200,9 +207,10 @@ void DictationKeyStateMachine::beginTapAwareToggle(Instant at)
         if (!isFirstTap) {
             return;
         }
+        if (isHotkeyPressed_) {
+            startedRecordingForCurrentPress_ = true;
+        }
         requestStart();
-        // A quick tap already let go: the coming presses are not this recording's.
-        startedRecordingForCurrentPress_ = startedRecordingForCurrentPress_ && isHotkeyPressed_;
     });
 }
 
@@ -251,9 +259,9 @@ void DictationKeyStateMachine::cycleLanguageIfSeveralAreSelected()
 
 void DictationKeyStateMachine::requestStart()
 {
-    // Only a start the controller took belongs to this press: one refused while the previous
-    // dictation is finished leaves that dictation to its own course.
-    startedRecordingForCurrentPress_ = recorder_ && recorder_->startRecording();
+    if (recorder_) {
+        recorder_->startRecording();
+    }
 }
 
 void DictationKeyStateMachine::requestStop()

@@ -229,13 +229,13 @@ void MiniRecorderWindowController::showLanguageChangeFeedback()
     languageFeedbackEndTask_.start();
 }
 
-bool MiniRecorderWindowController::startRecording()
+void MiniRecorderWindowController::startRecording()
 {
     const std::optional<DictationDesktop::App> front = desktop_.frontApp();
     const std::optional<qint32> processIdentifier =
         front ? std::optional<qint32>(qint32(front->processIdentifier)) : std::nullopt;
     if (!dictationSession_.begin(front ? front->bundleIdentifier : std::nullopt, processIdentifier)) {
-        return false;
+        return;
     }
     lastActiveApp_ = front;
     dictationField_.reset();
@@ -257,7 +257,7 @@ bool MiniRecorderWindowController::startRecording()
     if (!ensurePanel()) {
         dictationSession_.end();
         tellDictationEnded();
-        return false;
+        return;
     }
     positionPanel();
     panel_->setIgnoresMouseEvents(false);
@@ -268,7 +268,6 @@ bool MiniRecorderWindowController::startRecording()
     if (const std::optional<DictationTarget> target = dictationSession_.target()) {
         emit AppSignals::shared().recordingStartRequested(target);
     }
-    return true;
 }
 
 void MiniRecorderWindowController::stopRecording()

@@ -52,9 +52,8 @@ public:
                                  DictationDesktop desktop = DictationDesktop::standard(), QObject* parent = nullptr);
     ~MiniRecorderWindowController() override;
 
-    // Begins a dictation for the app in front; does nothing while one is in progress. Whether a
-    // dictation began.
-    bool startRecording();
+    // Begins a dictation for the app in front; does nothing while one is in progress.
+    void startRecording();
     void stopRecording();
     void cancelRecording();
 

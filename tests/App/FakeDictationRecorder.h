@@ -5,18 +5,13 @@
 #include <QStringList>
 
 // Records every request in order; starting and stopping move the fake microphone the way the
-// real recorder would. A start is refused while an earlier dictation is still recorded or
-// transcribed.
+// real recorder would. A start is refused while an earlier dictation is still transcribed.
 class FakeDictationRecorder : public DictationRecorderControl {
 public:
-    bool startRecording() override
+    void startRecording() override
     {
         requests << QStringLiteral("start");
-        if (isRecording || isTranscribing) {
-            return false;
-        }
-        isRecording = true;
-        return true;
+        isRecording = !isTranscribing;
     }
     void stopRecording() override
     {

@@ -23,11 +23,7 @@ public:
         : recorder_(recorder)
     {
     }
-    bool startRecording() override
-    {
-        recorder_.startRecording();
-        return true;
-    }
+    void startRecording() override { recorder_.startRecording(); }
     void stopRecording() override { isStopRequested = true; }
     void cancelRecording() override { isStopRequested = true; }
     void showLanguageChangeFeedback() override { }
