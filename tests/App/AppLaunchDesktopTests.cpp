@@ -19,6 +19,7 @@
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/PrivateBusService.h"
 #include "Support/PulseAudioPipeMicrophone.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ToneMicrophone.h"
 #include "Support/WindowManagerProcess.h"
@@ -123,7 +124,7 @@ protected:
         const QString variant = QStringLiteral("openai_whisper-tiny");
         const QString modelFolder = dataFolder() + QStringLiteral("/models/ggerganov/whisper.cpp/") + variant;
         ASSERT_TRUE(QDir().mkpath(modelFolder));
-        ASSERT_TRUE(QFile::copy(speechFixturePath(QStringLiteral("whisper/micro-en-f32.bin")),
+        ASSERT_TRUE(QFile::copy(generatedWhisperModel("micro", true, "f32"),
                                 modelFolder + QStringLiteral("/ggml-tiny.bin")));
         QFile manifest(modelFolder + QLatin1Char('/') + ModelDownloadService::manifestFileName);
         ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));

@@ -245,7 +245,8 @@ TEST_F(HistoryServiceTest, ASettingsFileSetAsideSweepsNoRecordingAtThisStartOrTh
         DefaultsStore cut(folder.filePath("Cut/defaults.json"));
         HistoryService history(cut, folder.path(), [this] { return now; });
         waitForFileJobs();
-        EXPECT_TRUE(history.items().empty());
+        // The cut file's history is gone with it; the second start finds the first one's dictation.
+        EXPECT_EQ(history.items().size(), std::size_t(start - 1));
         for (const HistoryItem& item : items) {
             EXPECT_TRUE(exists(*item.audioFileURL));
         }

@@ -55,14 +55,15 @@ TEST(BoundedCall, LateBodyYieldsNothingAndKeepsTheCallBusyUntilItEnds)
 TEST(BoundedCall, ZeroBoundReturnsOnlyAnAnswerThatIsAlreadyThere)
 {
     BoundedCall<int> call("no.kelmora.tarvik.test");
-    std::latch release(1);
+    // The late body outlives this test's frame: it holds its own share of the latch.
+    auto release = std::make_shared<std::latch>(1);
     EXPECT_EQ(call.run(0.0,
-                       [&] {
-                           release.wait();
+                       [release] {
+                           release->wait();
                            return 1;
                        }),
               std::nullopt);
-    release.count_down();
+    release->count_down();
 }
 
 // A call stuck in a library must not keep its owner, or the quitting app, waiting: the object

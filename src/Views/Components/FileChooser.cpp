@@ -67,8 +67,12 @@ QFileDialog* FileChooser::choose(const Request& request, Chosen chosen, QWindow*
         dialog->setPalette(widgetPalette(*theme->colors()));
         dialog->setFont(theme->typography()->bodyMedium());
     }
-    // `finished` comes once however the dialog closes, so the caller hears exactly one answer.
+    // The caller hears exactly one answer: a closed dialog lives on until its deletion comes round,
+    // and rejecting it then (as the next choice does) would finish it a second time.
     connect(dialog, &QFileDialog::finished, this, [this, dialog, chosen = std::move(chosen)](int result) {
+        if (open_ == dialog) {
+            open_ = nullptr;
+        }
         const QStringList files = dialog->selectedFiles();
         if (result != QDialog::Accepted || files.isEmpty()) {
             chosen(std::nullopt);
@@ -76,7 +80,7 @@ QFileDialog* FileChooser::choose(const Request& request, Chosen chosen, QWindow*
         }
         lastFolder_ = QFileInfo(files.first()).absolutePath();
         chosen(files.first());
-    });
+    }, Qt::SingleShotConnection);
     open_ = dialog;
     dialog->winId();
     if (QWindow* owner = parent ? parent : QGuiApplication::focusWindow()) {

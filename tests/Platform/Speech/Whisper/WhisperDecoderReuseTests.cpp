@@ -1,5 +1,6 @@
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Whisper/WhisperDecoder.h"
+#include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/TemporaryFolder.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ Matrix encodedAudio(float phase)
 TEST(WhisperDecoderReuse, AWindowInGivenBackBuffersDecodesAsAFreshOne)
 {
     setNumericThreadCount(2);
-    const WhisperModelFile file = WhisperModelFile::open(speechFixturePath("whisper/micro-en-f32.bin").toStdString());
+    const WhisperModelFile file = WhisperModelFile::open(generatedWhisperModel("micro", true, "f32").toStdString());
     const WhisperDecoder decoder(file);
     const std::vector<int> earlierTokens {50257, 50362, 17441, 33564, 220, 995, 262};
     const std::vector<int> tokens {50257, 50362, 15496};

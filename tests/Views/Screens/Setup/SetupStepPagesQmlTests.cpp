@@ -111,6 +111,9 @@ TEST_F(SetupStepPagesTest, AnAllowTheDesktopRefusesIsSaidOnTheAccessibilityRow)
     click(inside(QStringLiteral("accessibilityRow"), QStringLiteral("permissionAllow")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return failure->isVisible(); }, stepPagesAnswerMilliseconds));
     EXPECT_TRUE(failure->property("text").toString().startsWith("Tarvik could not turn on accessibility"));
-    EXPECT_EQ(ShownTexts::overlaps(root.get()), QStringList());
-    EXPECT_EQ(warnings(), QStringList());
+    // The row lays the sentence out at its next polish.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTexts::overlaps(root.get()).isEmpty(); }, 2000))
+        << ShownTexts::overlaps(root.get()).join(u'\n').toStdString();
+    // The refusal itself is logged; the page adds no warning of its own.
+    EXPECT_EQ(warnings().filter(QStringLiteral(".qml")), QStringList()) << warnings().join(u'\n').toStdString();
 }

@@ -124,5 +124,8 @@ TEST_F(TranscribeAudioPageTest, ChooseFileOpensTheAppsFileDialog)
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     dialog->reject();
     EXPECT_FALSE(viewModel->showFileImporter());
-    EXPECT_EQ(warnings(), QStringList());
+    // The offscreen platform cannot pass a widget window's size hints on; that is not the page's.
+    QStringList pageWarnings = warnings();
+    pageWarnings.removeIf([](const QString& warning) { return warning.startsWith("This plugin does not support"); });
+    EXPECT_EQ(pageWarnings, QStringList());
 }
