@@ -1,6 +1,9 @@
 #include "Support/Speech/WhisperModelWriter.h"
 
+#include "Platform/Speech/ByteReader.h"
 #include "Platform/Speech/HalfFloat.h"
+#include "Platform/Speech/MappedFile.h"
+#include "Platform/Speech/WhisperFileHeader.h"
 #include "Support/Speech/ReferenceQuantiser.h"
 #include "Support/Speech/SeededNormalStream.h"
 #include "Support/TemporaryFolder.h"
@@ -9,7 +12,6 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,47 +188,20 @@ private:
     std::ofstream file_;
 };
 
-std::int32_t readWord(const std::vector<char>& file, std::size_t offset, const std::string& source)
-{
-    if (offset + 4 > file.size()) {
-        throw std::runtime_error(source + " ends inside its vocabulary");
-    }
-    std::int32_t value = 0;
-    std::memcpy(&value, file.data() + offset, sizeof value);
-    return value;
-}
-
 // The mel filters and the vocabulary of a ggml Whisper file, as stored: everything between the
 // hyperparameters and the first tensor.
-std::vector<char> melFiltersAndVocabulary(const std::string& source, std::int32_t vocabularySize)
+std::vector<std::byte> melFiltersAndVocabulary(const std::string& source, std::int32_t vocabularySize)
 {
-    std::ifstream input(source, std::ios::binary);
-    const std::vector<char> file {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-    if (!input.is_open()) {
-        throw std::runtime_error("Could not read " + source);
-    }
-    if (readWord(file, 0, source) != static_cast<std::int32_t>(ggmlMagic)) {
-        throw std::runtime_error(source + " is not a ggml Whisper file");
-    }
-    if (readWord(file, 4, source) != vocabularySize) {
-        throw std::runtime_error(source + " has a vocabulary of another size");
+    const Speech::MappedFile file(source);
+    Speech::ByteReader reader(file.bytes());
+    const Speech::WhisperFileHeader header = Speech::WhisperFileHeader::read(reader);
+    if (header.hyperParameters.nVocab != vocabularySize || header.hyperParameters.nMels != melBands) {
+        throw std::runtime_error(source + " is not a Whisper file of " + std::to_string(vocabularySize)
+                                 + " tokens and " + std::to_string(melBands) + " mel bands");
     }
     const std::size_t start = 4 + 11 * 4;
-    const std::int32_t bands = readWord(file, start, source);
-    const std::int32_t bins = readWord(file, start + 4, source);
-    if (bands != melBands || bins <= 0) {
-        throw std::runtime_error(source + " has no mel filters of " + std::to_string(melBands) + " bands");
-    }
-    std::size_t offset = start + 8 + 4 * static_cast<std::size_t>(bands) * static_cast<std::size_t>(bins);
-    const std::int32_t tokens = readWord(file, offset, source);
-    offset += 4;
-    for (std::int32_t token = 0; token < tokens; ++token) {
-        offset += 4 + static_cast<std::uint32_t>(readWord(file, offset, source));
-    }
-    if (offset > file.size()) {
-        throw std::runtime_error(source + " ends inside its vocabulary");
-    }
-    return {file.begin() + static_cast<std::ptrdiff_t>(start), file.begin() + static_cast<std::ptrdiff_t>(offset)};
+    const std::span<const std::byte> bytes = file.bytes();
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end() - static_cast<std::ptrdiff_t>(reader.remaining())};
 }
 
 std::vector<std::byte> encoded(GgmlType type, const std::vector<float>& values)
@@ -281,7 +256,7 @@ void writeRandomWhisperModel(const RandomWhisperModel& model, const std::filesys
     const ModelSize& size = modelSize(model.size);
     const std::int32_t headerFileType = fileType(model.weights);
     const std::int32_t vocabularySize = model.english ? 51864 : 51865;
-    const std::vector<char> vocabulary = melFiltersAndVocabulary(
+    const std::vector<std::byte> vocabulary = melFiltersAndVocabulary(
         speechFixturePath(model.english ? "for-tests-ggml-tiny.en.bin" : "for-tests-ggml-tiny.bin").toStdString(),
         vocabularySize);
 
