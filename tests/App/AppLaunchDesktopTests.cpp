@@ -133,9 +133,29 @@ protected:
         ASSERT_TRUE(padding.open(QIODevice::WriteOnly));
         ASSERT_TRUE(padding.resize(40'000'000));
         storeBeforeLaunch(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+        // Chosen, as a set-up install has it: a finished setup with no key stored is an earlier
+        // version's, whose key was Fn.
+        storeBeforeLaunch(QString::fromLatin1(HotkeySettings::selectedHotkeyKey), toRaw(HotkeyOption::rightOption));
         storeBeforeLaunch(QString::fromLatin1(AudioRecordingService::selectedDeviceKey),
                           PulseAudioPipeMicrophone::sourceName);
         storeBeforeLaunch(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), variant);
+    }
+
+    // Presses the dictation key (Right Alt) and holds it once it opened the microphone. Tarvik
+    // takes its name on the bus before it watches the key: a press that came first is let go and
+    // made again.
+    void holdTheDictationKey(const PulseAudioPipeMicrophone& pulse)
+    {
+        bool isRecording = false;
+        for (int attempt = 0; attempt < 10 && !isRecording; ++attempt) {
+            input.key(QStringLiteral("RALT"), true);
+            isRecording = QTest::qWaitFor([&] { return pulse.recordingStreams() > 0; }, 3000);
+            if (!isRecording) {
+                input.key(QStringLiteral("RALT"), false);
+                QTest::qWait(300);
+            }
+        }
+        ASSERT_TRUE(isRecording) << "the dictation key never opened the microphone";
     }
 
     // Whether the main window draws in the dark palette: its sidebar background, the most of its
@@ -233,8 +253,9 @@ protected:
         // focuses first; one that came too early is asked again.
         bool isClosed = false;
         for (int attempt = 0; attempt < 5 && !isClosed; ++attempt) {
-            const std::optional<std::uint32_t> window = mainWindow();
-            ASSERT_TRUE(window);
+            // Active is not yet listed: the window manager updates its lists a moment apart.
+            std::optional<std::uint32_t> window;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (window = mainWindow()).has_value(); }, 10000));
             ASSERT_NO_FATAL_FAILURE(closeWindow(*window));
             isClosed = QTest::qWaitFor([&] { return !mainWindow(); }, 4000);
         }
@@ -369,13 +390,14 @@ TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheDictationKeyIsHeldQuitsCl
     if (pulse.problem()) {
         GTEST_SKIP() << "no PulseAudio server for the capture: " << pulse.problem()->toStdString();
     }
+    // A microphone that delivers, if only silence: a pipe nobody writes gives the sound server nothing to record.
+    ToneMicrophone microphone(pulse.pipePath());
+    ASSERT_TRUE(microphone.isOpen());
     ASSERT_NO_FATAL_FAILURE(setUpDictation(pulse));
     ASSERT_NO_FATAL_FAILURE(startTarvik());
 
-    input.key(QStringLiteral("RALT"), true);
     const auto letGo = qScopeGuard([this] { input.key(QStringLiteral("RALT"), false); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pulse.recordingStreams() > 0; }, startMilliseconds))
-        << "the dictation key never opened the microphone";
+    ASSERT_NO_FATAL_FAILURE(holdTheDictationKey(pulse));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return !QDir(dataFolder() + QStringLiteral("/Recordings")).entryList({QStringLiteral("*.wav")}).isEmpty();
@@ -406,7 +428,7 @@ TEST_F(AppLaunchDesktopTest, ATerminationSignalDuringATranscriptionQuitsCleanly)
     ASSERT_NO_FATAL_FAILURE(setUpDictation(pulse));
     ASSERT_NO_FATAL_FAILURE(startTarvik(QDBusConnection::sessionBus(), QProcess::MergedChannels));
 
-    input.key(QStringLiteral("RALT"), true);
+    ASSERT_NO_FATAL_FAILURE(holdTheDictationKey(pulse));
     QTest::qWait(2000);
     input.key(QStringLiteral("RALT"), false);
     QByteArray output;

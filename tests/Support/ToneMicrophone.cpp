@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,8 +61,13 @@ std::optional<std::int64_t> toneOffsetOf(const std::vector<qint16>& samples)
 ToneMicrophone::ToneMicrophone(const QString& pipe)
     : descriptor_(::open(QFile::encodeName(pipe).constData(), O_WRONLY))
     , started_(Clock::now())
-    , writer_([this] { run(); })
 {
+    // A sound server that stops reading must not hold the writer, and the test with it, at a
+    // full pipe: a period that finds no room is dropped, as a real microphone overruns.
+    if (descriptor_ >= 0) {
+        ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
+    }
+    writer_ = std::thread([this] { run(); });
 }
 
 ToneMicrophone::~ToneMicrophone()
@@ -90,7 +96,7 @@ void ToneMicrophone::run()
             const std::int64_t sample = position + index;
             period[std::size_t(index)] = sample >= toneStart ? toneSample(sample - toneStart) : qint16(0);
         }
-        if (::write(descriptor_, period.data(), period.size() * sizeof(qint16)) < 0) {
+        if (::write(descriptor_, period.data(), period.size() * sizeof(qint16)) < 0 && errno != EAGAIN) {
             return;
         }
     }
