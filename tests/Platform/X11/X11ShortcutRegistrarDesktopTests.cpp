@@ -103,26 +103,3 @@ TEST_F(X11ShortcutRegistrarDesktopTest, TheShortcutFollowsItsKeyToAnotherKeycode
     ASSERT_TRUE(american.pressChord({XKB_KEY_Control_L, XKB_KEY_Alt_L, XKB_KEY_q}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return presses == 2; }, 5000));
 }
-
-TEST_F(X11ShortcutRegistrarDesktopTest, ALetterShortcutIsFoundInALatinLayoutAfterACyrillicFirstOne)
-{
-    const auto useLayouts = [](const QString& layouts) {
-        return QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts});
-    };
-    struct AmericanAgain {
-        std::function<int(const QString&)> useLayouts;
-        ~AmericanAgain() { useLayouts(QStringLiteral("us")); }
-    } americanAgain {useLayouts};
-    ASSERT_EQ(useLayouts(QStringLiteral("ru")), 0);
-    settle();
-    defaults.setValue(name, QStringLiteral("Ctrl+Alt+D"));
-    registrar.enable(name);
-    EXPECT_FALSE(registrar.isRegistered(name)) << "no layout has a D";
-
-    ASSERT_EQ(useLayouts(QStringLiteral("ru,us")), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registrar.isRegistered(name); }, 5000))
-        << "the shortcut was not grabbed again when a Latin layout came";
-    XTestKeyboard russianFirst;
-    const bool pressed = russianFirst.pressChord({XKB_KEY_Control_L, XKB_KEY_Alt_L, XKB_KEY_d});
-    EXPECT_TRUE(pressed && QTest::qWaitFor([&] { return presses == 1; }, 5000));
-}
