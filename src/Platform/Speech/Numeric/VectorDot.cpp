@@ -200,6 +200,54 @@ __attribute__((target("avx512f,avx2,fma,f16c"))) float dotEightBitAvx512(const s
     return _mm512_reduce_add_ps(_mm512_add_ps(even, odd));
 }
 
+// Four rows at a time: each block of b is loaded once for the four, and the four rows' chains of
+// multiply-adds do not wait on each other. Each row keeps the even and odd totals of
+// dotEightBitAvx512, added in its order, so a row's dot is the same number whichever way it is
+// taken. A decoder step's rows are a dozen blocks long, and a row at a time spent about as much
+// on loading b and waiting on its own chain as on widening its codes.
+__attribute__((target("avx512f,avx2,fma,f16c"))) void
+eightBitRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out)
+{
+    constexpr std::size_t rowsAtOnce = 4;
+    const std::size_t rowBytes = eightBitRowBytes(length);
+    const std::size_t blocks = length / quantisedBlockLength;
+    std::size_t r = 0;
+    for (; r + rowsAtOnce <= rowCount; r += rowsAtOnce) {
+        const std::byte* first = stored + r * rowBytes;
+        __m512 even[rowsAtOnce];
+        __m512 odd[rowsAtOnce];
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < rowsAtOnce; ++k) {
+            even[k] = _mm512_setzero_ps();
+            odd[k] = _mm512_setzero_ps();
+        }
+        std::size_t block = 0;
+        for (; block + 2 <= blocks; block += 2) {
+            const float* numbers = b + block * quantisedBlockLength;
+#pragma GCC unroll 4
+            for (std::size_t k = 0; k < rowsAtOnce; ++k) {
+                const std::byte* at = first + k * rowBytes + block * sizeof(BlockQ8_0);
+                even[k] = addScaledBlockAvx512(at, numbers, even[k]);
+                odd[k] = addScaledBlockAvx512(at + sizeof(BlockQ8_0), numbers + quantisedBlockLength, odd[k]);
+            }
+        }
+        if (block < blocks) {
+#pragma GCC unroll 4
+            for (std::size_t k = 0; k < rowsAtOnce; ++k) {
+                even[k] = addScaledBlockAvx512(first + k * rowBytes + block * sizeof(BlockQ8_0),
+                                               b + block * quantisedBlockLength, even[k]);
+            }
+        }
+#pragma GCC unroll 4
+        for (std::size_t k = 0; k < rowsAtOnce; ++k) {
+            out[r + k] = _mm512_reduce_add_ps(_mm512_add_ps(even[k], odd[k]));
+        }
+    }
+    for (; r < rowCount; ++r) {
+        out[r] = dotEightBitAvx512(stored + r * rowBytes, b, length);
+    }
+}
+
 template <StoredDot Dot, StoredRowBytes RowBytes>
 __attribute__((target("avx512f,avx2,fma,f16c"))) void
 storedRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out)
@@ -461,9 +509,9 @@ void storedHalfRowDots(const std::byte* stored, std::size_t rowCount, std::size_
 void storedEightBitRowDots(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b,
                            float* out, InstructionSet instructions)
 {
-    const StoredRowLoop form = widestForm<StoredRowLoop>(
-        instructions, storedRowDotsScalar<dotEightBitScalar, eightBitRowBytes>,
-        storedRowDotsAvx2<dotEightBitAvx2, eightBitRowBytes>, storedRowDotsAvx512<dotEightBitAvx512, eightBitRowBytes>);
+    const StoredRowLoop form =
+        widestForm<StoredRowLoop>(instructions, storedRowDotsScalar<dotEightBitScalar, eightBitRowBytes>,
+                                  storedRowDotsAvx2<dotEightBitAvx2, eightBitRowBytes>, eightBitRowDotsAvx512);
     form(stored, rowCount, length, b, out);
 }
 
