@@ -4,6 +4,7 @@
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Whisper/WhisperDecoderLogits.h"
 #include "Platform/Speech/Whisper/WhisperEngine.h"
+#include "Support/Speech/WhisperModelWriter.h"
 
 #include <algorithm>
 #include <cblas.h>
@@ -21,7 +22,9 @@
 #include <vector>
 
 // Speed and memory of the Whisper engine on any ggml model file, for one 30 s window:
-//   bench_WhisperInference --model PATH [--threads N] [--steps N] [--busy N]
+//   bench_WhisperInference (--model PATH | --random SIZE-TYPE) [--threads N] [--steps N] [--busy N]
+// --random writes an English model of random weights first, e.g. small-f16 or tiny-q8_0 (sizes
+// micro, tiny, base, small; types f32, f16, q8_0): the speed is the weights' shapes', not their values'.
 // (N decoder steps in each of three rounds, each round followed by an encode, as in dictation).
 // Besides the times it measures, in the same run, what they are judged against: the encoder's
 // matrix products run alone through OpenBLAS at the same shapes and thread count (the encoder,
@@ -37,6 +40,7 @@ using Speech::Matrix;
 
 struct Arguments {
     std::filesystem::path model;
+    std::string random;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int steps = 32;
     int busyProcesses = 0;
@@ -48,6 +52,8 @@ bool parse(int argc, char** argv, Arguments& arguments)
         const std::string name = argv[i];
         if (name == "--model") {
             arguments.model = argv[i + 1];
+        } else if (name == "--random") {
+            arguments.random = argv[i + 1];
         } else if (name == "--threads") {
             arguments.threads = std::max(1, std::atoi(argv[i + 1]));
         } else if (name == "--steps") {
@@ -58,7 +64,7 @@ bool parse(int argc, char** argv, Arguments& arguments)
             return false;
         }
     }
-    return argc % 2 == 1 && !arguments.model.empty();
+    return argc % 2 == 1 && arguments.model.empty() != arguments.random.empty();
 }
 
 // The fastest of a few runs, in milliseconds: the least disturbed by the rest of the machine.
@@ -279,6 +285,32 @@ void printTimes(const Times& times, const DecoderWeightRead& read, int steps)
                 times.read, static_cast<double>(read.bytes()) / (1024.0 * 1024.0), times.step / times.read);
 }
 
+// Writes the model --random names into the temporary folder and points the arguments at it.
+bool writeRandomModel(Arguments& arguments)
+{
+    const std::size_t dash = arguments.random.find('-');
+    const std::string size = arguments.random.substr(0, dash);
+    const std::string type = dash == std::string::npos ? std::string() : arguments.random.substr(dash + 1);
+    std::optional<Speech::GgmlType> weights;
+    for (const Speech::GgmlType candidate : {Speech::GgmlType::f32, Speech::GgmlType::f16, Speech::GgmlType::q8_0}) {
+        if (type == Speech::ggmlTypeName(candidate)) {
+            weights = candidate;
+        }
+    }
+    if (!weights) {
+        std::fprintf(stderr, "--random takes SIZE-TYPE with TYPE f32, f16 or q8_0, not %s\n", arguments.random.c_str());
+        return false;
+    }
+    arguments.model = std::filesystem::temp_directory_path() / ("bench-whisper-" + arguments.random + ".bin");
+    try {
+        writeRandomWhisperModel({.size = size, .english = true, .weights = *weights}, arguments.model);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Could not write the model: %s\n", error.what());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -286,8 +318,14 @@ int main(int argc, char** argv)
     Speech::restartWithShortNumericWaits(argv);
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: %s --model PATH [--threads N] [--steps N] [--busy N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s (--model PATH | --random SIZE-TYPE) [--threads N] [--steps N] [--busy N]\n",
+                     argv[0]);
         return 2;
+    }
+    if (!arguments.random.empty()) {
+        if (!writeRandomModel(arguments)) {
+            return 2;
+        }
     }
     Speech::setNumericThreadCount(arguments.threads);
     openblas_set_num_threads(arguments.threads);
