@@ -143,8 +143,9 @@ TEST_F(MiniRecorderWindowControllerTest, PositionChangesWaitWhileTheMicrophoneRe
     EXPECT_EQ(panel().frameOrigin(), expectedOrigin(PillPosition::bottomLeft));
 }
 
-// The pill's own recording control, as the app gives it, on a chosen model that counts as
-// downloaded and a pipeline that notes each recording it is handed.
+// The pill's own recording control, taking the app's start, stop and cancel requests as the app
+// wires it, on a chosen model that counts as downloaded and a pipeline that notes each recording
+// it is handed.
 class RecordingDotTest : public MiniRecorderWindowControllerTest {
 protected:
     class DownloadedModels : public SpeechModelAvailability {
@@ -161,7 +162,7 @@ protected:
             collaborators.isTrusted = [] { return true; };
             collaborators.prepareWebApp = [](std::optional<qint64>, const std::optional<QString>&) {};
             collaborators.readers = {[](auto, auto) {}, [](auto&, auto) {}, [](auto&) {}, [](int, auto) {}};
-            new PillRecordingControl(
+            auto* control = new PillRecordingControl(
                 pill, defaults, nullptr,
                 [this, &pill](QString path) -> QCoro::Task<> {
                     transcribed.append(path);
@@ -170,6 +171,7 @@ protected:
                     co_return;
                 },
                 collaborators, &pill);
+            control->connectRequests(AppSignals::shared());
         };
     }
 
