@@ -8,6 +8,7 @@
 #include "Utilities/DefaultsStore.h"
 
 #include <algorithm>
+#include <utility>
 
 DictationKeyStateMachine::DictationKeyStateMachine(DefaultsStore& defaults, std::function<bool()> isRecording)
     : defaults_(defaults)
@@ -64,9 +65,9 @@ void DictationKeyStateMachine::cancelRecordingOfThisPress()
     // A dictation this press did not start is the previous one, stopped by the last release and
     // now being finished for the user's field (the stop may still wait for the microphone, which
     // then still records): a combination typed meanwhile (AltGr+E for "€" with the default key)
-    // must not drop it.
-    if (startedRecordingForCurrentPress_) {
-        startedRecordingForCurrentPress_ = false;
+    // must not drop it. One this press started but that records nothing, such as a start the pill
+    // refused for a missing model, has nothing to cancel and keeps its notice.
+    if (std::exchange(startedRecordingForCurrentPress_, false) && isRecording_()) {
         requestCancel();
     }
 }

@@ -147,12 +147,14 @@ TEST_F(MiniRecorderWindowControllerTest, PositionChangesWaitWhileTheMicrophoneRe
 
 // The pill's own recording control, taking the app's start, stop and cancel requests as the app
 // wires it, on a chosen model that counts as downloaded and a pipeline that notes each recording
-// it is handed: as transcribed, or as cancelled when the app's pipeline would drop its text.
+// it is handed: as transcribed, or as cancelled when the app's pipeline would drop its text. The
+// dictation key reaches the controller as the app wires it.
 class RecordingDotTest : public MiniRecorderWindowControllerTest {
 protected:
     class DownloadedModels : public SpeechModelAvailability {
     public:
-        bool isModelDownloaded(const QString&) const override { return true; }
+        bool isModelDownloaded(const QString&) const override { return isDownloaded; }
+        bool isDownloaded = true;
     };
 
     RecordingDotTest()
@@ -175,11 +177,20 @@ protected:
                 collaborators, &pill);
             control->connectRequests(AppSignals::shared());
         };
+        key.setRecorderControl(&keyRequests);
+    }
+
+    // Milliseconds on the key's clock, well past its zero.
+    static DictationKeyStateMachine::Instant at(int milliseconds)
+    {
+        return std::chrono::seconds(100) + std::chrono::milliseconds(milliseconds);
     }
 
     DownloadedModels models;
     QStringList transcribed;
     QStringList cancelled;
+    RecorderWindowControl keyRequests {*controller};
+    DictationKeyStateMachine key {defaults, [this] { return recorder->isRecording(); }};
 };
 
 TEST_F(RecordingDotTest, AClickOnTheDotStartsARecordingWhenIdleAndStopsAndTranscribesItDuringOne)
@@ -253,13 +264,6 @@ TEST_F(MiniRecorderWindowControllerTest, LanguageNoticeEndLeavesAStartedDictatio
 
 TEST_F(RecordingDotTest, ACombinationWithTheDictationKeyPressedAgainWhileTheStopWaitsLeavesTheDictation)
 {
-    RecorderWindowControl requests(*controller);
-    DictationKeyStateMachine key(defaults, [this] { return recorder->isRecording(); });
-    key.setRecorderControl(&requests);
-    const auto at = [](int milliseconds) {
-        return std::chrono::seconds(100) + std::chrono::milliseconds(milliseconds);
-    };
-
     key.keyChanged(true, at(0));
     ASSERT_TRUE(QTest::qWaitFor([this] { return microphone->isCapturing(); }, 10000)) << "no recording started";
     // A short dictation: the stop waits for the shortest recording, and the microphone records on.
@@ -273,5 +277,21 @@ TEST_F(RecordingDotTest, ACombinationWithTheDictationKeyPressedAgainWhileTheStop
     ASSERT_TRUE(QTest::qWaitFor([this] { return transcribed.size() + cancelled.size() == 1; }, 10000))
         << "the recording was never handed on";
     EXPECT_EQ(transcribed.size(), 1) << "the dictation was cancelled instead of transcribed";
+    EXPECT_FALSE(recorder->isRecording());
+}
+
+TEST_F(RecordingDotTest, ACombinationWhileTheKeysStartIsRefusedLeavesTheRefusalShown)
+{
+    models.isDownloaded = false;
+    const QString refusal = QStringLiteral("Model not downloaded");
+
+    key.keyChanged(true, at(0));
+    ASSERT_EQ(controller->pill()->statusMessage(), refusal);
+    key.otherKeyPressed(at(100));
+    key.keyChanged(false, at(200));
+    EXPECT_EQ(controller->pill()->statusMessage(), refusal);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller->dictationSession().isActive(); }, 10000))
+        << "the refusal did not end the dictation";
     EXPECT_FALSE(recorder->isRecording());
 }
