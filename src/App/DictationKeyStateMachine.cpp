@@ -8,6 +8,7 @@
 #include "Utilities/DefaultsStore.h"
 
 #include <algorithm>
+#include <utility>
 
 DictationKeyStateMachine::DictationKeyStateMachine(DefaultsStore& defaults, std::function<bool()> isRecording)
     : defaults_(defaults)
@@ -47,11 +48,7 @@ void DictationKeyStateMachine::otherKeyPressed(Instant at)
     if (!HotkeySettings::isHoldMode(defaults_)) {
         cancel(tapExpiry_);
         keyTaps_.reset();
-        if (!startedRecordingForCurrentPress_) {
-            return;
-        }
-        startedRecordingForCurrentPress_ = false;
-        cancelRecordingInProgress();
+        cancelRecordingOfThisPress();
         return;
     }
     cancel(pendingHoldRecordingStart_);
@@ -60,16 +57,17 @@ void DictationKeyStateMachine::otherKeyPressed(Instant at)
     tapPressPending_ = false;
     cancel(tapExpiry_);
     keyTaps_.reset();
-    startedRecordingForCurrentPress_ = false;
-    cancelRecordingInProgress();
+    cancelRecordingOfThisPress();
 }
 
-void DictationKeyStateMachine::cancelRecordingInProgress()
+void DictationKeyStateMachine::cancelRecordingOfThisPress()
 {
-    // A dictation past its recording is being transcribed for the user's field: a combination
-    // typed meanwhile (AltGr+E for "€" with the default key) must not drop it. A start this press
-    // asked for was refused then, so only the microphone says whether there is one to cancel.
-    if (isRecording_()) {
+    // A dictation this press did not start is the previous one, stopped by the last release and
+    // now being finished for the user's field (the stop may still wait for the microphone, which
+    // then still records): a combination typed meanwhile (AltGr+E for "€" with the default key)
+    // must not drop it. One this press started but that records nothing, such as a start the pill
+    // refused for a missing model, has nothing to cancel and keeps its notice.
+    if (std::exchange(startedRecordingForCurrentPress_, false) && isRecording_()) {
         requestCancel();
     }
 }
@@ -113,7 +111,6 @@ void DictationKeyStateMachine::handleHotkeyPress(Instant at)
         if (isRecording_()) {
             requestStop();
         } else {
-            startedRecordingForCurrentPress_ = true;
             requestStart();
         }
         return;
@@ -122,7 +119,6 @@ void DictationKeyStateMachine::handleHotkeyPress(Instant at)
     const QStringList codes = LanguageCycleSettings::selectedLanguageCodes(active, defaults_);
     if (codes.size() < 2) {
         requestStart();
-        startedRecordingForCurrentPress_ = true;
         return;
     }
     if (awaitingLanguageCycleTap_) {
@@ -136,7 +132,6 @@ void DictationKeyStateMachine::handleHotkeyPress(Instant at)
     pendingHoldRecordingStart_ = schedule(at + languageCycleDoublePressInterval, [this] {
         if (isHotkeyPressed_ && awaitingLanguageCycleTap_) {
             awaitingLanguageCycleTap_ = false;
-            startedRecordingForCurrentPress_ = true;
             requestStart();
         }
     });
@@ -170,7 +165,6 @@ void DictationKeyStateMachine::beginTapAwareHold(Instant at)
         if (isHotkeyPressed_ && tapPressPending_) {
             tapPressPending_ = false;
             keyTaps_.reset();
-            startedRecordingForCurrentPress_ = true;
             requestStart();
         }
     });
@@ -207,10 +201,9 @@ void DictationKeyStateMachine::beginTapAwareToggle(Instant at)
         if (!isFirstTap) {
             return;
         }
-        if (isHotkeyPressed_) {
-            startedRecordingForCurrentPress_ = true;
-        }
         requestStart();
+        // A quick tap already let go: the coming presses are not this recording's.
+        startedRecordingForCurrentPress_ = startedRecordingForCurrentPress_ && isHotkeyPressed_;
     });
 }
 
@@ -259,9 +252,9 @@ void DictationKeyStateMachine::cycleLanguageIfSeveralAreSelected()
 
 void DictationKeyStateMachine::requestStart()
 {
-    if (recorder_) {
-        recorder_->startRecording();
-    }
+    // Only a start the controller took belongs to this press: one refused while the previous
+    // dictation is finished leaves that dictation to its own course.
+    startedRecordingForCurrentPress_ = recorder_ && recorder_->startRecording();
 }
 
 void DictationKeyStateMachine::requestStop()

@@ -66,11 +66,12 @@ private:
     void cycleToNextLanguage(const QString& activeLanguage, const QStringList& selectedLanguages);
     void cycleLanguageIfSeveralAreSelected();
 
+    // Notes whether the recording began for the current press.
     void requestStart();
     void requestStop();
     void requestCancel();
-    // The combination's cancel: only a dictation still recording is cancelled.
-    void cancelRecordingInProgress();
+    // The combination's cancel: only a recording this press started, still recording.
+    void cancelRecordingOfThisPress();
 
     // A new item does not cancel the one its field held before; callers cancel where it matters.
     WorkId schedule(Instant due, std::function<void()> action);

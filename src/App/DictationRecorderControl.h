@@ -7,7 +7,8 @@ class DictationRecorderControl {
 public:
     virtual ~DictationRecorderControl() = default;
 
-    virtual void startRecording() = 0;
+    // Whether a new dictation began: false when one was already in progress.
+    virtual bool startRecording() = 0;
     virtual void stopRecording() = 0;
     virtual void cancelRecording() = 0;
     // The transcription language was just switched; show which one it is now.

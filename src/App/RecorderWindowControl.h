@@ -11,7 +11,7 @@ public:
     {
     }
 
-    void startRecording() override { controller_.startRecording(); }
+    bool startRecording() override { return controller_.startRecording(); }
     void stopRecording() override { controller_.stopRecording(); }
     void cancelRecording() override { controller_.cancelRecording(); }
     void showLanguageChangeFeedback() override { controller_.showLanguageChangeFeedback(); }

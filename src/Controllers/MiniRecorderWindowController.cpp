@@ -229,13 +229,13 @@ void MiniRecorderWindowController::showLanguageChangeFeedback()
     languageFeedbackEndTask_.start();
 }
 
-void MiniRecorderWindowController::startRecording()
+bool MiniRecorderWindowController::startRecording()
 {
     const std::optional<DictationDesktop::App> front = desktop_.frontApp();
     const std::optional<qint32> processIdentifier =
         front ? std::optional<qint32>(qint32(front->processIdentifier)) : std::nullopt;
     if (!dictationSession_.begin(front ? front->bundleIdentifier : std::nullopt, processIdentifier)) {
-        return;
+        return false;
     }
     lastActiveApp_ = front;
     dictationField_.reset();
@@ -257,7 +257,7 @@ void MiniRecorderWindowController::startRecording()
     if (!ensurePanel()) {
         dictationSession_.end();
         tellDictationEnded();
-        return;
+        return false;
     }
     positionPanel();
     panel_->setIgnoresMouseEvents(false);
@@ -268,6 +268,7 @@ void MiniRecorderWindowController::startRecording()
     if (const std::optional<DictationTarget> target = dictationSession_.target()) {
         emit AppSignals::shared().recordingStartRequested(target);
     }
+    return true;
 }
 
 void MiniRecorderWindowController::stopRecording()

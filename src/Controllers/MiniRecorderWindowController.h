@@ -52,8 +52,9 @@ public:
                                  DictationDesktop desktop = DictationDesktop::standard(), QObject* parent = nullptr);
     ~MiniRecorderWindowController() override;
 
-    // Begins a dictation for the app in front; does nothing while one is in progress.
-    void startRecording();
+    // Begins a dictation for the app in front; does nothing while one is in progress. Whether a
+    // dictation began.
+    bool startRecording();
     void stopRecording();
     void cancelRecording();
 

@@ -267,22 +267,25 @@ TEST_F(DictationKeyStateMachineTest, AnotherKeyWhileHeldInHoldModeCancelsOnlyARe
         const char* name;
         QString languages;
         bool suggestions;
+        // The previous dictation: its stop still waiting for the microphone, or being transcribed.
+        bool stopping;
         bool transcribing;
         int heldFor;
         QStringList requests;
     };
     const Case cases[] = {
-        {"recording", QString(), false, false, 1000, {"start", "cancel"}},
-        {"waiting for a language switch", QStringLiteral("en,no"), false, false, 100, {}},
-        {"tap-aware and pending", QString(), true, false, 100, {}},
-        {"the previous dictation transcribing", QString(), false, true, 1000, {"start"}},
+        {"recording", QString(), false, false, false, 1000, {"start", "cancel"}},
+        {"waiting for a language switch", QStringLiteral("en,no"), false, false, false, 100, {}},
+        {"tap-aware and pending", QString(), true, false, false, 100, {}},
+        {"the previous dictation stopping", QString(), false, true, false, 1000, {"start"}},
+        {"the previous dictation transcribing", QString(), false, false, true, 1000, {"start"}},
     };
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int start = 10000 * round++;
         recorder.requests.clear();
-        recorder.isRecording = false;
+        recorder.isRecording = c.stopping;
         recorder.isTranscribing = c.transcribing;
         selectLanguages(c.languages);
         machine.setCompanion(c.suggestions ? &companion : nullptr);

@@ -5,13 +5,18 @@
 #include <QStringList>
 
 // Records every request in order; starting and stopping move the fake microphone the way the
-// real recorder would. A start is refused while an earlier dictation is still transcribed.
+// real recorder would. A start is refused while an earlier dictation is still recorded or
+// transcribed.
 class FakeDictationRecorder : public DictationRecorderControl {
 public:
-    void startRecording() override
+    bool startRecording() override
     {
         requests << QStringLiteral("start");
-        isRecording = !isTranscribing;
+        if (isRecording || isTranscribing) {
+            return false;
+        }
+        isRecording = true;
+        return true;
     }
     void stopRecording() override
     {

@@ -23,7 +23,11 @@ public:
         : recorder_(recorder)
     {
     }
-    void startRecording() override { recorder_.startRecording(); }
+    bool startRecording() override
+    {
+        recorder_.startRecording();
+        return true;
+    }
     void stopRecording() override { isStopRequested = true; }
     void cancelRecording() override { isStopRequested = true; }
     void showLanguageChangeFeedback() override { }

@@ -1,17 +1,19 @@
 #include "App/DesktopAccessibilityPermission.h"
+#include "App/DictationKeyStateMachine.h"
+#include "App/RecorderWindowControl.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
+#include "Controllers/PillRecordingControl.h"
 #include "Controllers/RecorderPanelPlacement.h"
 #include "FakeDictationDesktop.h"
 #include "Services/AudioRecordingService.h"
+#include "Services/Dictation/SpeechModelAvailability.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
-#include "Controllers/PillRecordingControl.h"
 #include "Views/Overlays/RecorderPanelWindow.h"
-#include "Services/Dictation/SpeechModelAvailability.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -143,13 +145,16 @@ TEST_F(MiniRecorderWindowControllerTest, PositionChangesWaitWhileTheMicrophoneRe
     EXPECT_EQ(panel().frameOrigin(), expectedOrigin(PillPosition::bottomLeft));
 }
 
-// The pill's own recording control, as the app gives it, on a chosen model that counts as
-// downloaded and a pipeline that notes each recording it is handed.
+// The pill's own recording control, taking the app's start, stop and cancel requests as the app
+// wires it, on a chosen model that counts as downloaded and a pipeline that notes each recording
+// it is handed: as transcribed, or as cancelled when the app's pipeline would drop its text. The
+// dictation key reaches the controller as the app wires it.
 class RecordingDotTest : public MiniRecorderWindowControllerTest {
 protected:
     class DownloadedModels : public SpeechModelAvailability {
     public:
-        bool isModelDownloaded(const QString&) const override { return true; }
+        bool isModelDownloaded(const QString&) const override { return isDownloaded; }
+        bool isDownloaded = true;
     };
 
     RecordingDotTest()
@@ -161,20 +166,31 @@ protected:
             collaborators.isTrusted = [] { return true; };
             collaborators.prepareWebApp = [](std::optional<qint64>, const std::optional<QString>&) {};
             collaborators.readers = {[](auto, auto) {}, [](auto&, auto) {}, [](auto&) {}, [](int, auto) {}};
-            new PillRecordingControl(
+            auto* control = new PillRecordingControl(
                 pill, defaults, nullptr,
                 [this, &pill](QString path) -> QCoro::Task<> {
-                    transcribed.append(path);
+                    (pill.cancelCommit ? cancelled : transcribed).append(path);
                     pill.setIsProcessing(false);
                     pill.onCancel()();
                     co_return;
                 },
                 collaborators, &pill);
+            control->connectRequests(AppSignals::shared());
         };
+        key.setRecorderControl(&keyRequests);
+    }
+
+    // Milliseconds on the key's clock, well past its zero.
+    static DictationKeyStateMachine::Instant at(int milliseconds)
+    {
+        return std::chrono::seconds(100) + std::chrono::milliseconds(milliseconds);
     }
 
     DownloadedModels models;
     QStringList transcribed;
+    QStringList cancelled;
+    RecorderWindowControl keyRequests {*controller};
+    DictationKeyStateMachine key {defaults, [this] { return recorder->isRecording(); }};
 };
 
 TEST_F(RecordingDotTest, AClickOnTheDotStartsARecordingWhenIdleAndStopsAndTranscribesItDuringOne)
@@ -244,4 +260,38 @@ TEST_F(MiniRecorderWindowControllerTest, LanguageNoticeEndLeavesAStartedDictatio
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(panel().isVisible());
     EXPECT_TRUE(controller->dictationSession().isActive());
+}
+
+TEST_F(RecordingDotTest, ACombinationWithTheDictationKeyPressedAgainWhileTheStopWaitsLeavesTheDictation)
+{
+    key.keyChanged(true, at(0));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return microphone->isCapturing(); }, 10000)) << "no recording started";
+    // A short dictation: the stop waits for the shortest recording, and the microphone records on.
+    key.keyChanged(false, at(100));
+    ASSERT_TRUE(recorder->isRecording());
+    // Right Alt is AltGr on many layouts: "€" typed right after letting the key go.
+    key.keyChanged(true, at(150));
+    key.otherKeyPressed(at(200));
+    key.keyChanged(false, at(250));
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return transcribed.size() + cancelled.size() == 1; }, 10000))
+        << "the recording was never handed on";
+    EXPECT_EQ(transcribed.size(), 1) << "the dictation was cancelled instead of transcribed";
+    EXPECT_FALSE(recorder->isRecording());
+}
+
+TEST_F(RecordingDotTest, ACombinationWhileTheKeysStartIsRefusedLeavesTheRefusalShown)
+{
+    models.isDownloaded = false;
+    const QString refusal = QStringLiteral("Model not downloaded");
+
+    key.keyChanged(true, at(0));
+    ASSERT_EQ(controller->pill()->statusMessage(), refusal);
+    key.otherKeyPressed(at(100));
+    key.keyChanged(false, at(200));
+    EXPECT_EQ(controller->pill()->statusMessage(), refusal);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller->dictationSession().isActive(); }, 10000))
+        << "the refusal did not end the dictation";
+    EXPECT_FALSE(recorder->isRecording());
 }

@@ -184,19 +184,27 @@ TEST_F(PillRecordingControlTest, ADictationKeyCombinationDuringTranscriptionLeav
     // controller passes them on.
     class KeyRequests : public DictationRecorderControl {
     public:
-        explicit KeyRequests(PillRecordingControl& control)
+        KeyRequests(PillRecordingControl& control, const MiniRecorderView& pill)
             : control_(control)
+            , pill_(pill)
         {
         }
-        void startRecording() override { control_.handleStartRequest(std::nullopt); }
+        // The controller refuses a start until the dictation before has been committed.
+        bool startRecording() override
+        {
+            const bool isIdle = !pill_.isListening() && !pill_.isProcessing();
+            control_.handleStartRequest(std::nullopt);
+            return isIdle;
+        }
         void stopRecording() override { control_.stopAndTranscribe(); }
         void cancelRecording() override { control_.cancelRecording(); }
         void showLanguageChangeFeedback() override { }
 
     private:
         PillRecordingControl& control_;
+        const MiniRecorderView& pill_;
     };
-    KeyRequests requests(*control);
+    KeyRequests requests(*control, *handled);
     DictationKeyStateMachine key(defaults, [this] { return recorder->isRecording(); });
     key.setRecorderControl(&requests);
     const auto at = [](int milliseconds) {
