@@ -140,21 +140,25 @@ Item {
                 model: tab.viewModel.sections
                 SettingsSection {
                     id: section
-                    required property var modelData
-                    objectName: "notesSection-" + modelData.kind
+                    required property string kind
+                    required property string kindTitle
+                    required property string kindExplanation
+                    required property string kindIcon
+                    required property KnowledgeNoteRows notes
+                    objectName: "notesSection-" + kind
 
                     SettingsSectionHeader {
-                        icon: section.modelData.icon
-                        title: section.modelData.title
-                        subtitle: section.modelData.explanation
+                        icon: section.kindIcon
+                        title: section.kindTitle
+                        subtitle: section.kindExplanation
                     }
                     Column {
                         Layout.fillWidth: true
                         Repeater {
-                            model: section.modelData.rows
+                            model: section.notes
                             Column {
                                 id: entry
-                                required property var modelData
+                                required property var note
                                 required property int index
                                 width: parent.width
                                 topPadding: index > 0 ? 10 : 0
@@ -173,9 +177,9 @@ Item {
                                 }
                                 KnowledgeEntryRow {
                                     width: parent.width
-                                    note: entry.modelData
-                                    onToggle: tab.viewModel.toggle(entry.modelData.id)
-                                    onRemove: tab.viewModel.remove(entry.modelData.id)
+                                    note: entry.note
+                                    onToggle: tab.viewModel.toggle(entry.note.id)
+                                    onRemove: tab.viewModel.remove(entry.note.id)
                                     onOpenInHistory: historyID => tab.viewModel.openInHistory(historyID)
                                 }
                             }

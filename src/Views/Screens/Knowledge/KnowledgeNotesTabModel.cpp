@@ -6,18 +6,19 @@
 #include "Services/Knowledge/KnowledgeStore.h"
 #include "Views/AppNavigator.h"
 #include "Views/Screens/Knowledge/KnowledgeEntryRowText.h"
+#include "Views/Screens/Knowledge/KnowledgeNoteSections.h"
 #include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 
 #include <QCollator>
-#include <QVariantMap>
 #include <algorithm>
 
 KnowledgeNotesTabModel::KnowledgeNotesTabModel(Collaborators collaborators, QObject* parent)
     : QObject(parent)
     , services_(std::move(collaborators))
+    , sections_(new KnowledgeNoteSections(this))
 {
-    connect(&services_.knowledge, &KnowledgeStore::baseChanged, this, &KnowledgeNotesTabModel::notesChanged);
-    connect(&services_.history, &HistoryService::itemsChanged, this, &KnowledgeNotesTabModel::notesChanged);
+    connect(&services_.knowledge, &KnowledgeStore::baseChanged, this, &KnowledgeNotesTabModel::showNotes);
+    connect(&services_.history, &HistoryService::itemsChanged, this, &KnowledgeNotesTabModel::showNotes);
     connect(&services_.learner, &KnowledgeLearningService::isLearningChanged, this,
             &KnowledgeNotesTabModel::isLearningChanged);
     for (const auto published :
@@ -25,6 +26,8 @@ KnowledgeNotesTabModel::KnowledgeNotesTabModel(Collaborators collaborators, QObj
           &RewritingSettingsModel::companionPublished}) {
         connect(&services_.settings, published, this, &KnowledgeNotesTabModel::settingsChanged);
     }
+    // The page makes a new tab each time the user comes to it, over the notes already kept.
+    showNotes();
 }
 
 QString KnowledgeNotesTabModel::summary() const
@@ -41,7 +44,7 @@ bool KnowledgeNotesTabModel::hasNotes() const
     return !services_.knowledge.base().entries.empty();
 }
 
-QVariantList KnowledgeNotesTabModel::sections() const
+void KnowledgeNotesTabModel::showNotes()
 {
     const QDateTime now = services_.clock();
     QSet<QUuid> inHistory;
@@ -52,7 +55,7 @@ QVariantList KnowledgeNotesTabModel::sections() const
     bySubject.setCaseSensitivity(Qt::CaseInsensitive);
     const QString term = searchTerm();
 
-    QVariantList sections;
+    std::vector<KnowledgeNoteSections::Section> sections;
     for (const KnowledgeKind kind : allKnowledgeKinds) {
         std::vector<const KnowledgeEntry*> shown;
         for (const KnowledgeEntry& entry : services_.knowledge.base().entries) {
@@ -66,24 +69,19 @@ QVariantList KnowledgeNotesTabModel::sections() const
         std::ranges::stable_sort(shown, [&bySubject](const KnowledgeEntry* a, const KnowledgeEntry* b) {
             return bySubject.compare(a->subject, b->subject) < 0;
         });
-        QVariantList rows;
+        QList<QVariantMap> rows;
         for (const KnowledgeEntry* entry : shown) {
             rows.append(KnowledgeEntryRowText::row(*entry, now, inHistory, expanded_.contains(entry->id)));
         }
-        sections.append(QVariantMap {
-            {QStringLiteral("kind"), toRaw(kind)},
-            {QStringLiteral("title"), title(kind)},
-            {QStringLiteral("explanation"), explanation(kind)},
-            {QStringLiteral("icon"), systemImage(kind)},
-            {QStringLiteral("rows"), rows},
-        });
+        sections.push_back({kind, rows});
     }
-    return sections;
+    sections_->show(sections);
+    emit notesChanged();
 }
 
 bool KnowledgeNotesTabModel::showsNoMatch() const
 {
-    return hasNotes() && sections().isEmpty();
+    return hasNotes() && sections_->kinds().isEmpty();
 }
 
 QString KnowledgeNotesTabModel::noMatchTitle() const
@@ -97,7 +95,7 @@ void KnowledgeNotesTabModel::setSearch(const QString& search)
         return;
     }
     search_ = search;
-    emit notesChanged();
+    showNotes();
 }
 
 bool KnowledgeNotesTabModel::isLearning() const
@@ -156,7 +154,7 @@ void KnowledgeNotesTabModel::toggle(const QString& id)
     if (!expanded_.remove(note)) {
         expanded_.insert(note);
     }
-    emit notesChanged();
+    showNotes();
 }
 
 void KnowledgeNotesTabModel::remove(const QString& id)

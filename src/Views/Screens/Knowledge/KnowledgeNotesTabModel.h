@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Views/Screens/Knowledge/KnowledgeNoteSections.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -17,18 +18,19 @@ class RewritingSettingsModel;
 
 // The Knowledge page's Notes tab: the knowledge notes grouped by kind, each as a row (see
 // KnowledgeEntryRowText), searched by what they are about, what they say and their other names.
-// Keeps no copy of them: the lists follow the knowledge store, and each note is removed through
-// it. Its own state is the search text, which notes are open and whether the forget-all question
+// Keeps no notes of its own: the rows it shows follow the knowledge store, and each note is removed
+// through it. Its own state is the search text, which notes are open and whether the forget-all question
 // is asked; all three start cleared with each new tab. Main thread only.
 //
-// Each section is a map: "kind" (its raw value), "title", "explanation", "icon" and "rows".
+// The sections follow every change in place (see KnowledgeNoteSections), so a keystroke in the
+// search moves, adds and removes rows rather than drawing them all anew.
 class KnowledgeNotesTabModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The Knowledge page makes its Notes tab's view model.")
     Q_PROPERTY(QString summary READ summary NOTIFY notesChanged)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY notesChanged)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY notesChanged)
+    Q_PROPERTY(KnowledgeNoteSections* sections READ sections CONSTANT)
     Q_PROPERTY(bool showsNoMatch READ showsNoMatch NOTIFY notesChanged)
     Q_PROPERTY(QString noMatchTitle READ noMatchTitle NOTIFY notesChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY notesChanged)
@@ -56,7 +58,7 @@ public:
     bool hasNotes() const;
     // The kinds with notes that match the search, in the kinds' order; within each, the notes by
     // subject ignoring case, notes of equal subjects in stored order.
-    QVariantList sections() const;
+    KnowledgeNoteSections* sections() const { return sections_; }
     // Notes exist but none matches the search.
     bool showsNoMatch() const;
     // "No notes match “anna”", with the search as trimmed.
@@ -91,11 +93,15 @@ signals:
     void asksToForgetChanged();
 
 private:
+    // Brings the sections to the notes, the search and the open notes as they are now, then says
+    // so.
+    void showNotes();
     QString searchTerm() const;
     bool learnsFromDictations() const;
     bool learnsFromTyping() const;
 
     Collaborators services_;
+    KnowledgeNoteSections* sections_;
     QString search_;
     QSet<QUuid> expanded_;
     bool asksToForget_ = false;

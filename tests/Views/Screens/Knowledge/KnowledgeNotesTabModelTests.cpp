@@ -1,5 +1,6 @@
 #include "EnglishInUtc.h"
 #include "KnowledgePageServices.h"
+#include "Views/Screens/Knowledge/KnowledgeNoteRows.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -14,21 +15,24 @@ protected:
     QStringList shownSubjects() const
     {
         QStringList subjects;
-        for (const QVariant& section : tab->sections()) {
-            for (const QVariant& row : section.toMap().value("rows").toList()) {
-                subjects.append(row.toMap().value("subject").toString());
+        for (const KnowledgeKind kind : tab->sections()->kinds()) {
+            for (const QVariantMap& row : tab->sections()->notes(kind).rows()) {
+                subjects.append(row.value("subject").toString());
             }
         }
         return subjects;
     }
 
-    QStringList shownKinds() const
+    QStringList shownKinds() const { return sectionRoles(KnowledgeNoteSections::kindTitleRole); }
+
+    QStringList sectionRoles(int role) const
     {
-        QStringList kinds;
-        for (const QVariant& section : tab->sections()) {
-            kinds.append(section.toMap().value("title").toString());
+        QStringList values;
+        const KnowledgeNoteSections& sections = *tab->sections();
+        for (int row = 0; row < sections.rowCount(); ++row) {
+            values.append(sections.data(sections.index(row), role).toString());
         }
-        return kinds;
+        return values;
     }
 
     // Learning from dictations needs rewriting with a model and learning not turned off.
@@ -92,9 +96,10 @@ TEST_F(KnowledgeNotesTabModelTest, KindsComeInTheirOrderAndSubjectsIgnoringCaseW
     });
     EXPECT_EQ(shownKinds(), QStringList({"People", "Projects", "Goals", "Wording"}));
     EXPECT_EQ(shownSubjects(), QStringList({"alice", "Bob", "bob", "Tarvik", "Replies", "Greeting"}));
-    const QVariantMap people = tab->sections().first().toMap();
-    EXPECT_EQ(people.value("explanation").toString(), "Who people are to you and how you write to them");
-    EXPECT_EQ(people.value("icon").toString(), "person.2");
+    EXPECT_EQ(sectionRoles(KnowledgeNoteSections::kindRole).first(), "person");
+    EXPECT_EQ(sectionRoles(KnowledgeNoteSections::kindExplanationRole).first(),
+              "Who people are to you and how you write to them");
+    EXPECT_EQ(sectionRoles(KnowledgeNoteSections::kindIconRole).first(), "person.2");
 
     tab->setSearch("CHESS");
     EXPECT_EQ(shownKinds(), QStringList({"People"})) << "a kind whose notes are all filtered out disappears";
@@ -102,9 +107,20 @@ TEST_F(KnowledgeNotesTabModelTest, KindsComeInTheirOrderAndSubjectsIgnoringCaseW
     EXPECT_EQ(tab->summary(), "6 notes") << "the summary counts every note whatever the search";
 
     tab->setSearch("  nothing like it ");
-    EXPECT_TRUE(tab->sections().isEmpty());
+    EXPECT_EQ(tab->sections()->rowCount(), 0);
     EXPECT_TRUE(tab->showsNoMatch());
     EXPECT_EQ(tab->noMatchTitle(), "No notes match \u201Cnothing like it\u201D");
+}
+
+// The page makes a new tab each time the user comes to it, when the notes are already kept.
+TEST_F(KnowledgeNotesTabModelTest, ATabMadeOverKeptNotesShowsThemAtOnce)
+{
+    services.keep({services.note(KnowledgeKind::project, "Tarvik", "Builds the app."),
+                   services.note(KnowledgeKind::person, "Anna", "Leads design.")});
+    tab = services.makeNotesTab();
+    EXPECT_EQ(shownKinds(), QStringList({"People", "Projects"}));
+    EXPECT_EQ(shownSubjects(), QStringList({"Anna", "Tarvik"}));
+    EXPECT_FALSE(tab->showsNoMatch());
 }
 
 TEST_F(KnowledgeNotesTabModelTest, TheSummaryCountsTheNotesInPlainDigits)
@@ -177,7 +193,7 @@ TEST_F(KnowledgeNotesTabModelTest, RowsOpenCloseAndGoAtOnceAndEvidenceOpensItsDi
     const KnowledgeEntry bob = services.note(KnowledgeKind::person, "Bob", "Runs the shop.");
     services.keep({anna, bob});
 
-    const auto firstRow = [this] { return tab->sections().first().toMap().value("rows").toList().first().toMap(); };
+    const auto firstRow = [this] { return tab->sections()->notes(KnowledgeKind::person).rows().first(); };
     EXPECT_FALSE(firstRow().value("expanded").toBool());
     tab->toggle(idOf(anna));
     EXPECT_TRUE(firstRow().value("expanded").toBool());

@@ -3,6 +3,7 @@
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/QmlSceneFixture.h"
 
+#include <QPointer>
 #include <QQmlProperty>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,6 +79,40 @@ TEST_F(KnowledgeNotesTabQmlTest, AnOpenedNoteSearchedAwayAndShownAgainIsStillOpe
     search(QString());
     EXPECT_TRUE(shows("notesSection-person"));
     EXPECT_TRUE(shows("noteDetails")) << "Anna's note comes back open";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
+// Each keystroke in the search moves only the rows it hides or shows: a note still shown keeps its
+// row, open as it was, and the words the user selected in it stay selected as the notes change.
+TEST_F(KnowledgeNotesTabQmlTest, SearchingKeepsTheRowsOfTheNotesStillShown)
+{
+    const KnowledgeEntry anna = services.note(KnowledgeKind::person, "Anna", "Leads design.");
+    const KnowledgeEntry bob = services.note(KnowledgeKind::person, "Bob", "Runs the shop.");
+    const KnowledgeEntry tarvik = services.note(KnowledgeKind::project, "Tarvik", "Builds the app.");
+    services.keep({anna, bob, tarvik});
+    show();
+    click(item(QStringLiteral("noteToggle")));
+    const QPointer<QQuickItem> annasText = item(QStringLiteral("noteText"));
+    const QPointer<QQuickItem> people = item(QStringLiteral("notesSection-person"));
+    ASSERT_TRUE(annasText && people);
+    ASSERT_EQ(annasText->property("text").toString(), "Leads design.");
+
+    search(QStringLiteral("an"));
+    EXPECT_EQ(tab->search(), "an");
+    EXPECT_FALSE(item(QStringLiteral("notesSection-project"))) << "Tarvik's note is searched away";
+    ASSERT_TRUE(annasText) << "Anna's row stays through every keystroke";
+    EXPECT_EQ(item(QStringLiteral("noteText")), annasText.data());
+    EXPECT_EQ(item(QStringLiteral("notesSection-person")), people.data());
+    EXPECT_TRUE(shows("noteDetails"));
+
+    annasText->forceActiveFocus();
+    QMetaObject::invokeMethod(annasText, "selectAll");
+    services.keep({anna, bob, tarvik, services.note(KnowledgeKind::person, "Anders", "Plans the trips.")});
+    ASSERT_TRUE(annasText);
+    EXPECT_EQ(annasText->property("selectedText").toString(), "Leads design.");
+    search(QString());
+    ASSERT_TRUE(annasText);
+    EXPECT_TRUE(shows("notesSection-project"));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
