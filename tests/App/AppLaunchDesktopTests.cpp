@@ -141,6 +141,17 @@ protected:
         storeBeforeLaunch(QString::fromLatin1(SelectedModelWarmupService::selectedModelKey), variant);
     }
 
+    // Sends SIGTERM, as a logout does, and expects Tarvik to end as from Quit; what it printed on a
+    // merged channel, if the test reads one, goes to `output` and into the failure.
+    void expectACleanQuitOnATerminationSignal(QByteArray* output = nullptr)
+    {
+        ::kill(pid_t(running.processId()), SIGTERM);
+        ASSERT_TRUE(running.waitForFinished(startMilliseconds));
+        const std::string printed = output ? (*output += running.readAll()).toStdString() : std::string();
+        EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << printed;
+        EXPECT_EQ(running.exitCode(), 0) << printed;
+    }
+
     // Presses the dictation key (Right Alt) and holds it once it opened the microphone. Tarvik
     // takes its name on the bus before it watches the key: a press that came first is let go and
     // made again.
@@ -375,10 +386,7 @@ TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATer
         EXPECT_EQ(launch(QStringLiteral(TARVIK_APP), {QStringLiteral("tarvik://open")}), 0);
     }));
 
-    ::kill(pid_t(running.processId()), SIGTERM);
-    ASSERT_TRUE(running.waitForFinished(startMilliseconds));
-    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(running.exitCode(), 0);
+    expectACleanQuitOnATerminationSignal();
 }
 
 // A logout sends SIGTERM whatever the user is doing. With the dictation key held the microphone
@@ -405,10 +413,7 @@ TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheDictationKeyIsHeldQuitsCl
         startMilliseconds))
         << "no recording began";
 
-    ::kill(pid_t(running.processId()), SIGTERM);
-    ASSERT_TRUE(running.waitForFinished(startMilliseconds));
-    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(running.exitCode(), 0);
+    expectACleanQuitOnATerminationSignal();
 }
 
 // SIGTERM while a dictation is being transcribed: the process must not end under the worker,
@@ -441,11 +446,7 @@ TEST_F(AppLaunchDesktopTest, ATerminationSignalDuringATranscriptionQuitsCleanly)
         << "no transcription began:\n"
         << output.toStdString();
 
-    ::kill(pid_t(running.processId()), SIGTERM);
-    ASSERT_TRUE(running.waitForFinished(startMilliseconds));
-    output += running.readAll();
-    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(running.exitCode(), 0) << output.toStdString();
+    expectACleanQuitOnATerminationSignal(&output);
 }
 
 TEST_F(AppLaunchDesktopTest, AFirstLaunchOpensTheSetupGuideWhichFetchesASpeechModel)
