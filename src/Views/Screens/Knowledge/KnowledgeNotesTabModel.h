@@ -18,9 +18,9 @@ class RewritingSettingsModel;
 
 // The Knowledge page's Notes tab: the knowledge notes grouped by kind, each as a row (see
 // KnowledgeEntryRowText), searched by what they are about, what they say and their other names.
-// Keeps no notes of its own: the rows it shows follow the knowledge store, and each note is removed
-// through it. Its own state is the search text, which notes are open and whether the forget-all question
-// is asked; all three start cleared with each new tab. Main thread only.
+// Keeps no notes of its own: the rows it shows follow the knowledge store, and each note is
+// removed through it. Its own state is the search text, which notes are open and whether the
+// forget-all question is asked; all three start cleared with each new tab. Main thread only.
 //
 // The sections follow every change in place (see KnowledgeNoteSections), so a keystroke in the
 // search moves, adds and removes rows rather than drawing them all anew.
