@@ -20,34 +20,51 @@ void geluScalar(float* values, std::size_t count)
     }
 }
 
+__attribute__((target("avx2,fma"))) __m256 geluAvx2Vector(__m256 x)
+{
+    const __m256 cumulative =
+        _mm256_add_ps(_mm256_set1_ps(1.0f), Avx2Math::erf(_mm256_mul_ps(x, _mm256_set1_ps(inverseSquareRootOfTwo))));
+    return _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.5f), x), cumulative);
+}
+
+// The last values go through the same vector arithmetic as the rest, padded, so that a value's
+// result does not depend on where a span of values begins: a team splits its rows into spans
+// by its size, and a transcription must not change with the size of the team.
 __attribute__((target("avx2,fma"))) void geluAvx2(float* values, std::size_t count)
 {
     const std::size_t vectorEnd = count - count % 8;
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 scale = _mm256_set1_ps(inverseSquareRootOfTwo);
     for (std::size_t i = 0; i < vectorEnd; i += 8) {
-        const __m256 x = _mm256_loadu_ps(values + i);
-        const __m256 cumulative = _mm256_add_ps(one, Avx2Math::erf(_mm256_mul_ps(x, scale)));
-        _mm256_storeu_ps(values + i, _mm256_mul_ps(_mm256_mul_ps(half, x), cumulative));
+        _mm256_storeu_ps(values + i, geluAvx2Vector(_mm256_loadu_ps(values + i)));
     }
-    geluScalar(values + vectorEnd, count - vectorEnd);
+    if (vectorEnd < count) {
+        alignas(32) float tail[8] = {};
+        std::copy(values + vectorEnd, values + count, tail);
+        _mm256_store_ps(tail, geluAvx2Vector(_mm256_load_ps(tail)));
+        std::copy(tail, tail + (count - vectorEnd), values + vectorEnd);
+    }
 }
 
 SPEECH_AVX512_KERNELS_BEGIN
 
+__attribute__((target("avx512f,avx2,fma"))) __m512 geluAvx512Vector(__m512 x)
+{
+    const __m512 cumulative =
+        _mm512_add_ps(_mm512_set1_ps(1.0f), Avx512Math::erf(_mm512_mul_ps(x, _mm512_set1_ps(inverseSquareRootOfTwo))));
+    return _mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(0.5f), x), cumulative);
+}
+
+// The last values masked, for the same reason as geluAvx2's.
 __attribute__((target("avx512f,avx2,fma"))) void geluAvx512(float* values, std::size_t count)
 {
     const std::size_t vectorEnd = count - count % 16;
-    const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 one = _mm512_set1_ps(1.0f);
-    const __m512 scale = _mm512_set1_ps(inverseSquareRootOfTwo);
     for (std::size_t i = 0; i < vectorEnd; i += 16) {
-        const __m512 x = _mm512_loadu_ps(values + i);
-        const __m512 cumulative = _mm512_add_ps(one, Avx512Math::erf(_mm512_mul_ps(x, scale)));
-        _mm512_storeu_ps(values + i, _mm512_mul_ps(_mm512_mul_ps(half, x), cumulative));
+        _mm512_storeu_ps(values + i, geluAvx512Vector(_mm512_loadu_ps(values + i)));
     }
-    geluAvx2(values + vectorEnd, count - vectorEnd);
+    if (vectorEnd < count) {
+        const auto lanes = static_cast<__mmask16>((1u << (count - vectorEnd)) - 1);
+        const __m512 x = _mm512_maskz_loadu_ps(lanes, values + vectorEnd);
+        _mm512_mask_storeu_ps(values + vectorEnd, lanes, geluAvx512Vector(x));
+    }
 }
 
 SPEECH_AVX512_KERNELS_END

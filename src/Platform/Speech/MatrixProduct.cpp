@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cblas.h>
 #include <climits>
+#include <omp.h>
 #include <stdexcept>
 
 namespace Speech {
@@ -41,6 +42,30 @@ blasint leadingDimension(ConstMatrixView matrix)
     return blasSize(std::max<std::size_t>(1, matrix.rowStride()));
 }
 
+// The pieces a product is cut into, of at most this many rows and columns of c. Each is one
+// thread's whole product of its rows and columns, so a value of c is summed the same way whatever
+// the size of the team that shares the pieces out; OpenBLAS's own threads cut a product by their
+// number, which changed a transcription with the team. Small enough that eight threads share an
+// encoder's products evenly and a thread the system holds back leaves its pieces to the others,
+// large enough that packing each piece's operands costs little beside its arithmetic.
+constexpr std::size_t pieceRows = 128;
+constexpr std::size_t pieceColumns = 128;
+
+// Below this many multiplications, a product runs on the calling thread alone.
+constexpr std::size_t parallelMultiplications = std::size_t {1} << 20;
+
+std::size_t pieceCount(std::size_t length, std::size_t piece)
+{
+    return (length + piece - 1) / piece;
+}
+
+// The start of row `row` and column `column` of op(matrix) in its storage.
+const float* operandAt(ConstMatrixView matrix, Transpose transpose, std::size_t row, std::size_t column)
+{
+    return transpose == Transpose::yes ? matrix.data() + column * matrix.rowStride() + row
+                                       : matrix.data() + row * matrix.rowStride() + column;
+}
+
 } // namespace
 
 void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
@@ -62,10 +87,45 @@ void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transp
         }
         return;
     }
-    useNumericThreadCountOnThisThread();
-    cblas_sgemm(CblasRowMajor, blasTranspose(transposeA), blasTranspose(transposeB), blasSize(left.rows),
-                blasSize(right.columns), blasSize(left.columns), alpha, a.data(), leadingDimension(a), b.data(),
-                leadingDimension(b), beta, c.data(), leadingDimension(c));
+    const blasint depth = blasSize(left.columns);
+    const blasint strideA = leadingDimension(a);
+    const blasint strideB = leadingDimension(b);
+    const blasint strideC = leadingDimension(c);
+    const std::size_t rowPieces = pieceCount(c.rows(), pieceRows);
+    const auto pieces = static_cast<std::ptrdiff_t>(rowPieces * pieceCount(c.columns(), pieceColumns));
+    // OpenBLAS runs a product called from a thread of a parallel region on that thread alone.
+    const auto multiplyPiece = [&](std::ptrdiff_t piece) {
+        const std::size_t row = static_cast<std::size_t>(piece) % rowPieces * pieceRows;
+        const std::size_t column = static_cast<std::size_t>(piece) / rowPieces * pieceColumns;
+        cblas_sgemm(CblasRowMajor, blasTranspose(transposeA), blasTranspose(transposeB),
+                    static_cast<blasint>(std::min(pieceRows, c.rows() - row)),
+                    static_cast<blasint>(std::min(pieceColumns, c.columns() - column)), depth, alpha,
+                    operandAt(a, transposeA, row, 0), strideA, operandAt(b, transposeB, 0, column), strideB, beta,
+                    c.data() + row * c.rowStride() + column, strideC);
+    };
+    // A product asked for from inside a region is that thread's own task (one attention head, one
+    // tile of a layer's outputs), as is a small one.
+    if (omp_in_parallel() != 0 || pieces == 1 || c.rows() * c.columns() * left.columns < parallelMultiplications) {
+        // Outside a region OpenBLAS would cut each piece by this thread's count.
+        const bool outsideRegion = omp_in_parallel() == 0;
+        if (outsideRegion) {
+            omp_set_num_threads(1);
+        }
+        for (std::ptrdiff_t piece = 0; piece < pieces; ++piece) {
+            multiplyPiece(piece);
+        }
+        if (outsideRegion) {
+            useNumericThreadCountOnThisThread();
+        }
+        return;
+    }
+    onNumericThreads(true, [&] {
+#pragma omp for schedule(dynamic) nowait
+        for (std::ptrdiff_t piece = 0; piece < pieces; ++piece) {
+            multiplyPiece(piece);
+        }
+        numericBarrier();
+    });
 }
 
 } // namespace Speech

@@ -132,3 +132,21 @@ TEST_F(WhisperEngineTest, LongAudioIsTranscribedInChunksTimedFromTheStart)
 }
 
 } // namespace
+// The team shrinks while other programs keep the cores busy, so its size must not change a
+// single sum: the products are cut into pieces of a fixed size, and every value's GELU goes the
+// same way wherever a thread's share of a row begins.
+TEST_F(WhisperEngineTest, TheSizeOfTheTeamDoesNotChangeATranscription)
+{
+    const std::vector<float> samples = testRecording();
+    for (const char* type : {"f32", "f16", "q8_0"}) {
+        SCOPED_TRACE(type);
+        const auto engine = WhisperEngine::load(generatedWhisperModel("micro", true, type).toStdString());
+        const std::vector<WhisperTranscription> byTwo = engine->transcribe(samples, quickOptions());
+        for (const int team : {3, 8}) {
+            SCOPED_TRACE(team);
+            setNumericThreadCount(team);
+            expectSameTranscriptions(engine->transcribe(samples, quickOptions()), byTwo);
+        }
+        setNumericThreadCount(2);
+    }
+}
