@@ -1,5 +1,7 @@
 #include "Platform/Speech/NumericThreads.h"
 
+#include "Platform/Speech/NumericTeamSize.h"
+
 #include <algorithm>
 #include <atomic>
 #include <omp.h>
@@ -11,6 +13,8 @@ namespace {
 std::atomic<int> configuredThreadCount = 0;
 // The meeting point of the active region the thread belongs to, if any.
 thread_local NumericTeamBarrier* regionBarrier = nullptr;
+// The team of the NumericWorkTeam the thread is in, or 0.
+thread_local int workTeamSize = 0;
 
 } // namespace
 
@@ -29,10 +33,22 @@ int numericThreadCount()
 
 void useNumericThreadCountOnThisThread()
 {
-    const int count = numericThreadCount();
+    const int configured = numericThreadCount();
+    const int count = workTeamSize > 0 ? std::min(workTeamSize, configured) : configured;
     if (omp_get_max_threads() != count) {
         omp_set_num_threads(count);
     }
+}
+
+NumericWorkTeam::NumericWorkTeam()
+    : previous_(workTeamSize)
+{
+    workTeamSize = numericTeamSizeNow(numericThreadCount());
+}
+
+NumericWorkTeam::~NumericWorkTeam()
+{
+    workTeamSize = previous_;
 }
 
 NumericRegionMembership::NumericRegionMembership(NumericTeamBarrier& barrier)

@@ -13,8 +13,24 @@ void setNumericThreadCount(int count);
 int numericThreadCount();
 
 // OpenMP keeps its thread count per calling thread and OpenBLAS follows that count, so every
-// parallel entry point calls this first, whichever thread it runs on.
+// parallel entry point calls this first, whichever thread it runs on. Inside a NumericWorkTeam,
+// the count is that team's.
 void useNumericThreadCountOnThisThread();
+
+// While it lives, the numeric work the calling thread starts gets a team sized for the machine
+// as it was when the work began (numericTeamSizeNow): a transcription, or one window of one,
+// takes fewer threads while other programs keep some of the cores busy. Never more than the
+// configured count.
+class NumericWorkTeam {
+public:
+    NumericWorkTeam();
+    ~NumericWorkTeam();
+    NumericWorkTeam(const NumericWorkTeam&) = delete;
+    NumericWorkTeam& operator=(const NumericWorkTeam&) = delete;
+
+private:
+    int previous_;
+};
 
 // While it lives, marks the calling thread as one of the team of an active region opened by
 // onNumericThreads, whose loops the numeric kernels then join rather than open their own, and

@@ -1,3 +1,4 @@
+#include "Platform/Speech/NumericTeamSize.h"
 #include "Platform/Speech/NumericThreads.h"
 
 #include <algorithm>
@@ -120,6 +121,44 @@ TEST(NumericThreads, ThreadWaitingAtTheBarrierSleeps)
     barrier.arriveAndWait(1, 2);
     waiter.join();
     EXPECT_LT(waiterCpuMilliseconds, 30.0);
+}
+
+// The team follows the cores the rest of the machine leaves free: all the configured threads
+// when enough are free, else the free ones but never fewer than half the configured.
+TEST(NumericThreads, TeamSizeFollowsTheFreeCores)
+{
+    struct Case {
+        int configured, processors, othersRunning, expected;
+    };
+    for (const Case& c : {
+             Case {8, 8, 0, 8},
+             Case {2, 8, 5, 2},
+             Case {8, 8, 2, 6},
+             Case {8, 8, 6, 4},
+             Case {8, 8, 8, 4},
+             Case {8, 8, 16, 4},
+             Case {1, 8, 16, 1},
+             Case {3, 8, 6, 2},
+             Case {16, 8, 0, 8},
+         }) {
+        EXPECT_EQ(numericTeamSize(c.configured, c.processors, c.othersRunning), c.expected)
+            << c.configured << " configured, " << c.processors << " processors, " << c.othersRunning << " others";
+    }
+}
+
+// Work started in a work team runs on no more threads than configured, whatever the machine.
+TEST(NumericThreads, WorkTeamNeverExceedsTheConfiguredCount)
+{
+    const int original = numericThreadCount();
+    setNumericThreadCount(3);
+    int teamSize = 0;
+    {
+        const NumericWorkTeam team;
+        onNumericThreads(true, [&] { teamSize = omp_get_num_threads(); });
+    }
+    setNumericThreadCount(original);
+    EXPECT_GE(teamSize, 1);
+    EXPECT_LE(teamSize, 3);
 }
 
 // Test programs, like the app, start again with OpenMP's waits made short before any thread

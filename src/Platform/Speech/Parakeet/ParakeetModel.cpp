@@ -69,6 +69,7 @@ ParakeetTranscription ParakeetModel::recognize(std::span<const float> samples, P
         throw std::invalid_argument("The decoder state has " + std::to_string(state.layerCount())
                                     + " layers where this model has " + std::to_string(prediction_.layerCount()));
     }
+    const NumericWorkTeam team;
     const ParakeetFeatures::Frames frames = features_.compute(samples);
     const Matrix encoded = encoder_.encode(frames.values, frames.validFrames);
     return transcription(decode(encoded, state));

@@ -47,6 +47,7 @@ public:
 
         for (std::size_t seek = 0; seek < contentFrames;) {
             const std::size_t windowContent = std::min(windowFrames, contentFrames - seek);
+            const NumericWorkTeam team;
             const Matrix encoded = engine_.encoder().encode(mel.view().columnBlock(seek, windowFrames));
             WhisperDecoderLogits logits(engine_.decoder(), encoded);
             if (special_.multilingual && !language_) {

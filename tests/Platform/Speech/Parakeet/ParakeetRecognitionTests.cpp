@@ -1,5 +1,6 @@
 #include "Platform/Speech/ByteReader.h"
 #include "Platform/Speech/MappedFile.h"
+#include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Parakeet/ParakeetModel.h"
 #include "Platform/Speech/Parakeet/ParakeetModelVersion.h"
 #include "Platform/Speech/Parakeet/ParakeetTestModel.h"
@@ -46,6 +47,21 @@ TEST(ParakeetRecognition, TheTestRecordingGivesTheSameTranscriptEveryTime)
     }
     EXPECT_EQ(result.text, sentencePieceText(pieces));
     EXPECT_FALSE(result.text.starts_with(' '));
+}
+
+// The team shrinks while other programs keep the cores busy; its size must not change a transcript.
+TEST(ParakeetRecognition, TheSizeOfTheTeamDoesNotChangeTheTranscript)
+{
+    const int configured = numericThreadCount();
+    ParakeetDecoderState first(2);
+    const ParakeetTranscription result = microModel().recognize(recording(), first);
+    for (const int team : {1, 3, 8}) {
+        SCOPED_TRACE(team);
+        setNumericThreadCount(team);
+        ParakeetDecoderState state(2);
+        EXPECT_EQ(microModel().recognize(recording(), state), result);
+    }
+    setNumericThreadCount(configured);
 }
 
 TEST(ParakeetRecognition, SilenceAndNoAudioGiveAResultWithoutFailing)

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Speech {
+
+// How many threads numeric work starting now gets, from the `configured` count and the cores
+// the rest of the machine leaves free: `processors` this process may run on, of which
+// `othersRunning` threads of other work want one right now.
+//  - All the configured threads when that many cores are free.
+//  - The free cores when fewer are, but never fewer than half the configured count, which would
+//    leave too much of the work to each thread: a thread that shares a core with other work is
+//    held back for that work's time slices, and the team waits for it at every meeting.
+//  - Half the configured count when no core is free: every thread then shares a core whatever
+//    the team's size, and a team of all of them spent more of its share waiting for its slowest
+//    member at each meeting than it gained (beside two busy processes a core, four threads decoded
+//    a token three times as fast as eight and encoded as fast).
+// The numeric kernels sum each value the same way whatever the team's size, so the size changes
+// how long a transcription takes, never what it says.
+int numericTeamSize(int configured, int processors, int othersRunning);
+
+// numericTeamSize for the machine as it is now: the processors this process may run on and the
+// threads the kernel counts as running (/proc/loadavg), besides the calling one. Looked up at
+// most every few tens of milliseconds; the configured count when the machine cannot tell.
+int numericTeamSizeNow(int configured);
+
+} // namespace Speech
