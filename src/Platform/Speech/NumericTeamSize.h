@@ -18,7 +18,7 @@ namespace Speech {
 int numericTeamSize(int configured, int processors, int othersRunning);
 
 // numericTeamSize for the machine as it is now: the processors this process may run on and the
-// threads the kernel counts as running (/proc/loadavg), besides the calling one. Looked up at
+// threads the kernel counts as running (/proc/loadavg), besides this process's own. Looked up at
 // most every few tens of milliseconds; the configured count when the machine cannot tell.
 int numericTeamSizeNow(int configured);
 
