@@ -235,6 +235,7 @@ Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView windo
     Matrix encoded;
     std::optional<Speech::WhisperDecoderLogits> logits;
     const auto encodeWindow = [&] {
+        const Speech::NumericWorkTeam team;
         encoded = engine.encoder().encode(window);
         logits.reset();
         logits.emplace(engine.decoder(), encoded);
@@ -246,6 +247,7 @@ Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView windo
 
     std::vector<float> last;
     times.prompt = bestMilliseconds(3, [&] {
+        const Speech::NumericWorkTeam team;
         logits->rewind();
         last = logits->advance(prompt);
     });
@@ -257,13 +259,18 @@ Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView windo
     std::vector<double> readTimes;
     times.encoder = INFINITY;
     for (int round = 0; round < rounds; ++round) {
-        logits->rewind();
-        last = logits->advance(prompt);
-        for (int step = 0; step < arguments.steps; ++step) {
-            const int token =
-                static_cast<int>(std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
-            stepTimes.push_back(elapsedMilliseconds([&] { last = logits->advance(std::span<const int>(&token, 1)); }));
-            readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
+        {
+            // The engine sizes a window's team when the window starts, as encodeWindow does.
+            const Speech::NumericWorkTeam team;
+            logits->rewind();
+            last = logits->advance(prompt);
+            for (int step = 0; step < arguments.steps; ++step) {
+                const int token = static_cast<int>(
+                    std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
+                stepTimes.push_back(
+                    elapsedMilliseconds([&] { last = logits->advance(std::span<const int>(&token, 1)); }));
+                readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
+            }
         }
         times.encoder = std::min(times.encoder, elapsedMilliseconds(encodeWindow));
     }
