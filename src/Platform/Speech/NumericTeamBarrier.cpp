@@ -47,7 +47,59 @@ static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
 
 NumericTeamBarrier::NumericTeamBarrier(int capacity)
     : arrivals_(static_cast<std::size_t>(capacity))
+    , accounts_(static_cast<std::size_t>(capacity))
+    , piecesRun_(static_cast<std::size_t>(capacity))
+    , claims_(static_cast<std::size_t>(capacity))
 {
+}
+
+bool NumericTeamBarrier::claim(std::size_t piece, std::uint32_t meeting)
+{
+    std::atomic<std::uint32_t>& claimed = claims_[piece / piecesPerThread].meeting[piece % piecesPerThread];
+    std::uint32_t last = claimed.load(std::memory_order_relaxed);
+    while (last < meeting) {
+        if (claimed.compare_exchange_weak(last, meeting, std::memory_order_relaxed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void NumericTeamBarrier::finishPieces(int thread, std::uint32_t done)
+{
+    if (done == 0) {
+        return;
+    }
+    // Sequentially consistent with the sleepers' count, as an arrival is.
+    piecesRun_[static_cast<std::size_t>(thread)].count.fetch_add(done, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) != 0) {
+        wakeSleepers();
+    }
+}
+
+std::uint64_t NumericTeamBarrier::piecesDone(int team) const
+{
+    std::uint64_t done = 0;
+    for (int thread = 0; thread < team; ++thread) {
+        done += piecesRun_[static_cast<std::size_t>(thread)].count.load(std::memory_order_seq_cst);
+    }
+    return done;
+}
+
+bool NumericTeamBarrier::finishesSoon(std::uint64_t target, int team)
+{
+    return metWhileLooking([&] { return piecesDone(team) >= target; });
+}
+
+void NumericTeamBarrier::waitForPieces(std::uint64_t target, int team)
+{
+    waitUntil([&] { return piecesDone(team) >= target; });
+}
+
+void NumericTeamBarrier::wakeSleepers()
+{
+    wakeups_.fetch_add(1, std::memory_order_seq_cst);
+    futexWakeAll(wakeups_);
 }
 
 void NumericTeamBarrier::arriveAndWait(int thread, int team)
@@ -58,8 +110,7 @@ void NumericTeamBarrier::arriveAndWait(int thread, int team)
     // wakes it, or that sleeper sees this arrival before it sleeps.
     own.store(arrived, std::memory_order_seq_cst);
     if (sleepers_.load(std::memory_order_seq_cst) != 0) {
-        wakeups_.fetch_add(1, std::memory_order_seq_cst);
-        futexWakeAll(wakeups_);
+        wakeSleepers();
     }
     for (int other = 0; other < team; ++other) {
         waitFor(arrivals_[static_cast<std::size_t>(other)].count, arrived);
@@ -68,31 +119,46 @@ void NumericTeamBarrier::arriveAndWait(int thread, int team)
 
 void NumericTeamBarrier::waitFor(const std::atomic<std::uint32_t>& count, std::uint32_t arrived)
 {
-    if (hasArrived(count, arrived)) {
-        return;
+    waitUntil([&] { return hasArrived(count, arrived); });
+}
+
+template <typename Condition>
+bool NumericTeamBarrier::metWhileLooking(const Condition& met)
+{
+    if (met()) {
+        return true;
     }
     const auto lookUntil = std::chrono::steady_clock::now() + lookingTime;
-    for (int looks = 1; !hasArrived(count, arrived); ++looks) {
+    for (int looks = 1; !met(); ++looks) {
         if (looks % looksPerClockReading == 0 && std::chrono::steady_clock::now() > lookUntil) {
-            sleepUntilArrival(count, arrived);
-            return;
+            return false;
         }
         pause();
     }
+    return true;
 }
 
-void NumericTeamBarrier::sleepUntilArrival(const std::atomic<std::uint32_t>& count, std::uint32_t arrived)
+template <typename Condition>
+void NumericTeamBarrier::waitUntil(const Condition& met)
+{
+    if (!metWhileLooking(met)) {
+        sleepUntil(met);
+    }
+}
+
+template <typename Condition>
+void NumericTeamBarrier::sleepUntil(const Condition& met)
 {
     while (true) {
         const std::uint32_t wakeup = wakeups_.load(std::memory_order_seq_cst);
         sleepers_.fetch_add(1, std::memory_order_seq_cst);
-        const bool arrivedMeanwhile = hasArrived(count, arrived);
-        if (!arrivedMeanwhile) {
-            // Returns at once when an arrival moved the word on since it was read.
+        const bool metMeanwhile = met();
+        if (!metMeanwhile) {
+            // Returns at once when another thread moved the word on since it was read.
             futexWait(wakeups_, wakeup);
         }
         sleepers_.fetch_sub(1, std::memory_order_seq_cst);
-        if (arrivedMeanwhile || hasArrived(count, arrived)) {
+        if (metMeanwhile || met()) {
             return;
         }
     }

@@ -68,6 +68,11 @@ bool NumericRegionMembership::ofThisThread()
     return regionBarrier != nullptr;
 }
 
+NumericTeamBarrier* NumericRegionMembership::barrierOfThisThread()
+{
+    return regionBarrier;
+}
+
 void numericBarrier()
 {
     if (regionBarrier != nullptr) {

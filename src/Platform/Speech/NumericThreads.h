@@ -2,6 +2,8 @@
 
 #include "Platform/Speech/NumericTeamBarrier.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <omp.h>
 
 namespace Speech {
@@ -43,6 +45,8 @@ public:
     NumericRegionMembership& operator=(const NumericRegionMembership&) = delete;
 
     static bool ofThisThread();
+    // The meeting point of the calling thread's region, or none outside one.
+    static NumericTeamBarrier* barrierOfThisThread();
 
 private:
     NumericTeamBarrier* previous_;
@@ -52,6 +56,25 @@ private:
 // it as often: where one product of a step hands its outputs to the next. Elsewhere the calling
 // thread is alone and it returns at once.
 void numericBarrier();
+
+// Runs share(begin, end) over all of [0, items), cut into ranges. Inside a region opened by
+// onNumericThreads, every thread of the region calls it and the ranges are shared out among them
+// as NumericTeamBarrier::sharePieces does; it returns once all are done. Elsewhere the calling
+// thread runs share(0, items) alone. No exception may leave `share`.
+template <typename Share>
+void shareOutOnNumericThreads(std::size_t items, Share&& share)
+{
+    NumericTeamBarrier* const meeting = NumericRegionMembership::barrierOfThisThread();
+    if (meeting == nullptr) {
+        share(std::size_t {0}, items);
+        return;
+    }
+    const int team = omp_get_num_threads();
+    const std::size_t pieces = std::min(items, NumericTeamBarrier::piecesFor(team));
+    meeting->sharePieces(omp_get_thread_num(), team, pieces, [&](std::size_t piece) {
+        share(items * piece / pieces, items * (piece + 1) / pieces);
+    });
+}
 
 // Runs `work` on the numeric threads. Inside a region this opened before (a decoder step runs
 // in one), `work` is this thread's part of it: the loops in it split their rows among the threads

@@ -123,6 +123,57 @@ TEST(NumericThreads, ThreadWaitingAtTheBarrierSleeps)
     EXPECT_LT(waiterCpuMilliseconds, 30.0);
 }
 
+// Shared-out pieces run once each, meeting after meeting, and each thread sees them all done
+// when it goes on; with more threads than cores too.
+TEST(NumericThreads, SharedPiecesRunOnceAndAreAllSeenDone)
+{
+    const int original = numericThreadCount();
+    const int oversubscribed = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (const int threads : {3, oversubscribed}) {
+        setNumericThreadCount(threads);
+        constexpr int meetings = 200;
+        constexpr std::size_t items = 1000;
+        std::vector<std::atomic<int>> runs(meetings * items);
+        std::atomic<int> unseen = 0;
+        onNumericThreads(true, [&] {
+            for (int meeting = 0; meeting < meetings; ++meeting) {
+                const auto row = static_cast<std::size_t>(meeting) * items;
+                shareOutOnNumericThreads(items, [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t item = begin; item < end; ++item) {
+                        runs[row + item].fetch_add(1, std::memory_order_relaxed);
+                    }
+                });
+                for (std::size_t item = 0; item < items; ++item) {
+                    unseen += runs[row + item].load(std::memory_order_relaxed) != 1 ? 1 : 0;
+                }
+            }
+        });
+        EXPECT_EQ(unseen, 0) << threads << " threads";
+    }
+    setNumericThreadCount(original);
+}
+
+// A thread that comes late to a share-out finds its pieces taken by the others, which go on
+// without waiting for it: on a busy machine, the one the system holds back.
+TEST(NumericThreads, ALateThreadDoesNotHoldUpASharedOutMeeting)
+{
+    NumericTeamBarrier meeting(2);
+    const std::size_t pieces = NumericTeamBarrier::piecesFor(2);
+    std::vector<int> ranBy(pieces, -1);
+    std::atomic<bool> punctualDone = false;
+    bool punctualFinishedFirst = false;
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        punctualFinishedFirst = punctualDone;
+        meeting.sharePieces(1, 2, pieces, [&](std::size_t piece) { ranBy[piece] = 1; });
+    });
+    meeting.sharePieces(0, 2, pieces, [&](std::size_t piece) { ranBy[piece] = 0; });
+    punctualDone = true;
+    late.join();
+    EXPECT_TRUE(punctualFinishedFirst);
+    EXPECT_EQ(ranBy, std::vector<int>(pieces, 0));
+}
+
 // The team follows the cores the rest of the machine leaves free: all the configured threads
 // when enough are free, else the free ones but never fewer than half the configured.
 TEST(NumericThreads, TeamSizeFollowsTheFreeCores)

@@ -5,7 +5,6 @@
 #include "Platform/Speech/NumericThreads.h"
 
 #include <algorithm>
-#include <omp.h>
 #include <stdexcept>
 #include <vector>
 
@@ -15,15 +14,6 @@ namespace {
 
 // Below this many weights, waking the other threads costs more than it saves.
 constexpr std::size_t parallelWeightCount = std::size_t {1} << 16;
-
-// A product of this many rows or more (the logits: a row for each token of the vocabulary) runs
-// long enough for its threads to drift apart by more than it costs them to share out its last rows
-// as they come free: each takes a fixed share of all but those rows, which keeps it reading long
-// stretches of the weight, then pieces of the rest, so a thread the system holds back leaves its
-// part of them to the others. At eight threads the slowest had been a fifth behind the mean.
-constexpr std::size_t sharedTailRowCount = 8192;
-constexpr std::size_t sharedTailPercent = 15;
-constexpr std::size_t sharedTailPieceRows = 128;
 
 // Rows of a weight are dotted in chunks of about this many bytes, which stay in the first-level
 // cache while every input row meets them.
@@ -74,8 +64,10 @@ void multiplyStoredRows(ConstMatrixView input, const GgmlTensor& weight, std::si
     }
     instructions = usableInstructionSet(instructions);
     const std::size_t chunkRows = std::max<std::size_t>(1, chunkBytes / (weight.bytes().size() / weight.rowCount()));
-    std::vector<float> dotValues(chunkRows * input.rows());
-    std::vector<float> decoded;
+    // Kept by each thread from one call to the next: a decoder step makes hundreds of calls.
+    thread_local std::vector<float> dotValues;
+    thread_local std::vector<float> decoded;
+    dotValues.resize(std::max(dotValues.size(), chunkRows * input.rows()));
     for (std::size_t first = 0; first < output.columns(); first += chunkRows) {
         const std::size_t count = std::min(chunkRows, output.columns() - first);
         const MatrixView dots(dotValues.data(), input.rows(), count);
@@ -134,25 +126,7 @@ void multiplyStoredWeights(ConstMatrixView input, std::span<const StoredWeightOu
                 productBegin = productEnd;
             }
         };
-        // Equal shares fixed in advance: a decoder step's products are small, and threads taking
-        // shares as they came free spent more time agreeing on the next share than a quiet
-        // machine's threads ever drift apart (at eight threads a step took a third longer).
-        const auto thread = static_cast<std::size_t>(omp_get_thread_num());
-        const auto threads = static_cast<std::size_t>(omp_get_num_threads());
-        const std::size_t fixedRows =
-            totalRows >= sharedTailRowCount ? totalRows - totalRows * sharedTailPercent / 100 : totalRows;
-        multiplyShare(fixedRows * thread / threads, fixedRows * (thread + 1) / threads);
-        if (fixedRows < totalRows) {
-            const auto tailPieces =
-                static_cast<std::ptrdiff_t>((totalRows - fixedRows + sharedTailPieceRows - 1) / sharedTailPieceRows);
-#pragma omp for schedule(dynamic) nowait
-            for (std::ptrdiff_t piece = 0; piece < tailPieces; ++piece) {
-                const std::size_t begin = fixedRows + static_cast<std::size_t>(piece) * sharedTailPieceRows;
-                multiplyShare(begin, std::min(totalRows, begin + sharedTailPieceRows));
-            }
-        }
-        // The outputs are complete for every thread once all have passed here.
-        numericBarrier();
+        shareOutOnNumericThreads(totalRows, multiplyShare);
     });
 }
 

@@ -26,14 +26,13 @@ template <typename HeadTask>
 void WhisperAttention::byHead(const HeadTask& task) const
 {
     const std::size_t headWidth = query_.outputWidth() / headCount_;
-    const auto headCount = static_cast<std::ptrdiff_t>(headCount_);
     onNumericThreads(true, [&] {
         std::vector<float> scores;
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t head = 0; head < headCount; ++head) {
-            task(static_cast<std::size_t>(head) * headWidth, headWidth, scores);
-        }
-        numericBarrier();
+        shareOutOnNumericThreads(headCount_, [&](std::size_t firstHead, std::size_t endHead) {
+            for (std::size_t head = firstHead; head < endHead; ++head) {
+                task(head * headWidth, headWidth, scores);
+            }
+        });
     });
 }
 

@@ -128,8 +128,11 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
     std::vector<float> logits(vocabularySize_);
 
     // A step of a few tokens is a read of the weights, done by all threads in one region: they
-    // share out each attention's heads, and the rows of the other products, and meet at a barrier
-    // after each. More tokens take the many-row products, which run on OpenBLAS's own threads.
+    // share out each attention's heads, and the rows of the other products, and go on to the next
+    // once all its pieces are done. More tokens take the many-row products, which share out their
+    // pieces in regions of their own. Each thread normalises x for itself; one that comes late,
+    // once the others have moved on and write x again, finds every piece of the product that
+    // follows taken, and what it normalised is never used.
     onNumericThreads(count <= WhisperLinear::storedWeightRowLimit, [&] {
         const MatrixView normalised =
             buffers.normalised[static_cast<std::size_t>(omp_get_thread_num())].view().rowBlock(0, count);
