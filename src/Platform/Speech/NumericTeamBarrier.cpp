@@ -77,23 +77,23 @@ void NumericTeamBarrier::finishPieces(int thread, std::uint32_t done)
     }
 }
 
-std::uint64_t NumericTeamBarrier::piecesDone(int team) const
+bool NumericTeamBarrier::piecesReached(std::uint64_t target, int team) const
 {
     std::uint64_t done = 0;
     for (int thread = 0; thread < team; ++thread) {
         done += piecesRun_[static_cast<std::size_t>(thread)].count.load(std::memory_order_seq_cst);
     }
-    return done;
+    return done >= target;
 }
 
 bool NumericTeamBarrier::finishesSoon(std::uint64_t target, int team)
 {
-    return metWhileLooking([&] { return piecesDone(team) >= target; });
+    return metWhileLooking([&] { return piecesReached(target, team); });
 }
 
 void NumericTeamBarrier::waitForPieces(std::uint64_t target, int team)
 {
-    waitUntil([&] { return piecesDone(team) >= target; });
+    waitUntil([&] { return piecesReached(target, team); });
 }
 
 void NumericTeamBarrier::wakeSleepers()

@@ -46,11 +46,14 @@ public:
         const std::size_t first = pieces * static_cast<std::size_t>(thread) / threads;
         const std::size_t end = pieces * static_cast<std::size_t>(thread + 1) / threads;
         std::uint32_t done = 0;
-        for (std::size_t index = first; index < end; ++index) {
+        const auto runIfFree = [&](std::size_t index) {
             if (claim(index, meeting)) {
                 piece(index);
                 ++done;
             }
+        };
+        for (std::size_t index = first; index < end; ++index) {
+            runIfFree(index);
         }
         finishPieces(thread, done);
         // Then, unless the others finish theirs as soon as a quiet machine's threads do, any of
@@ -61,11 +64,7 @@ public:
         }
         done = 0;
         for (std::size_t back = 1; back <= pieces - (end - first); ++back) {
-            const std::size_t index = (first + pieces - back) % pieces;
-            if (claim(index, meeting)) {
-                piece(index);
-                ++done;
-            }
+            runIfFree((first + pieces - back) % pieces);
         }
         finishPieces(thread, done);
         waitForPieces(own.piecesBefore, team);
@@ -88,7 +87,7 @@ private:
     // threads drift apart; and waiting for it.
     bool finishesSoon(std::uint64_t target, int team);
     void waitForPieces(std::uint64_t target, int team);
-    std::uint64_t piecesDone(int team) const;
+    bool piecesReached(std::uint64_t target, int team) const;
     void wakeSleepers();
 
     struct alignas(64) Arrivals {

@@ -77,8 +77,8 @@ void shareOutOnNumericThreads(std::size_t items, Share&& share)
 }
 
 // Runs `work` on the numeric threads. Inside a region this opened before (a decoder step runs
-// in one), `work` is this thread's part of it: the loops in it split their rows among the threads
-// already there and meet at a barrier after each, so the threads stay in the region rather than
+// in one), `work` is this thread's part of it: its products share out their rows among the
+// threads already there (shareOutOnNumericThreads), so the threads stay in the region rather than
 // being woken for every product. Elsewhere it opens a region of its own, when `worthThreads`,
 // or runs `work` on the calling thread alone.
 // No exception may leave `work`, as none can leave a parallel region.
