@@ -2,6 +2,7 @@
 #include "Platform/Speech/Gelu.h"
 #include "Platform/Speech/HalfFloat.h"
 #include "Platform/Speech/LayerNorm.h"
+#include "Platform/Speech/LogitScans.h"
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/Numeric/VectorDot.h"
 #include "Platform/Speech/QuantisedBlocks.h"
@@ -68,6 +69,51 @@ TEST_P(VectorKernels, SoftmaxOfOneValueIsOne)
     std::vector<float> values {-3.5f};
     softmax(values, GetParam());
     EXPECT_FLOAT_EQ(values[0], 1.0f);
+}
+
+// A vocabulary's row of logits with excluded tokens, as a decoder samples from it.
+TEST_P(VectorKernels, LogSumExpOfARowOfLogitsIsTheDoublePrecisionOne)
+{
+    const float excluded = -std::numeric_limits<float>::infinity();
+    for (const float spread : {1.0f, 30.0f}) {
+        std::vector<float> logits = randomValues(51865, 21, spread);
+        std::fill(logits.begin() + 50257, logits.begin() + 50364, excluded);
+        logits[51864] = excluded; // in the tail past the last whole vector
+
+        double largest = excluded;
+        for (const float x : logits) {
+            largest = std::max(largest, static_cast<double>(x));
+        }
+        double sum = 0.0;
+        for (const float x : logits) {
+            sum += std::exp(x - largest);
+        }
+        EXPECT_NEAR(logSumExp(logits, GetParam()), largest + std::log(sum), 1e-6) << "spread " << spread;
+    }
+    EXPECT_EQ(logSumExp(std::vector<float>(21, excluded), GetParam()), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(logSumExp({}, GetParam()), -std::numeric_limits<double>::infinity());
+    // 50 000 equal small terms and one large one: none of the small ones may be lost.
+    std::vector<float> flat(50001, 0.0f);
+    flat[7] = 5.0f;
+    EXPECT_NEAR(logSumExp(flat, GetParam()), std::log(std::exp(5.0) + 50000.0), 1e-6);
+}
+
+// The first of equal largest values, wherever it lies: a greedy decoder's choice among ties must
+// not depend on the kernel.
+TEST_P(VectorKernels, IndexOfLargestIsTheFirstOfTheLargest)
+{
+    const std::size_t length = 1003;
+    for (const std::size_t first : {std::size_t {0}, std::size_t {5}, std::size_t {8}, std::size_t {517},
+                                    std::size_t {999}, std::size_t {1002}}) {
+        std::vector<float> values = randomValues(length, 22);
+        values[first] = 9.0f;
+        if (first + 3 < length) {
+            values[first + 3] = 9.0f;
+        }
+        EXPECT_EQ(indexOfLargest(values, GetParam()), first);
+    }
+    EXPECT_EQ(indexOfLargest(std::vector<float>(13, -std::numeric_limits<float>::infinity()), GetParam()), 0u);
+    EXPECT_EQ(indexOfLargest(std::vector<float> {-2.0f}, GetParam()), 0u);
 }
 
 TEST_P(VectorKernels, LayerNormNormalisesEachRowThenScales)

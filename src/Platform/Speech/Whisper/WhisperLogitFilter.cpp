@@ -1,7 +1,8 @@
 #include "Platform/Speech/Whisper/WhisperLogitFilter.h"
 
+#include "Platform/Speech/LogitScans.h"
+
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -19,20 +20,6 @@ void exclude(std::span<float> logits, int first, int end)
         std::fill(logits.begin() + static_cast<std::ptrdiff_t>(from), logits.begin() + static_cast<std::ptrdiff_t>(to),
                   excluded);
     }
-}
-
-// log Σ exp over a range, in double so many small terms are not lost.
-double logSumExp(std::span<const float> values)
-{
-    const float largest = *std::max_element(values.begin(), values.end());
-    if (std::isinf(largest)) {
-        return largest;
-    }
-    double sum = 0.0;
-    for (const float value : values) {
-        sum += std::exp(static_cast<double>(value) - largest);
-    }
-    return largest + std::log(sum);
 }
 
 } // namespace
@@ -85,7 +72,7 @@ void WhisperLogitFilter::applyTimestampRules(std::span<float> logits, std::span<
     const std::span<const float> timestamps = logits.subspan(static_cast<std::size_t>(firstTimestamp));
     const std::span<const float> text = logits.first(static_cast<std::size_t>(firstTimestamp));
     const double timestampMass = logSumExp(timestamps);
-    const float likeliestText = *std::max_element(text.begin(), text.end());
+    const float likeliestText = text[indexOfLargest(text)];
     if (timestampMass > likeliestText) {
         exclude(logits, 0, firstTimestamp);
     }

@@ -1,5 +1,7 @@
 #include "Platform/Speech/Whisper/WhisperTokenSampler.h"
 
+#include "Platform/Speech/LogitScans.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -18,7 +20,7 @@ int WhisperTokenSampler::choose(std::span<const float> logits, float temperature
     if (logits.empty()) {
         throw std::invalid_argument("No logits to choose a token from");
     }
-    const auto likeliest = std::max_element(logits.begin(), logits.end());
+    const auto likeliest = logits.begin() + static_cast<std::ptrdiff_t>(indexOfLargest(logits));
     if (temperature <= 0.0f || std::isinf(*likeliest)) {
         return static_cast<int>(likeliest - logits.begin());
     }

@@ -1,27 +1,13 @@
 #include "Platform/Speech/Whisper/WhisperWindowDecoder.h"
 
+#include "Platform/Speech/LogitScans.h"
 #include "Platform/Speech/Softmax.h"
 #include "Platform/Speech/Whisper/CompressionRatio.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace Speech {
-
-namespace {
-
-double logNormaliser(std::span<const float> logits)
-{
-    const float largest = *std::max_element(logits.begin(), logits.end());
-    double sum = 0.0;
-    for (const float value : logits) {
-        sum += std::exp(static_cast<double>(value) - largest);
-    }
-    return largest + std::log(sum);
-}
-
-} // namespace
 
 WhisperWindowDecoder::WhisperWindowDecoder(const WhisperSpecialTokens& specialTokens, WhisperDecodingOptions options,
                                            TextOfTokens textOf)
@@ -74,7 +60,7 @@ WhisperWindowDecoding WhisperWindowDecoder::decodeAt(float temperature, WhisperL
     for (std::size_t step = 0; step < sampleLimit; ++step) {
         filter_.apply(current, decoding.tokens);
         const int token = sampler_.choose(current, temperature, generator);
-        const auto logProb = static_cast<float>(current[static_cast<std::size_t>(token)] - logNormaliser(current));
+        const auto logProb = static_cast<float>(current[static_cast<std::size_t>(token)] - logSumExp(current));
         if (step == 0) {
             decoding.firstTokenLogProb = logProb;
         }

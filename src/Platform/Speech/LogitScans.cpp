@@ -1,0 +1,113 @@
+#include "Platform/Speech/LogitScans.h"
+
+#include "Platform/Speech/Avx2Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Speech {
+
+namespace {
+
+float largestScalar(std::span<const float> values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+__attribute__((target("avx2,fma"))) float largestAvx2(std::span<const float> values)
+{
+    const float* data = values.data();
+    const std::size_t vectorEnd = values.size() - values.size() % 8;
+    float largest = -std::numeric_limits<float>::infinity();
+    if (vectorEnd > 0) {
+        __m256 maxima = _mm256_loadu_ps(data);
+        for (std::size_t i = 8; i < vectorEnd; i += 8) {
+            maxima = _mm256_max_ps(maxima, _mm256_loadu_ps(data + i));
+        }
+        largest = Avx2Math::maximum(maxima);
+    }
+    for (std::size_t i = vectorEnd; i < values.size(); ++i) {
+        largest = std::max(largest, data[i]);
+    }
+    return largest;
+}
+
+// The first position holding `largest`, which one does.
+__attribute__((target("avx2,fma"))) std::size_t firstAtAvx2(std::span<const float> values, float largest)
+{
+    const float* data = values.data();
+    const std::size_t vectorEnd = values.size() - values.size() % 8;
+    const __m256 wanted = _mm256_set1_ps(largest);
+    std::size_t i = 0;
+    for (; i < vectorEnd; i += 8) {
+        const int found = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(data + i), wanted, _CMP_EQ_OQ));
+        if (found != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+        }
+    }
+    return static_cast<std::size_t>(std::find(values.begin() + static_cast<std::ptrdiff_t>(i), values.end(), largest)
+                                    - values.begin());
+}
+
+std::size_t indexOfLargestScalar(std::span<const float> values)
+{
+    return static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+}
+
+std::size_t indexOfLargestAvx2(std::span<const float> values)
+{
+    return firstAtAvx2(values, largestAvx2(values));
+}
+
+double sumOfExponentialsScalar(std::span<const float> values, float largest)
+{
+    double sum = 0.0;
+    for (const float value : values) {
+        sum += std::exp(static_cast<double>(value) - largest);
+    }
+    return sum;
+}
+
+// exp(x − largest) eight at a time in single precision, each added to a double-precision total:
+// the terms are at most 1, so single precision costs them nothing that matters, while a sum of
+// fifty thousand of them would lose digits in it.
+__attribute__((target("avx2,fma"))) double sumOfExponentialsAvx2(std::span<const float> values, float largest)
+{
+    const float* data = values.data();
+    const std::size_t vectorEnd = values.size() - values.size() % 8;
+    const __m256 largests = _mm256_set1_ps(largest);
+    __m256d low = _mm256_setzero_pd();
+    __m256d high = _mm256_setzero_pd();
+    for (std::size_t i = 0; i < vectorEnd; i += 8) {
+        const __m256 exponentials = Avx2Math::exp(_mm256_sub_ps(_mm256_loadu_ps(data + i), largests));
+        low = _mm256_add_pd(low, _mm256_cvtps_pd(_mm256_castps256_ps128(exponentials)));
+        high = _mm256_add_pd(high, _mm256_cvtps_pd(_mm256_extractf128_ps(exponentials, 1)));
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, _mm256_add_pd(low, high));
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3] + sumOfExponentialsScalar(values.subspan(vectorEnd), largest);
+}
+
+} // namespace
+
+std::size_t indexOfLargest(std::span<const float> values, InstructionSet instructions)
+{
+    return usesAvx2(instructions) ? indexOfLargestAvx2(values) : indexOfLargestScalar(values);
+}
+
+double logSumExp(std::span<const float> values, InstructionSet instructions)
+{
+    if (values.empty()) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    const bool avx2 = usesAvx2(instructions);
+    const float largest = avx2 ? largestAvx2(values) : largestScalar(values);
+    if (std::isinf(largest)) {
+        return largest;
+    }
+    const double sum = avx2 ? sumOfExponentialsAvx2(values, largest) : sumOfExponentialsScalar(values, largest);
+    return largest + std::log(sum);
+}
+
+} // namespace Speech
