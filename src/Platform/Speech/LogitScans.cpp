@@ -50,6 +50,28 @@ __attribute__((target("avx2,fma"))) std::size_t firstAtAvx2(std::span<const floa
                                     - values.begin());
 }
 
+std::size_t firstAboveScalar(std::span<const float> values, float threshold, std::size_t from)
+{
+    const auto found = std::find_if(values.begin() + static_cast<std::ptrdiff_t>(from), values.end(),
+                                    [threshold](float value) { return value > threshold; });
+    return static_cast<std::size_t>(found - values.begin());
+}
+
+__attribute__((target("avx2,fma"))) std::size_t firstAboveAvx2(std::span<const float> values, float threshold,
+                                                               std::size_t from)
+{
+    const float* data = values.data();
+    const __m256 thresholds = _mm256_set1_ps(threshold);
+    std::size_t i = from;
+    for (; i + 8 <= values.size(); i += 8) {
+        const int found = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(data + i), thresholds, _CMP_GT_OQ));
+        if (found != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+        }
+    }
+    return firstAboveScalar(values, threshold, i);
+}
+
 std::size_t indexOfLargestScalar(std::span<const float> values)
 {
     return static_cast<std::size_t>(std::max_element(values.begin(), values.end()) - values.begin());
@@ -94,6 +116,12 @@ __attribute__((target("avx2,fma"))) double sumOfExponentialsAvx2(std::span<const
 std::size_t indexOfLargest(std::span<const float> values, InstructionSet instructions)
 {
     return usesAvx2(instructions) ? indexOfLargestAvx2(values) : indexOfLargestScalar(values);
+}
+
+std::size_t firstAbove(std::span<const float> values, float threshold, std::size_t from, InstructionSet instructions)
+{
+    from = std::min(from, values.size());
+    return usesAvx2(instructions) ? firstAboveAvx2(values, threshold, from) : firstAboveScalar(values, threshold, from);
 }
 
 double logSumExp(std::span<const float> values, InstructionSet instructions)

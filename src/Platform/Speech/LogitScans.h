@@ -14,6 +14,10 @@ namespace Speech {
 // The position of the first of the largest values. `values` is not empty and holds no NaN.
 std::size_t indexOfLargest(std::span<const float> values, InstructionSet instructions = bestInstructionSet());
 
+// The first position from `from` on whose value is above `threshold`, or values.size() for none.
+std::size_t firstAbove(std::span<const float> values, float threshold, std::size_t from,
+                       InstructionSet instructions = bestInstructionSet());
+
 // log Σ exp(values): −∞ for none, or when all are −∞ (excluded tokens). The exponentials are
 // summed in double precision, so the many small terms of a large vocabulary are not lost.
 double logSumExp(std::span<const float> values, InstructionSet instructions = bestInstructionSet());

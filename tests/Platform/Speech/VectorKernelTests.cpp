@@ -116,6 +116,24 @@ TEST_P(VectorKernels, IndexOfLargestIsTheFirstOfTheLargest)
     EXPECT_EQ(indexOfLargest(std::vector<float> {-2.0f}, GetParam()), 0u);
 }
 
+TEST_P(VectorKernels, FirstAboveFindsTheFirstValueOverTheThreshold)
+{
+    std::vector<float> values(101, 0.0f);
+    values[9] = 2.0f;
+    values[40] = 1.0f;
+    values[100] = 3.0f; // in the tail past the last whole vector
+    const struct {
+        float threshold;
+        std::size_t from;
+        std::size_t expected;
+    } cases[] = {{0.5f, 0, 9},   {0.5f, 9, 9},    {0.5f, 10, 40},   {1.0f, 10, 100}, {2.5f, 0, 100},
+                 {3.0f, 0, 101}, {-1.0f, 57, 57}, {0.5f, 101, 101}, {0.5f, 500, 101}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(firstAbove(values, c.threshold, c.from, GetParam()), c.expected)
+            << "threshold " << c.threshold << ", from " << c.from;
+    }
+}
+
 TEST_P(VectorKernels, LayerNormNormalisesEachRowThenScales)
 {
     const std::size_t rows = 21;

@@ -4,11 +4,40 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <stdexcept>
 #include <vector>
 
 namespace Speech {
+
+namespace {
+
+// The `count` likeliest tokens, likeliest first, in one pass over the vocabulary; of equal logits
+// the lower id comes first, so a draw is the same on every standard library.
+std::vector<int> likeliestTokens(std::span<const float> logits, std::size_t count)
+{
+    std::vector<int> likeliest;
+    likeliest.reserve(count + 1);
+    for (std::size_t token = 0; token < logits.size(); ++token) {
+        if (likeliest.size() == count) {
+            // Most of the vocabulary falls below the least kept: skipped eight at a time.
+            token = firstAbove(logits, logits[static_cast<std::size_t>(likeliest.back())], token);
+            if (token == logits.size()) {
+                break;
+            }
+        }
+        const auto after =
+            std::upper_bound(likeliest.begin(), likeliest.end(), logits[token], [&logits](float value, int kept) {
+                return value > logits[static_cast<std::size_t>(kept)];
+            });
+        likeliest.insert(after, static_cast<int>(token));
+        if (likeliest.size() > count) {
+            likeliest.pop_back();
+        }
+    }
+    return likeliest;
+}
+
+} // namespace
 
 WhisperTokenSampler::WhisperTokenSampler(int topK)
     : topK_(static_cast<std::size_t>(std::max(1, topK)))
@@ -25,13 +54,8 @@ int WhisperTokenSampler::choose(std::span<const float> logits, float temperature
         return static_cast<int>(likeliest - logits.begin());
     }
 
-    std::vector<int> candidates(logits.size());
-    std::iota(candidates.begin(), candidates.end(), 0);
-    const std::size_t count = std::min(topK_, candidates.size());
-    std::partial_sort(
-        candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
-        [&logits](int a, int b) { return logits[static_cast<std::size_t>(a)] > logits[static_cast<std::size_t>(b)]; });
-    candidates.resize(count);
+    const std::vector<int> candidates = likeliestTokens(logits, topK_);
+    const std::size_t count = candidates.size();
 
     std::vector<double> weights;
     double total = 0.0;

@@ -40,6 +40,17 @@ TEST(WhisperTokenSampler, SamplingDrawsFromTheTopKOnlyAndRepeatsWithTheSeed)
     EXPECT_NE(draws(sampler, logits, 1.0f, 43, 500), first);
 }
 
+// A vocabulary's worth of logits, most of them equal: the likeliest two and, of the equal ones,
+// the lowest ids make up the top K, wherever they lie.
+TEST(WhisperTokenSampler, OfEqualLogitsTheLowestIdsAreTheCandidates)
+{
+    std::vector<float> logits(51865, -1.0f);
+    logits[40000] = 2.0f;
+    logits[51863] = 1.5f;
+    const std::vector<int> chosen = draws(WhisperTokenSampler(4), logits, 5.0f, 3, 400);
+    EXPECT_EQ(std::set<int>(chosen.begin(), chosen.end()), (std::set<int> {0, 1, 40000, 51863}));
+}
+
 TEST(WhisperTokenSampler, NeverDrawsAnExcludedToken)
 {
     constexpr float excluded = -std::numeric_limits<float>::infinity();
