@@ -7,6 +7,7 @@
 #include "EndToEnd/CommitTimeline.h"
 #include "EndToEnd/DictationKey.h"
 #include "EndToEnd/Figures.h"
+#include "EndToEnd/ResidentMemory.h"
 #include "EndToEnd/ResponsiveWait.h"
 #include "EndToEnd/TimedSpeechEngine.h"
 #include "EndToEnd/TrayIconWatch.h"
@@ -53,7 +54,8 @@
 // read back over AT-SPI. Each stage is timed from the key-up, over several runs after a warm-up,
 // and the commit of the last run is printed step by step, against the moment it started.
 // The idle cost is Tarvik itself started beside a tray with the model selected: the time to its
-// tray icon and its resident memory 10 s after the start, once the model is preloaded. That model
+// tray icon and its resident memory 10 s after the start, once the model is preloaded, split into
+// what the app allocated, the model file's pages, other mapped files and shared memory. That model
 // is copied in as a download leaves it, for the app takes only a model of its catalogue size:
 // without --idle-model it is a random-weight model of Whisper Tiny's real dimensions, made by the
 // tests' model writer. The dictations run on --model, by default the writer's micro model: its
@@ -98,24 +100,10 @@ bool parse(const QStringList& words, Arguments& arguments)
     return words.size() % 2 == 1;
 }
 
-std::optional<double> residentMegabytes(qint64 processId)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return std::nullopt;
-}
-
 // Tarvik started beside a tray, left alone for 10 s, then asked to quit.
 struct IdleFigures {
     std::vector<double> trayMilliseconds;
-    std::vector<double> residentMegabytes;
+    std::vector<double> residentMegabytes, anonymousMegabytes, modelFileMegabytes, otherFilesMegabytes, sharedMegabytes;
 };
 
 void measureIdleApp(int runs, IdleFigures& figures)
@@ -155,8 +143,13 @@ void measureIdleApp(int runs, IdleFigures& figures)
         QTest::qWait(int(std::max<qint64>(0, 10000 - qint64(milliseconds(Clock::now() - started)))));
         if (!QTest::qWaitFor([&] { return output.contains(preloaded); }, 60000)) {
             std::printf("Run %d: the app never preloaded the model\n", run);
-        } else if (const std::optional<double> resident = residentMegabytes(app.processId())) {
-            figures.residentMegabytes.push_back(*resident);
+        } else if (const std::optional<ResidentMemory::Split> resident =
+                       ResidentMemory::measure(app.processId(), placedModelFile())) {
+            figures.residentMegabytes.push_back(resident->total);
+            figures.anonymousMegabytes.push_back(resident->anonymous);
+            figures.modelFileMegabytes.push_back(resident->ofFile);
+            figures.otherFilesMegabytes.push_back(resident->fileBacked - resident->ofFile);
+            figures.sharedMegabytes.push_back(resident->shared);
         }
         stop(app);
     }
@@ -420,5 +413,9 @@ int main(int argc, char** argv)
     printRow("start to tray icon", idle.trayMilliseconds, "ms", "goal < 1000 ms");
     printRow("resident memory, model preloaded", idle.residentMegabytes, "MB",
              "10 s or more after the start; goal < 120 MB");
+    printRow("  anonymous", idle.anonymousMegabytes, "MB", "what the app allocated");
+    printRow("  the model file", idle.modelFileMegabytes, "MB", "paged in whole by the preload; reclaimable");
+    printRow("  other mapped files", idle.otherFilesMegabytes, "MB", "libraries and the like; reclaimable");
+    printRow("  shared", idle.sharedMegabytes, "MB", "shared memory, such as the display's image buffers");
     return result;
 }

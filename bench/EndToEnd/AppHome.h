@@ -80,12 +80,18 @@ inline QString tinyModelFolder()
     return AppEnvironment::dataDirectory() + QStringLiteral("/models/ggerganov/whisper.cpp/") + modelVariant;
 }
 
+// Where placeModel puts a model: the file the app loads as Whisper Tiny.
+inline QString placedModelFile()
+{
+    return tinyModelFolder() + QStringLiteral("/ggml-tiny.bin");
+}
+
 // The model copied in under the catalogue name of Whisper Tiny, in place of any before it, with
 // the manifest a download writes.
 inline bool placeModel(const QString& model)
 {
     const QString folder = tinyModelFolder();
-    const QString file = folder + QStringLiteral("/ggml-tiny.bin");
+    const QString file = placedModelFile();
     QDir().mkpath(folder);
     QFile::remove(file);
     QFile manifest(folder + QLatin1Char('/') + ModelDownloadService::manifestFileName);
