@@ -1,9 +1,12 @@
 #include "EndToEnd/BusyProcesses.h"
+#include "Platform/Speech/LogitScans.h"
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/NumericRuntimeWaits.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Whisper/WhisperDecoderLogits.h"
 #include "Platform/Speech/Whisper/WhisperEngine.h"
+#include "Platform/Speech/Whisper/WhisperLogitFilter.h"
+#include "Platform/Speech/Whisper/WhisperTokenSampler.h"
 #include "Support/Speech/WhisperModelWriter.h"
 
 #include <algorithm>
@@ -223,7 +226,7 @@ constexpr int rounds = 3;
 
 // The times of one run of the bench, in milliseconds.
 struct Times {
-    double encoder, backToBack, products, prompt, step, read;
+    double encoder, backToBack, products, prompt, step, choice, read;
 };
 
 Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView window, const std::vector<int>& prompt,
@@ -256,7 +259,15 @@ Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView windo
     // take turns, so both meet the same load from the rest of the machine; each is taken as the
     // median of its runs.
     std::vector<double> stepTimes;
+    std::vector<double> choiceTimes;
     std::vector<double> readTimes;
+    // Each token is chosen from the step's logits as dictation chooses it: the timestamp rules, the
+    // likeliest token, and its log-probability.
+    const Speech::WhisperLogitFilter filter(special, false);
+    const Speech::WhisperTokenSampler sampler(5);
+    std::mt19937_64 generator(1);
+    std::vector<int> chosen;
+    double logProbabilities = 0.0;
     times.encoder = INFINITY;
     for (int round = 0; round < rounds; ++round) {
         {
@@ -264,9 +275,14 @@ Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView windo
             const Speech::NumericWorkTeam team;
             logits->rewind();
             last = logits->advance(prompt);
+            chosen.clear();
             for (int step = 0; step < arguments.steps; ++step) {
-                const int token = static_cast<int>(
-                    std::max_element(last.begin(), last.begin() + special.endOfText) - last.begin());
+                choiceTimes.push_back(elapsedMilliseconds([&] {
+                    filter.apply(last, chosen);
+                    chosen.push_back(sampler.choose(last, 0.0f, generator));
+                    logProbabilities += last[static_cast<std::size_t>(chosen.back())] - Speech::logSumExp(last);
+                }));
+                const int token = chosen.back();
                 stepTimes.push_back(
                     elapsedMilliseconds([&] { last = logits->advance(std::span<const int>(&token, 1)); }));
                 readTimes.push_back(elapsedMilliseconds([&read] { read.run(); }));
@@ -275,7 +291,11 @@ Times measure(const Speech::WhisperEngine& engine, Speech::ConstMatrixView windo
         times.encoder = std::min(times.encoder, elapsedMilliseconds(encodeWindow));
     }
     times.step = median(stepTimes);
+    times.choice = median(choiceTimes);
     times.read = median(readTimes);
+    if (logProbabilities > 0.0) {
+        std::puts(""); // keeps the choices from being optimised away
+    }
     return times;
 }
 
@@ -288,6 +308,8 @@ void printTimes(const Times& times, const DecoderWeightRead& read, int steps)
                 times.encoder / times.products);
     std::printf("decoder, 4-token prompt:         %9.2f ms\n", times.prompt);
     std::printf("decoder, per token over cache:   %9.3f ms   (median of %d steps)\n", times.step, rounds * steps);
+    std::printf("  choosing it from the logits:   %9.3f ms   (timestamp rules, likeliest, log-probability)\n",
+                times.choice);
     std::printf("  decoder weights read once:     %9.3f ms   (%.1f MB, median of as many) ratio %.2f (goal <= 1.50)\n",
                 times.read, static_cast<double>(read.bytes()) / (1024.0 * 1024.0), times.step / times.read);
 }
@@ -380,8 +402,8 @@ int main(int argc, char** argv)
     std::printf("\nbeside %d busy processes:\n", arguments.busyProcesses);
     printTimes(busy, read, arguments.steps);
     std::printf("busy / without (goal <= 3.50 at 2 busy processes per core): encoder %.2f, prompt %.2f, "
-                "per token %.2f, products alone %.2f, weight read %.2f\n",
+                "per token %.2f, its choice %.2f, products alone %.2f, weight read %.2f\n",
                 busy.encoder / quiet.encoder, busy.prompt / quiet.prompt, busy.step / quiet.step,
-                busy.products / quiet.products, busy.read / quiet.read);
+                busy.choice / quiet.choice, busy.products / quiet.products, busy.read / quiet.read);
     return 0;
 }
