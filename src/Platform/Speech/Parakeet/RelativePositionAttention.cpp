@@ -1,5 +1,6 @@
 #include "Platform/Speech/Parakeet/RelativePositionAttention.h"
 
+#include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/MatrixProduct.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Softmax.h"
@@ -22,10 +23,16 @@ struct Task {
 
 } // namespace
 
-Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width)
+std::size_t relativePositionCount(std::size_t frames)
 {
-    const std::size_t count = frames == 0 ? 0 : 2 * frames - 1;
-    Matrix embeddings(count, width);
+    return frames == 0 ? 0 : 2 * frames - 1;
+}
+
+void fillRelativePositionEmbeddings(MatrixView embeddings)
+{
+    const std::size_t count = embeddings.rows();
+    const std::size_t frames = (count + 1) / 2;
+    const std::size_t width = embeddings.columns();
     for (std::size_t row = 0; row < count; ++row) {
         const double position = static_cast<double>(frames) - 1.0 - static_cast<double>(row);
         for (std::size_t column = 0; column < width; column += 2) {
@@ -37,7 +44,6 @@ Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width)
             }
         }
     }
-    return embeddings;
 }
 
 void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values,
@@ -50,7 +56,7 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
     if (heads == 0 || width % heads != 0 || contentBias.columns() != width / heads || positionBias.rows() != heads
         || positionBias.columns() != width / heads || keys.rows() != frames || values.rows() != frames
         || output.rows() != frames || keys.columns() != width || values.columns() != width || output.columns() != width
-        || positions.columns() != width || positions.rows() != (frames == 0 ? 0 : 2 * frames - 1)) {
+        || positions.columns() != width || positions.rows() != relativePositionCount(frames)) {
         throw std::invalid_argument("Relative-position attention inputs do not fit together");
     }
     if (frames == 0) {

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/MatrixView.h"
 
 #include <cstddef>
 
 namespace Speech {
 
-// The sinusoidal embeddings of the relative positions T − 1 down to −(T − 1), [2T − 1, width]:
+// The number of relative positions between T frames: 2T − 1.
+std::size_t relativePositionCount(std::size_t frames);
+
+// The sinusoidal embeddings of the relative positions T − 1 down to −(T − 1) into [2T − 1, width]:
 // sine on even columns, cosine on odd ones, as Transformer-XL lays them out.
-Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width);
+void fillRelativePositionEmbeddings(MatrixView embeddings);
 
 // Transformer-XL attention with relative positions, as the FastConformer computes it. For each
 // head, score(i, j) = [(q_i + u)·k_j + (q_i + v)·p_{T−1−i+j}] / √d_head, softmax over j, then the
