@@ -3,7 +3,6 @@
 #include "Platform/Speech/LayerNorm.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Parakeet/Activations.h"
-#include "Platform/Speech/Parakeet/RelativePositionAttention.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +55,7 @@ struct ParakeetEncoder::LayerBuffers {
         , convolved(scratchView(workspace.convolved, frames, width))
         , embeddings(scratchView(workspace.embeddings, relativePositionCount(frames), width))
         , positions(scratchView(workspace.positions, embeddings.rows(), width))
+        , attention(workspace.attention)
         , weightScratch(workspace.weightScratch)
     {
     }
@@ -70,11 +70,13 @@ struct ParakeetEncoder::LayerBuffers {
     MatrixView convolved;
     MatrixView embeddings;
     MatrixView positions;
+    RelativePositionAttentionScratch& attention;
     Matrix& weightScratch;
 };
 
 ParakeetEncoder::ParakeetEncoder(const ParakeetConfig& config, const ParakeetWeights& weights)
     : width_(static_cast<std::size_t>(config.modelWidth))
+    , headCount_(static_cast<std::size_t>(config.headCount))
     , subsamplingStages_(config.subsamplingStages())
     , longestKeptFrames_(
           encodedLength(static_cast<std::size_t>(longestKeptSeconds * config.sampleRate / config.hopLength)))
@@ -179,6 +181,7 @@ void ParakeetEncoder::prepareWorkingMemory() const
     subsampling_.reserve(workspace->subsampling);
     // Views of that size grow the buffers, which writes every page.
     LayerBuffers(*workspace, longestKeptFrames_, width_, feedForwardWidth());
+    reserveRelativePositionAttention(workspace->attention, longestKeptFrames_, width_ / headCount_);
     idleWorkspaces_.giveBack(std::move(workspace));
 }
 
@@ -204,7 +207,7 @@ void ParakeetEncoder::runLayer(const Layer& layer, Matrix& x, LayerBuffers& buff
     layer.value.apply(buffers.normed, buffers.values, buffers.weightScratch);
     layer.position.apply(buffers.embeddings, buffers.positions, buffers.weightScratch);
     relativePositionAttention(buffers.queries, buffers.keys, buffers.values, buffers.positions, layer.contentBias,
-                              layer.positionBias, buffers.attended);
+                              layer.positionBias, buffers.attended, buffers.attention);
     layer.attentionOut.apply(buffers.attended, x, buffers.weightScratch, 1.0f, 1.0f);
 
     convolutionModule(layer, x, buffers);

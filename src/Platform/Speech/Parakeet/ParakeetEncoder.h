@@ -6,6 +6,7 @@
 #include "Platform/Speech/Parakeet/ParakeetConfig.h"
 #include "Platform/Speech/Parakeet/ParakeetSubsampling.h"
 #include "Platform/Speech/Parakeet/ParakeetWeights.h"
+#include "Platform/Speech/Parakeet/RelativePositionAttention.h"
 
 #include <cstddef>
 #include <memory>
@@ -67,6 +68,7 @@ private:
     struct Workspace {
         ParakeetSubsampling::Scratch subsampling;
         Matrix normed, hidden, queries, keys, values, attended, gated, convolved, embeddings, positions;
+        RelativePositionAttentionScratch attention;
         Matrix weightScratch;
     };
     struct LayerBuffers;
@@ -80,6 +82,7 @@ private:
     void convolutionModule(const Layer& layer, Matrix& x, LayerBuffers& buffers) const;
 
     std::size_t width_;
+    std::size_t headCount_;
     int subsamplingStages_;
     std::size_t longestKeptFrames_;
     ParakeetSubsampling subsampling_;
