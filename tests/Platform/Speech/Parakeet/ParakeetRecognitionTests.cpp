@@ -74,7 +74,9 @@ TEST(ParakeetRecognition, WorkingMemoryKeptFromOtherLengthsDoesNotChangeTheEncod
     for (int copy = 0; copy < 12; ++copy) {
         longAudio.insert(longAudio.end(), clip.begin(), clip.end());
     }
+    // Short and long enough for attention to run on one thread or several.
     const std::vector<std::span<const float>> audios {clip, std::span(clip).first(16000), longAudio,
+                                                      std::span(longAudio).first(20 * 16000),
                                                       std::span(clip).first(24000)};
     const auto encoding = [](const ParakeetModel& model, std::span<const float> samples) {
         const ParakeetFeatures::Frames frames = model.features().compute(samples);
