@@ -19,7 +19,8 @@
 
 // Speed and memory of the Parakeet engine on any model folder: the time for 10 s of audio split
 // into features, encoder and decoding, the encoder against its own matrix products run alone at
-// the same shapes, and the peak resident memory.
+// the same shapes, the pages the first recognition after the warm-up faults in, and the peak
+// resident memory.
 // Usage: bench_ParakeetTranscription --model FOLDER --threads N [--precision int8|stored] [--reconvert]
 //        (int8 converts the encoder first when the folder has no 8-bit copy yet, or always with
 //        --reconvert, so that the peak is that of a first run; otherwise of a converted folder)
@@ -111,6 +112,13 @@ double openBlasGflops()
     return 10.0 * 2.0 * 125 * 1024 * 4096 / seconds / 1e9;
 }
 
+long minorPageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double peakResidentMegabytes()
 {
     rusage usage {};
@@ -170,13 +178,18 @@ int main(int argc, char** argv)
     const double warmUpSeconds = std::chrono::duration<double>(Clock::now() - warmUpStart).count();
     const std::vector<float> audio = syntheticAudio();
 
+    const long faultsBeforeFirst = minorPageFaults();
     const auto firstStart = Clock::now();
     ParakeetDecoderState firstState(model->config().predictionLayers);
     model->recognize(audio, firstState);
     const double firstSeconds = std::chrono::duration<double>(Clock::now() - firstStart).count();
+    const long firstFaults = minorPageFaults() - faultsBeforeFirst;
+    long warmFaults = 0;
     const double warmSeconds = secondsOf([&] {
+        const long faultsBefore = minorPageFaults();
         ParakeetDecoderState state(model->config().predictionLayers);
         model->recognize(audio, state);
+        warmFaults = minorPageFaults() - faultsBefore;
     });
 
     ParakeetFeatures::Frames frames = model->features().compute(audio);
@@ -201,6 +214,8 @@ int main(int argc, char** argv)
     std::printf("load:                  %8.3f s, then warming up %.3f s\n", loadSeconds, warmUpSeconds);
     std::printf("first recognition:     %8.3f s  against %.3f s warm -> %.2f (goal at most 1.2)\n", firstSeconds,
                 warmSeconds, firstSeconds / warmSeconds);
+    std::printf("page faults:           %8ld in the first recognition, %ld in the last warm one\n", firstFaults,
+                warmFaults);
     std::printf("features:              %8.3f s\n", featureSeconds);
     std::printf("encoder:               %8.3f s  (%zu frames)\n", encoderSeconds, encoded.rows());
     std::printf("decoding:              %8.3f s  (%zu tokens)\n", decodeSeconds, tokens);

@@ -3,7 +3,6 @@
 #include "Platform/Speech/LayerNorm.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Parakeet/Activations.h"
-#include "Platform/Speech/Parakeet/RelativePositionAttention.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,51 +25,61 @@ Matrix matrixOf(std::vector<float> values, std::size_t rows)
     return Matrix(rows, columns, std::move(values));
 }
 
-void copyInto(const Matrix& source, Matrix& target)
+// Dictations seldom run longer. Longer audio works in memory of its own, given back to the system
+// when it is done: kept, one long file's buffers would stay resident as long as the model.
+constexpr int longestKeptSeconds = 30;
+
+void copyInto(const Matrix& source, MatrixView target)
 {
-    std::copy(source.values().begin(), source.values().end(), target.values().begin());
+    std::copy(source.values().begin(), source.values().end(), target.data());
 }
 
-void normalise(Matrix& x, const std::vector<float>& weight, const std::vector<float>& bias)
+std::span<float> valuesOf(MatrixView matrix)
 {
-    layerNorm(x, weight, bias);
+    return {matrix.data(), matrix.rows() * matrix.columns()};
 }
 
 } // namespace
 
-// Working memory of one encode, sized for its frame count; the scratch matrices hold the widened
-// weights of the matrix being applied.
-struct ParakeetEncoder::Workspace {
-    Workspace(std::size_t frames, std::size_t width, std::size_t feedForwardWidth)
-        : normed(frames, width)
-        , hidden(frames, feedForwardWidth)
-        , queries(frames, width)
-        , keys(frames, width)
-        , values(frames, width)
-        , attended(frames, width)
-        , gated(frames, 2 * width)
-        , convolved(frames, width)
-        , embeddings(relativePositionEmbeddings(frames, width))
-        , positions(embeddings.rows(), width)
+// The buffers of a workspace as an encode of `frames` frames sees them; the weight scratch holds
+// the widened weights of the matrix being applied.
+struct ParakeetEncoder::LayerBuffers {
+    LayerBuffers(Workspace& workspace, std::size_t frames, std::size_t width, std::size_t feedForwardWidth)
+        : normed(scratchView(workspace.normed, frames, width))
+        , hidden(scratchView(workspace.hidden, frames, feedForwardWidth))
+        , queries(scratchView(workspace.queries, frames, width))
+        , keys(scratchView(workspace.keys, frames, width))
+        , values(scratchView(workspace.values, frames, width))
+        , attended(scratchView(workspace.attended, frames, width))
+        , gated(scratchView(workspace.gated, frames, 2 * width))
+        , convolved(scratchView(workspace.convolved, frames, width))
+        , embeddings(scratchView(workspace.embeddings, relativePositionCount(frames), width))
+        , positions(scratchView(workspace.positions, embeddings.rows(), width))
+        , attention(workspace.attention)
+        , weightScratch(workspace.weightScratch)
     {
     }
 
-    Matrix normed;
-    Matrix hidden;
-    Matrix queries;
-    Matrix keys;
-    Matrix values;
-    Matrix attended;
-    Matrix gated;
-    Matrix convolved;
-    Matrix embeddings;
-    Matrix positions;
-    Matrix weightScratch;
+    MatrixView normed;
+    MatrixView hidden;
+    MatrixView queries;
+    MatrixView keys;
+    MatrixView values;
+    MatrixView attended;
+    MatrixView gated;
+    MatrixView convolved;
+    MatrixView embeddings;
+    MatrixView positions;
+    RelativePositionAttentionScratch& attention;
+    Matrix& weightScratch;
 };
 
 ParakeetEncoder::ParakeetEncoder(const ParakeetConfig& config, const ParakeetWeights& weights)
     : width_(static_cast<std::size_t>(config.modelWidth))
+    , headCount_(static_cast<std::size_t>(config.headCount))
     , subsamplingStages_(config.subsamplingStages())
+    , longestKeptFrames_(
+          encodedLength(static_cast<std::size_t>(longestKeptSeconds * config.sampleRate / config.hopLength)))
     , subsampling_(config, weights)
 {
     for (int layer = 0; layer < config.layerCount; ++layer) {
@@ -145,58 +154,89 @@ Matrix ParakeetEncoder::encode(ConstMatrixView mel, std::size_t validMelFrames) 
 {
     // Frames past the valid ones are masked out of attention and zeroed before the depthwise
     // convolution, so they reach no valid frame: leaving them out gives the same result.
-    Matrix x = subsampling_.apply(mel, encodedLength(std::min(validMelFrames, mel.rows())));
-    if (x.rows() == 0) {
-        return x;
+    const std::size_t frames = encodedLength(std::min(validMelFrames, mel.rows()));
+    const bool kept = frames <= longestKeptFrames_;
+    std::unique_ptr<Workspace> workspace = kept ? takeWorkspace() : std::make_unique<Workspace>();
+    Matrix x = subsampling_.apply(mel, frames, workspace->subsampling);
+    if (!kept) {
+        // Long audio's peak stays what it was when the subsampling's buffers lived only as long as it.
+        workspace->subsampling = {};
     }
-    Workspace workspace(x.rows(), width_, layers_.front().feedForward1In.weight.rows());
-    for (const Layer& layer : layers_) {
-        runLayer(layer, x, workspace);
+    if (x.rows() != 0) {
+        LayerBuffers buffers(*workspace, x.rows(), width_, feedForwardWidth());
+        fillRelativePositionEmbeddings(buffers.embeddings);
+        for (const Layer& layer : layers_) {
+            runLayer(layer, x, buffers);
+        }
+    }
+    if (kept) {
+        idleWorkspaces_.giveBack(std::move(workspace));
     }
     return x;
 }
 
-void ParakeetEncoder::runLayer(const Layer& layer, Matrix& x, Workspace& workspace) const
+void ParakeetEncoder::prepareWorkingMemory() const
 {
-    feedForward(layer.feedForward1Norm, layer.feedForward1In, layer.feedForward1Out, x, workspace);
+    std::unique_ptr<Workspace> workspace = takeWorkspace();
+    subsampling_.reserve(workspace->subsampling);
+    // Views of that size grow the buffers, which writes every page.
+    LayerBuffers(*workspace, longestKeptFrames_, width_, feedForwardWidth());
+    reserveRelativePositionAttention(workspace->attention, longestKeptFrames_, width_ / headCount_);
+    idleWorkspaces_.giveBack(std::move(workspace));
+}
 
-    copyInto(x, workspace.normed);
-    normalise(workspace.normed, layer.attentionNorm.weight, layer.attentionNorm.bias);
-    layer.query.apply(workspace.normed, workspace.queries, workspace.weightScratch);
-    layer.key.apply(workspace.normed, workspace.keys, workspace.weightScratch);
-    layer.value.apply(workspace.normed, workspace.values, workspace.weightScratch);
-    layer.position.apply(workspace.embeddings, workspace.positions, workspace.weightScratch);
-    relativePositionAttention(workspace.queries, workspace.keys, workspace.values, workspace.positions,
-                              layer.contentBias, layer.positionBias, workspace.attended);
-    layer.attentionOut.apply(workspace.attended, x, workspace.weightScratch, 1.0f, 1.0f);
+std::unique_ptr<ParakeetEncoder::Workspace> ParakeetEncoder::takeWorkspace() const
+{
+    std::unique_ptr<Workspace> workspace = idleWorkspaces_.take();
+    return workspace ? std::move(workspace) : std::make_unique<Workspace>();
+}
 
-    convolutionModule(layer, x, workspace);
-    feedForward(layer.feedForward2Norm, layer.feedForward2In, layer.feedForward2Out, x, workspace);
-    normalise(x, layer.outNorm.weight, layer.outNorm.bias);
+std::size_t ParakeetEncoder::feedForwardWidth() const
+{
+    return layers_.empty() ? 0 : layers_.front().feedForward1In.weight.rows();
+}
+
+void ParakeetEncoder::runLayer(const Layer& layer, Matrix& x, LayerBuffers& buffers) const
+{
+    feedForward(layer.feedForward1Norm, layer.feedForward1In, layer.feedForward1Out, x, buffers);
+
+    copyInto(x, buffers.normed);
+    layerNorm(buffers.normed, layer.attentionNorm.weight, layer.attentionNorm.bias);
+    layer.query.apply(buffers.normed, buffers.queries, buffers.weightScratch);
+    layer.key.apply(buffers.normed, buffers.keys, buffers.weightScratch);
+    layer.value.apply(buffers.normed, buffers.values, buffers.weightScratch);
+    layer.position.apply(buffers.embeddings, buffers.positions, buffers.weightScratch);
+    relativePositionAttention(buffers.queries, buffers.keys, buffers.values, buffers.positions, layer.contentBias,
+                              layer.positionBias, buffers.attended, buffers.attention);
+    layer.attentionOut.apply(buffers.attended, x, buffers.weightScratch, 1.0f, 1.0f);
+
+    convolutionModule(layer, x, buffers);
+    feedForward(layer.feedForward2Norm, layer.feedForward2In, layer.feedForward2Out, x, buffers);
+    layerNorm(x, layer.outNorm.weight, layer.outNorm.bias);
 }
 
 void ParakeetEncoder::feedForward(const Norm& norm, const LinearLayer& in, const LinearLayer& out, Matrix& x,
-                                  Workspace& workspace) const
+                                  LayerBuffers& buffers) const
 {
-    copyInto(x, workspace.normed);
-    normalise(workspace.normed, norm.weight, norm.bias);
-    in.apply(workspace.normed, workspace.hidden, workspace.weightScratch);
-    silu(workspace.hidden.values());
-    out.apply(workspace.hidden, x, workspace.weightScratch, 0.5f, 1.0f);
+    copyInto(x, buffers.normed);
+    layerNorm(buffers.normed, norm.weight, norm.bias);
+    in.apply(buffers.normed, buffers.hidden, buffers.weightScratch);
+    silu(valuesOf(buffers.hidden));
+    out.apply(buffers.hidden, x, buffers.weightScratch, 0.5f, 1.0f);
 }
 
-void ParakeetEncoder::convolutionModule(const Layer& layer, Matrix& x, Workspace& workspace) const
+void ParakeetEncoder::convolutionModule(const Layer& layer, Matrix& x, LayerBuffers& buffers) const
 {
-    copyInto(x, workspace.normed);
-    normalise(workspace.normed, layer.convolutionNorm.weight, layer.convolutionNorm.bias);
-    layer.pointwiseIn.apply(workspace.normed, workspace.gated, workspace.weightScratch);
-    gatedLinearUnit(workspace.gated, workspace.normed);
+    copyInto(x, buffers.normed);
+    layerNorm(buffers.normed, layer.convolutionNorm.weight, layer.convolutionNorm.bias);
+    layer.pointwiseIn.apply(buffers.normed, buffers.gated, buffers.weightScratch);
+    gatedLinearUnit(buffers.gated, buffers.normed);
 
     const std::size_t frames = x.rows();
     const std::size_t kernel = layer.depthwise.rows();
     const std::size_t padding = (kernel - 1) / 2;
-    const Matrix& input = workspace.normed;
-    Matrix& output = workspace.convolved;
+    const ConstMatrixView input = buffers.normed;
+    const MatrixView output = buffers.convolved;
     const auto rowCount = static_cast<std::ptrdiff_t>(frames);
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (frames * width_ >= (1 << 14))
@@ -216,8 +256,8 @@ void ParakeetEncoder::convolutionModule(const Layer& layer, Matrix& x, Workspace
             }
         }
     }
-    silu(output.values());
-    layer.pointwiseOut.apply(output, x, workspace.weightScratch, 1.0f, 1.0f);
+    silu(valuesOf(output));
+    layer.pointwiseOut.apply(output, x, buffers.weightScratch, 1.0f, 1.0f);
 }
 
 } // namespace Speech

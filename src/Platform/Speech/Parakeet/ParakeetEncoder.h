@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Platform/Speech/IdleBuffers.h"
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/Parakeet/LinearLayer.h"
 #include "Platform/Speech/Parakeet/ParakeetConfig.h"
 #include "Platform/Speech/Parakeet/ParakeetSubsampling.h"
 #include "Platform/Speech/Parakeet/ParakeetWeights.h"
+#include "Platform/Speech/Parakeet/RelativePositionAttention.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Speech {
@@ -15,7 +18,8 @@ namespace Speech {
 // self-attention, the convolution module (pointwise, GLU, depthwise, BatchNorm, SiLU, pointwise)
 // and ½·feed-forward, each on a layer-normed residual, and a closing layer norm. Weight matrices
 // stored in another type than float32 are widened one matrix at a time as the layers reach them.
-// Safe to call from several threads at once: every call has its own working memory.
+// Safe to call from several threads at once: every call has its own working memory, which it
+// keeps for the next call when the audio was no longer than a dictation usually is.
 class ParakeetEncoder {
 public:
     ParakeetEncoder(const ParakeetConfig& config, const ParakeetWeights& weights);
@@ -26,6 +30,10 @@ public:
 
     std::size_t encodedLength(std::size_t melFrames) const;
     std::size_t width() const { return width_; }
+
+    // Puts aside working memory, its pages faulted in, for the longest audio whose working memory
+    // is kept, so that the first encode of a dictation runs at the speed of the next.
+    void prepareWorkingMemory() const;
 
 private:
     struct Norm {
@@ -56,18 +64,30 @@ private:
         Norm outNorm;
     };
 
-    struct Workspace;
+    // What encodes work in, grown to the longest encode it served.
+    struct Workspace {
+        ParakeetSubsampling::Scratch subsampling;
+        Matrix normed, hidden, queries, keys, values, attended, gated, convolved, embeddings, positions;
+        RelativePositionAttentionScratch attention;
+        Matrix weightScratch;
+    };
+    struct LayerBuffers;
 
+    std::unique_ptr<Workspace> takeWorkspace() const;
+    std::size_t feedForwardWidth() const;
     static Layer loadLayer(const ParakeetConfig& config, const ParakeetWeights& weights, const std::string& prefix);
-    void runLayer(const Layer& layer, Matrix& x, Workspace& workspace) const;
+    void runLayer(const Layer& layer, Matrix& x, LayerBuffers& buffers) const;
     void feedForward(const Norm& norm, const LinearLayer& in, const LinearLayer& out, Matrix& x,
-                     Workspace& workspace) const;
-    void convolutionModule(const Layer& layer, Matrix& x, Workspace& workspace) const;
+                     LayerBuffers& buffers) const;
+    void convolutionModule(const Layer& layer, Matrix& x, LayerBuffers& buffers) const;
 
     std::size_t width_;
+    std::size_t headCount_;
     int subsamplingStages_;
+    std::size_t longestKeptFrames_;
     ParakeetSubsampling subsampling_;
     std::vector<Layer> layers_;
+    mutable IdleBuffers<Workspace> idleWorkspaces_;
 };
 
 } // namespace Speech

@@ -80,28 +80,24 @@ ParakeetFeatures::ParakeetFeatures(const ParakeetConfig& config)
 
 ParakeetFeatures::Frames ParakeetFeatures::compute(std::span<const float> samples) const
 {
-    std::vector<float> emphasised(samples.begin(), samples.end());
-    for (std::size_t i = emphasised.size(); i-- > 1;) {
-        emphasised[i] -= preemphasis_ * samples[i - 1];
-    }
-
     const std::size_t frameCount = samples.size() / hopLength_ + 1;
     const std::size_t bins = fftLength_ / 2 + 1;
     // Frame f is centred on sample f·hop; the window starts this far before that.
     const auto windowStart = static_cast<std::ptrdiff_t>(fftLength_ / 2 - (fftLength_ - windowLength_) / 2);
     Frames result {Matrix(frameCount, filters_.rows()), samples.size() / hopLength_};
 
-    Matrix frames(framesPerChunk, windowLength_);
-    Matrix spectrum(framesPerChunk, 2 * bins);
-    Matrix power(framesPerChunk, bins);
+    std::unique_ptr<Chunk> chunk = takeChunk();
+    Matrix& frames = chunk->frames;
+    Matrix& spectrum = chunk->spectrum;
+    Matrix& power = chunk->power;
     for (std::size_t first = 0; first < frameCount; first += framesPerChunk) {
         const std::size_t count = std::min(framesPerChunk, frameCount - first);
         for (std::size_t frame = 0; frame < count; ++frame) {
             const std::ptrdiff_t start = static_cast<std::ptrdiff_t>((first + frame) * hopLength_) - windowStart;
             for (std::size_t n = 0; n < windowLength_; ++n) {
                 const std::ptrdiff_t index = start + static_cast<std::ptrdiff_t>(n);
-                frames(frame, n) = index >= 0 && static_cast<std::size_t>(index) < emphasised.size()
-                    ? emphasised[static_cast<std::size_t>(index)]
+                frames(frame, n) = index >= 0 && static_cast<std::size_t>(index) < samples.size()
+                    ? emphasised(samples, static_cast<std::size_t>(index))
                     : 0.0f;
             }
         }
@@ -122,8 +118,24 @@ ParakeetFeatures::Frames ParakeetFeatures::compute(std::span<const float> sample
             }
         }
     }
+    idleChunks_.giveBack(std::move(chunk));
     normaliseBands(result.values, result.validFrames);
     return result;
+}
+
+float ParakeetFeatures::emphasised(std::span<const float> samples, std::size_t index) const
+{
+    return index == 0 ? samples[0] : samples[index] - preemphasis_ * samples[index - 1];
+}
+
+std::unique_ptr<ParakeetFeatures::Chunk> ParakeetFeatures::takeChunk() const
+{
+    if (std::unique_ptr<Chunk> chunk = idleChunks_.take()) {
+        return chunk;
+    }
+    const std::size_t bins = fftLength_ / 2 + 1;
+    return std::make_unique<Chunk>(
+        Chunk {Matrix(framesPerChunk, windowLength_), Matrix(framesPerChunk, 2 * bins), Matrix(framesPerChunk, bins)});
 }
 
 } // namespace Speech

@@ -79,6 +79,7 @@ void ParakeetModel::warmUp() const
 {
     ParakeetDecoderState state(config_.predictionLayers);
     recognize(std::vector<float>(static_cast<std::size_t>(speechSampleRate), 0.0f), state);
+    encoder_.prepareWorkingMemory();
 }
 
 ParakeetTranscription ParakeetModel::recognize(const std::filesystem::path& audioFile,

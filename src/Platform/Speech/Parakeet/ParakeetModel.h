@@ -42,8 +42,9 @@ public:
 
     // Recognises a second of silence: pages in the weights a recognition reads (and only those,
     // where the model file also holds weights another precision replaces) and does the work a
-    // first recognition does once, so that the first one a user asks for runs at the speed of
-    // the next. Loading leaves that to the first recognition.
+    // first recognition does once; then faults in working memory for a dictation of the usual
+    // length, without working on that much audio. So the first recognition a user asks for runs
+    // at the speed of the next. Loading leaves all that to the first recognition.
     void warmUp() const;
 
     // The TDT emissions of encoder frames [frames, width], from the given state.

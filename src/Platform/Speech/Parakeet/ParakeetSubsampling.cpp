@@ -42,9 +42,9 @@ std::vector<float> tapMajor(const std::vector<float>& kernel, std::size_t channe
 }
 
 // The same memory read as one row per (frame, frequency): [rows·width, channels].
-MatrixView perPosition(Matrix& frames, std::size_t channels)
+MatrixView perPosition(MatrixView frames, std::size_t channels)
 {
-    return {frames.values().data(), frames.values().size() / channels, channels};
+    return {frames.data(), frames.rows() * frames.columns() / channels, channels};
 }
 
 } // namespace
@@ -74,21 +74,29 @@ std::size_t ParakeetSubsampling::outputLength(std::size_t frames, int stages)
     return frames;
 }
 
-Matrix ParakeetSubsampling::apply(ConstMatrixView mel, std::size_t outputFrames) const
+std::vector<std::size_t> ParakeetSubsampling::stageWidths() const
+{
+    std::vector<std::size_t> widths {melBands_};
+    for (std::size_t stage = 0; stage <= stages_.size(); ++stage) {
+        widths.push_back(halved(widths.back()));
+    }
+    return widths;
+}
+
+Matrix ParakeetSubsampling::apply(ConstMatrixView mel, std::size_t outputFrames, Scratch& scratch) const
 {
     const std::size_t stageCount = stages_.size() + 1;
     std::vector<std::size_t> lengths {mel.rows()};
-    std::vector<std::size_t> widths {melBands_};
     for (std::size_t stage = 0; stage < stageCount; ++stage) {
         lengths.push_back(halved(lengths.back()));
-        widths.push_back(halved(widths.back()));
     }
+    const std::vector<std::size_t> widths = stageWidths();
     outputFrames = std::min(outputFrames, lengths.back());
     const std::size_t finalWidth = widths.back();
 
     Matrix output(outputFrames, out_.weight.rows());
-    Matrix flattened(outputFramesPerChunk, channels_ * finalWidth);
-    Matrix outScratch;
+    scratch.stageOutputs.resize(stageCount);
+    const MatrixView flattened = scratchView(scratch.flattened, outputFramesPerChunk, channels_ * finalWidth);
     for (std::size_t chunkFirst = 0; chunkFirst < outputFrames; chunkFirst += outputFramesPerChunk) {
         const std::size_t chunkCount = std::min(outputFramesPerChunk, outputFrames - chunkFirst);
         // Output frame t of a stage reads frames 2t − 1 … 2t + 1 of the one before; walk back to
@@ -101,10 +109,10 @@ Matrix ParakeetSubsampling::apply(ConstMatrixView mel, std::size_t outputFrames)
             firsts[stage] = firsts[stage + 1] == 0 ? 0 : 2 * firsts[stage + 1] - 1;
             ends[stage] = std::min(lengths[stage], 2 * ends[stage + 1]);
         }
-        Matrix frames = firstStage(mel, firsts[1], ends[1] - firsts[1], widths[1]);
+        MatrixView frames = firstStage(mel, firsts[1], ends[1] - firsts[1], widths[1], scratch);
         for (std::size_t stage = 1; stage < stageCount; ++stage) {
-            frames = laterStage(stages_[stage - 1], frames, firsts[stage], lengths[stage], widths[stage],
-                                firsts[stage + 1], ends[stage + 1] - firsts[stage + 1], widths[stage + 1]);
+            frames = laterStage(stage, frames, firsts[stage], lengths[stage], widths[stage], firsts[stage + 1],
+                                ends[stage + 1] - firsts[stage + 1], widths[stage + 1], scratch);
         }
         for (std::size_t frame = 0; frame < chunkCount; ++frame) {
             const std::span<const float> source = frames.row(frame);
@@ -115,16 +123,36 @@ Matrix ParakeetSubsampling::apply(ConstMatrixView mel, std::size_t outputFrames)
                 }
             }
         }
-        out_.apply(flattened.view().rowBlock(0, chunkCount), output.view().rowBlock(chunkFirst, chunkCount), outScratch,
+        out_.apply(flattened.rowBlock(0, chunkCount), output.view().rowBlock(chunkFirst, chunkCount), scratch.weight,
                    inputScale_);
     }
     return output;
 }
 
-Matrix ParakeetSubsampling::firstStage(ConstMatrixView mel, std::size_t first, std::size_t count,
-                                       std::size_t outputWidth) const
+void ParakeetSubsampling::reserve(Scratch& scratch) const
 {
-    Matrix unfolded(count * outputWidth, taps);
+    // A stage reads at most twice its output frames and one more, where a stretch starts inside
+    // the audio.
+    const std::vector<std::size_t> widths = stageWidths();
+    std::vector<std::size_t> frames(widths.size(), outputFramesPerChunk);
+    for (std::size_t stage = frames.size() - 1; stage-- > 1;) {
+        frames[stage] = 2 * frames[stage + 1] + 1;
+    }
+    scratchView(scratch.unfolded, frames[1] * widths[1], taps);
+    scratch.stageOutputs.resize(stages_.size() + 1);
+    for (std::size_t stage = 1; stage < frames.size(); ++stage) {
+        scratchView(scratch.stageOutputs[stage - 1], frames[stage], widths[stage] * channels_);
+        if (stage > 1) {
+            scratchView(scratch.depthwise, frames[stage], widths[stage] * channels_);
+        }
+    }
+    scratchView(scratch.flattened, outputFramesPerChunk, channels_ * widths.back());
+}
+
+MatrixView ParakeetSubsampling::firstStage(ConstMatrixView mel, std::size_t first, std::size_t count,
+                                           std::size_t outputWidth, Scratch& scratch) const
+{
+    const MatrixView unfolded = scratchView(scratch.unfolded, count * outputWidth, taps);
     for (std::size_t frame = 0; frame < count; ++frame) {
         for (std::size_t frequency = 0; frequency < outputWidth; ++frequency) {
             const std::span<float> target = unfolded.row(frame * outputWidth + frequency);
@@ -139,19 +167,20 @@ Matrix ParakeetSubsampling::firstStage(ConstMatrixView mel, std::size_t first, s
             }
         }
     }
-    Matrix output(count, outputWidth * channels_);
+    const MatrixView output = scratchView(scratch.stageOutputs.front(), count, outputWidth * channels_);
     const MatrixView positions = perPosition(output, channels_);
     multiply(unfolded, Transpose::no, firstKernel_.view(), Transpose::yes, positions);
     addBiasAndRectify(positions, firstBias_);
     return output;
 }
 
-Matrix ParakeetSubsampling::laterStage(const Stage& stage, const Matrix& input, std::size_t inputFirst,
-                                       std::size_t inputFrames, std::size_t inputWidth, std::size_t first,
-                                       std::size_t count, std::size_t outputWidth) const
+MatrixView ParakeetSubsampling::laterStage(std::size_t index, ConstMatrixView input, std::size_t inputFirst,
+                                           std::size_t inputFrames, std::size_t inputWidth, std::size_t first,
+                                           std::size_t count, std::size_t outputWidth, Scratch& scratch) const
 {
+    const Stage& stage = stages_[index - 1];
     const std::size_t channels = channels_;
-    Matrix depthwise(count, outputWidth * channels);
+    const MatrixView depthwise = scratchView(scratch.depthwise, count, outputWidth * channels);
     const auto rowCount = static_cast<std::ptrdiff_t>(count);
     useNumericThreadCountOnThisThread();
 #pragma omp parallel for schedule(static) if (count * outputWidth * channels >= (1 << 16))
@@ -175,7 +204,7 @@ Matrix ParakeetSubsampling::laterStage(const Stage& stage, const Matrix& input, 
             }
         }
     }
-    Matrix output(count, outputWidth * channels);
+    const MatrixView output = scratchView(scratch.stageOutputs[index], count, outputWidth * channels);
     const MatrixView positions = perPosition(output, channels);
     multiply(perPosition(depthwise, channels), Transpose::no, stage.pointwise.view(), Transpose::yes, positions);
     addBiasAndRectify(positions, stage.pointwiseBias);

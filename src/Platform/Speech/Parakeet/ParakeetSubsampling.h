@@ -17,13 +17,26 @@ namespace Speech {
 // Computed a stretch of output frames at a time, so long audio never holds a whole stage at once.
 class ParakeetSubsampling {
 public:
+    // Where the stages of a stretch are worked out. Its buffers only ever grow, to the size of one
+    // stretch whatever the audio's length, so a scratch kept between uses has its pages in already.
+    struct Scratch {
+        Matrix unfolded; // the first stage's 3 × 3 patches
+        std::vector<Matrix> stageOutputs; // one per stage
+        Matrix depthwise; // a later stage before its pointwise convolution
+        Matrix flattened; // the last stage's frames, channel-major
+        Matrix weight; // the closing linear layer's weight, widened
+    };
+
     ParakeetSubsampling(const ParakeetConfig& config, const ParakeetWeights& weights);
 
     // The frames a stage sequence of this many stride-2 steps makes of `frames` input frames.
     static std::size_t outputLength(std::size_t frames, int stages);
 
     // The first `outputFrames` subsampled frames of mel [frames, melBands]: [outputFrames, width].
-    Matrix apply(ConstMatrixView mel, std::size_t outputFrames) const;
+    Matrix apply(ConstMatrixView mel, std::size_t outputFrames, Scratch& scratch) const;
+
+    // Grows `scratch` to what the longest stretch takes, touching every page.
+    void reserve(Scratch& scratch) const;
 
 private:
     struct Stage {
@@ -33,9 +46,15 @@ private:
         std::vector<float> pointwiseBias;
     };
 
-    Matrix firstStage(ConstMatrixView mel, std::size_t first, std::size_t count, std::size_t outputWidth) const;
-    Matrix laterStage(const Stage& stage, const Matrix& input, std::size_t inputFirst, std::size_t inputFrames,
-                      std::size_t inputWidth, std::size_t first, std::size_t count, std::size_t outputWidth) const;
+    // The widths of the mel bands and of each stage's output.
+    std::vector<std::size_t> stageWidths() const;
+    // Each stage's output frames, in its own buffer of `scratch`; `index` counts the stages from the
+    // first at 0.
+    MatrixView firstStage(ConstMatrixView mel, std::size_t first, std::size_t count, std::size_t outputWidth,
+                          Scratch& scratch) const;
+    MatrixView laterStage(std::size_t index, ConstMatrixView input, std::size_t inputFirst, std::size_t inputFrames,
+                          std::size_t inputWidth, std::size_t first, std::size_t count, std::size_t outputWidth,
+                          Scratch& scratch) const;
 
     std::size_t channels_;
     std::size_t melBands_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <omp.h>
 #include <stdexcept>
 
 namespace Speech {
@@ -20,12 +21,43 @@ struct Task {
     std::size_t queryCount;
 };
 
+// One thread's buffers as a block of queries over `frames` frames uses them.
+struct BlockViews {
+    BlockViews(RelativePositionAttentionScratch::Block& block, std::size_t frames, std::size_t headWidth)
+        : contentQueries(scratchView(block.contentQueries, queriesPerBlock, headWidth))
+        , positionQueries(scratchView(block.positionQueries, queriesPerBlock, headWidth))
+        , scores(scratchView(block.scores, queriesPerBlock, frames))
+        , positionScores(scratchView(block.positionScores, queriesPerBlock, frames + queriesPerBlock - 1))
+    {
+    }
+
+    MatrixView contentQueries;
+    MatrixView positionQueries;
+    MatrixView scores;
+    MatrixView positionScores;
+};
+
 } // namespace
 
-Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width)
+void reserveRelativePositionAttention(RelativePositionAttentionScratch& scratch, std::size_t frames,
+                                      std::size_t headWidth)
 {
-    const std::size_t count = frames == 0 ? 0 : 2 * frames - 1;
-    Matrix embeddings(count, width);
+    scratch.threads.resize(std::max<std::size_t>(scratch.threads.size(), numericThreadCount()));
+    for (RelativePositionAttentionScratch::Block& block : scratch.threads) {
+        BlockViews(block, frames, headWidth);
+    }
+}
+
+std::size_t relativePositionCount(std::size_t frames)
+{
+    return frames == 0 ? 0 : 2 * frames - 1;
+}
+
+void fillRelativePositionEmbeddings(MatrixView embeddings)
+{
+    const std::size_t count = embeddings.rows();
+    const std::size_t frames = (count + 1) / 2;
+    const std::size_t width = embeddings.columns();
     for (std::size_t row = 0; row < count; ++row) {
         const double position = static_cast<double>(frames) - 1.0 - static_cast<double>(row);
         for (std::size_t column = 0; column < width; column += 2) {
@@ -37,12 +69,11 @@ Matrix relativePositionEmbeddings(std::size_t frames, std::size_t width)
             }
         }
     }
-    return embeddings;
 }
 
 void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values,
                                ConstMatrixView positions, ConstMatrixView contentBias, ConstMatrixView positionBias,
-                               MatrixView output)
+                               MatrixView output, RelativePositionAttentionScratch& scratch)
 {
     const std::size_t frames = queries.rows();
     const std::size_t width = queries.columns();
@@ -50,7 +81,7 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
     if (heads == 0 || width % heads != 0 || contentBias.columns() != width / heads || positionBias.rows() != heads
         || positionBias.columns() != width / heads || keys.rows() != frames || values.rows() != frames
         || output.rows() != frames || keys.columns() != width || values.columns() != width || output.columns() != width
-        || positions.columns() != width || positions.rows() != (frames == 0 ? 0 : 2 * frames - 1)) {
+        || positions.columns() != width || positions.rows() != relativePositionCount(frames)) {
         throw std::invalid_argument("Relative-position attention inputs do not fit together");
     }
     if (frames == 0) {
@@ -68,13 +99,13 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
     const InstructionSet instructions = bestInstructionSet();
     const auto taskCount = static_cast<std::ptrdiff_t>(tasks.size());
     useNumericThreadCountOnThisThread();
+    scratch.threads.resize(std::max(scratch.threads.size(), static_cast<std::size_t>(omp_get_max_threads())));
     // The products inside run single-threaded: OpenBLAS does not spread work from a parallel region.
 #pragma omp parallel if (tasks.size() > 1 && frames * frames * headWidth >= (1 << 18))
     {
-        Matrix contentQueries(queriesPerBlock, headWidth);
-        Matrix positionQueries(queriesPerBlock, headWidth);
-        Matrix scores(queriesPerBlock, frames);
-        Matrix positionScores(queriesPerBlock, frames + queriesPerBlock - 1);
+        const BlockViews own(scratch.threads[static_cast<std::size_t>(omp_get_thread_num())], frames, headWidth);
+        const MatrixView contentQueries = own.contentQueries;
+        const MatrixView positionQueries = own.positionQueries;
 #pragma omp for schedule(dynamic)
         for (std::ptrdiff_t index = 0; index < taskCount; ++index) {
             const Task& task = tasks[static_cast<std::size_t>(index)];
@@ -89,16 +120,16 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
                     positionQueries(row, column) = query[column] + v[column];
                 }
             }
-            const MatrixView blockScores = scores.view().rowBlock(0, rows);
-            multiply(contentQueries.view().rowBlock(0, rows), Transpose::no, keys.columnBlock(firstColumn, headWidth),
+            const MatrixView blockScores = own.scores.rowBlock(0, rows);
+            multiply(contentQueries.rowBlock(0, rows), Transpose::no, keys.columnBlock(firstColumn, headWidth),
                      Transpose::yes, blockScores);
             // Query i meets key j at relative position i − j, row T − 1 − i + j of the embeddings;
             // this block's rows need the window starting at T − (last query + 1).
             const std::size_t lastQuery = task.firstQuery + rows - 1;
             const std::size_t windowStart = frames - 1 - lastQuery;
             const std::size_t windowLength = frames + rows - 1;
-            const MatrixView blockPositionScores = positionScores.view().rowBlock(0, rows).columnBlock(0, windowLength);
-            multiply(positionQueries.view().rowBlock(0, rows), Transpose::no,
+            const MatrixView blockPositionScores = own.positionScores.rowBlock(0, rows).columnBlock(0, windowLength);
+            multiply(positionQueries.rowBlock(0, rows), Transpose::no,
                      positions.rowBlock(windowStart, windowLength).columnBlock(firstColumn, headWidth), Transpose::yes,
                      blockPositionScores);
             for (std::size_t row = 0; row < rows; ++row) {

@@ -6,6 +6,7 @@
 #include "Platform/Speech/Parakeet/ParakeetTestModel.h"
 #include "Platform/Speech/Parakeet/SentencePieceText.h"
 #include "Platform/Speech/Parakeet/SlaneyMelFilterbank.h"
+#include "Platform/Speech/SpeechAudioLoader.h"
 #include "Platform/Speech/WhisperFileHeader.h"
 #include "Support/TemporaryFolder.h"
 
@@ -62,6 +63,40 @@ TEST(ParakeetRecognition, TheSizeOfTheTeamDoesNotChangeTheTranscript)
         EXPECT_EQ(microModel().recognize(recording(), state), result);
     }
     setNumericThreadCount(configured);
+}
+
+// The encoder keeps its working memory from one recognition to the next: buffers sized for longer
+// audio and holding the last one's numbers. Audio longer than what is kept works in fresh memory.
+TEST(ParakeetRecognition, WorkingMemoryKeptFromOtherLengthsDoesNotChangeTheEncoding)
+{
+    const std::vector<float> clip = loadSpeechAudio(recording());
+    std::vector<float> longAudio; // past the kept length, and many subsampling stretches
+    for (int copy = 0; copy < 12; ++copy) {
+        longAudio.insert(longAudio.end(), clip.begin(), clip.end());
+    }
+    // Short and long enough for attention to run on one thread or several.
+    const std::vector<std::span<const float>> audios {clip, std::span(clip).first(16000), longAudio,
+                                                      std::span(longAudio).first(20 * 16000),
+                                                      std::span(clip).first(24000)};
+    const auto encoding = [](const ParakeetModel& model, std::span<const float> samples) {
+        const ParakeetFeatures::Frames frames = model.features().compute(samples);
+        const Matrix encoded = model.encoder().encode(frames.values, frames.validFrames);
+        return std::vector<float>(encoded.values().begin(), encoded.values().end());
+    };
+
+    std::vector<std::vector<float>> fresh;
+    for (const std::span<const float> samples : audios) {
+        fresh.push_back(
+            encoding(*ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored), samples));
+    }
+    const auto reused = ParakeetModel::load(microModelFolder(), ParakeetEncoderPrecision::asStored);
+    reused->warmUp();
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t audio = 0; audio < audios.size(); ++audio) {
+            SCOPED_TRACE(audio);
+            EXPECT_EQ(encoding(*reused, audios[audio]), fresh[audio]);
+        }
+    }
 }
 
 TEST(ParakeetRecognition, SilenceAndNoAudioGiveAResultWithoutFailing)
