@@ -33,43 +33,36 @@ __attribute__((target("avx2,fma"))) float largestAvx2(std::span<const float> val
     return largest;
 }
 
-// The first position holding `largest`, which one does.
-__attribute__((target("avx2,fma"))) std::size_t firstAtAvx2(std::span<const float> values, float largest)
+// Whether `value` stands in the relation of the vector comparison `Predicate` to `x`.
+template <int Predicate>
+bool holds(float value, float x)
 {
-    const float* data = values.data();
-    const std::size_t vectorEnd = values.size() - values.size() % 8;
-    const __m256 wanted = _mm256_set1_ps(largest);
-    std::size_t i = 0;
-    for (; i < vectorEnd; i += 8) {
-        const int found = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(data + i), wanted, _CMP_EQ_OQ));
-        if (found != 0) {
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
-        }
-    }
-    return static_cast<std::size_t>(std::find(values.begin() + static_cast<std::ptrdiff_t>(i), values.end(), largest)
-                                    - values.begin());
+    static_assert(Predicate == _CMP_EQ_OQ || Predicate == _CMP_GT_OQ);
+    return Predicate == _CMP_EQ_OQ ? value == x : value > x;
 }
 
-std::size_t firstAboveScalar(std::span<const float> values, float threshold, std::size_t from)
+// The first position from `from` on whose value holds `Predicate` against `x`, or values.size().
+template <int Predicate>
+std::size_t firstWhereScalar(std::span<const float> values, float x, std::size_t from)
 {
     const auto found = std::find_if(values.begin() + static_cast<std::ptrdiff_t>(from), values.end(),
-                                    [threshold](float value) { return value > threshold; });
+                                    [x](float value) { return holds<Predicate>(value, x); });
     return static_cast<std::size_t>(found - values.begin());
 }
 
-__attribute__((target("avx2,fma"))) std::size_t firstAboveAvx2(std::span<const float> values, float threshold,
-                                                               std::size_t from)
+template <int Predicate>
+__attribute__((target("avx2,fma"))) std::size_t firstWhereAvx2(std::span<const float> values, float x, std::size_t from)
 {
     const float* data = values.data();
-    const __m256 thresholds = _mm256_set1_ps(threshold);
+    const __m256 xs = _mm256_set1_ps(x);
     std::size_t i = from;
     for (; i + 8 <= values.size(); i += 8) {
-        const int found = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(data + i), thresholds, _CMP_GT_OQ));
+        const int found = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(data + i), xs, Predicate));
         if (found != 0) {
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
         }
     }
-    return firstAboveScalar(values, threshold, i);
+    return firstWhereScalar<Predicate>(values, x, i);
 }
 
 std::size_t indexOfLargestScalar(std::span<const float> values)
@@ -79,7 +72,7 @@ std::size_t indexOfLargestScalar(std::span<const float> values)
 
 std::size_t indexOfLargestAvx2(std::span<const float> values)
 {
-    return firstAtAvx2(values, largestAvx2(values));
+    return firstWhereAvx2<_CMP_EQ_OQ>(values, largestAvx2(values), 0);
 }
 
 double sumOfExponentialsScalar(std::span<const float> values, float largest)
@@ -113,6 +106,11 @@ __attribute__((target("avx2,fma"))) double sumOfExponentialsAvx2(std::span<const
 
 } // namespace
 
+float largest(std::span<const float> values, InstructionSet instructions)
+{
+    return usesAvx2(instructions) ? largestAvx2(values) : largestScalar(values);
+}
+
 std::size_t indexOfLargest(std::span<const float> values, InstructionSet instructions)
 {
     return usesAvx2(instructions) ? indexOfLargestAvx2(values) : indexOfLargestScalar(values);
@@ -121,7 +119,8 @@ std::size_t indexOfLargest(std::span<const float> values, InstructionSet instruc
 std::size_t firstAbove(std::span<const float> values, float threshold, std::size_t from, InstructionSet instructions)
 {
     from = std::min(from, values.size());
-    return usesAvx2(instructions) ? firstAboveAvx2(values, threshold, from) : firstAboveScalar(values, threshold, from);
+    return usesAvx2(instructions) ? firstWhereAvx2<_CMP_GT_OQ>(values, threshold, from)
+                                  : firstWhereScalar<_CMP_GT_OQ>(values, threshold, from);
 }
 
 double logSumExp(std::span<const float> values, InstructionSet instructions)
@@ -129,13 +128,13 @@ double logSumExp(std::span<const float> values, InstructionSet instructions)
     if (values.empty()) {
         return -std::numeric_limits<double>::infinity();
     }
-    const bool avx2 = usesAvx2(instructions);
-    const float largest = avx2 ? largestAvx2(values) : largestScalar(values);
-    if (std::isinf(largest)) {
-        return largest;
+    const float top = largest(values, instructions);
+    if (std::isinf(top)) {
+        return top;
     }
-    const double sum = avx2 ? sumOfExponentialsAvx2(values, largest) : sumOfExponentialsScalar(values, largest);
-    return largest + std::log(sum);
+    const double sum =
+        usesAvx2(instructions) ? sumOfExponentialsAvx2(values, top) : sumOfExponentialsScalar(values, top);
+    return top + std::log(sum);
 }
 
 } // namespace Speech

@@ -11,6 +11,9 @@ namespace Speech {
 // vocabulary of fifty thousand, taken one number at a time, they cost more than the decoder step
 // that made the row.
 
+// The largest of `values`, which is not empty and holds no NaN.
+float largest(std::span<const float> values, InstructionSet instructions = bestInstructionSet());
+
 // The position of the first of the largest values. `values` is not empty and holds no NaN.
 std::size_t indexOfLargest(std::span<const float> values, InstructionSet instructions = bestInstructionSet());
 

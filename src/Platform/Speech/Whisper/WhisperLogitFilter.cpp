@@ -72,7 +72,7 @@ void WhisperLogitFilter::applyTimestampRules(std::span<float> logits, std::span<
     const std::span<const float> timestamps = logits.subspan(static_cast<std::size_t>(firstTimestamp));
     const std::span<const float> text = logits.first(static_cast<std::size_t>(firstTimestamp));
     const double timestampMass = logSumExp(timestamps);
-    const float likeliestText = text[indexOfLargest(text)];
+    const float likeliestText = largest(text);
     if (timestampMass > likeliestText) {
         exclude(logits, 0, firstTimestamp);
     }
