@@ -146,7 +146,7 @@ int main(int argc, char** argv)
             delays.push_back(*delay);
         }
         if (arguments.busyProcesses > 0) {
-            const BusyProcesses others(arguments.busyProcesses);
+            const BusyProcesses others(arguments.busyProcesses, BusyProcesses::Session::Benchmarks);
             if (const std::optional<double> delay =
                     firstDictationDelay(QStringLiteral("%1 beside busy processes").arg(start), pulse, microphone)) {
                 busyDelays.push_back(*delay);

@@ -34,8 +34,9 @@
 // timed after decoding and with the decoder's cross-attention keys and values of the window,
 // should take at most 1.2× that), and one read of the decoder's weights at their stored type (a
 // decoder step should take at most 1.5× that). Peak resident memory is the whole process's.
-// --busy N measures everything again beside N processes that only compute, and prints how much
-// longer each took.
+// --busy N measures everything again beside N processes that only compute, first in this
+// benchmark's session and then in one of their own (as a build in a terminal runs, which the
+// scheduler weighs as one), and prints how much longer each took.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -394,16 +395,19 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    Times busy {};
-    {
-        const BusyProcesses others(arguments.busyProcesses);
-        busy = measure(*engine, window, prompt, arguments, read);
+    for (const BusyProcesses::Session session :
+         {BusyProcesses::Session::Benchmarks, BusyProcesses::Session::OwnOne}) {
+        Times busy {};
+        {
+            const BusyProcesses others(arguments.busyProcesses, session);
+            busy = measure(*engine, window, prompt, arguments, read);
+        }
+        std::printf("\nbeside %d busy processes %s:\n", arguments.busyProcesses, BusyProcesses::describe(session));
+        printTimes(busy, read, arguments.steps);
+        std::printf("busy / without (goal <= 3.50 at 2 busy processes per core): encoder %.2f, prompt %.2f, "
+                    "per token %.2f, its choice %.2f, products alone %.2f, weight read %.2f\n",
+                    busy.encoder / quiet.encoder, busy.prompt / quiet.prompt, busy.step / quiet.step,
+                    busy.choice / quiet.choice, busy.products / quiet.products, busy.read / quiet.read);
     }
-    std::printf("\nbeside %d busy processes:\n", arguments.busyProcesses);
-    printTimes(busy, read, arguments.steps);
-    std::printf("busy / without (goal <= 3.50 at 2 busy processes per core): encoder %.2f, prompt %.2f, "
-                "per token %.2f, its choice %.2f, products alone %.2f, weight read %.2f\n",
-                busy.encoder / quiet.encoder, busy.prompt / quiet.prompt, busy.step / quiet.step,
-                busy.choice / quiet.choice, busy.products / quiet.products, busy.read / quiet.read);
     return 0;
 }
