@@ -17,6 +17,7 @@
 #include "Platform/AtSpi/AccessibilityStatus.h"
 #include "Platform/AtSpi/AtSpiClient.h"
 #include "Platform/AtSpi/FocusedTextField.h"
+#include "Platform/Speech/NumericRuntimeWaits.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/X11/FrontApplication.h"
 #include "Platform/X11/X11ClientWindows.h"
@@ -351,6 +352,8 @@ int runDictations(const Arguments& arguments, Stages& stages)
 
 int main(int argc, char** argv)
 {
+    // The dictations run in this process, so its numeric threads wait as the app's do.
+    Speech::restartWithShortNumericWaits(argv);
     Arguments arguments;
     if (!parse(commandLine(argc, argv), arguments)) {
         std::fprintf(
