@@ -4,6 +4,7 @@
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Controllers/PillRecordingControl.h"
 #include "EndToEnd/AppHome.h"
+#include "EndToEnd/BusyProcesses.h"
 #include "EndToEnd/CommitTimeline.h"
 #include "EndToEnd/DictationKey.h"
 #include "EndToEnd/Figures.h"
@@ -44,12 +45,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <thread>
 
 // Whole dictations as a person meets them, and the idle app's cost:
 //   scripts/with-desktop-session.sh build/bench/bench/bench_DictationEndToEnd
-//       [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N] [--idle-model PATH]
+//       [--model PATH] [--wav PATH] [--runs N] [--threads N] [--idle-runs N] [--idle-model PATH] [--busy N]
 // A dictation is the dictation key held through XTest while the recorder hears a WAV file, the
 // key let go, and the app's own pipeline and commit putting the text into mousepad, where it is
 // read back over AT-SPI. Each stage is timed from the key-up, over several runs after a warm-up,
@@ -61,7 +63,8 @@
 // without --idle-model it is a random-weight model of Whisper Tiny's real dimensions, made by the
 // tests' model writer. The dictations run on --model, by default the writer's micro model: its
 // random weights transcribe nothing worth reading, but every stage runs. Everything runs in a
-// home of its own.
+// home of its own. --busy N makes the runs again beside N processes that only compute, first in
+// this benchmark's session and then in a session of their own (as a build in a terminal runs).
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -75,6 +78,7 @@ struct Arguments {
     int runs = 7;
     int idleRuns = 3;
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    int busyProcesses = 0;
 };
 
 bool parse(const QStringList& words, Arguments& arguments)
@@ -92,6 +96,8 @@ bool parse(const QStringList& words, Arguments& arguments)
             arguments.idleRuns = std::max(1, value.toInt());
         } else if (name == QLatin1String("--idle-model")) {
             arguments.idleModel = value;
+        } else if (name == QLatin1String("--busy")) {
+            arguments.busyProcesses = std::max(0, value.toInt());
         } else if (name == QLatin1String("--threads")) {
             arguments.threads = std::max(1, value.toInt());
         } else {
@@ -233,7 +239,9 @@ std::shared_ptr<const FocusedTextField> startEditor(QProcess& editor)
     return field;
 }
 
-int runDictations(const Arguments& arguments, Stages& stages)
+// The runs of each set in `sets`: the first on the machine as it is, after a warm-up; with --busy,
+// a second and a third beside busy processes in this session and in one of their own.
+int runDictations(const Arguments& arguments, std::vector<Stages>& sets)
 {
     AccessibilityStatus::setEnabled(true);
     QProcess windowManager;
@@ -306,7 +314,9 @@ int runDictations(const Arguments& arguments, Stages& stages)
     QCoro::waitFor(manager.loadModel(modelVariant));
     DictationKey key;
 
-    for (int run = 0; run <= arguments.runs; ++run) {
+    // One dictation, its stages added to `stages` unless it is the warm-up (run 0); the commit
+    // printed step by step when `printTimeline`.
+    const auto dictate = [&](int run, Stages& stages, bool printTimeline) {
         const QString before = AtSpiClient::shared().value(field->element()).value_or(QString());
         marks.reset();
         timeline.clear();
@@ -323,12 +333,12 @@ int runDictations(const Arguments& arguments, Stages& stages)
         if (!ended || !marks.closed || !engine.began || !engine.ended || !marks.cleaned || !marks.committed) {
             std::printf("Run %d did not finish: %s\n", run,
                         marks.committed ? "the text never showed in the field" : "no text was committed");
-            continue;
+            return;
         }
         const QString after = AtSpiClient::shared().value(field->element()).value_or(QString());
         if (run == 0) {
             std::printf("Warm-up dictation typed \"%s\"\n", qPrintable(marks.pasted));
-            continue;
+            return;
         }
         const Clock::time_point readable {Clock::duration(marks.readable.load())};
         stages.landed += after == before + marks.pasted ? 1 : 0;
@@ -341,8 +351,18 @@ int runDictations(const Arguments& arguments, Stages& stages)
         stages.readable.push_back(milliseconds(readable - *marks.committed));
         stages.total.push_back(milliseconds(readable - *marks.keyUp));
         stages.outsideEngine.push_back(stages.total.back() - stages.engine.back() - stages.rewrite.back());
-        if (run == arguments.runs) {
+        if (printTimeline) {
             timeline.print(*marks.committed, readable);
+        }
+    };
+    for (std::size_t set = 0; set < sets.size(); ++set) {
+        std::optional<BusyProcesses> others;
+        if (set > 0) {
+            others.emplace(arguments.busyProcesses,
+                           set == 1 ? BusyProcesses::Session::Benchmarks : BusyProcesses::Session::OwnOne);
+        }
+        for (int run = set == 0 ? 0 : 1; run <= arguments.runs; ++run) {
+            dictate(run, sets[set], set == 0 && run == arguments.runs);
         }
     }
     return 0;
@@ -395,8 +415,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Could not place the model %s\n", qPrintable(arguments.model));
         return 1;
     }
-    Stages stages;
-    const int result = runDictations(arguments, stages);
+    std::vector<Stages> sets(arguments.busyProcesses > 0 ? 3 : 1);
+    const int result = runDictations(arguments, sets);
+    const Stages& stages = sets.front();
 
     std::printf("\nDictation end to end: model %s, %s, %d threads, %d runs after a warm-up\n"
                 "Milliseconds from the key-up; median [least – most]\n",
@@ -412,6 +433,22 @@ int main(int argc, char** argv)
     printRow("key-up to text in the field", stages.total, "ms");
     printRow("  without engine and rewrite", stages.outsideEngine, "ms", "goal < 50 ms");
     std::printf("  landed exactly: %d of %zu\n", stages.landed, stages.total.size());
+    for (std::size_t set = 1; set < sets.size(); ++set) {
+        const Stages& busy = sets[set];
+        std::printf(
+            "Beside %d busy processes %s\n", arguments.busyProcesses,
+            BusyProcesses::describe(set == 1 ? BusyProcesses::Session::Benchmarks : BusyProcesses::Session::OwnOne));
+        printRow("engine", busy.engine, "ms");
+        printRow("key-up to text in the field", busy.total, "ms");
+        printRow("  without engine and rewrite", busy.outsideEngine, "ms", "goal < 50 ms");
+        std::printf("  landed exactly: %d of %zu\n", busy.landed, busy.total.size());
+        if (!stages.engine.empty() && !busy.engine.empty()) {
+            std::printf("  busy / without, medians: engine %.2f, key-up to text %.2f (goal <= 3.50 at 2 busy "
+                        "processes per core)\n",
+                        spread(busy.engine).median / spread(stages.engine).median,
+                        spread(busy.total).median / spread(stages.total).median);
+        }
+    }
     std::printf("\nIdle app with the model selected, %d starts\n", arguments.idleRuns);
     printRow("start to tray icon", idle.trayMilliseconds, "ms", "goal < 1000 ms");
     printRow("resident memory, model preloaded", idle.residentMegabytes, "MB",
