@@ -18,7 +18,7 @@ public:
     }
 
     qint64 processIdentifier() const override { return field_->processIdentifier(); }
-    bool hasFocus() const override { return field_->hasFocus(); }
+    FieldFocus focusState() const override { return field_->focusState(); }
     bool focus() const override { return field_->focus(); }
     WritingInsertionResult attemptInsertion(const QString& text) const override
     {

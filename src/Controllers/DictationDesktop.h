@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Fields/FieldFocus.h"
 #include "Services/Fields/WritingInsertionResult.h"
 #include "Services/PasteOutcome.h"
 
@@ -31,8 +32,8 @@ struct DictationDesktop {
     public:
         virtual ~Field() = default;
         virtual qint64 processIdentifier() const = 0;
-        // The app's focused element is still this field.
-        virtual bool hasFocus() const = 0;
+        // Whether the app's focused element is still this field.
+        virtual FieldFocus focusState() const = 0;
         // True when the field holds the focus afterwards.
         virtual bool focus() const = 0;
         virtual WritingInsertionResult attemptInsertion(const QString& text) const = 0;

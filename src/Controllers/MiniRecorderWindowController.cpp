@@ -354,10 +354,18 @@ QCoro::Task<> MiniRecorderWindowController::commit(QString text, std::optional<Q
         const std::optional<DictationDesktop::App> front = desktop_.frontApp();
         if (front && front->processIdentifier == field->processIdentifier()) {
             // Named, not a temporary of the co_await: GCC 12 may destroy such a temporary twice.
-            QFuture<bool> focusTest = QtConcurrent::run([field] { return field->hasFocus(); });
-            keptFocus = co_await focusTest;
+            QFuture<FieldFocus> focusTest = QtConcurrent::run([field] { return field->focusState(); });
+            const FieldFocus focus = co_await focusTest;
             if (!self) {
                 co_return;
+            }
+            // An app too busy to say where its focus is has the field's window in front: paste
+            // there, as a user who never moved expects, rather than write into a field that is
+            // likely just as slow to answer.
+            keptFocus = focus != FieldFocus::elsewhere;
+            if (focus == FieldFocus::unanswered) {
+                AppLogger::info(QStringLiteral("The app in front did not say in time where its focus is; pasting there"),
+                                AppLogger::permissions());
             }
         }
     }

@@ -95,7 +95,7 @@ struct Route {
     // The user moved to another window of the same app.
     bool otherWindowInFront = false;
     bool fieldCaptured = true;
-    bool hasFocus = true;
+    FieldFocus focus = FieldFocus::held;
     WritingInsertionResult insertion = WritingInsertionResult::inserted;
     bool appComesBack = true;
     bool fieldComesBack = true;
@@ -163,8 +163,13 @@ const std::vector<Route> routes {
      .expectedCalls = {"copy:Hello there.", "activate", "paste:Hello there.", "follow:4242"},
      .pasted = true},
     {.name = "focus moved inside the app",
-     .hasFocus = false,
+     .focus = FieldFocus::elsewhere,
      .expectedCalls = {"copy:Hello there.", "insert:Hello there.", "follow:4242"},
+     .pasted = true},
+    // A busy app that cannot say where its focus is still has the field's window in front.
+    {.name = "focus unanswered, pasted",
+     .focus = FieldFocus::unanswered,
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "follow:4242"},
      .pasted = true},
     {.name = "no field, app not back",
      .movedAway = true,
@@ -199,7 +204,7 @@ TEST_F(DictationCommitTest, EveryRouteFollowsOrReportsUnfollowedOnceAndFinishesO
             ? std::make_shared<FakeDictationDesktop::Field>(fake, FakeDictationDesktop::editorProcess)
             : nullptr;
         if (fake.field) {
-            fake.field->hasFocusAnswer = route.hasFocus;
+            fake.field->focusStateAnswer = route.focus;
             fake.field->insertion = route.insertion;
             fake.field->focusAnswer = route.fieldComesBack;
         }

@@ -23,7 +23,7 @@ public:
         {
         }
         qint64 processIdentifier() const override { return processIdentifier_; }
-        bool hasFocus() const override { return hasFocusAnswer; }
+        FieldFocus focusState() const override { return focusStateAnswer; }
         bool focus() const override
         {
             owner_.log(QStringLiteral("focus field"));
@@ -35,7 +35,7 @@ public:
             return insertion;
         }
 
-        bool hasFocusAnswer = true;
+        FieldFocus focusStateAnswer = FieldFocus::held;
         bool focusAnswer = true;
         WritingInsertionResult insertion = WritingInsertionResult::inserted;
 

@@ -191,6 +191,23 @@ void AtSpiClient::setScaleFactor(double factor)
     }
 }
 
+namespace {
+
+thread_local std::uint64_t unansweredCalls = 0;
+
+bool isUnanswered(const QDBusMessage& reply)
+{
+    return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+        || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout");
+}
+
+} // namespace
+
+std::uint64_t AtSpiClient::unansweredCallsOnThisThread()
+{
+    return unansweredCalls;
+}
+
 AtSpiClient::Reply AtSpiClient::call(const AtSpiObject& object, const QString& interface, const QString& method,
                                      const QVariantList& arguments, std::chrono::milliseconds timeout)
 {
@@ -203,6 +220,9 @@ AtSpiClient::Reply AtSpiClient::call(const AtSpiObject& object, const QString& i
     const QDBusMessage reply = bus.call(message, QDBus::Block, int(timeout.count()));
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return Reply {AtSpiCallStatus::answered, reply.arguments()};
+    }
+    if (isUnanswered(reply)) {
+        ++unansweredCalls;
     }
     return Reply {failureStatus(reply.errorName()), {}};
 }

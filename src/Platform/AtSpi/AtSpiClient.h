@@ -42,6 +42,11 @@ public:
 
     static AtSpiClient& shared();
 
+    // How many calls made on the calling thread have gone unanswered within their timeout, so
+    // far: a caller compares it before and after to tell an app that said no from one that said
+    // nothing.
+    static std::uint64_t unansweredCallsOnThisThread();
+
     // The connection to the accessibility bus, opened on first need; not connected when there is
     // no bus.
     QDBusConnection connection();

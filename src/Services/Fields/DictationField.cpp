@@ -1,6 +1,7 @@
 #include "Services/Fields/DictationField.h"
 
 #include "Platform/AtSpi/AccessibilityStatus.h"
+#include "Platform/AtSpi/AtSpiClient.h"
 #include "Services/Observation/WritingObserver.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,16 @@ bool DictationField::hasFocus() const
 {
     const std::shared_ptr<const FocusedTextField> focused = FocusedTextField::focused(processIdentifier_);
     return focused && isSame(*focused);
+}
+
+FieldFocus DictationField::focusState() const
+{
+    const std::uint64_t unansweredBefore = AtSpiClient::unansweredCallsOnThisThread();
+    if (hasFocus()) {
+        return FieldFocus::held;
+    }
+    return AtSpiClient::unansweredCallsOnThisThread() == unansweredBefore ? FieldFocus::elsewhere
+                                                                          : FieldFocus::unanswered;
 }
 
 bool DictationField::focus() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AtSpi/FocusedTextField.h"
+#include "Services/Fields/FieldFocus.h"
 #include "Services/Fields/WritingInsertionResult.h"
 
 #include <QRectF>
@@ -29,6 +30,9 @@ public:
 
     bool isSame(const FocusedTextField& candidate) const;
     bool hasFocus() const;
+    // As hasFocus, but a field its app did not confirm because a question went unanswered is
+    // `unanswered`, not `elsewhere`.
+    FieldFocus focusState() const;
     // True when the field holds the focus afterwards.
     bool focus() const;
     WritingInsertionResult attemptInsertion(const QString& text) const;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <csignal>
 
 namespace {
 
@@ -68,6 +69,27 @@ TEST_F(FieldWritingTest, InsertsTextInPlaceOfTheSelectionAndConfirmsIt)
     ASSERT_TRUE(focusedField(QStringLiteral("Multi field")));
     EXPECT_FALSE(target->hasFocus());
     EXPECT_TRUE(target->focus());
+}
+
+// An app too busy to answer (here, stopped) is not taken for one whose focus moved: the
+// dictation would then be written into the field rather than pasted, and be lost to the same
+// silence.
+TEST_F(FieldWritingTest, AFieldWhoseAppDoesNotAnswerIsNotReportedAsHavingLostTheFocus)
+{
+    ASSERT_TRUE(window->command(QStringLiteral("focus area")));
+    ASSERT_TRUE(focusedField(QStringLiteral("Multi field")));
+    const std::unique_ptr<DictationField> target = DictationField::capture(window->processId());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->focusState(), FieldFocus::held);
+
+    ::kill(static_cast<pid_t>(window->processId()), SIGSTOP);
+    const FieldFocus stopped = target->focusState();
+    ::kill(static_cast<pid_t>(window->processId()), SIGCONT);
+    EXPECT_NE(stopped, FieldFocus::elsewhere);
+
+    ASSERT_TRUE(window->command(QStringLiteral("focus line")));
+    ASSERT_TRUE(focusedField(QStringLiteral("Plain field")));
+    EXPECT_EQ(target->focusState(), FieldFocus::elsewhere);
 }
 
 TEST_F(FieldWritingTest, RefusesFieldsThatMustNotBeWritten)
