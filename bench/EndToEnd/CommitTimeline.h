@@ -122,12 +122,15 @@ private:
         }
 
         qint64 processIdentifier() const override { return field_->processIdentifier(); }
-        bool hasFocus() const override
+        FieldFocus focusState() const override
         {
             const Clock::time_point began = Clock::now();
-            const bool focused = field_->hasFocus();
-            timeline_.note(focused ? QStringLiteral("focus test: kept") : QStringLiteral("focus test: lost"), began);
-            return focused;
+            const FieldFocus focus = field_->focusState();
+            timeline_.note(focus == FieldFocus::held        ? QStringLiteral("focus test: kept")
+                               : focus == FieldFocus::elsewhere ? QStringLiteral("focus test: lost")
+                                                                : QStringLiteral("focus test: unanswered"),
+                           began);
+            return focus;
         }
         bool focus() const override
         {
