@@ -88,6 +88,9 @@ std::optional<MachineLoad> readMachineLoad()
 int numericTeamSize(int configured, int processors, int othersRunning)
 {
     const int free = processors - othersRunning;
+    if (free <= 0) {
+        return std::min(configured, processors);
+    }
     return free >= configured ? configured : std::max(free, (configured + 1) / 2);
 }
 

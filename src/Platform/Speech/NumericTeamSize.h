@@ -9,10 +9,11 @@ namespace Speech {
 //  - The free cores when fewer are, but never fewer than half the configured count, which would
 //    leave too much of the work to each thread: a thread that shares a core with other work is
 //    held back for that work's time slices, and the team waits for it at every meeting.
-//  - Half the configured count when no core is free: every thread then shares a core whatever
-//    the team's size, and a team of all of them spent more of its share waiting for its slowest
-//    member at each meeting than it gained (beside two busy processes a core, four threads decoded
-//    a token three times as fast as eight and encoded as fast).
+//  - All the configured threads again, up to one a processor, when no core is free: every thread
+//    then shares a core whatever the team's size, and the team's part of the machine grows with
+//    its size. Beside two busy processes a core, eight threads decoded and encoded as fast as four
+//    when the busy processes were of the same session, and faster when they were a session of
+//    their own (as a build in a terminal is); two threads were faster than one in either case.
 // The numeric kernels sum each value the same way whatever the team's size, so the size changes
 // how long a transcription takes, never what it says.
 int numericTeamSize(int configured, int processors, int othersRunning);

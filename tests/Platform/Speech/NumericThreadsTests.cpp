@@ -175,7 +175,8 @@ TEST(NumericThreads, ALateThreadDoesNotHoldUpASharedOutMeeting)
 }
 
 // The team follows the cores the rest of the machine leaves free: all the configured threads
-// when enough are free, else the free ones but never fewer than half the configured.
+// when enough are free, else the free ones but never fewer than half the configured, and all of
+// them again when no core is free.
 TEST(NumericThreads, TeamSizeFollowsTheFreeCores)
 {
     struct Case {
@@ -186,11 +187,15 @@ TEST(NumericThreads, TeamSizeFollowsTheFreeCores)
              Case {2, 8, 5, 2},
              Case {8, 8, 2, 6},
              Case {8, 8, 6, 4},
-             Case {8, 8, 8, 4},
-             Case {8, 8, 16, 4},
+             Case {8, 8, 7, 4},
+             Case {8, 8, 8, 8},
+             Case {8, 8, 16, 8},
+             Case {2, 8, 16, 2},
+             Case {2, 8, 7, 1},
              Case {1, 8, 16, 1},
              Case {3, 8, 6, 2},
              Case {16, 8, 0, 8},
+             Case {16, 8, 16, 8},
          }) {
         EXPECT_EQ(numericTeamSize(c.configured, c.processors, c.othersRunning), c.expected)
             << c.configured << " configured, " << c.processors << " processors, " << c.othersRunning << " others";
