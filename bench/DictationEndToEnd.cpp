@@ -358,8 +358,7 @@ int runDictations(const Arguments& arguments, std::vector<Stages>& sets)
     for (std::size_t set = 0; set < sets.size(); ++set) {
         std::optional<BusyProcesses> others;
         if (set > 0) {
-            others.emplace(arguments.busyProcesses,
-                           set == 1 ? BusyProcesses::Session::Benchmarks : BusyProcesses::Session::OwnOne);
+            others.emplace(arguments.busyProcesses, BusyProcesses::sessions[set - 1]);
         }
         for (int run = set == 0 ? 0 : 1; run <= arguments.runs; ++run) {
             dictate(run, sets[set], set == 0 && run == arguments.runs);
@@ -435,9 +434,8 @@ int main(int argc, char** argv)
     std::printf("  landed exactly: %d of %zu\n", stages.landed, stages.total.size());
     for (std::size_t set = 1; set < sets.size(); ++set) {
         const Stages& busy = sets[set];
-        std::printf(
-            "Beside %d busy processes %s\n", arguments.busyProcesses,
-            BusyProcesses::describe(set == 1 ? BusyProcesses::Session::Benchmarks : BusyProcesses::Session::OwnOne));
+        std::printf("Beside %d busy processes %s\n", arguments.busyProcesses,
+                    BusyProcesses::describe(BusyProcesses::sessions[set - 1]));
         printRow("engine", busy.engine, "ms");
         printRow("key-up to text in the field", busy.total, "ms");
         printRow("  without engine and rewrite", busy.outsideEngine, "ms", "goal < 50 ms");

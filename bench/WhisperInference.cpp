@@ -395,8 +395,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    for (const BusyProcesses::Session session :
-         {BusyProcesses::Session::Benchmarks, BusyProcesses::Session::OwnOne}) {
+    for (const BusyProcesses::Session session : BusyProcesses::sessions) {
         Times busy {};
         {
             const BusyProcesses others(arguments.busyProcesses, session);

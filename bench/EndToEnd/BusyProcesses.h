@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -20,6 +21,8 @@ public:
         Benchmarks, // each a child of the benchmark, in its session
         OwnOne, // all in one session of their own, as a build in another terminal
     };
+    // Each, in the order the benchmarks measure beside them.
+    static constexpr std::array<Session, 2> sessions {Session::Benchmarks, Session::OwnOne};
 
     BusyProcesses(int count, Session session)
     {
