@@ -45,6 +45,16 @@ AtSpiCallStatus failureStatus(const QString& errorName)
     return meanings.value(errorName, AtSpiCallStatus::failed);
 }
 
+// Whether an error reply says the app did not answer within the call's timeout.
+bool isUnanswered(const QString& errorName)
+{
+    return errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+        || errorName == QLatin1String("org.freedesktop.DBus.Error.Timeout");
+}
+
+// Calls on this thread that went unanswered, see unansweredCallsOnThisThread.
+thread_local std::uint64_t unansweredCalls = 0;
+
 // A value as the bus delivers it: plain, or still marshalled when its type is a structure or a
 // container Qt does not know; a property's value comes wrapped in a variant.
 QVariant unwrapped(const QVariant& value)
@@ -191,18 +201,6 @@ void AtSpiClient::setScaleFactor(double factor)
     }
 }
 
-namespace {
-
-thread_local std::uint64_t unansweredCalls = 0;
-
-bool isUnanswered(const QDBusMessage& reply)
-{
-    return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
-        || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout");
-}
-
-} // namespace
-
 std::uint64_t AtSpiClient::unansweredCallsOnThisThread()
 {
     return unansweredCalls;
@@ -221,7 +219,7 @@ AtSpiClient::Reply AtSpiClient::call(const AtSpiObject& object, const QString& i
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return Reply {AtSpiCallStatus::answered, reply.arguments()};
     }
-    if (isUnanswered(reply)) {
+    if (isUnanswered(reply.errorName())) {
         ++unansweredCalls;
     }
     return Reply {failureStatus(reply.errorName()), {}};
