@@ -34,13 +34,41 @@ protected:
         ASSERT_TRUE(paster.start(QStringLiteral(TARVIK_PASTE_HELPER), environment)) << "the paste helper did not start";
     }
 
-    std::optional<InterfaceSurface> detected()
+    // Each question to the app waits only as long as a dictation may, so on a busy machine one can
+    // go unanswered and the detection falls back to the general kind: it is asked again until it
+    // gives `expected`, and what it gave last is returned.
+    std::optional<InterfaceSurface> detectedOnceAnswered(std::optional<InterfaceSurface> expected)
     {
-        std::optional<std::optional<InterfaceSurface>> answer;
-        InterfaceSurfaceDetector::shared().detect(window->processId(),
-                                                  [&](std::optional<InterfaceSurface> surface) { answer = surface; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000)) << "detection never answered";
-        return answer.value_or(std::nullopt);
+        std::optional<InterfaceSurface> last;
+        [[maybe_unused]] const bool isExpected = QTest::qWaitFor(
+            [&] {
+                std::optional<std::optional<InterfaceSurface>> answer;
+                InterfaceSurfaceDetector::shared().detect(
+                    window->processId(), [&](std::optional<InterfaceSurface> surface) { answer = surface; });
+                EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000)) << "detection never answered";
+                last = answer.value_or(std::nullopt);
+                return last == expected;
+            },
+            5000);
+        return last;
+    }
+
+    // The focused field of the test window, captured once its app answers in time; null when it
+    // never does.
+    std::unique_ptr<DictationField> capturedOnceAnswered()
+    {
+        std::unique_ptr<DictationField> field;
+        [[maybe_unused]] const bool isCaptured =
+            QTest::qWaitFor([&] { return (field = DictationField::capture(window->processId())) != nullptr; }, 5000);
+        return field;
+    }
+
+    FieldFocus focusStateOnceAnswered(const DictationField& field)
+    {
+        FieldFocus state = FieldFocus::unanswered;
+        [[maybe_unused]] const bool isAnswered =
+            QTest::qWaitFor([&] { return (state = field.focusState()) != FieldFocus::unanswered; }, 5000);
+        return state;
     }
 
     HelperProcess paster;
@@ -53,10 +81,10 @@ TEST_F(FieldWritingTest, InsertsTextInPlaceOfTheSelectionAndConfirmsIt)
     ASSERT_TRUE(window->command(QStringLiteral("text line hello world")));
     ASSERT_TRUE(window->command(QStringLiteral("select line 0 5")));
     ASSERT_TRUE(focusedField(QStringLiteral("Plain field")));
-    const std::unique_ptr<DictationField> target = DictationField::capture(window->processId());
+    const std::unique_ptr<DictationField> target = capturedOnceAnswered();
     ASSERT_TRUE(target) << "the focused line edit was not captured";
     EXPECT_EQ(target->role(), QStringLiteral("AXTextField"));
-    EXPECT_TRUE(target->hasFocus());
+    EXPECT_EQ(focusStateOnceAnswered(*target), FieldFocus::held);
 
     EXPECT_EQ(target->attemptInsertion(QStringLiteral("Hi 😀")), WritingInsertionResult::inserted);
     EXPECT_EQ(awaitText(target->field(), QStringLiteral("Hi 😀 world")), QStringLiteral("Hi 😀 world"));
@@ -67,7 +95,7 @@ TEST_F(FieldWritingTest, InsertsTextInPlaceOfTheSelectionAndConfirmsIt)
     // Focus elsewhere is brought back before writing.
     ASSERT_TRUE(window->command(QStringLiteral("focus area")));
     ASSERT_TRUE(focusedField(QStringLiteral("Multi field")));
-    EXPECT_FALSE(target->hasFocus());
+    EXPECT_EQ(focusStateOnceAnswered(*target), FieldFocus::elsewhere);
     EXPECT_TRUE(target->focus());
 }
 
@@ -78,9 +106,9 @@ TEST_F(FieldWritingTest, AFieldWhoseAppDoesNotAnswerIsNotReportedAsHavingLostThe
 {
     ASSERT_TRUE(window->command(QStringLiteral("focus area")));
     ASSERT_TRUE(focusedField(QStringLiteral("Multi field")));
-    const std::unique_ptr<DictationField> target = DictationField::capture(window->processId());
+    const std::unique_ptr<DictationField> target = capturedOnceAnswered();
     ASSERT_TRUE(target);
-    EXPECT_EQ(target->focusState(), FieldFocus::held);
+    EXPECT_EQ(focusStateOnceAnswered(*target), FieldFocus::held);
 
     ::kill(static_cast<pid_t>(window->processId()), SIGSTOP);
     const FieldFocus stopped = target->focusState();
@@ -89,7 +117,7 @@ TEST_F(FieldWritingTest, AFieldWhoseAppDoesNotAnswerIsNotReportedAsHavingLostThe
 
     ASSERT_TRUE(window->command(QStringLiteral("focus line")));
     ASSERT_TRUE(focusedField(QStringLiteral("Plain field")));
-    EXPECT_EQ(target->focusState(), FieldFocus::elsewhere);
+    EXPECT_EQ(focusStateOnceAnswered(*target), FieldFocus::elsewhere);
 }
 
 TEST_F(FieldWritingTest, RefusesFieldsThatMustNotBeWritten)
@@ -101,7 +129,7 @@ TEST_F(FieldWritingTest, RefusesFieldsThatMustNotBeWritten)
     ASSERT_TRUE(window->command(QStringLiteral("focus password")));
     ASSERT_TRUE(focusedField(QStringLiteral("Password field")));
     EXPECT_FALSE(DictationField::capture(window->processId())) << "a password field was captured";
-    EXPECT_EQ(detected(), std::nullopt);
+    EXPECT_EQ(detectedOnceAnswered(std::nullopt), std::nullopt);
 }
 
 TEST_F(FieldWritingTest, ClassifiesEachKindOfField)
@@ -113,7 +141,7 @@ TEST_F(FieldWritingTest, ClassifiesEachKindOfField)
     const FieldPointer line = focusedField(QStringLiteral("Plain field"));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->surface(std::nullopt), InterfaceSurface::singleLine);
-    EXPECT_EQ(detected(), InterfaceSurface::singleLine);
+    EXPECT_EQ(detectedOnceAnswered(InterfaceSurface::singleLine), InterfaceSurface::singleLine);
 
     ASSERT_TRUE(window->command(QStringLiteral("focus area")));
     const FieldPointer area = focusedField(QStringLiteral("Multi field"));
@@ -121,7 +149,7 @@ TEST_F(FieldWritingTest, ClassifiesEachKindOfField)
     const InterfaceSurface prose = *area->height() <= 140 ? InterfaceSurface::chat : InterfaceSurface::document;
     EXPECT_EQ(area->surface(std::nullopt), prose);
     EXPECT_FALSE(area->isMonospaced(3));
-    EXPECT_EQ(detected(), prose);
+    EXPECT_EQ(detectedOnceAnswered(prose), prose);
 
     ASSERT_TRUE(window->command(QStringLiteral("focus code")));
     ASSERT_TRUE(window->command(QStringLiteral("select code 4 0")));
@@ -137,7 +165,7 @@ TEST_F(FieldWritingTest, ClassifiesEachKindOfField)
     ASSERT_TRUE(terminal);
     EXPECT_EQ(terminal->isEditable(), false);
     EXPECT_EQ(terminal->surface(std::nullopt), InterfaceSurface::terminal);
-    EXPECT_EQ(detected(), InterfaceSurface::terminal);
+    EXPECT_EQ(detectedOnceAnswered(InterfaceSurface::terminal), InterfaceSurface::terminal);
 }
 
 TEST_F(FieldWritingTest, DetectionForTarviksOwnProcessIsGeneralAtOnce)

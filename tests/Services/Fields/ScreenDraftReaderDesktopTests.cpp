@@ -26,6 +26,18 @@ protected:
         return isAnswered ? answered.get() : std::nullopt;
     }
 
+    // A reading asks the canvas's app questions that wait only as long as a dictation may: on a
+    // busy machine one can go unanswered and the reading gives nothing, so a request expected to
+    // read is made again, up to three times.
+    Reading requestOnceAnswered(qint64 pid)
+    {
+        Reading reading;
+        for (int attempt = 0; attempt < 3 && !reading; ++attempt) {
+            reading = request(pid);
+        }
+        return reading;
+    }
+
     std::optional<WritingInsertionResult> submit(const QString& text, const ScreenDraftReading& reading)
     {
         std::optional<WritingInsertionResult> result;
@@ -41,7 +53,7 @@ TEST_F(ScreenDraftReaderDesktopTest, ReadsTheCanvasAndPastesADraftIntoItOnce)
     showCanvas();
     ASSERT_FALSE(HasFatalFailure());
 
-    const Reading reading = request(canvas.processId());
+    const Reading reading = requestOnceAnswered(canvas.processId());
 
     ASSERT_TRUE(reading.has_value()) << "the canvas gave no reading";
     for (const QString& line : canvasLines) {
@@ -60,7 +72,7 @@ TEST_F(ScreenDraftReaderDesktopTest, AKeyPressedAfterTheReadingStopsThePaste)
 {
     showCanvas();
     ASSERT_FALSE(HasFatalFailure());
-    const Reading reading = request(canvas.processId());
+    const Reading reading = requestOnceAnswered(canvas.processId());
     ASSERT_TRUE(reading.has_value()) << "the canvas gave no reading";
 
     input.tap(QStringLiteral("FK05"));

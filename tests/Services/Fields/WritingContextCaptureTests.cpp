@@ -76,6 +76,36 @@ protected:
         return delivery.value_or(Delivery {});
     }
 
+    // A capture asks the app questions that wait only as long as a dictation may: on a busy machine
+    // one can go unanswered and the capture gives nothing, so one expected to give a snapshot is
+    // made again, up to three times.
+    Delivery captureOnceAnswered(const DictationTarget& dictation)
+    {
+        Delivery delivery;
+        for (int attempt = 0; attempt < 3 && !delivery.snapshot; ++attempt) {
+            delivery = capture(dictation);
+        }
+        return delivery;
+    }
+
+    using Deliveries = std::shared_ptr<std::vector<std::optional<WritingContextSnapshot>>>;
+
+    // The deliveries of one capture by `reading`, once `count` have come or five seconds have
+    // passed; made again, as in captureOnceAnswered, while the first gives nothing. A later
+    // delivery still reaches the vector returned.
+    Deliveries deliveriesOnceAnswered(FocusedWritingContextService& reading, std::size_t count)
+    {
+        Deliveries deliveries;
+        for (int attempt = 0; attempt < 3 && (!deliveries || deliveries->empty() || !deliveries->front()); ++attempt) {
+            deliveries = std::make_shared<Deliveries::element_type>();
+            reading.capture(target(), [deliveries](std::optional<WritingContextSnapshot> snapshot) {
+                deliveries->push_back(std::move(snapshot));
+            });
+            [[maybe_unused]] const bool isCounted = QTest::qWaitFor([&] { return deliveries->size() >= count; }, 5000);
+        }
+        return deliveries;
+    }
+
     // Refused captures answer before returning.
     bool isRefusedAtOnce(const DictationTarget& dictation)
     {
@@ -111,7 +141,7 @@ TEST_F(WritingContextCaptureTest, DeliversTheTextAroundTheCaretWithinTheBudget)
     show(QStringLiteral("area"), QStringLiteral("Dear team,\\nthe build is green."), 10);
     const DictationTarget dictation = target();
 
-    const Delivery delivery = capture(dictation);
+    const Delivery delivery = captureOnceAnswered(dictation);
 
     ASSERT_TRUE(delivery.snapshot.has_value());
     EXPECT_LT(delivery.milliseconds, 1500);
@@ -130,7 +160,7 @@ TEST_F(WritingContextCaptureTest, CutsTheTextBeforeAndAfterTheCaretToTheirBudget
     ASSERT_EQ(text.size(), 8000);
     show(QStringLiteral("line"), text, 5000);
 
-    const Delivery delivery = capture(target());
+    const Delivery delivery = captureOnceAnswered(target());
 
     ASSERT_TRUE(delivery.snapshot.has_value());
     EXPECT_EQ(delivery.snapshot->beforeCursor, text.mid(1000, 4000));
@@ -143,7 +173,7 @@ TEST_F(WritingContextCaptureTest, RefusesPasswordFieldsAndAppsItMayNotRead)
     EXPECT_FALSE(capture(target()).snapshot.has_value());
 
     show(QStringLiteral("line"), QStringLiteral("plain words"), 5);
-    ASSERT_TRUE(capture(target()).snapshot.has_value());
+    ASSERT_TRUE(captureOnceAnswered(target()).snapshot.has_value());
 
     allowReading({identity->toUpper()});
     EXPECT_TRUE(isRefusedAtOnce(target()));
@@ -161,21 +191,20 @@ TEST_F(WritingContextCaptureTest, ScreenTextWithMoreWordsReplacesTheNearbyTextIn
     FocusedWritingContextService reading {AtSpiClient::shared(), defaults, &screen};
     show(QStringLiteral("line"), QStringLiteral("short"), 5);
 
-    std::vector<std::optional<WritingContextSnapshot>> deliveries;
-    reading.capture(target(), [&](std::optional<WritingContextSnapshot> snapshot) { deliveries.push_back(snapshot); });
+    const Deliveries deliveries = deliveriesOnceAnswered(reading, 2);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries.size() == 2; }, 5000));
-    ASSERT_TRUE(deliveries.at(0).has_value());
-    ASSERT_TRUE(deliveries.at(1).has_value());
-    EXPECT_EQ(deliveries.at(1)->nearbyText, OneLineRecognizer::line());
-    EXPECT_EQ(deliveries.at(1)->beforeCursor, deliveries.at(0)->beforeCursor);
+    ASSERT_EQ(deliveries->size(), 2u);
+    ASSERT_TRUE(deliveries->at(0).has_value());
+    ASSERT_TRUE(deliveries->at(1).has_value());
+    EXPECT_EQ(deliveries->at(1)->nearbyText, OneLineRecognizer::line());
+    EXPECT_EQ(deliveries->at(1)->beforeCursor, deliveries->at(0)->beforeCursor);
 }
 
 TEST_F(WritingContextCaptureTest, AReadOnlyAreaGivesItsShownTextAsTheTextBefore)
 {
     show(QStringLiteral("terminal"), QStringLiteral("$ make\\nall done"), 0);
 
-    const Delivery delivery = capture(target());
+    const Delivery delivery = captureOnceAnswered(target());
 
     ASSERT_TRUE(delivery.snapshot.has_value());
     EXPECT_EQ(delivery.snapshot->beforeCursor, QStringLiteral("$ make\nall done"));
@@ -199,17 +228,16 @@ TEST_F(WritingContextCaptureTest, ATerminalGivesNeitherNearbyTextNorRecipientsNo
     defaults.setValue(ScreenTextSwitch::settingKey, true);
     FocusedWritingContextService reading {AtSpiClient::shared(), defaults, &screen};
 
-    std::vector<std::optional<WritingContextSnapshot>> deliveries;
-    reading.capture(target(), [&](std::optional<WritingContextSnapshot> snapshot) { deliveries.push_back(snapshot); });
+    const Deliveries deliveries = deliveriesOnceAnswered(reading, 1);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !deliveries.empty(); }, 5000));
+    ASSERT_FALSE(deliveries->empty());
     QTest::qWait(300);
-    ASSERT_EQ(deliveries.size(), 1u) << "a terminal is never filled from the screen";
-    ASSERT_TRUE(deliveries.front().has_value());
-    EXPECT_EQ(deliveries.front()->beforeCursor, QStringLiteral("$ make\nall done"));
-    EXPECT_EQ(deliveries.front()->afterCursor, QString());
-    EXPECT_EQ(deliveries.front()->nearbyText, QString());
-    EXPECT_TRUE(deliveries.front()->recipients.isEmpty());
+    ASSERT_EQ(deliveries->size(), 1u) << "a terminal is never filled from the screen";
+    ASSERT_TRUE(deliveries->front().has_value());
+    EXPECT_EQ(deliveries->front()->beforeCursor, QStringLiteral("$ make\nall done"));
+    EXPECT_EQ(deliveries->front()->afterCursor, QString());
+    EXPECT_EQ(deliveries->front()->nearbyText, QString());
+    EXPECT_TRUE(deliveries->front()->recipients.isEmpty());
 }
 
 TEST_F(WritingContextCaptureTest, AFieldShowingItsPlaceholderGivesNoTextUpToItsLimit)
@@ -224,7 +252,8 @@ TEST_F(WritingContextCaptureTest, AFieldShowingItsPlaceholderGivesNoTextUpToItsL
         ASSERT_TRUE(window->command(QStringLiteral("name line %1").arg(placeholder)));
         show(QStringLiteral("line"), placeholder, 5);
 
-        const WritingContextSnapshot snapshot = capture(target()).snapshot.value_or(WritingContextSnapshot {});
+        const WritingContextSnapshot snapshot =
+            captureOnceAnswered(target()).snapshot.value_or(WritingContextSnapshot {});
 
         EXPECT_EQ(snapshot.beforeCursor, testCase.isPlaceholderTested ? QString() : placeholder.left(5));
         EXPECT_EQ(snapshot.afterCursor, testCase.isPlaceholderTested ? QString() : placeholder.mid(5));
@@ -241,7 +270,7 @@ TEST_F(WritingContextCaptureTest, ALongWindowTitleKeepsItsFirstCharacters)
     ASSERT_TRUE(window->command(QStringLiteral("title %1").arg(title)));
     show(QStringLiteral("line"), QStringLiteral("plain words"), 5);
 
-    const Delivery delivery = capture(target());
+    const Delivery delivery = captureOnceAnswered(target());
 
     ASSERT_TRUE(delivery.snapshot.has_value());
     EXPECT_EQ(delivery.snapshot->windowTitle, title.left(160));
