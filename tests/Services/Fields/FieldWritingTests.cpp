@@ -3,6 +3,7 @@
 #include "Platform/X11/X11ClientWindows.h"
 #include "Services/Fields/DictationField.h"
 #include "Services/Fields/InterfaceSurfaceDetector.h"
+#include "Support/AskedUntilAnswered.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
 
@@ -34,41 +35,29 @@ protected:
         ASSERT_TRUE(paster.start(QStringLiteral(TARVIK_PASTE_HELPER), environment)) << "the paste helper did not start";
     }
 
-    // Each question to the app waits only as long as a dictation may, so on a busy machine one can
-    // go unanswered and the detection falls back to the general kind: it is asked again until it
-    // gives `expected`, and what it gave last is returned.
     std::optional<InterfaceSurface> detectedOnceAnswered(std::optional<InterfaceSurface> expected)
     {
-        std::optional<InterfaceSurface> last;
-        [[maybe_unused]] const bool isExpected = QTest::qWaitFor(
+        return askedUntilAnswered(
             [&] {
                 std::optional<std::optional<InterfaceSurface>> answer;
                 InterfaceSurfaceDetector::shared().detect(
                     window->processId(), [&](std::optional<InterfaceSurface> surface) { answer = surface; });
                 EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000)) << "detection never answered";
-                last = answer.value_or(std::nullopt);
-                return last == expected;
+                return answer.value_or(std::nullopt);
             },
-            5000);
-        return last;
+            [&](std::optional<InterfaceSurface> surface) { return surface == expected; });
     }
 
-    // The focused field of the test window, captured once its app answers in time; null when it
-    // never does.
     std::unique_ptr<DictationField> capturedOnceAnswered()
     {
-        std::unique_ptr<DictationField> field;
-        [[maybe_unused]] const bool isCaptured =
-            QTest::qWaitFor([&] { return (field = DictationField::capture(window->processId())) != nullptr; }, 5000);
-        return field;
+        return askedUntilAnswered([&] { return DictationField::capture(window->processId()); },
+                                  [](const std::unique_ptr<DictationField>& field) { return field != nullptr; });
     }
 
-    FieldFocus focusStateOnceAnswered(const DictationField& field)
+    static FieldFocus focusStateOnceAnswered(const DictationField& field)
     {
-        FieldFocus state = FieldFocus::unanswered;
-        [[maybe_unused]] const bool isAnswered =
-            QTest::qWaitFor([&] { return (state = field.focusState()) != FieldFocus::unanswered; }, 5000);
-        return state;
+        return askedUntilAnswered([&] { return field.focusState(); },
+                                  [](FieldFocus state) { return state != FieldFocus::unanswered; });
     }
 
     HelperProcess paster;

@@ -1,3 +1,4 @@
+#include "Support/AskedUntilAnswered.h"
 #include "Support/CanvasEditorDesktopFixture.h"
 
 #include <future>
@@ -26,16 +27,10 @@ protected:
         return isAnswered ? answered.get() : std::nullopt;
     }
 
-    // A reading asks the canvas's app questions that wait only as long as a dictation may: on a
-    // busy machine one can go unanswered and the reading gives nothing, so a request expected to
-    // read is made again, up to three times.
     Reading requestOnceAnswered(qint64 pid)
     {
-        Reading reading;
-        for (int attempt = 0; attempt < 3 && !reading; ++attempt) {
-            reading = request(pid);
-        }
-        return reading;
+        return askedUntilAnswered([&] { return request(pid); },
+                                  [](const Reading& reading) { return reading.has_value(); });
     }
 
     std::optional<WritingInsertionResult> submit(const QString& text, const ScreenDraftReading& reading)

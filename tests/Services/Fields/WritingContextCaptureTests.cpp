@@ -6,6 +6,7 @@
 #include "Services/Fields/ScreenText.h"
 #include "Services/Fields/ScreenTextSwitch.h"
 #include "Services/Fields/TextRecognizer.h"
+#include "Support/AskedUntilAnswered.h"
 #include "Support/FieldWindowFixture.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
@@ -76,34 +77,30 @@ protected:
         return delivery.value_or(Delivery {});
     }
 
-    // A capture asks the app questions that wait only as long as a dictation may: on a busy machine
-    // one can go unanswered and the capture gives nothing, so one expected to give a snapshot is
-    // made again, up to three times.
     Delivery captureOnceAnswered(const DictationTarget& dictation)
     {
-        Delivery delivery;
-        for (int attempt = 0; attempt < 3 && !delivery.snapshot; ++attempt) {
-            delivery = capture(dictation);
-        }
-        return delivery;
+        return askedUntilAnswered([&] { return capture(dictation); },
+                                  [](const Delivery& delivery) { return delivery.snapshot.has_value(); });
     }
 
     using Deliveries = std::shared_ptr<std::vector<std::optional<WritingContextSnapshot>>>;
 
     // The deliveries of one capture by `reading`, once `count` have come or five seconds have
-    // passed; made again, as in captureOnceAnswered, while the first gives nothing. A later
-    // delivery still reaches the vector returned.
+    // passed, made again while the first gives nothing. A later delivery still reaches the vector
+    // returned.
     Deliveries deliveriesOnceAnswered(FocusedWritingContextService& reading, std::size_t count)
     {
-        Deliveries deliveries;
-        for (int attempt = 0; attempt < 3 && (!deliveries || deliveries->empty() || !deliveries->front()); ++attempt) {
-            deliveries = std::make_shared<Deliveries::element_type>();
-            reading.capture(target(), [deliveries](std::optional<WritingContextSnapshot> snapshot) {
-                deliveries->push_back(std::move(snapshot));
-            });
-            [[maybe_unused]] const bool isCounted = QTest::qWaitFor([&] { return deliveries->size() >= count; }, 5000);
-        }
-        return deliveries;
+        return askedUntilAnswered(
+            [&] {
+                const auto deliveries = std::make_shared<Deliveries::element_type>();
+                reading.capture(target(), [deliveries](std::optional<WritingContextSnapshot> snapshot) {
+                    deliveries->push_back(std::move(snapshot));
+                });
+                [[maybe_unused]] const bool isCounted =
+                    QTest::qWaitFor([&] { return deliveries->size() >= count; }, 5000);
+                return deliveries;
+            },
+            [](const Deliveries& deliveries) { return !deliveries->empty() && deliveries->front().has_value(); });
     }
 
     // Refused captures answer before returning.
