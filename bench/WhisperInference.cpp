@@ -1,6 +1,7 @@
 #include "EndToEnd/BusyProcesses.h"
 #include "Platform/Speech/LogitScans.h"
 #include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/NumericCrew.h"
 #include "Platform/Speech/NumericRuntimeWaits.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/Whisper/WhisperDecoderLogits.h"
@@ -10,6 +11,7 @@
 #include "Support/Speech/WhisperModelWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cblas.h>
 #include <chrono>
 #include <cstdio>
@@ -164,9 +166,9 @@ double productsAloneMilliseconds(const std::vector<Product>& products)
     });
 }
 
-// Reads every byte of the decoder's weights once, as a step must, with the same threads: the
-// fastest read we know, in pieces the threads take as they come free, so a thread the system
-// holds back delays the read no more than it can delay a step.
+// Reads every byte of the decoder's weights once, as a step must, with the same threads shared
+// out as a step's products are: the fastest read we know, where a thread the system holds back
+// delays the read no more than it can delay a step.
 class DecoderWeightRead {
 public:
     explicit DecoderWeightRead(const Speech::WhisperModelFile& file)
@@ -194,18 +196,22 @@ public:
 
     void run()
     {
-        const auto pieceCount = static_cast<std::ptrdiff_t>(pieces_.size());
-        std::uint64_t sum = 0;
-#pragma omp parallel for schedule(dynamic, 4) reduction(+ : sum)
-        for (std::ptrdiff_t index = 0; index < pieceCount; ++index) {
-            const std::span<const std::byte> piece = pieces_[static_cast<std::size_t>(index)];
-            for (std::size_t offset = 0; offset + sizeof(std::uint64_t) <= piece.size();
-                 offset += sizeof(std::uint64_t)) {
-                std::uint64_t word;
-                std::memcpy(&word, piece.data() + offset, sizeof word);
-                sum += word;
-            }
-        }
+        std::atomic<std::uint64_t> sum = 0;
+        Speech::onNumericCrew(true, [&] {
+            Speech::shareOutOnNumericThreads(pieces_.size(), [&](std::size_t first, std::size_t end) {
+                std::uint64_t ownSum = 0;
+                for (std::size_t index = first; index < end; ++index) {
+                    const std::span<const std::byte> piece = pieces_[index];
+                    for (std::size_t offset = 0; offset + sizeof(std::uint64_t) <= piece.size();
+                         offset += sizeof(std::uint64_t)) {
+                        std::uint64_t word;
+                        std::memcpy(&word, piece.data() + offset, sizeof word);
+                        ownSum += word;
+                    }
+                }
+                sum.fetch_add(ownSum, std::memory_order_relaxed);
+            });
+        });
         checksum_ += sum;
     }
 

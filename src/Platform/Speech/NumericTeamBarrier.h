@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Speech/NumericWaitRoom.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -11,16 +13,14 @@ namespace Speech {
 // thread announces its arrival in a cache line of its own and then reads the others'. Threads
 // that all add to one shared counter, as an OpenMP barrier has them do, pass that line from core
 // to core one at a time; where cores lie far apart, as on a virtual machine's, the last thread to
-// arrive waits out every one of those turns.
-//
-// A thread that finds another not yet there looks again for a few tens of microseconds, longer
-// than a step's threads drift apart on a quiet machine, and then sleeps until an arrival wakes
-// it: on a busy machine the thread it waits for may be waiting for a core, and one that went on
-// looking (or yielding, which the scheduler answers by running it again) would keep that core.
+// arrive waits out every one of those turns. A thread that finds another not yet there waits in a
+// NumericWaitRoom.
 class NumericTeamBarrier {
 public:
     // For teams of up to `capacity` threads.
     explicit NumericTeamBarrier(int capacity);
+
+    int capacity() const { return static_cast<int>(standings_.size()); }
 
     // Returns once each thread of a team of `team`, numbered from 0, has called it as often as
     // `thread` has. What a thread wrote before it arrived is seen by every thread after it returns.
@@ -39,8 +39,8 @@ public:
     template <typename Piece>
     void sharePieces(int thread, int team, std::size_t pieces, Piece&& piece)
     {
-        PieceAccount& own = accounts_[static_cast<std::size_t>(thread)];
-        const std::uint32_t meeting = ++own.meetings;
+        Standing& own = standings_[static_cast<std::size_t>(thread)].standing;
+        const std::uint64_t meeting = ++own.meetings;
         own.piecesBefore += pieces;
         const auto threads = static_cast<std::size_t>(team);
         const std::size_t first = pieces * static_cast<std::size_t>(thread) / threads;
@@ -59,7 +59,7 @@ public:
         // Then, unless the others finish theirs as soon as a quiet machine's threads do, any of
         // theirs not begun, from the end of each share backwards as its owner works forwards.
         // Looking first spares a quiet machine's threads from reading each other's claims.
-        if (finishesSoon(own.piecesBefore, team)) {
+        if (NumericWaitRoom::metWhileLooking([&] { return piecesReached(own.piecesBefore); })) {
             return;
         }
         done = 0;
@@ -67,40 +67,37 @@ public:
             runIfFree((first + pieces - back) % pieces);
         }
         finishPieces(thread, done);
-        waitForPieces(own.piecesBefore, team);
+        room_.waitUntil([&] { return piecesReached(own.piecesBefore); });
     }
+
+    // Where a thread stands in the meetings of sharePieces: how many it has been to, and how many
+    // pieces they had in all.
+    struct Standing {
+        std::uint64_t meetings = 0;
+        std::uint64_t piecesBefore = 0;
+    };
+    Standing standingOf(int thread) const { return standings_[static_cast<std::size_t>(thread)].standing; }
+    // Puts `thread` where another stands that has been to every meeting so far: a thread that
+    // joins the team's work after meetings it missed (every piece of them done) goes on from there.
+    void standAt(int thread, Standing standing) { standings_[static_cast<std::size_t>(thread)].standing = standing; }
 
 private:
     void waitFor(const std::atomic<std::uint32_t>& count, std::uint32_t arrived);
-    // Looks for a while, then sleeps until another thread's arrival or pieces wake it, and returns
-    // once `met` holds. Condition: bool().
-    template <typename Condition>
-    void waitUntil(const Condition& met);
-    // Whether `met` holds within that while, looking only.
-    template <typename Condition>
-    static bool metWhileLooking(const Condition& met);
-    template <typename Condition>
-    void sleepUntil(const Condition& met);
-    bool claim(std::size_t piece, std::uint32_t meeting);
+    bool claim(std::size_t piece, std::uint64_t meeting);
     void finishPieces(int thread, std::uint32_t done);
-    // Whether the team has run `target` pieces in all, or does within the time a quiet machine's
-    // threads drift apart; and waiting for it.
-    bool finishesSoon(std::uint64_t target, int team);
-    void waitForPieces(std::uint64_t target, int team);
-    bool piecesReached(std::uint64_t target, int team) const;
-    void wakeSleepers();
+    // Whether the threads have run `target` pieces in all.
+    bool piecesReached(std::uint64_t target) const;
 
     struct alignas(64) Arrivals {
         std::atomic<std::uint32_t> count {0};
     };
     std::vector<Arrivals> arrivals_;
     static constexpr std::size_t piecesPerThread = 4;
-    // What a thread has been through of sharePieces: meetings, and pieces in them all. Its alone.
-    struct alignas(64) PieceAccount {
-        std::uint32_t meetings = 0;
-        std::uint64_t piecesBefore = 0;
+    // Each thread's alone, in a line of its own.
+    struct alignas(64) OwnStanding {
+        Standing standing;
     };
-    std::vector<PieceAccount> accounts_;
+    std::vector<OwnStanding> standings_;
     // How many pieces a thread has run, which the others look at while they wait.
     struct alignas(64) PiecesRun {
         std::atomic<std::uint64_t> count {0};
@@ -110,14 +107,10 @@ private:
     // in a line apart from those the others look at while they wait, as on a quiet machine only
     // that thread reads or writes it.
     struct alignas(64) PieceClaims {
-        std::atomic<std::uint32_t> meeting[piecesPerThread] {};
+        std::atomic<std::uint64_t> meeting[piecesPerThread] {};
     };
     std::vector<PieceClaims> claims_;
-    // Read by every arrival, written only around a sleep, so on a quiet machine its line stays
-    // in every core's cache.
-    alignas(64) std::atomic<std::uint32_t> sleepers_ {0};
-    // What sleepers sleep on; an arrival that finds sleepers moves it on and wakes them all.
-    alignas(64) std::atomic<std::uint32_t> wakeups_ {0};
+    NumericWaitRoom room_;
 };
 
 } // namespace Speech

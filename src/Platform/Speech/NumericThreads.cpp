@@ -11,8 +11,6 @@ namespace Speech {
 namespace {
 
 std::atomic<int> configuredThreadCount = 0;
-// The meeting point of the active region the thread belongs to, if any.
-thread_local NumericTeamBarrier* regionBarrier = nullptr;
 // The team of the NumericWorkTeam the thread is in, or 0.
 thread_local int workTeamSize = 0;
 
@@ -51,32 +49,45 @@ NumericWorkTeam::~NumericWorkTeam()
     workTeamSize = previous_;
 }
 
-NumericRegionMembership::NumericRegionMembership(NumericTeamBarrier& barrier)
-    : previous_(regionBarrier)
+thread_local NumericRegionMembership::Region NumericRegionMembership::current_ {nullptr, 0, 1};
+
+NumericRegionMembership::NumericRegionMembership(NumericTeamBarrier& barrier, int thread, int team)
+    : previous_(current_)
 {
     // A region that got one thread (the system's limit) has no team to share with.
-    regionBarrier = omp_in_parallel() != 0 ? &barrier : nullptr;
+    current_ = team > 1 ? Region {&barrier, thread, team} : Region {nullptr, 0, 1};
 }
 
 NumericRegionMembership::~NumericRegionMembership()
 {
-    regionBarrier = previous_;
+    current_ = previous_;
 }
 
 bool NumericRegionMembership::ofThisThread()
 {
-    return regionBarrier != nullptr;
+    return current_.barrier != nullptr;
 }
 
 NumericTeamBarrier* NumericRegionMembership::barrierOfThisThread()
 {
-    return regionBarrier;
+    return current_.barrier;
+}
+
+int NumericRegionMembership::threadOfThisThread()
+{
+    return current_.thread;
+}
+
+int NumericRegionMembership::teamOfThisThread()
+{
+    return current_.team;
 }
 
 void numericBarrier()
 {
-    if (regionBarrier != nullptr) {
-        regionBarrier->arriveAndWait(omp_get_thread_num(), omp_get_num_threads());
+    if (NumericTeamBarrier* const barrier = NumericRegionMembership::barrierOfThisThread()) {
+        barrier->arriveAndWait(NumericRegionMembership::threadOfThisThread(),
+                               NumericRegionMembership::teamOfThisThread());
     }
 }
 

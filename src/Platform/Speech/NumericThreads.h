@@ -34,12 +34,12 @@ private:
     int previous_;
 };
 
-// While it lives, marks the calling thread as one of the team of an active region opened by
-// onNumericThreads, whose loops the numeric kernels then join rather than open their own, and
-// whose threads meet at `barrier`.
+// While it lives, marks the calling thread as thread `thread` of the `team` of an active region
+// opened by onNumericThreads (or run on a NumericCrew), whose loops the numeric kernels then join
+// rather than open their own, and whose threads meet at `barrier`.
 class NumericRegionMembership {
 public:
-    explicit NumericRegionMembership(NumericTeamBarrier& barrier);
+    NumericRegionMembership(NumericTeamBarrier& barrier, int thread, int team);
     ~NumericRegionMembership();
     NumericRegionMembership(const NumericRegionMembership&) = delete;
     NumericRegionMembership& operator=(const NumericRegionMembership&) = delete;
@@ -47,14 +47,24 @@ public:
     static bool ofThisThread();
     // The meeting point of the calling thread's region, or none outside one.
     static NumericTeamBarrier* barrierOfThisThread();
+    // The calling thread's number in its region's team, and the team's size: 0 and 1 outside one.
+    static int threadOfThisThread();
+    static int teamOfThisThread();
 
 private:
-    NumericTeamBarrier* previous_;
+    struct Region {
+        NumericTeamBarrier* barrier;
+        int thread;
+        int team;
+    };
+    Region previous_;
+    static thread_local Region current_;
 };
 
 // Inside a region opened by onNumericThreads, returns once every thread of the region has called
 // it as often: where one product of a step hands its outputs to the next. Elsewhere the calling
-// thread is alone and it returns at once.
+// thread is alone and it returns at once. Not for work run on a NumericCrew, whose threads may
+// miss a step.
 void numericBarrier();
 
 // Runs share(begin, end) over all of [0, items), cut into ranges. Inside a region opened by
@@ -69,11 +79,10 @@ void shareOutOnNumericThreads(std::size_t items, Share&& share)
         share(std::size_t {0}, items);
         return;
     }
-    const int team = omp_get_num_threads();
+    const int team = NumericRegionMembership::teamOfThisThread();
     const std::size_t pieces = std::min(items, NumericTeamBarrier::piecesFor(team));
-    meeting->sharePieces(omp_get_thread_num(), team, pieces, [&](std::size_t piece) {
-        share(items * piece / pieces, items * (piece + 1) / pieces);
-    });
+    meeting->sharePieces(NumericRegionMembership::threadOfThisThread(), team, pieces,
+                         [&](std::size_t piece) { share(items * piece / pieces, items * (piece + 1) / pieces); });
 }
 
 // Runs `work` on the numeric threads. Inside a region this opened before (a decoder step runs
@@ -97,7 +106,7 @@ void onNumericThreads(bool worthThreads, Work&& work)
     NumericTeamBarrier barrier(omp_get_max_threads());
 #pragma omp parallel
     {
-        const NumericRegionMembership membership(barrier);
+        const NumericRegionMembership membership(barrier, omp_get_thread_num(), omp_get_num_threads());
         work();
     }
 }

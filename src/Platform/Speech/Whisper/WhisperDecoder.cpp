@@ -1,9 +1,8 @@
 #include "Platform/Speech/Whisper/WhisperDecoder.h"
 
 #include "Platform/Speech/Numeric/StoredWeightProduct.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
-#include <omp.h>
 #include <stdexcept>
 
 namespace Speech {
@@ -127,15 +126,15 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
     embed(tokens, first, x);
     std::vector<float> logits(vocabularySize_);
 
-    // A step of a few tokens is a read of the weights, done by all threads in one region: they
-    // share out each attention's heads, and the rows of the other products, and go on to the next
-    // once all its pieces are done. More tokens take the many-row products, which share out their
-    // pieces in regions of their own. Each thread normalises x for itself; one that comes late,
-    // once the others have moved on and write x again, finds every piece of the product that
-    // follows taken, and what it normalised is never used.
-    onNumericThreads(count <= WhisperLinear::storedWeightRowLimit, [&] {
-        const MatrixView normalised =
-            buffers.normalised[static_cast<std::size_t>(omp_get_thread_num())].view().rowBlock(0, count);
+    // A step of a few tokens is a read of the weights, done by all threads in one region on the
+    // crew kept for steps: they share out each attention's heads, and the rows of the other
+    // products, and go on to the next once all its pieces are done. More tokens take the many-row
+    // products, which share out their pieces in regions of their own. Each thread normalises x for
+    // itself; one that comes late, once the others have moved on and write x again, finds every
+    // piece of the product that follows taken, and what it normalised is never used.
+    onNumericCrew(count <= WhisperLinear::storedWeightRowLimit, [&] {
+        const auto thread = static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread());
+        const MatrixView normalised = buffers.normalised[thread].view().rowBlock(0, count);
         for (std::size_t index = 0; index < layers_.size(); ++index) {
             const Layer& layer = layers_[index];
             WhisperDecoderState::Layer& cache = state.layers[index];

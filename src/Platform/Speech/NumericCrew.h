@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Platform/Speech/NumericTeamBarrier.h"
+#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericWaitRoom.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Speech {
+
+// Threads kept for work that comes as many short regions in a row, as the steps of decoding do,
+// each shared out among its threads (shareOutOnNumericThreads) and started by one thread at a time.
+// An OpenMP region ends only once every thread of its team has run in it; beside busy programs
+// one thread of a team is nearly always waiting for a core, and a step of a fraction of a
+// millisecond then lasts until that thread's next turn. A step on the crew ends once its pieces
+// are done and the threads that came into it have left: a thread that does not come in time
+// misses the step, and one that comes after the step has ended waits for the next.
+class NumericCrew {
+public:
+    // `beforeLooking(worker)` runs on a worker, numbered from 1, each time before it looks for a
+    // step: a test holds a worker back with it, as the system holds back one it gives no core.
+    explicit NumericCrew(std::function<void(int worker)> beforeLooking = {});
+    ~NumericCrew();
+    NumericCrew(const NumericCrew&) = delete;
+    NumericCrew& operator=(const NumericCrew&) = delete;
+
+    // The process's crew, made at first use and kept until the process ends.
+    static NumericCrew& shared();
+
+    // Runs work() as a step on the calling thread, thread 0 of a region of `team` (at least 2),
+    // and on those of the crew's workers that come in time, and returns once the step has ended.
+    // False, having run nothing, while another thread's step has the crew. Work: void(); no
+    // exception may leave it, and it meets the others only through shareOutOnNumericThreads.
+    // Every OpenMP region opened inside it runs on its thread alone.
+    template <typename Work>
+    bool tryRun(int team, const Work& work)
+    {
+        return tryRunStep(
+            team, [](const void* context) { (*static_cast<const Work*>(context))(); }, &work);
+    }
+
+private:
+    using Invoke = void (*)(const void* work);
+    struct Step {
+        Invoke invoke = nullptr;
+        const void* work = nullptr;
+        int team = 0;
+        // Where thread 0 stood when the step began, which a worker that missed steps takes up.
+        NumericTeamBarrier::Standing standing;
+    };
+
+    bool tryRunStep(int team, Invoke invoke, const void* work);
+    void makeRoomFor(int team);
+    void runWorker(int worker, std::uint32_t seen);
+    // Comes into step `posted` unless it has ended, runs it if the worker has a place in its team,
+    // and leaves.
+    void joinStep(int worker, std::uint32_t posted);
+    void runMember(int thread);
+
+    std::function<void(int worker)> beforeLooking_;
+    std::atomic<bool> taken_ {false};
+    // Replaced, larger, only while no worker is in a step.
+    std::unique_ptr<NumericTeamBarrier> barrier_;
+    std::vector<std::thread> workers_;
+    // How long a worker looks for the next step before it sleeps: longer than the choice of a
+    // token between two steps, so that on a quiet machine the workers are there when the step
+    // comes. One woken from sleep came tens of microseconds late to a step of a few hundred, and
+    // left the others to wait for its pieces.
+    static constexpr auto stepLookingTime = std::chrono::microseconds(100);
+    // Written only while no worker is in a step; read by those in it.
+    Step step_;
+    // Steps posted and ended so far: a step is open while one more is posted than has ended.
+    alignas(64) std::atomic<std::uint32_t> posted_ {0};
+    alignas(64) std::atomic<std::uint32_t> ended_ {0};
+    // Workers that came into a step and have not left it.
+    alignas(64) std::atomic<int> inside_ {0};
+    std::atomic<bool> stopping_ {false};
+    // Where workers wait for a step, and where the caller waits for them to leave one.
+    NumericWaitRoom stepRoom_;
+    NumericWaitRoom leavingRoom_;
+};
+
+// Runs `work` as onNumericThreads does, but on the process's NumericCrew when it is worth threads,
+// the caller is in no region and the crew is free: for the steps of decoding.
+template <typename Work>
+void onNumericCrew(bool worthThreads, Work&& work)
+{
+    if (worthThreads && !NumericRegionMembership::ofThisThread()) {
+        useNumericThreadCountOnThisThread();
+        const int team = omp_get_max_threads();
+        if (team > 1 && NumericCrew::shared().tryRun(team, work)) {
+            return;
+        }
+    }
+    onNumericThreads(worthThreads, work);
+}
+
+} // namespace Speech
