@@ -35,6 +35,7 @@ bool NumericCrew::tryRunStep(int team, Invoke invoke, const void* work)
     }
     makeRoomFor(team);
     step_ = Step {invoke, work, team, barrier_->standingOf(0)};
+    barrier_->beginWork(step_.standing);
     const std::uint32_t posted = posted_.load(std::memory_order_relaxed) + 1;
     posted_.store(posted, std::memory_order_seq_cst);
     stepRoom_.tellSleepers();

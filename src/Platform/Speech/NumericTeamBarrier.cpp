@@ -17,7 +17,27 @@ NumericTeamBarrier::NumericTeamBarrier(int capacity)
     , standings_(static_cast<std::size_t>(capacity))
     , piecesRun_(static_cast<std::size_t>(capacity))
     , claims_(static_cast<std::size_t>(capacity))
+    , workCome_(static_cast<std::size_t>(capacity))
 {
+}
+
+void NumericTeamBarrier::beginWork(Standing standing)
+{
+    workBegun_.meetings.store(standing.meetings, std::memory_order_relaxed);
+    standAt(0, standing);
+}
+
+void NumericTeamBarrier::standAt(int thread, Standing standing)
+{
+    standings_[static_cast<std::size_t>(thread)].standing = standing;
+    workCome_[static_cast<std::size_t>(thread)].meetings.store(standing.meetings, std::memory_order_relaxed);
+}
+
+bool NumericTeamBarrier::hasCome(std::size_t thread) const
+{
+    // Only a matter of who takes which pieces, never of what they compute: no ordering needed.
+    return workCome_[thread].meetings.load(std::memory_order_relaxed)
+        == workBegun_.meetings.load(std::memory_order_relaxed);
 }
 
 bool NumericTeamBarrier::claim(std::size_t piece, std::uint64_t meeting)

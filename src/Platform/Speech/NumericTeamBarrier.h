@@ -56,9 +56,21 @@ public:
             runIfFree(index);
         }
         finishPieces(thread, done);
-        // Then, unless the others finish theirs as soon as a quiet machine's threads do, any of
-        // theirs not begun, from the end of each share backwards as its owner works forwards.
-        // Looking first spares a quiet machine's threads from reading each other's claims.
+        // Then at once the pieces of any thread that has not come to the work the team began (see
+        // beginWork): one the system holds back, or has not woken yet. Then, unless the others
+        // finish theirs as soon as a quiet machine's threads do, any of theirs not begun. Each
+        // share from its end backwards, as its owner works forwards. Looking first spares a quiet
+        // machine's threads from reading each other's claims.
+        done = 0;
+        for (int other = 1; other < team; ++other) {
+            const auto owner = static_cast<std::size_t>((thread + other) % team);
+            if (!hasCome(owner)) {
+                for (std::size_t index = pieces * (owner + 1) / threads; index-- > pieces * owner / threads;) {
+                    runIfFree(index);
+                }
+            }
+        }
+        finishPieces(thread, done);
         if (NumericWaitRoom::metWhileLooking([&] { return piecesReached(own.piecesBefore); })) {
             return;
         }
@@ -77,9 +89,12 @@ public:
         std::uint64_t piecesBefore = 0;
     };
     Standing standingOf(int thread) const { return standings_[static_cast<std::size_t>(thread)].standing; }
-    // Puts `thread` where another stands that has been to every meeting so far: a thread that
-    // joins the team's work after meetings it missed (every piece of them done) goes on from there.
-    void standAt(int thread, Standing standing) { standings_[static_cast<std::size_t>(thread)].standing = standing; }
+    // Thread 0, where it stands, begins work that the others come to as they can, each through
+    // standAt: the pieces of one that has not come yet are taken at once.
+    void beginWork(Standing standing);
+    // Puts `thread` where thread 0 stood when it began the work: a thread that comes to the work
+    // after meetings it missed (every piece of them done) goes on from there.
+    void standAt(int thread, Standing standing);
 
 private:
     void waitFor(const std::atomic<std::uint32_t>& count, std::uint32_t arrived);
@@ -87,6 +102,7 @@ private:
     void finishPieces(int thread, std::uint32_t done);
     // Whether the threads have run `target` pieces in all.
     bool piecesReached(std::uint64_t target) const;
+    bool hasCome(std::size_t thread) const;
 
     struct alignas(64) Arrivals {
         std::atomic<std::uint32_t> count {0};
@@ -110,6 +126,13 @@ private:
         std::atomic<std::uint64_t> meeting[piecesPerThread] {};
     };
     std::vector<PieceClaims> claims_;
+    // The meetings before the work thread 0 began last, and for each thread those before the work
+    // it came to last; in lines written once for each piece of work.
+    struct alignas(64) WorkBegun {
+        std::atomic<std::uint64_t> meetings {0};
+    };
+    WorkBegun workBegun_;
+    std::vector<WorkBegun> workCome_;
     NumericWaitRoom room_;
 };
 

@@ -13,8 +13,9 @@ namespace Speech {
 // again) would keep that core.
 class NumericWaitRoom {
 public:
-    // Returns once `met` holds. A thread that makes it hold tells the room afterwards. Condition:
-    // bool(), reading what those threads write with sequentially consistent operations.
+    // Returns once `met` holds, looking for `looking` before it sleeps. A thread that makes it hold
+    // tells the room afterwards. Condition: bool(), reading what those threads write with
+    // sequentially consistent operations.
     template <typename Condition>
     void waitUntil(const Condition& met, std::chrono::microseconds looking = lookingTime)
     {
@@ -23,7 +24,7 @@ public:
         }
     }
 
-    // Whether `met` holds within the time a thread looks before it sleeps, looking only.
+    // Whether `met` holds within `looking`, looking only.
     template <typename Condition>
     static bool metWhileLooking(const Condition& met, std::chrono::microseconds looking = lookingTime)
     {
@@ -44,11 +45,11 @@ public:
     // condition: either this sees a sleeper, or that sleeper sees the change before it sleeps.
     void tellSleepers();
 
+private:
     static constexpr auto lookingTime = std::chrono::microseconds(30);
     // Looks between readings of the clock, which costs more than a look.
     static constexpr int looksPerClockReading = 32;
 
-private:
     static void pause();
 
     template <typename Condition>

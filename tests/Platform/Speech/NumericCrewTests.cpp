@@ -53,28 +53,29 @@ private:
 
 } // namespace
 
-// Step after step, on a team that fits the machine and on one with more threads than cores: each
-// piece runs once and every thread sees all of a share-out's pieces done when it goes on.
+// Step after step, each piece runs once and every thread sees all of a share-out's pieces done
+// when it goes on: on teams that fit the machine and on one with more threads than cores, the
+// team changing from step to step as it does with the cores other programs leave free.
 TEST(NumericCrew, StepsRunEachPieceOnceAndShowItDone)
 {
     const int oversubscribed = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (const int team : {3, oversubscribed}) {
-        NumericCrew crew;
-        constexpr int steps = 300;
-        StepPieces pieces(steps, 3, 200);
-        std::atomic<int> unseen = 0;
-        std::atomic<int> wrongTeam = 0;
-        for (int step = 0; step < steps; ++step) {
-            const auto work = [&] {
-                wrongTeam += NumericRegionMembership::teamOfThisThread() != team ? 1 : 0;
-                pieces.shareOut(step, unseen);
-            };
-            ASSERT_TRUE(crew.tryRun(team, work));
-        }
-        EXPECT_TRUE(pieces.allRunOnce()) << team << " threads";
-        EXPECT_EQ(unseen, 0) << team << " threads";
-        EXPECT_EQ(wrongTeam, 0) << team << " threads";
+    const std::vector<int> teams {3, 2, oversubscribed, 3};
+    NumericCrew crew;
+    constexpr int steps = 400;
+    StepPieces pieces(steps, 3, 200);
+    std::atomic<int> unseen = 0;
+    std::atomic<int> wrongTeam = 0;
+    for (int step = 0; step < steps; ++step) {
+        const int team = teams[static_cast<std::size_t>(step) % teams.size()];
+        const auto work = [&] {
+            wrongTeam += NumericRegionMembership::teamOfThisThread() != team ? 1 : 0;
+            pieces.shareOut(step, unseen);
+        };
+        ASSERT_TRUE(crew.tryRun(team, work));
     }
+    EXPECT_TRUE(pieces.allRunOnce());
+    EXPECT_EQ(unseen, 0);
+    EXPECT_EQ(wrongTeam, 0);
 }
 
 // A worker the system holds back does not hold up the steps: thread 0 runs them alone. Let go, it
