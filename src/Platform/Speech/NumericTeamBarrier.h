@@ -128,11 +128,11 @@ private:
     std::vector<PieceClaims> claims_;
     // The meetings before the work thread 0 began last, and for each thread those before the work
     // it came to last; in lines written once for each piece of work.
-    struct alignas(64) WorkBegun {
+    struct alignas(64) MeetingMark {
         std::atomic<std::uint64_t> meetings {0};
     };
-    WorkBegun workBegun_;
-    std::vector<WorkBegun> workCome_;
+    MeetingMark workBegun_;
+    std::vector<MeetingMark> workCome_;
     NumericWaitRoom room_;
 };
 

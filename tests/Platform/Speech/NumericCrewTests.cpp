@@ -1,4 +1,5 @@
 #include "Platform/Speech/NumericCrew.h"
+#include "Support/Speech/SharedOutPieces.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,49 +11,6 @@
 
 using namespace Speech;
 
-namespace {
-
-// Pieces of a step's share-outs, each counting its runs.
-class StepPieces {
-public:
-    StepPieces(int steps, int meetings, std::size_t items)
-        : meetings_(meetings)
-        , items_(items)
-        , runs_(static_cast<std::size_t>(steps * meetings) * items)
-    {
-    }
-
-    // Shares out the items of each meeting of `step`; counts, for the calling thread, items it
-    // found not yet run once when a share-out returned.
-    void shareOut(int step, std::atomic<int>& unseen, std::chrono::microseconds perItem = {})
-    {
-        for (int meeting = 0; meeting < meetings_; ++meeting) {
-            const std::size_t row = static_cast<std::size_t>(step * meetings_ + meeting) * items_;
-            shareOutOnNumericThreads(items_, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t item = begin; item < end; ++item) {
-                    std::this_thread::sleep_for(perItem);
-                    runs_[row + item].fetch_add(1, std::memory_order_relaxed);
-                }
-            });
-            for (std::size_t item = 0; item < items_; ++item) {
-                unseen += runs_[row + item].load(std::memory_order_relaxed) != 1 ? 1 : 0;
-            }
-        }
-    }
-
-    bool allRunOnce() const
-    {
-        return std::all_of(runs_.begin(), runs_.end(), [](const std::atomic<int>& runs) { return runs == 1; });
-    }
-
-private:
-    int meetings_;
-    std::size_t items_;
-    std::vector<std::atomic<int>> runs_;
-};
-
-} // namespace
-
 // Step after step, each piece runs once and every thread sees all of a share-out's pieces done
 // when it goes on: on teams that fit the machine and on one with more threads than cores, the
 // team changing from step to step as it does with the cores other programs leave free.
@@ -62,7 +20,7 @@ TEST(NumericCrew, StepsRunEachPieceOnceAndShowItDone)
     const std::vector<int> teams {3, 2, oversubscribed, 3};
     NumericCrew crew;
     constexpr int steps = 400;
-    StepPieces pieces(steps, 3, 200);
+    SharedOutPieces pieces(steps, 3, 200);
     std::atomic<int> unseen = 0;
     std::atomic<int> wrongTeam = 0;
     for (int step = 0; step < steps; ++step) {
@@ -92,7 +50,7 @@ TEST(NumericCrew, AHeldBackWorkerMissesStepsAndJoinsALaterOne)
         }
     });
     constexpr int missedSteps = 50;
-    StepPieces pieces(missedSteps + 1, 2, 64);
+    SharedOutPieces pieces(missedSteps + 1, 2, 64);
     std::atomic<int> unseen = 0;
     std::vector<int> stepsEnteredByWorker;
     std::atomic<bool> workerEntered = false;

@@ -1,5 +1,6 @@
 #include "Platform/Speech/NumericTeamSize.h"
 #include "Platform/Speech/NumericThreads.h"
+#include "Support/Speech/SharedOutPieces.h"
 
 #include <algorithm>
 #include <atomic>
@@ -131,23 +132,9 @@ TEST(NumericThreads, SharedPiecesRunOnceAndAreAllSeenDone)
     const int oversubscribed = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (const int threads : {3, oversubscribed}) {
         setNumericThreadCount(threads);
-        constexpr int meetings = 200;
-        constexpr std::size_t items = 1000;
-        std::vector<std::atomic<int>> runs(meetings * items);
+        SharedOutPieces pieces(1, 200, 1000);
         std::atomic<int> unseen = 0;
-        onNumericThreads(true, [&] {
-            for (int meeting = 0; meeting < meetings; ++meeting) {
-                const auto row = static_cast<std::size_t>(meeting) * items;
-                shareOutOnNumericThreads(items, [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t item = begin; item < end; ++item) {
-                        runs[row + item].fetch_add(1, std::memory_order_relaxed);
-                    }
-                });
-                for (std::size_t item = 0; item < items; ++item) {
-                    unseen += runs[row + item].load(std::memory_order_relaxed) != 1 ? 1 : 0;
-                }
-            }
-        });
+        onNumericThreads(true, [&] { pieces.shareOut(0, unseen); });
         EXPECT_EQ(unseen, 0) << threads << " threads";
     }
     setNumericThreadCount(original);
