@@ -4,13 +4,12 @@
 #include "Platform/Speech/MatrixProduct.h"
 #include "Platform/Speech/Numeric/HalfMatrix.h"
 #include "Platform/Speech/Numeric/VectorDot.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 #include "Platform/Speech/Softmax.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <omp.h>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -159,19 +158,16 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
     const float scale = 1.0f / std::sqrt(static_cast<float>(headWidth));
     const std::size_t queryCount = queries.rows();
     const std::size_t blockCount = (queryCount + queriesPerBlock - 1) / queriesPerBlock;
-    const auto taskCount = static_cast<std::ptrdiff_t>(headCount * blockCount);
-    useNumericThreadCountOnThisThread();
     const MatrixView blocks =
-        scratchView(scores, static_cast<std::size_t>(omp_get_max_threads()) * queriesPerBlock, keys.rows());
+        scratchView(scores, static_cast<std::size_t>(numericThreadSlots()) * queriesPerBlock, keys.rows());
     const InstructionSet instructions = bestInstructionSet();
     // Each task's products run on its thread alone: OpenBLAS does not spread work from a region.
-#pragma omp parallel
-    {
-        const std::size_t ownFirstRow = static_cast<std::size_t>(omp_get_thread_num()) * queriesPerBlock;
-#pragma omp for schedule(dynamic)
-        for (std::ptrdiff_t task = 0; task < taskCount; ++task) {
-            const std::size_t first = static_cast<std::size_t>(task) / blockCount * headWidth;
-            const std::size_t firstQuery = static_cast<std::size_t>(task) % blockCount * queriesPerBlock;
+    shareOutOnNumericTeam(true, headCount * blockCount, [&](std::size_t begin, std::size_t end) {
+        const std::size_t ownFirstRow =
+            static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread()) * queriesPerBlock;
+        for (std::size_t task = begin; task < end; ++task) {
+            const std::size_t first = task / blockCount * headWidth;
+            const std::size_t firstQuery = task % blockCount * queriesPerBlock;
             const std::size_t rows = std::min(queriesPerBlock, queryCount - firstQuery);
             const MatrixView blockScores = blocks.rowBlock(ownFirstRow, rows);
             multiply(queries.rowBlock(firstQuery, rows).columnBlock(first, headWidth), Transpose::no,
@@ -180,7 +176,7 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
             multiply(blockScores, Transpose::no, values.columnBlock(first, headWidth), Transpose::no,
                      output.rowBlock(firstQuery, rows).columnBlock(first, headWidth));
         }
-    }
+    });
 }
 
 void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t firstColumn,

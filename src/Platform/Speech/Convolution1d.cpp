@@ -1,7 +1,7 @@
 #include "Platform/Speech/Convolution1d.h"
 
 #include "Platform/Speech/MatrixProduct.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,22 +15,21 @@ Matrix unfold(ConstMatrixView input, Convolution1dShape shape, std::size_t outpu
 {
     const std::size_t channels = input.columns();
     Matrix unfolded(outputLength, channels * shape.taps);
-    const auto rowCount = static_cast<std::ptrdiff_t>(outputLength);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (rowCount >= 64)
-    for (std::ptrdiff_t step = 0; step < rowCount; ++step) {
-        const std::span<float> target = unfolded.row(static_cast<std::size_t>(step));
-        for (std::size_t tap = 0; tap < shape.taps; ++tap) {
-            const std::size_t paddedTime = static_cast<std::size_t>(step) * shape.stride + tap;
-            if (paddedTime < shape.padding || paddedTime - shape.padding >= input.rows()) {
-                continue;
-            }
-            const std::span<const float> source = input.row(paddedTime - shape.padding);
-            for (std::size_t channel = 0; channel < channels; ++channel) {
-                target[channel * shape.taps + tap] = source[channel];
+    shareOutOnNumericTeam(outputLength >= 64, outputLength, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t step = begin; step < end; ++step) {
+            const std::span<float> target = unfolded.row(step);
+            for (std::size_t tap = 0; tap < shape.taps; ++tap) {
+                const std::size_t paddedTime = step * shape.stride + tap;
+                if (paddedTime < shape.padding || paddedTime - shape.padding >= input.rows()) {
+                    continue;
+                }
+                const std::span<const float> source = input.row(paddedTime - shape.padding);
+                for (std::size_t channel = 0; channel < channels; ++channel) {
+                    target[channel * shape.taps + tap] = source[channel];
+                }
             }
         }
-    }
+    });
     return unfolded;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Speech/Avx2Math.h"
 #include "Platform/Speech/Avx512Math.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,11 +88,10 @@ void geluOnCallingThread(std::span<float> values, InstructionSet instructions)
 void gelu(std::span<float> values, InstructionSet instructions)
 {
     const GeluKernel apply = geluKernel(instructions);
-    const auto chunkCount = static_cast<std::ptrdiff_t>((values.size() + chunkLength - 1) / chunkLength);
-    onNumericThreads(chunkCount > 1, [&] {
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t chunk = 0; chunk < chunkCount; ++chunk) {
-            const std::size_t first = static_cast<std::size_t>(chunk) * chunkLength;
+    const std::size_t chunkCount = (values.size() + chunkLength - 1) / chunkLength;
+    shareOutOnNumericTeam(chunkCount > 1, chunkCount, [&](std::size_t firstChunk, std::size_t endChunk) {
+        for (std::size_t chunk = firstChunk; chunk < endChunk; ++chunk) {
+            const std::size_t first = chunk * chunkLength;
             apply(values.data() + first, std::min(chunkLength, values.size() - first));
         }
     });

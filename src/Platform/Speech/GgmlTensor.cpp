@@ -1,7 +1,7 @@
 #include "Platform/Speech/GgmlTensor.h"
 
 #include "Platform/Speech/Dequantize.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <stdexcept>
 #include <utility>
@@ -62,14 +62,13 @@ void GgmlTensor::widenInto(MatrixView matrix) const
     if (matrix.rows() != rowCount() || matrix.columns() != rowLength()) {
         throw std::invalid_argument("Tensor '" + name_ + "' does not fit the matrix it is widened into");
     }
-    const auto rows = static_cast<std::ptrdiff_t>(matrix.rows());
+    const std::size_t rows = matrix.rows();
     const InstructionSet instructions = bestInstructionSet();
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (rows >= 64)
-    for (std::ptrdiff_t row = 0; row < rows; ++row) {
-        const auto index = static_cast<std::size_t>(row);
-        dequantize(type_, data_.subspan(index * rowBytes_, rowBytes_), matrix.row(index), instructions);
-    }
+    shareOutOnNumericTeam(rows >= 64, rows, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            dequantize(type_, data_.subspan(row * rowBytes_, rowBytes_), matrix.row(row), instructions);
+        }
+    });
 }
 
 } // namespace Speech

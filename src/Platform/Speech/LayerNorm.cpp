@@ -1,7 +1,7 @@
 #include "Platform/Speech/LayerNorm.h"
 
 #include "Platform/Speech/Avx2Math.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -79,23 +79,12 @@ void layerNorm(MatrixView rows, std::span<const float> weight, std::span<const f
         return;
     }
     const auto normaliseRow = usesAvx2(instructions) ? normaliseRowAvx2 : normaliseRowScalar;
-    const auto rowCount = static_cast<std::ptrdiff_t>(rows.rows());
-    const auto normalise = [&](std::ptrdiff_t row) {
-        normaliseRow(rows.row(static_cast<std::size_t>(row)), weight.data(), bias.data(), epsilon);
-    };
-    // A few rows stay outside any region: even one that its `if` keeps to this thread is made and
-    // ended, which a decoder step's threads would pay a dozen times per token.
-    if (rowCount < 16) {
-        for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-            normalise(row);
+    // A decoder step's few rows are not worth waking threads for.
+    shareOutOnNumericTeam(rows.rows() >= 16, rows.rows(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            normaliseRow(rows.row(row), weight.data(), bias.data(), epsilon);
         }
-        return;
-    }
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-        normalise(row);
-    }
+    });
 }
 
 } // namespace Speech

@@ -1,6 +1,6 @@
 #include "Platform/Speech/MatrixProduct.h"
 
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <algorithm>
 #include <cblas.h>
@@ -66,10 +66,8 @@ const float* operandAt(ConstMatrixView matrix, Transpose transpose, std::size_t 
                                        : matrix.data() + row * matrix.rowStride() + column;
 }
 
-} // namespace
-
-void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
-              float alpha, float beta)
+void multiplyFinishing(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
+                       float alpha, float beta, const ProductBlockFinish* finish)
 {
     const Operand left = operand(a, transposeA);
     const Operand right = operand(b, transposeB);
@@ -85,6 +83,9 @@ void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transp
                 value = beta == 0.0f ? 0.0f : beta * value;
             }
         }
+        if (finish != nullptr) {
+            (*finish)(c, 0);
+        }
         return;
     }
     const blasint depth = blasSize(left.columns);
@@ -97,35 +98,47 @@ void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transp
     const auto multiplyPiece = [&](std::ptrdiff_t piece) {
         const std::size_t row = static_cast<std::size_t>(piece) % rowPieces * pieceRows;
         const std::size_t column = static_cast<std::size_t>(piece) / rowPieces * pieceColumns;
-        cblas_sgemm(CblasRowMajor, blasTranspose(transposeA), blasTranspose(transposeB),
-                    static_cast<blasint>(std::min(pieceRows, c.rows() - row)),
-                    static_cast<blasint>(std::min(pieceColumns, c.columns() - column)), depth, alpha,
-                    operandAt(a, transposeA, row, 0), strideA, operandAt(b, transposeB, 0, column), strideB, beta,
-                    c.data() + row * c.rowStride() + column, strideC);
+        const std::size_t rows = std::min(pieceRows, c.rows() - row);
+        const std::size_t columns = std::min(pieceColumns, c.columns() - column);
+        cblas_sgemm(CblasRowMajor, blasTranspose(transposeA), blasTranspose(transposeB), static_cast<blasint>(rows),
+                    static_cast<blasint>(columns), depth, alpha, operandAt(a, transposeA, row, 0), strideA,
+                    operandAt(b, transposeB, 0, column), strideB, beta, c.data() + row * c.rowStride() + column,
+                    strideC);
+        if (finish != nullptr) {
+            (*finish)(c.rowBlock(row, rows).columnBlock(column, columns), column);
+        }
     };
     // A product asked for from inside a region is that thread's own task (one attention head, one
-    // tile of a layer's outputs), as is a small one.
-    if (omp_in_parallel() != 0 || pieces == 1 || c.rows() * c.columns() * left.columns < parallelMultiplications) {
-        // Outside a region OpenBLAS would cut each piece by this thread's count.
-        const bool outsideRegion = omp_in_parallel() == 0;
-        if (outsideRegion) {
-            omp_set_num_threads(1);
-        }
+    // tile of a layer's outputs), as is a small one. Outside a region OpenBLAS would cut each
+    // piece by this thread's count; inside one, the count is already the thread's alone.
+    const bool inRegion = NumericRegionMembership::ofThisThread() || omp_in_parallel() != 0;
+    if (!inRegion && (pieces == 1 || c.rows() * c.columns() * left.columns < parallelMultiplications)) {
+        omp_set_num_threads(1);
         for (std::ptrdiff_t piece = 0; piece < pieces; ++piece) {
             multiplyPiece(piece);
         }
-        if (outsideRegion) {
-            useNumericThreadCountOnThisThread();
-        }
+        useNumericThreadCountOnThisThread();
         return;
     }
-    onNumericThreads(true, [&] {
-#pragma omp for schedule(dynamic) nowait
-        for (std::ptrdiff_t piece = 0; piece < pieces; ++piece) {
-            multiplyPiece(piece);
+    shareOutOnNumericTeam(true, static_cast<std::size_t>(pieces), [&](std::size_t first, std::size_t end) {
+        for (std::size_t piece = first; piece < end; ++piece) {
+            multiplyPiece(static_cast<std::ptrdiff_t>(piece));
         }
-        numericBarrier();
     });
+}
+
+} // namespace
+
+void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
+              float alpha, float beta)
+{
+    multiplyFinishing(a, transposeA, b, transposeB, c, alpha, beta, nullptr);
+}
+
+void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
+              float alpha, float beta, const ProductBlockFinish& finish)
+{
+    multiplyFinishing(a, transposeA, b, transposeB, c, alpha, beta, &finish);
 }
 
 } // namespace Speech

@@ -108,4 +108,13 @@ void NumericCrew::runMember(int thread)
     step_.invoke(step_.work);
 }
 
+int numericThreadSlots()
+{
+    if (NumericRegionMembership::ofThisThread() || omp_in_parallel() != 0) {
+        return NumericRegionMembership::teamOfThisThread();
+    }
+    useNumericThreadCountOnThisThread();
+    return omp_get_max_threads();
+}
+
 } // namespace Speech

@@ -101,4 +101,25 @@ void onNumericCrew(bool worthThreads, Work&& work)
     onNumericThreads(worthThreads, work);
 }
 
+// Runs share(begin, end) over all of [0, items), cut into ranges: a parallel loop. When it is
+// worth threads and the caller is in no region, on a team of its own (the process's crew when
+// free, else an OpenMP region) that shares the ranges out as shareOutOnNumericThreads does.
+// Inside a region, where this is one thread's own task, and for work not worth threads, on the
+// calling thread alone. Share: void(std::size_t begin, std::size_t end); no exception may leave
+// it. Per-thread scratch is found by NumericRegionMembership::threadOfThisThread(), below
+// numericThreadSlots().
+template <typename Share>
+void shareOutOnNumericTeam(bool worthThreads, std::size_t items, Share&& share)
+{
+    if (!worthThreads || NumericRegionMembership::ofThisThread() || omp_in_parallel() != 0) {
+        share(std::size_t {0}, items);
+        return;
+    }
+    onNumericCrew(true, [&] { shareOutOnNumericThreads(items, share); });
+}
+
+// How many threads a shareOutOnNumericTeam the calling thread starts now may run on: per-thread
+// scratch is sized by it.
+int numericThreadSlots();
+
 } // namespace Speech

@@ -2,19 +2,8 @@
 
 namespace Speech {
 
-namespace {
-
-bool hasArrived(const std::atomic<std::uint32_t>& count, std::uint32_t arrived)
-{
-    // A thread already past this meeting may have arrived at the next one.
-    return static_cast<std::int32_t>(count.load(std::memory_order_seq_cst) - arrived) >= 0;
-}
-
-} // namespace
-
 NumericTeamBarrier::NumericTeamBarrier(int capacity)
-    : arrivals_(static_cast<std::size_t>(capacity))
-    , standings_(static_cast<std::size_t>(capacity))
+    : standings_(static_cast<std::size_t>(capacity))
     , piecesRun_(static_cast<std::size_t>(capacity))
     , claims_(static_cast<std::size_t>(capacity))
     , workCome_(static_cast<std::size_t>(capacity))
@@ -71,24 +60,6 @@ bool NumericTeamBarrier::piecesReached(std::uint64_t target) const
         done += run.count.load(std::memory_order_seq_cst);
     }
     return done >= target;
-}
-
-void NumericTeamBarrier::arriveAndWait(int thread, int team)
-{
-    std::atomic<std::uint32_t>& own = arrivals_[static_cast<std::size_t>(thread)].count;
-    const std::uint32_t arrived = own.load(std::memory_order_relaxed) + 1;
-    // Sequentially consistent with the sleepers' count: either this arrival sees a sleeper and
-    // wakes it, or that sleeper sees this arrival before it sleeps.
-    own.store(arrived, std::memory_order_seq_cst);
-    room_.tellSleepers();
-    for (int other = 0; other < team; ++other) {
-        waitFor(arrivals_[static_cast<std::size_t>(other)].count, arrived);
-    }
-}
-
-void NumericTeamBarrier::waitFor(const std::atomic<std::uint32_t>& count, std::uint32_t arrived)
-{
-    room_.waitUntil([&] { return hasArrived(count, arrived); });
 }
 
 } // namespace Speech

@@ -9,22 +9,18 @@
 
 namespace Speech {
 
-// Where the threads of one numeric region meet between the products of a decoder step. Each
-// thread announces its arrival in a cache line of its own and then reads the others'. Threads
-// that all add to one shared counter, as an OpenMP barrier has them do, pass that line from core
-// to core one at a time; where cores lie far apart, as on a virtual machine's, the last thread to
-// arrive waits out every one of those turns. A thread that finds another not yet there waits in a
-// NumericWaitRoom.
+// Where the threads of one numeric region share out the pieces of each product, and meet once all
+// are done. Each thread counts the pieces it ran in a cache line of its own and reads the others'.
+// Threads that all add to one shared counter, as an OpenMP barrier has them do, pass that line
+// from core to core one at a time; where cores lie far apart, as on a virtual machine's, the last
+// thread to arrive waits out every one of those turns. A thread that finds pieces not yet done
+// waits in a NumericWaitRoom.
 class NumericTeamBarrier {
 public:
     // For teams of up to `capacity` threads.
     explicit NumericTeamBarrier(int capacity);
 
     int capacity() const { return static_cast<int>(standings_.size()); }
-
-    // Returns once each thread of a team of `team`, numbered from 0, has called it as often as
-    // `thread` has. What a thread wrote before it arrived is seen by every thread after it returns.
-    void arriveAndWait(int thread, int team);
 
     // How many pieces a team of `team` cuts its work into for sharePieces: a few for each thread,
     // so that one that has finished its own finds some left to take from one the system holds back.
@@ -97,17 +93,12 @@ public:
     void standAt(int thread, Standing standing);
 
 private:
-    void waitFor(const std::atomic<std::uint32_t>& count, std::uint32_t arrived);
     bool claim(std::size_t piece, std::uint64_t meeting);
     void finishPieces(int thread, std::uint32_t done);
     // Whether the threads have run `target` pieces in all.
     bool piecesReached(std::uint64_t target) const;
     bool hasCome(std::size_t thread) const;
 
-    struct alignas(64) Arrivals {
-        std::atomic<std::uint32_t> count {0};
-    };
-    std::vector<Arrivals> arrivals_;
     static constexpr std::size_t piecesPerThread = 4;
     // Each thread's alone, in a line of its own.
     struct alignas(64) OwnStanding {

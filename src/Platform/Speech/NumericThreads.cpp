@@ -83,12 +83,4 @@ int NumericRegionMembership::teamOfThisThread()
     return current_.team;
 }
 
-void numericBarrier()
-{
-    if (NumericTeamBarrier* const barrier = NumericRegionMembership::barrierOfThisThread()) {
-        barrier->arriveAndWait(NumericRegionMembership::threadOfThisThread(),
-                               NumericRegionMembership::teamOfThisThread());
-    }
-}
-
 } // namespace Speech

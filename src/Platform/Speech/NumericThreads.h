@@ -61,12 +61,6 @@ private:
     static thread_local Region current_;
 };
 
-// Inside a region opened by onNumericThreads, returns once every thread of the region has called
-// it as often: where one product of a step hands its outputs to the next. Elsewhere the calling
-// thread is alone and it returns at once. Not for work run on a NumericCrew, whose threads may
-// miss a step.
-void numericBarrier();
-
 // Runs share(begin, end) over all of [0, items), cut into ranges. Inside a region opened by
 // onNumericThreads, every thread of the region calls it and the ranges are shared out among them
 // as NumericTeamBarrier::sharePieces does; it returns once all are done. Elsewhere the calling

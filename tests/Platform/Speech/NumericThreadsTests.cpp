@@ -73,54 +73,31 @@ TEST(NumericThreads, WorkInsideARegionSharesItsThreads)
     EXPECT_EQ(aloneTeamSize, 1);
 }
 
-// Threads that meet at the region's barrier each see what every other wrote before it, round
-// after round; with more threads than the machine has cores too, where a waiting thread must give
-// its core to the one it waits for.
-TEST(NumericThreads, BarrierShowsEachThreadWhatAllWroteBeforeIt)
+// A thread that waits long for a piece another has begun sleeps rather than spending its core on
+// looking: on a busy machine, the one it waits for may need that core to finish it.
+TEST(NumericThreads, ThreadWaitingForAnothersPieceSleeps)
 {
-    const int original = numericThreadCount();
-    const int oversubscribed = 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (const int threads : {2, 3, oversubscribed}) {
-        setNumericThreadCount(threads);
-        std::vector<int> written(static_cast<std::size_t>(threads), 0);
-        std::atomic<int> stale = 0;
-        int teamSize = 0;
-        onNumericThreads(true, [&] {
-            const auto thread = static_cast<std::size_t>(omp_get_thread_num());
-            teamSize = omp_get_num_threads();
-            for (int round = 1; round <= 300; ++round) {
-                written[thread] = round;
-                numericBarrier();
-                for (const int value : written) {
-                    stale += value != round ? 1 : 0;
-                }
-                numericBarrier();
+    NumericTeamBarrier meeting(2);
+    const std::size_t pieces = NumericTeamBarrier::piecesFor(2);
+    std::atomic<bool> slowPieceBegun = false;
+    std::thread slow([&] {
+        meeting.sharePieces(1, 2, pieces, [&](std::size_t) {
+            if (!slowPieceBegun.exchange(true)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }
         });
-        EXPECT_EQ(teamSize, threads);
-        EXPECT_EQ(stale, 0) << threads << " threads";
-    }
-    setNumericThreadCount(original);
-}
-
-// A thread that waits long at the barrier for another sleeps rather than spending its core on
-// looking: on a busy machine, the one it waits for may need that core to arrive at all.
-TEST(NumericThreads, ThreadWaitingAtTheBarrierSleeps)
-{
-    NumericTeamBarrier barrier(2);
-    double waiterCpuMilliseconds = 0;
-    std::thread waiter([&] {
-        timespec before {};
-        timespec after {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-        barrier.arriveAndWait(0, 2);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-        waiterCpuMilliseconds = static_cast<double>(after.tv_sec - before.tv_sec) * 1e3
-            + static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    barrier.arriveAndWait(1, 2);
-    waiter.join();
+    while (!slowPieceBegun) {
+        std::this_thread::yield();
+    }
+    timespec before {};
+    timespec after {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    meeting.sharePieces(0, 2, pieces, [](std::size_t) {});
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    slow.join();
+    const double waiterCpuMilliseconds = static_cast<double>(after.tv_sec - before.tv_sec) * 1e3
+        + static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
     EXPECT_LT(waiterCpuMilliseconds, 30.0);
 }
 

@@ -1,6 +1,6 @@
 #include "Platform/Speech/Numeric/AddInPlace.h"
 
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <stdexcept>
 
@@ -11,16 +11,15 @@ void addInPlace(MatrixView target, ConstMatrixView addend)
     if (target.rows() != addend.rows() || target.columns() != addend.columns()) {
         throw std::invalid_argument("Matrices to add differ in shape");
     }
-    const auto rowCount = static_cast<std::ptrdiff_t>(target.rows());
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (rowCount >= 64)
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-        const std::span<float> to = target.row(static_cast<std::size_t>(row));
-        const std::span<const float> from = addend.row(static_cast<std::size_t>(row));
-        for (std::size_t column = 0; column < to.size(); ++column) {
-            to[column] += from[column];
+    shareOutOnNumericTeam(target.rows() >= 64, target.rows(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            const std::span<float> to = target.row(row);
+            const std::span<const float> from = addend.row(row);
+            for (std::size_t column = 0; column < to.size(); ++column) {
+                to[column] += from[column];
+            }
         }
-    }
+    });
 }
 
 } // namespace Speech

@@ -2,7 +2,7 @@
 
 #include "Platform/Speech/HalfFloat.h"
 #include "Platform/Speech/InstructionSet.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <immintrin.h>
 #include <stdexcept>
@@ -47,16 +47,14 @@ void HalfMatrix::assign(ConstMatrixView values, std::size_t blockCount)
     blockWidth_ = columns_ / blockCount;
     values_.resize(rows_ * columns_);
     const auto roundRow = usesAvx2(bestInstructionSet()) ? roundRowAvx2 : roundRowScalar;
-    const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (rowCount >= 64)
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-        const auto index = static_cast<std::size_t>(row);
-        for (std::size_t block = 0; block < blockCount; ++block) {
-            roundRow(values.row(index).data() + block * blockWidth_,
-                     values_.data() + (block * rows_ + index) * blockWidth_, blockWidth_);
+    shareOutOnNumericTeam(rows_ >= 64, rows_, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t index = begin; index < end; ++index) {
+            for (std::size_t block = 0; block < blockCount; ++block) {
+                roundRow(values.row(index).data() + block * blockWidth_,
+                         values_.data() + (block * rows_ + index) * blockWidth_, blockWidth_);
+            }
         }
-    }
+    });
 }
 
 Matrix HalfMatrix::toMatrix() const

@@ -1,7 +1,7 @@
 #include "Platform/Speech/Parakeet/Activations.h"
 
 #include "Platform/Speech/Avx2Math.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -51,14 +51,14 @@ void silu(std::span<float> values, InstructionSet instructions)
 {
     const GateKernel gate = gateKernel(instructions);
     constexpr std::size_t chunk = 4096;
-    const auto chunkCount = static_cast<std::ptrdiff_t>((values.size() + chunk - 1) / chunk);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (values.size() >= parallelFrom)
-    for (std::ptrdiff_t index = 0; index < chunkCount; ++index) {
-        const std::size_t first = static_cast<std::size_t>(index) * chunk;
-        const std::size_t count = std::min(chunk, values.size() - first);
-        gate(values.data() + first, values.data() + first, values.data() + first, count);
-    }
+    shareOutOnNumericTeam(values.size() >= parallelFrom, (values.size() + chunk - 1) / chunk,
+                          [&](std::size_t begin, std::size_t end) {
+                              for (std::size_t index = begin; index < end; ++index) {
+                                  const std::size_t first = index * chunk;
+                                  const std::size_t count = std::min(chunk, values.size() - first);
+                                  gate(values.data() + first, values.data() + first, values.data() + first, count);
+                              }
+                          });
 }
 
 void gatedLinearUnit(ConstMatrixView input, MatrixView output, InstructionSet instructions)
@@ -68,13 +68,12 @@ void gatedLinearUnit(ConstMatrixView input, MatrixView output, InstructionSet in
         throw std::invalid_argument("The gated linear unit needs twice the output's columns and its rows");
     }
     const GateKernel gate = gateKernel(instructions);
-    const auto rowCount = static_cast<std::ptrdiff_t>(input.rows());
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (input.rows() * width >= parallelFrom)
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-        const std::span<const float> source = input.row(static_cast<std::size_t>(row));
-        gate(source.data(), source.data() + width, output.row(static_cast<std::size_t>(row)).data(), width);
-    }
+    shareOutOnNumericTeam(input.rows() * width >= parallelFrom, input.rows(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            const std::span<const float> source = input.row(row);
+            gate(source.data(), source.data() + width, output.row(row).data(), width);
+        }
+    });
 }
 
 } // namespace Speech

@@ -1,10 +1,9 @@
 #include "Platform/Speech/Parakeet/LinearLayer.h"
 
 #include "Platform/Speech/MatrixProduct.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <algorithm>
-#include <omp.h>
 
 namespace Speech {
 
@@ -22,21 +21,19 @@ void multiplyInTiles(ConstMatrixView input, const StoredMatrix& weight, MatrixVi
 {
     const std::size_t columns = weight.columns();
     const std::size_t tileRows = std::max<std::size_t>(1, tileBytes / (columns * sizeof(float)));
-    const auto tileCount = static_cast<std::ptrdiff_t>((weight.rows() + tileRows - 1) / tileRows);
-    useNumericThreadCountOnThisThread();
-    const MatrixView tiles = scratchView(scratch, static_cast<std::size_t>(omp_get_max_threads()) * tileRows, columns);
-#pragma omp parallel
-    {
-        const std::size_t ownFirstRow = static_cast<std::size_t>(omp_get_thread_num()) * tileRows;
-#pragma omp for schedule(dynamic, 1)
-        for (std::ptrdiff_t index = 0; index < tileCount; ++index) {
-            const std::size_t first = static_cast<std::size_t>(index) * tileRows;
+    const std::size_t tileCount = (weight.rows() + tileRows - 1) / tileRows;
+    const MatrixView tiles = scratchView(scratch, static_cast<std::size_t>(numericThreadSlots()) * tileRows, columns);
+    shareOutOnNumericTeam(true, tileCount, [&](std::size_t begin, std::size_t end) {
+        const std::size_t ownFirstRow =
+            static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread()) * tileRows;
+        for (std::size_t index = begin; index < end; ++index) {
+            const std::size_t first = index * tileRows;
             const std::size_t count = std::min(tileRows, weight.rows() - first);
             const MatrixView tile = tiles.rowBlock(ownFirstRow, count);
             weight.widenRows(first, count, std::span<float>(tile.data(), count * columns));
             multiply(input, Transpose::no, tile, Transpose::yes, output.columnBlock(first, count), alpha, beta);
         }
-    }
+    });
 }
 
 } // namespace

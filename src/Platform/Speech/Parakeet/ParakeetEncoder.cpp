@@ -1,7 +1,7 @@
 #include "Platform/Speech/Parakeet/ParakeetEncoder.h"
 
 #include "Platform/Speech/LayerNorm.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 #include "Platform/Speech/Parakeet/Activations.h"
 
 #include <algorithm>
@@ -237,25 +237,23 @@ void ParakeetEncoder::convolutionModule(const Layer& layer, Matrix& x, LayerBuff
     const std::size_t padding = (kernel - 1) / 2;
     const ConstMatrixView input = buffers.normed;
     const MatrixView output = buffers.convolved;
-    const auto rowCount = static_cast<std::ptrdiff_t>(frames);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (frames * width_ >= (1 << 14))
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-        const auto frame = static_cast<std::size_t>(row);
-        float* out = output.row(frame).data();
-        std::copy(layer.depthwiseBias.begin(), layer.depthwiseBias.end(), out);
-        for (std::size_t tap = 0; tap < kernel; ++tap) {
-            // Input frame frame + tap − padding, left out where it falls in the zero padding.
-            if (frame + tap < padding || frame + tap - padding >= frames) {
-                continue;
-            }
-            const float* in = input.row(frame + tap - padding).data();
-            const float* weight = layer.depthwise.row(tap).data();
-            for (std::size_t channel = 0; channel < width_; ++channel) {
-                out[channel] += in[channel] * weight[channel];
+    shareOutOnNumericTeam(frames * width_ >= (1 << 14), frames, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t frame = begin; frame < end; ++frame) {
+            float* out = output.row(frame).data();
+            std::copy(layer.depthwiseBias.begin(), layer.depthwiseBias.end(), out);
+            for (std::size_t tap = 0; tap < kernel; ++tap) {
+                // Input frame frame + tap − padding, left out where it falls in the zero padding.
+                if (frame + tap < padding || frame + tap - padding >= frames) {
+                    continue;
+                }
+                const float* in = input.row(frame + tap - padding).data();
+                const float* weight = layer.depthwise.row(tap).data();
+                for (std::size_t channel = 0; channel < width_; ++channel) {
+                    out[channel] += in[channel] * weight[channel];
+                }
             }
         }
-    }
+    });
     silu(valuesOf(output));
     layer.pointwiseOut.apply(output, x, buffers.weightScratch, 1.0f, 1.0f);
 }

@@ -1,7 +1,7 @@
 #include "Platform/Speech/Parakeet/ParakeetSubsampling.h"
 
 #include "Platform/Speech/MatrixProduct.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,29 +181,28 @@ MatrixView ParakeetSubsampling::laterStage(std::size_t index, ConstMatrixView in
     const Stage& stage = stages_[index - 1];
     const std::size_t channels = channels_;
     const MatrixView depthwise = scratchView(scratch.depthwise, count, outputWidth * channels);
-    const auto rowCount = static_cast<std::ptrdiff_t>(count);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (count * outputWidth * channels >= (1 << 16))
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-        const std::size_t frame = first + static_cast<std::size_t>(row);
-        const std::span<float> target = depthwise.row(static_cast<std::size_t>(row));
-        for (std::size_t frequency = 0; frequency < outputWidth; ++frequency) {
-            float* out = target.data() + frequency * channels;
-            std::copy(stage.depthwiseBias.begin(), stage.depthwiseBias.end(), out);
-            for (std::size_t tap = 0; tap < taps; ++tap) {
-                const std::size_t time = 2 * frame + tap / 3; // one past the padded index
-                const std::size_t band = 2 * frequency + tap % 3;
-                if (time == 0 || time > inputFrames || band == 0 || band > inputWidth) {
-                    continue;
-                }
-                const float* in = input.row(time - 1 - inputFirst).data() + (band - 1) * channels;
-                const float* weight = stage.depthwise.data() + tap * channels;
-                for (std::size_t channel = 0; channel < channels; ++channel) {
-                    out[channel] += in[channel] * weight[channel];
+    shareOutOnNumericTeam(count * outputWidth * channels >= (1 << 16), count, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            const std::size_t frame = first + row;
+            const std::span<float> target = depthwise.row(row);
+            for (std::size_t frequency = 0; frequency < outputWidth; ++frequency) {
+                float* out = target.data() + frequency * channels;
+                std::copy(stage.depthwiseBias.begin(), stage.depthwiseBias.end(), out);
+                for (std::size_t tap = 0; tap < taps; ++tap) {
+                    const std::size_t time = 2 * frame + tap / 3; // one past the padded index
+                    const std::size_t band = 2 * frequency + tap % 3;
+                    if (time == 0 || time > inputFrames || band == 0 || band > inputWidth) {
+                        continue;
+                    }
+                    const float* in = input.row(time - 1 - inputFirst).data() + (band - 1) * channels;
+                    const float* weight = stage.depthwise.data() + tap * channels;
+                    for (std::size_t channel = 0; channel < channels; ++channel) {
+                        out[channel] += in[channel] * weight[channel];
+                    }
                 }
             }
         }
-    }
+    });
     const MatrixView output = scratchView(scratch.stageOutputs[index], count, outputWidth * channels);
     const MatrixView positions = perPosition(output, channels);
     multiply(perPosition(depthwise, channels), Transpose::no, stage.pointwise.view(), Transpose::yes, positions);

@@ -1,12 +1,11 @@
 #include "Platform/Speech/Parakeet/RelativePositionAttention.h"
 
 #include "Platform/Speech/MatrixProduct.h"
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 #include "Platform/Speech/Softmax.h"
 
 #include <algorithm>
 #include <cmath>
-#include <omp.h>
 #include <stdexcept>
 
 namespace Speech {
@@ -97,18 +96,16 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
         }
     }
     const InstructionSet instructions = bestInstructionSet();
-    const auto taskCount = static_cast<std::ptrdiff_t>(tasks.size());
-    useNumericThreadCountOnThisThread();
-    scratch.threads.resize(std::max(scratch.threads.size(), static_cast<std::size_t>(omp_get_max_threads())));
+    scratch.threads.resize(std::max(scratch.threads.size(), static_cast<std::size_t>(numericThreadSlots())));
     // The products inside run single-threaded: OpenBLAS does not spread work from a parallel region.
-#pragma omp parallel if (tasks.size() > 1 && frames * frames * headWidth >= (1 << 18))
-    {
-        const BlockViews own(scratch.threads[static_cast<std::size_t>(omp_get_thread_num())], frames, headWidth);
+    const bool worthThreads = tasks.size() > 1 && frames * frames * headWidth >= (1 << 18);
+    shareOutOnNumericTeam(worthThreads, tasks.size(), [&](std::size_t begin, std::size_t end) {
+        const BlockViews own(scratch.threads[static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread())],
+                             frames, headWidth);
         const MatrixView contentQueries = own.contentQueries;
         const MatrixView positionQueries = own.positionQueries;
-#pragma omp for schedule(dynamic)
-        for (std::ptrdiff_t index = 0; index < taskCount; ++index) {
-            const Task& task = tasks[static_cast<std::size_t>(index)];
+        for (std::size_t index = begin; index < end; ++index) {
+            const Task& task = tasks[index];
             const std::size_t rows = task.queryCount;
             const std::size_t firstColumn = task.head * headWidth;
             const std::span<const float> u = contentBias.row(task.head);
@@ -143,7 +140,7 @@ void relativePositionAttention(ConstMatrixView queries, ConstMatrixView keys, Co
             multiply(blockScores, Transpose::no, values.columnBlock(firstColumn, headWidth), Transpose::no,
                      output.rowBlock(task.firstQuery, rows).columnBlock(firstColumn, headWidth));
         }
-    }
+    });
 }
 
 } // namespace Speech

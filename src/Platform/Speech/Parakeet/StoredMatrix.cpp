@@ -1,6 +1,6 @@
 #include "Platform/Speech/Parakeet/StoredMatrix.h"
 
-#include "Platform/Speech/NumericThreads.h"
+#include "Platform/Speech/NumericCrew.h"
 
 #include <cstdint>
 #include <cstring>
@@ -36,13 +36,11 @@ ConstMatrixView StoredMatrix::view(Matrix& scratch) const
     }
     // Layers of one encoder widen matrices of a few shapes in turn.
     const MatrixView widened = scratchView(scratch, rows_, columns_);
-    const auto rowCount = static_cast<std::ptrdiff_t>(rows_);
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (rows_ * columns_ >= (1 << 18))
-    for (std::ptrdiff_t row = 0; row < rowCount; ++row) {
-        const auto index = static_cast<std::size_t>(row);
-        widenRows(index, 1, widened.row(index));
-    }
+    shareOutOnNumericTeam(rows_ * columns_ >= (1 << 18), rows_, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            widenRows(row, 1, widened.row(row));
+        }
+    });
     return widened;
 }
 

@@ -2,7 +2,6 @@
 
 #include "Platform/Speech/Gelu.h"
 #include "Platform/Speech/MatrixProduct.h"
-#include "Platform/Speech/NumericThreads.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,24 +26,28 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutpu
     const MatrixView widened =
         scratchView(widenedWeight != nullptr ? *widenedWeight : ownWidened, weight_->rowCount(), weight_->rowLength());
     weight_->widenInto(widened);
-    multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, mode == ProductOutput::add ? 1.0f : 0.0f);
+    const float beta = mode == ProductOutput::add ? 1.0f : 0.0f;
     if (bias_.values().empty() && mode != ProductOutput::gelu) {
+        multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, beta);
         return;
     }
-    // The bias and GELU in one pass over the rows, on all threads: an encoder window's rows hold
-    // millions of numbers.
-    const auto rows = static_cast<std::ptrdiff_t>(output.rows());
-    useNumericThreadCountOnThisThread();
-#pragma omp parallel for schedule(static) if (rows >= 64)
-    for (std::ptrdiff_t row = 0; row < rows; ++row) {
-        const std::span<float> values = output.row(static_cast<std::size_t>(row));
-        if (!bias_.values().empty()) {
-            std::transform(values.begin(), values.end(), bias_.values().begin(), values.begin(), std::plus<>());
-        }
-        if (mode == ProductOutput::gelu) {
-            geluOnCallingThread(values);
-        }
-    }
+    // The bias and GELU on each block as its thread finishes it: an encoder window's rows hold
+    // millions of numbers, and a pass of their own would have the threads meet once more.
+    multiply(input, Transpose::no, widened, Transpose::yes, output, 1.0f, beta,
+             [&](MatrixView block, std::size_t firstColumn) {
+                 const std::span<const float> bias = bias_.values().empty()
+                     ? std::span<const float>()
+                     : std::span<const float>(bias_.values()).subspan(firstColumn, block.columns());
+                 for (std::size_t row = 0; row < block.rows(); ++row) {
+                     const std::span<float> values = block.row(row);
+                     if (!bias.empty()) {
+                         std::transform(values.begin(), values.end(), bias.begin(), values.begin(), std::plus<>());
+                     }
+                     if (mode == ProductOutput::gelu) {
+                         geluOnCallingThread(values);
+                     }
+                 }
+             });
 }
 
 void WhisperLinear::applyOutputs(ConstMatrixView input, std::size_t firstOutput, MatrixView output) const
