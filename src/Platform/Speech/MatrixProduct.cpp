@@ -66,8 +66,10 @@ const float* operandAt(ConstMatrixView matrix, Transpose transpose, std::size_t 
                                        : matrix.data() + row * matrix.rowStride() + column;
 }
 
-void multiplyFinishing(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
-                       float alpha, float beta, const ProductBlockFinish* finish)
+} // namespace
+
+void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
+              float alpha, float beta)
 {
     const Operand left = operand(a, transposeA);
     const Operand right = operand(b, transposeB);
@@ -83,9 +85,6 @@ void multiplyFinishing(ConstMatrixView a, Transpose transposeA, ConstMatrixView 
                 value = beta == 0.0f ? 0.0f : beta * value;
             }
         }
-        if (finish != nullptr) {
-            (*finish)(c, 0);
-        }
         return;
     }
     const blasint depth = blasSize(left.columns);
@@ -98,15 +97,11 @@ void multiplyFinishing(ConstMatrixView a, Transpose transposeA, ConstMatrixView 
     const auto multiplyPiece = [&](std::ptrdiff_t piece) {
         const std::size_t row = static_cast<std::size_t>(piece) % rowPieces * pieceRows;
         const std::size_t column = static_cast<std::size_t>(piece) / rowPieces * pieceColumns;
-        const std::size_t rows = std::min(pieceRows, c.rows() - row);
-        const std::size_t columns = std::min(pieceColumns, c.columns() - column);
-        cblas_sgemm(CblasRowMajor, blasTranspose(transposeA), blasTranspose(transposeB), static_cast<blasint>(rows),
-                    static_cast<blasint>(columns), depth, alpha, operandAt(a, transposeA, row, 0), strideA,
-                    operandAt(b, transposeB, 0, column), strideB, beta, c.data() + row * c.rowStride() + column,
-                    strideC);
-        if (finish != nullptr) {
-            (*finish)(c.rowBlock(row, rows).columnBlock(column, columns), column);
-        }
+        cblas_sgemm(CblasRowMajor, blasTranspose(transposeA), blasTranspose(transposeB),
+                    static_cast<blasint>(std::min(pieceRows, c.rows() - row)),
+                    static_cast<blasint>(std::min(pieceColumns, c.columns() - column)), depth, alpha,
+                    operandAt(a, transposeA, row, 0), strideA, operandAt(b, transposeB, 0, column), strideB, beta,
+                    c.data() + row * c.rowStride() + column, strideC);
     };
     // A product asked for from inside a region is that thread's own task (one attention head, one
     // tile of a layer's outputs), as is a small one. Outside a region OpenBLAS would cut each
@@ -125,20 +120,6 @@ void multiplyFinishing(ConstMatrixView a, Transpose transposeA, ConstMatrixView 
             multiplyPiece(static_cast<std::ptrdiff_t>(piece));
         }
     });
-}
-
-} // namespace
-
-void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
-              float alpha, float beta)
-{
-    multiplyFinishing(a, transposeA, b, transposeB, c, alpha, beta, nullptr);
-}
-
-void multiply(ConstMatrixView a, Transpose transposeA, ConstMatrixView b, Transpose transposeB, MatrixView c,
-              float alpha, float beta, const ProductBlockFinish& finish)
-{
-    multiplyFinishing(a, transposeA, b, transposeB, c, alpha, beta, &finish);
 }
 
 } // namespace Speech

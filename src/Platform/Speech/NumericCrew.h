@@ -115,7 +115,11 @@ void shareOutOnNumericTeam(bool worthThreads, std::size_t items, Share&& share)
         share(std::size_t {0}, items);
         return;
     }
-    onNumericCrew(true, [&] { shareOutOnNumericThreads(items, share); });
+    // Nothing follows the share-out in its region: the others leave once no piece is left for them.
+    onNumericCrew(true, [&] {
+        shareOutOnNumericThreads(items, share, ShareOutEnd::firstThreadSeesItDone,
+                                 NumericTeamBarrier::mostPiecesPerThread);
+    });
 }
 
 // How many threads a shareOutOnNumericTeam the calling thread starts now may run on: per-thread

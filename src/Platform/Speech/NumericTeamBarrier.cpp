@@ -29,9 +29,9 @@ bool NumericTeamBarrier::hasCome(std::size_t thread) const
         == workBegun_.meetings.load(std::memory_order_relaxed);
 }
 
-bool NumericTeamBarrier::claim(std::size_t piece, std::uint64_t meeting)
+bool NumericTeamBarrier::claim(std::size_t piece, std::size_t perThread, std::uint64_t meeting)
 {
-    std::atomic<std::uint64_t>& claimed = claims_[piece / piecesPerThread].meeting[piece % piecesPerThread];
+    std::atomic<std::uint64_t>& claimed = claims_[piece / perThread].meeting[piece % perThread];
     std::uint64_t last = claimed.load(std::memory_order_relaxed);
     while (last < meeting) {
         if (claimed.compare_exchange_weak(last, meeting, std::memory_order_relaxed)) {

@@ -9,6 +9,12 @@
 
 namespace Speech {
 
+// Which threads of a share-out return only once all its pieces are done, seeing what was written
+// in them: every thread, where more work of the region follows; or thread 0 alone, the others as
+// soon as no piece is left for them to take, where the region ends with it. Those then neither
+// wait for the last pieces nor, asleep by then, have to be woken to leave.
+enum class ShareOutEnd { everyThreadSeesItDone, firstThreadSeesItDone };
+
 // Where the threads of one numeric region share out the pieces of each product, and meet once all
 // are done. Each thread counts the pieces it ran in a cache line of its own and reads the others'.
 // Threads that all add to one shared counter, as an OpenMP barrier has them do, pass that line
@@ -24,31 +30,42 @@ public:
 
     // How many pieces a team of `team` cuts its work into for sharePieces: a few for each thread,
     // so that one that has finished its own finds some left to take from one the system holds back.
-    static std::size_t piecesFor(int team) { return static_cast<std::size_t>(team) * piecesPerThread; }
+    // Work of many short meetings, as a decoder step is, takes few; a parallel loop over long items
+    // (the tiles of a window's product) takes more, as a thread left alone with the last of a few
+    // large pieces keeps the others waiting.
+    static constexpr std::size_t piecesPerThread = 4;
+    static constexpr std::size_t mostPiecesPerThread = 16;
+    static std::size_t piecesFor(int team, std::size_t perThread = piecesPerThread)
+    {
+        return static_cast<std::size_t>(team) * perThread;
+    }
 
     // Runs piece(i) on the threads of a team of `team` once for each i below `pieces` (at most
-    // piecesFor(team)) and returns once all are done, whatever was written in them seen by every
-    // thread. Every thread of the team calls it as often, with the same number of pieces. Each
+    // piecesFor(team, mostPiecesPerThread)) and returns once all are done, whatever was written in them seen by the
+    // threads `end` names; the others return once no piece is left for them to take. Every thread
+    // of the team calls it as often, with the same number of pieces and the same `end`. Each
     // takes first the pieces that are its own, then any that another has not begun: a thread the
     // system holds back delays the others only by a piece it has begun, and one that comes late
     // finds its pieces done and goes on, where at a barrier every thread waits for it.
     template <typename Piece>
-    void sharePieces(int thread, int team, std::size_t pieces, Piece&& piece)
+    void sharePieces(int thread, int team, std::size_t pieces, Piece&& piece,
+                     ShareOutEnd end = ShareOutEnd::everyThreadSeesItDone)
     {
         Standing& own = standings_[static_cast<std::size_t>(thread)].standing;
         const std::uint64_t meeting = ++own.meetings;
         own.piecesBefore += pieces;
         const auto threads = static_cast<std::size_t>(team);
         const std::size_t first = pieces * static_cast<std::size_t>(thread) / threads;
-        const std::size_t end = pieces * static_cast<std::size_t>(thread + 1) / threads;
+        const std::size_t ownEnd = pieces * static_cast<std::size_t>(thread + 1) / threads;
+        const std::size_t perThread = (pieces + threads - 1) / threads;
         std::uint32_t done = 0;
         const auto runIfFree = [&](std::size_t index) {
-            if (claim(index, meeting)) {
+            if (claim(index, perThread, meeting)) {
                 piece(index);
                 ++done;
             }
         };
-        for (std::size_t index = first; index < end; ++index) {
+        for (std::size_t index = first; index < ownEnd; ++index) {
             runIfFree(index);
         }
         finishPieces(thread, done);
@@ -71,11 +88,13 @@ public:
             return;
         }
         done = 0;
-        for (std::size_t back = 1; back <= pieces - (end - first); ++back) {
+        for (std::size_t back = 1; back <= pieces - (ownEnd - first); ++back) {
             runIfFree((first + pieces - back) % pieces);
         }
         finishPieces(thread, done);
-        room_.waitUntil([&] { return piecesReached(own.piecesBefore); });
+        if (thread == 0 || end == ShareOutEnd::everyThreadSeesItDone) {
+            room_.waitUntil([&] { return piecesReached(own.piecesBefore); });
+        }
     }
 
     // Where a thread stands in the meetings of sharePieces: how many it has been to, and how many
@@ -93,13 +112,13 @@ public:
     void standAt(int thread, Standing standing);
 
 private:
-    bool claim(std::size_t piece, std::uint64_t meeting);
+    // Claims `piece` of a meeting with `perThread` pieces for each thread.
+    bool claim(std::size_t piece, std::size_t perThread, std::uint64_t meeting);
     void finishPieces(int thread, std::uint32_t done);
     // Whether the threads have run `target` pieces in all.
     bool piecesReached(std::uint64_t target) const;
     bool hasCome(std::size_t thread) const;
 
-    static constexpr std::size_t piecesPerThread = 4;
     // Each thread's alone, in a line of its own.
     struct alignas(64) OwnStanding {
         Standing standing;
@@ -114,7 +133,7 @@ private:
     // in a line apart from those the others look at while they wait, as on a quiet machine only
     // that thread reads or writes it.
     struct alignas(64) PieceClaims {
-        std::atomic<std::uint64_t> meeting[piecesPerThread] {};
+        std::atomic<std::uint64_t> meeting[mostPiecesPerThread] {};
     };
     std::vector<PieceClaims> claims_;
     // The meetings before the work thread 0 began last, and for each thread those before the work

@@ -63,10 +63,12 @@ private:
 
 // Runs share(begin, end) over all of [0, items), cut into ranges. Inside a region opened by
 // onNumericThreads, every thread of the region calls it and the ranges are shared out among them
-// as NumericTeamBarrier::sharePieces does; it returns once all are done. Elsewhere the calling
-// thread runs share(0, items) alone. No exception may leave `share`.
+// as NumericTeamBarrier::sharePieces does, `piecesPerThread` for each; it returns once all are
+// done, to the threads `end` names. Elsewhere the calling thread runs share(0, items) alone. No
+// exception may leave `share`.
 template <typename Share>
-void shareOutOnNumericThreads(std::size_t items, Share&& share)
+void shareOutOnNumericThreads(std::size_t items, Share&& share, ShareOutEnd end = ShareOutEnd::everyThreadSeesItDone,
+                              std::size_t piecesPerThread = NumericTeamBarrier::piecesPerThread)
 {
     NumericTeamBarrier* const meeting = NumericRegionMembership::barrierOfThisThread();
     if (meeting == nullptr) {
@@ -74,9 +76,10 @@ void shareOutOnNumericThreads(std::size_t items, Share&& share)
         return;
     }
     const int team = NumericRegionMembership::teamOfThisThread();
-    const std::size_t pieces = std::min(items, NumericTeamBarrier::piecesFor(team));
-    meeting->sharePieces(NumericRegionMembership::threadOfThisThread(), team, pieces,
-                         [&](std::size_t piece) { share(items * piece / pieces, items * (piece + 1) / pieces); });
+    const std::size_t pieces = std::min(items, NumericTeamBarrier::piecesFor(team, piecesPerThread));
+    meeting->sharePieces(
+        NumericRegionMembership::threadOfThisThread(), team, pieces,
+        [&](std::size_t piece) { share(items * piece / pieces, items * (piece + 1) / pieces); }, end);
 }
 
 // Runs `work` on the numeric threads. Inside a region this opened before (a decoder step runs

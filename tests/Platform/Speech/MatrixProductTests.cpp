@@ -72,33 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ProductCase {"EmptyInnerDimensionScalesC", 3, 4, 0, Transpose::no, Transpose::no, 1.0f, 0.5f}),
     [](const testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
 
-// The work that follows a product runs once on each value, after it is final, and knows its
-// column: on a product small enough for one thread and on one shared out among threads.
-TEST(MatrixProductFinish, EachValueIsFinishedOnceAfterItsProduct)
-{
-    for (const std::size_t rows : {std::size_t {5}, std::size_t {300}}) {
-        const Matrix a = randomMatrix(rows, 64, 1);
-        const Matrix b = randomMatrix(260, 64, 2);
-        Matrix expected(rows, 260);
-        multiply(a, Transpose::no, b, Transpose::yes, expected);
-        Matrix finished(rows, 260);
-        multiply(a, Transpose::no, b, Transpose::yes, finished, 1.0f, 0.0f,
-                 [](MatrixView block, std::size_t firstColumn) {
-                     for (std::size_t row = 0; row < block.rows(); ++row) {
-                         for (std::size_t column = 0; column < block.columns(); ++column) {
-                             block(row, column) += static_cast<float>(firstColumn + column) + 0.5f;
-                         }
-                     }
-                 });
-        for (std::size_t row = 0; row < rows; ++row) {
-            for (std::size_t column = 0; column < 260; ++column) {
-                ASSERT_FLOAT_EQ(finished(row, column), expected(row, column) + static_cast<float>(column) + 0.5f)
-                    << rows << " rows, at " << row << ", " << column;
-            }
-        }
-    }
-}
-
 TEST(MatrixProductShapes, MismatchedShapesAreRefused)
 {
     const Matrix a(3, 4);

@@ -117,6 +117,38 @@ TEST(NumericThreads, SharedPiecesRunOnceAndAreAllSeenDone)
     setNumericThreadCount(original);
 }
 
+// Where only thread 0 must see a share-out done, the others return once no piece is left for
+// them, while a piece thread 0 began still runs: they need not be woken to leave.
+TEST(NumericThreads, OthersLeaveAShareOutThatOnlyTheFirstMustSeeDone)
+{
+    NumericTeamBarrier meeting(2);
+    const std::size_t pieces = NumericTeamBarrier::piecesFor(2);
+    std::atomic<bool> otherReturned = false;
+    std::atomic<bool> firstPieceHeld = false;
+    bool returnedWhilePieceRan = false;
+    std::thread other;
+    meeting.sharePieces(
+        0, 2, pieces,
+        [&](std::size_t) {
+            if (firstPieceHeld.exchange(true)) {
+                return;
+            }
+            other = std::thread([&] {
+                meeting.sharePieces(
+                    1, 2, pieces, [](std::size_t) {}, ShareOutEnd::firstThreadSeesItDone);
+                otherReturned = true;
+            });
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!otherReturned && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            returnedWhilePieceRan = otherReturned;
+        },
+        ShareOutEnd::firstThreadSeesItDone);
+    other.join();
+    EXPECT_TRUE(returnedWhilePieceRan);
+}
+
 // A thread that comes late to a share-out finds its pieces taken by the others, which go on
 // without waiting for it: on a busy machine, the one the system holds back.
 TEST(NumericThreads, ALateThreadDoesNotHoldUpASharedOutMeeting)

@@ -12,7 +12,7 @@ namespace Speech {
 // One linear layer of a Whisper model, y = x·Wᵀ + b, with W left in the model file in its stored
 // type. A few input rows (a decoder step) read W row by row as stored, on the threads of the
 // caller's region if it runs in one; many rows (an encoder window, a long prompt) widen W to
-// floats for this one product and hand it to OpenBLAS.
+// floats a tile of rows at a time and hand each tile to OpenBLAS.
 class WhisperLinear {
 public:
     // `prefix` names the layer, e.g. "encoder.blocks.0.attn.query"; attention keys have no bias.
@@ -25,9 +25,9 @@ public:
     // Up to this many input rows, reading the stored weight once beats widening it first.
     static constexpr std::size_t storedWeightRowLimit = 16;
 
-    // Many rows widen W into `widenedWeight` when given, which only grows and is kept for the
-    // next product, so an encoder window's products fault no pages in; else into a matrix of
-    // their own.
+    // Many rows widen W a tile of rows at a time into `widenedWeight` when given, which only
+    // grows and is kept for the next product, so an encoder window's products fault no pages in;
+    // else into a matrix of their own.
     void apply(ConstMatrixView input, MatrixView output, ProductOutput mode = ProductOutput::replace,
                Matrix* widenedWeight = nullptr) const;
 
@@ -45,6 +45,9 @@ public:
                           Matrix* widenedWeight = nullptr);
 
 private:
+    // Adds the bias to a block of outputs from `firstColumn` on, and GELU when `mode` asks.
+    void finishBlock(MatrixView block, std::size_t firstColumn, ProductOutput mode) const;
+
     const GgmlTensor* weight_;
     Matrix bias_; // [1, out], or empty
 };
