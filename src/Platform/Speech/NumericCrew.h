@@ -14,8 +14,9 @@
 
 namespace Speech {
 
-// Threads kept for work that comes as many short regions in a row, as the steps of decoding do,
-// each shared out among its threads (shareOutOnNumericThreads) and started by one thread at a time.
+// Threads kept for work that comes as many regions in a row, as the steps of decoding and the
+// parallel loops of an encoder window do, each shared out among its threads
+// (shareOutOnNumericThreads) and started by one thread at a time.
 // An OpenMP region ends only once every thread of its team has run in it; beside busy programs
 // one thread of a team is nearly always waiting for a core, and a step of a fraction of a
 // millisecond then lasts until that thread's next turn. A step on the crew ends once its pieces
@@ -87,7 +88,8 @@ private:
 };
 
 // Runs `work` as onNumericThreads does, but on the process's NumericCrew when it is worth threads,
-// the caller is in no region and the crew is free: for the steps of decoding.
+// the caller is in no region and the crew is free: for the steps of decoding and the loops of
+// shareOutOnNumericTeam.
 template <typename Work>
 void onNumericCrew(bool worthThreads, Work&& work)
 {
