@@ -69,11 +69,11 @@ private:
     // Replaced, larger, only while no worker is in a step.
     std::unique_ptr<NumericTeamBarrier> barrier_;
     std::vector<std::thread> workers_;
-    // How long a worker looks for the next step before it sleeps: longer than the choice of a
-    // token between two steps, so that on a quiet machine the workers are there when the step
-    // comes. One woken from sleep came tens of microseconds late to a step of a few hundred, and
-    // left the others to wait for its pieces.
-    static constexpr auto stepLookingTime = std::chrono::microseconds(100);
+    // How long a worker looks for the next step before it sleeps. Every loop of an encoder window
+    // runs on the crew, so the workers look after each one: beside another session's busy work a
+    // longer look (100 µs) spent the process's own share of the cores, and a dictation took 13 %
+    // longer. A worker woken from sleep comes late to a step, and the others take its pieces.
+    static constexpr auto stepLookingTime = std::chrono::microseconds(30);
     // Written only while no worker is in a step; read by those in it.
     Step step_;
     // Steps posted and ended so far: a step is open while one more is posted than has ended.
