@@ -46,7 +46,8 @@ void NumericTeamBarrier::finishPieces(int thread, std::uint32_t done)
     if (done == 0) {
         return;
     }
-    // Sequentially consistent with the sleepers' count, as an arrival is.
+    // Sequentially consistent with the sleepers' count: either this sees a sleeper and wakes it, or
+    // that sleeper sees these pieces run before it sleeps.
     piecesRun_[static_cast<std::size_t>(thread)].count.fetch_add(done, std::memory_order_seq_cst);
     room_.tellSleepers();
 }
