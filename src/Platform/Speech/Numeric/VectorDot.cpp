@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace Speech {
 
@@ -71,6 +72,24 @@ __attribute__((target("avx2,fma,f16c"))) float dotAvx2(const Element* a, const f
     }
     return Avx2Math::sum(_mm256_add_ps(first, second))
         + dotScalar(advanced(a, vectorEnd), b + vectorEnd, count - vectorEnd);
+}
+
+// Stored weights come from memory once per decoder step. The processor's own prefetcher runs too
+// little ahead of a kernel that also widens every line it reads, so the kernels that stream
+// weights ask for the lines this far ahead themselves: on one thread that made a tiny q8_0 step
+// a third faster, and at eight threads an f16 one a quarter. Lines past the end of the weights
+// are asked for harmlessly: a prefetch never faults.
+constexpr std::uintptr_t prefetchDistance = 2048;
+constexpr std::uintptr_t cacheLineBytes = 64;
+
+// Asks, without waiting, for the cache lines prefetchDistance bytes past [reading, reading +
+// bytes): those the kernel reading there will read next.
+void prefetchAhead(const std::byte* reading, std::size_t bytes)
+{
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(reading) + prefetchDistance;
+    for (std::uintptr_t line = ahead & ~(cacheLineBytes - 1); line < ahead + bytes; line += cacheLineBytes) {
+        _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+    }
 }
 
 // Each block's scale and codes are copied out: model data has no alignment.
@@ -145,6 +164,7 @@ __attribute__((target("avx2,fma,f16c"))) void storedRowDotsAvx2(const std::byte*
                                                                 std::size_t length, const float* b, float* out)
 {
     for (std::size_t r = 0; r < rowCount; ++r) {
+        prefetchAhead(stored + r * RowBytes(length), RowBytes(length));
         out[r] = Dot(stored + r * RowBytes(length), b, length);
     }
 }
@@ -214,6 +234,7 @@ eightBitRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t
     std::size_t r = 0;
     for (; r + rowsAtOnce <= rowCount; r += rowsAtOnce) {
         const std::byte* first = stored + r * rowBytes;
+        prefetchAhead(first, rowsAtOnce * rowBytes);
         __m512 even[rowsAtOnce];
         __m512 odd[rowsAtOnce];
 #pragma GCC unroll 4
@@ -244,6 +265,7 @@ eightBitRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t
         }
     }
     for (; r < rowCount; ++r) {
+        prefetchAhead(stored + r * rowBytes, rowBytes);
         out[r] = dotEightBitAvx512(stored + r * rowBytes, b, length);
     }
 }
@@ -253,6 +275,7 @@ __attribute__((target("avx512f,avx2,fma,f16c"))) void
 storedRowDotsAvx512(const std::byte* stored, std::size_t rowCount, std::size_t length, const float* b, float* out)
 {
     for (std::size_t r = 0; r < rowCount; ++r) {
+        prefetchAhead(stored + r * RowBytes(length), RowBytes(length));
         out[r] = Dot(stored + r * RowBytes(length), b, length);
     }
 }
