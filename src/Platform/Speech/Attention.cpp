@@ -18,17 +18,6 @@ namespace Speech {
 
 namespace {
 
-// A head's first column in the first key or value row, of floats or of halves.
-const float* headStart(ConstMatrixView rows, std::size_t firstColumn)
-{
-    return rows.data() + firstColumn;
-}
-
-const std::byte* headStart(const HalfMatrix& rows, std::size_t firstColumn)
-{
-    return rows.block(firstColumn / rows.blockWidth()) + firstColumn % rows.blockWidth() * sizeof(std::uint16_t);
-}
-
 // How many numbers one row starts after the one before.
 std::size_t headRowStride(ConstMatrixView rows)
 {
@@ -40,25 +29,45 @@ std::size_t headRowStride(const HalfMatrix& rows)
     return rows.blockWidth();
 }
 
-// One query's attention in one head, over the first `visible` keys: its scores, their softmax,
-// and the values mixed by it into `out`, the head's columns of the output.
-template <typename Rows>
-void attendOneQuery(const float* query, const Rows& keys, const Rows& values, std::size_t firstColumn,
-                    std::size_t headWidth, std::size_t visible, float* out, std::vector<float>& scores,
-                    InstructionSet instructions)
+// A head's first column in key or value row `row`, of floats or of halves.
+const float* headStart(ConstMatrixView rows, std::size_t firstColumn, std::size_t row)
 {
+    return rows.data() + row * headRowStride(rows) + firstColumn;
+}
+
+const std::byte* headStart(const HalfMatrix& rows, std::size_t firstColumn, std::size_t row)
+{
+    return rows.block(firstColumn / rows.blockWidth())
+        + (row * headRowStride(rows) + firstColumn % rows.blockWidth()) * sizeof(std::uint16_t);
+}
+
+// The keys [first, end) that one query attends to.
+struct KeyRange {
+    std::size_t first;
+    std::size_t end;
+};
+
+// One query's attention in one head, over `range` of the keys: its scores, their softmax, and the
+// values mixed by it into `out`, the head's columns of the output. Answers the softmax's log sum.
+template <typename Rows>
+float attendOneQuery(const float* query, const Rows& keys, const Rows& values, std::size_t firstColumn,
+                     std::size_t headWidth, KeyRange range, float* out, std::vector<float>& scores,
+                     InstructionSet instructions)
+{
+    const std::size_t visible = range.end - range.first;
     scores.resize(std::max(scores.size(), visible));
     const std::span<float> visibleScores = std::span<float>(scores).first(visible);
-    rowDots(headStart(keys, firstColumn), StridedRows {visible, headWidth, headRowStride(keys)}, query, scores.data(),
-            instructions);
+    rowDots(headStart(keys, firstColumn, range.first), StridedRows {visible, headWidth, headRowStride(keys)}, query,
+            scores.data(), instructions);
     const float scale = 1.0f / std::sqrt(static_cast<float>(headWidth));
     for (float& score : visibleScores) {
         score *= scale;
     }
-    softmax(visibleScores, instructions);
+    const float logSum = softmax(visibleScores, instructions);
     std::fill(out, out + headWidth, 0.0f);
-    addScaledRows(out, scores.data(), headStart(values, firstColumn),
+    addScaledRows(out, scores.data(), headStart(values, firstColumn, range.first),
                   StridedRows {visible, headWidth, headRowStride(values)}, instructions);
+    return logSum;
 }
 
 // How many keys the query at `query` of `queryCount` sees: with a causal mask the queries are the
@@ -68,22 +77,43 @@ std::size_t visibleKeys(std::size_t keyCount, std::size_t queryCount, std::size_
     return mask == AttentionMask::causal ? keyCount - queryCount + query + 1 : keyCount;
 }
 
+// Throws unless one head's queries, keys, values and output fit together.
+template <typename Rows>
+void checkOneHead(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t firstColumn,
+                  ConstMatrixView output)
+{
+    const std::size_t headWidth = queries.columns();
+    if (output.rows() != queries.rows() || output.columns() != headWidth || keys.rows() != values.rows()
+        || firstColumn + headWidth > keys.columns() || keys.columns() != values.columns() || keys.rows() == 0) {
+        throw std::invalid_argument("An attention head's queries, keys and output do not fit together");
+    }
+}
+
+void checkOneHead(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t firstColumn,
+                  ConstMatrixView output)
+{
+    checkOneHead<HalfMatrix>(queries, keys, values, firstColumn, output);
+    if (firstColumn / keys.blockWidth() != (firstColumn + queries.columns() - 1) / keys.blockWidth()
+        || firstColumn / values.blockWidth() != (firstColumn + queries.columns() - 1) / values.blockWidth()) {
+        throw std::invalid_argument("An attention head must not straddle the column blocks of half-precision keys");
+    }
+}
+
 // One head of a few queries on the calling thread, see attendOneHead.
 template <typename Rows>
 void attendOneHeadOfRows(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t firstColumn,
                          AttentionMask mask, MatrixView output, std::vector<float>& scores)
 {
     const std::size_t headWidth = queries.columns();
-    if (output.rows() != queries.rows() || output.columns() != headWidth || keys.rows() != values.rows()
-        || firstColumn + headWidth > keys.columns() || keys.columns() != values.columns() || keys.rows() == 0
-        || (mask == AttentionMask::causal && queries.rows() > keys.rows())) {
+    checkOneHead(queries, keys, values, firstColumn, output);
+    if (mask == AttentionMask::causal && queries.rows() > keys.rows()) {
         throw std::invalid_argument("An attention head's queries, keys and output do not fit together");
     }
     const InstructionSet instructions = usableInstructionSet(bestInstructionSet());
     for (std::size_t query = 0; query < queries.rows(); ++query) {
         attendOneQuery(queries.row(query).data(), keys, values, firstColumn, headWidth,
-                       visibleKeys(keys.rows(), queries.rows(), query, mask), output.row(query).data(), scores,
-                       instructions);
+                       KeyRange {0, visibleKeys(keys.rows(), queries.rows(), query, mask)}, output.row(query).data(),
+                       scores, instructions);
     }
 }
 
@@ -185,14 +215,40 @@ void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixVie
     attendOneHeadOfRows(queries, keys, values, firstColumn, mask, output, scores);
 }
 
-void attendOneHead(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t firstColumn,
-                   AttentionMask mask, MatrixView output, std::vector<float>& scores)
+void attendOneHeadToKeys(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values,
+                         std::size_t firstColumn, std::size_t firstKey, std::size_t endKey, MatrixView output,
+                         MatrixView logSums, std::vector<float>& scores)
 {
-    if (firstColumn / keys.blockWidth() != (firstColumn + queries.columns() - 1) / keys.blockWidth()
-        || firstColumn / values.blockWidth() != (firstColumn + queries.columns() - 1) / values.blockWidth()) {
-        throw std::invalid_argument("An attention head must not straddle the column blocks of half-precision keys");
+    checkOneHead(queries, keys, values, firstColumn, output);
+    if (firstKey >= endKey || endKey > keys.rows() || logSums.rows() != queries.rows() || logSums.columns() != 1) {
+        throw std::invalid_argument("An attention head's stretch of keys is empty or past the last key");
     }
-    attendOneHeadOfRows(queries, keys, values, firstColumn, mask, output, scores);
+    const InstructionSet instructions = usableInstructionSet(bestInstructionSet());
+    for (std::size_t query = 0; query < queries.rows(); ++query) {
+        logSums(query, 0) = attendOneQuery(queries.row(query).data(), keys, values, firstColumn, queries.columns(),
+                                        KeyRange {firstKey, endKey}, output.row(query).data(), scores, instructions);
+    }
+}
+
+void joinKeyStretches(std::span<const float> logSums, ConstMatrixView stretchOutputs, std::span<float> output)
+{
+    if (logSums.size() != stretchOutputs.rows() || logSums.empty() || output.size() != stretchOutputs.columns()) {
+        throw std::invalid_argument("The stretches of keys to join do not fit their output");
+    }
+    const float largest = *std::max_element(logSums.begin(), logSums.end());
+    std::fill(output.begin(), output.end(), 0.0f);
+    float total = 0.0f;
+    for (std::size_t stretch = 0; stretch < logSums.size(); ++stretch) {
+        const float weight = std::exp(logSums[stretch] - largest);
+        total += weight;
+        const std::span<const float> mixed = stretchOutputs.row(stretch);
+        for (std::size_t column = 0; column < output.size(); ++column) {
+            output[column] += weight * mixed[column];
+        }
+    }
+    for (float& value : output) {
+        value /= total;
+    }
 }
 
 } // namespace Speech

@@ -5,6 +5,7 @@
 #include "Platform/Speech/Numeric/HalfMatrix.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace Speech {
@@ -36,12 +37,24 @@ void attention(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix
 
 // One head of a few queries on the calling thread: queries [count, head width] against the
 // head's columns of the keys and values, from `firstColumn`, into output [count, head width];
-// `scores` is the caller's scratch and grows as needed. One thread's part of a decoder step that
-// gives each thread whole heads. Throws std::invalid_argument for shapes that do not fit, or a
-// head that straddles the column blocks of half-precision keys.
+// `scores` is the caller's scratch and grows as needed. One thread's part of a decoder step's
+// self-attention, which gives each thread whole heads. Throws std::invalid_argument for shapes
+// that do not fit.
 void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t firstColumn,
                    AttentionMask mask, MatrixView output, std::vector<float>& scores);
-void attendOneHead(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t firstColumn,
-                   AttentionMask mask, MatrixView output, std::vector<float>& scores);
+
+// The same over half-precision keys and values, and over only the keys [firstKey, endKey): one
+// thread's part of a decoder step's cross-attention. Each query's softmax over those keys mixes their
+// values into its row of `output`, and the log of its sum of exponentials goes into its row of
+// `logSums` [queries, 1], by which joinKeyStretches weighs this stretch of keys against the others.
+// Throws std::invalid_argument for shapes that do not fit, an empty stretch, or a head that
+// straddles the column blocks of the halves.
+void attendOneHeadToKeys(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values,
+                         std::size_t firstColumn, std::size_t firstKey, std::size_t endKey, MatrixView output,
+                         MatrixView logSums, std::vector<float>& scores);
+
+// One query's attention over all the keys from what attendOneHeadToKeys gave for each stretch of
+// them: a row of `stretchOutputs` and a log sum for each.
+void joinKeyStretches(std::span<const float> logSums, ConstMatrixView stretchOutputs, std::span<float> output);
 
 } // namespace Speech

@@ -1,9 +1,13 @@
 #include "Platform/Speech/Attention.h"
+#include "Platform/Speech/KeyStretchAttention.h"
 #include "Platform/Speech/Matrix.h"
+#include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/SpeechTestData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Speech;
 
@@ -95,8 +99,8 @@ TEST_P(Attention, OverHalfPrecisionMatchesTheDefinition)
     }
 }
 
-// A head at a time on the calling thread, as a decoder step gives each thread whole heads, over
-// float keys and over halves with each head's columns together.
+// A head at a time on the calling thread, as a decoder step's self-attention gives each thread
+// whole heads.
 TEST_P(Attention, EachHeadAloneMatchesTheDefinition)
 {
     const AttentionCase& c = GetParam();
@@ -104,20 +108,15 @@ TEST_P(Attention, EachHeadAloneMatchesTheDefinition)
     const Matrix q(c.queries, c.width, randomValues(c.queries * c.width, 31, 2.0f));
     const Matrix k(c.keys, c.width, randomValues(c.keys * c.width, 32, 2.0f));
     const Matrix v(c.keys, c.width, randomValues(c.keys * c.width, 33));
-    const HalfMatrix halfK(k, c.heads);
-    const HalfMatrix halfV(v, c.heads);
-    Matrix fromFloats(c.queries, c.width);
-    Matrix fromHalves(c.queries, c.width);
+    Matrix output(c.queries, c.width);
     std::vector<float> scores;
 
     for (std::size_t first = 0; first < c.width; first += headWidth) {
-        const ConstMatrixView queries = q.view().columnBlock(first, headWidth);
-        attendOneHead(queries, k, v, first, c.mask, fromFloats.view().columnBlock(first, headWidth), scores);
-        attendOneHead(queries, halfK, halfV, first, c.mask, fromHalves.view().columnBlock(first, headWidth), scores);
+        attendOneHead(q.view().columnBlock(first, headWidth), k, v, first, c.mask,
+                      output.view().columnBlock(first, headWidth), scores);
     }
 
-    expectNear(fromFloats, referenceAttention(q, k, v, c.heads, c.mask));
-    expectNear(fromHalves, referenceAttention(q, halfK.toMatrix(), halfV.toMatrix(), c.heads, c.mask));
+    expectNear(output, referenceAttention(q, k, v, c.heads, c.mask));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,6 +129,79 @@ INSTANTIATE_TEST_SUITE_P(
                     AttentionCase {"DecoderQueriesAfterPast", 3, 12, 16, 1, AttentionMask::causal},
                     AttentionCase {"LongPromptInBlocksAfterPast", 70, 80, 32, 2, AttentionMask::causal}),
     [](const testing::TestParamInfo<AttentionCase>& info) { return info.param.name; });
+
+// A head's keys cut into stretches, each attended alone and then joined by its log sum, give the
+// attention over all of them: stretches of one key, uneven ones, and a single whole one.
+TEST(AttentionInStretchesOfKeys, JoinedStretchesMatchTheDefinition)
+{
+    struct StretchCase {
+        std::size_t queries, keys, width, heads, stretches;
+    };
+    for (const StretchCase c : {StretchCase {1, 1500, 64, 4, 5}, StretchCase {3, 60, 32, 4, 7},
+                                StretchCase {2, 5, 16, 2, 5}, StretchCase {1, 40, 16, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.keys << " keys in " << c.stretches);
+        const std::size_t headWidth = c.width / c.heads;
+        const Matrix q(c.queries, c.width, randomValues(c.queries * c.width, 31, 2.0f));
+        const HalfMatrix k(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 32, 2.0f)), c.heads);
+        const HalfMatrix v(Matrix(c.keys, c.width, randomValues(c.keys * c.width, 33)), c.heads);
+        Matrix output(c.queries, c.width);
+        Matrix stretchOutputs(c.stretches, headWidth);
+        Matrix logSums(c.stretches, c.queries);
+        std::vector<float> scores;
+
+        for (std::size_t first = 0; first < c.width; first += headWidth) {
+            std::vector<Matrix> mixed(c.stretches, Matrix(c.queries, headWidth));
+            for (std::size_t stretch = 0; stretch < c.stretches; ++stretch) {
+                const MatrixView sums(logSums.row(stretch).data(), c.queries, 1);
+                attendOneHeadToKeys(q.view().columnBlock(first, headWidth), k, v, first,
+                                    c.keys * stretch / c.stretches, c.keys * (stretch + 1) / c.stretches,
+                                    mixed[stretch], sums, scores);
+            }
+            for (std::size_t query = 0; query < c.queries; ++query) {
+                std::vector<float> sums;
+                for (std::size_t stretch = 0; stretch < c.stretches; ++stretch) {
+                    std::copy_n(mixed[stretch].row(query).data(), headWidth, stretchOutputs.row(stretch).data());
+                    sums.push_back(logSums(stretch, query));
+                }
+                joinKeyStretches(sums, stretchOutputs, output.view().row(query).subspan(first, headWidth));
+            }
+        }
+
+        expectNear(output, referenceAttention(q, k.toMatrix(), v.toMatrix(), c.heads, AttentionMask::none));
+    }
+}
+
+// A decoder step's cross-attention on a team: each thread of the region takes stretches of keys,
+// projecting their head's queries itself, and whichever finishes a head's last joins it. The same scratch serves step after step, and
+// every team size gives the same numbers as one thread alone.
+TEST(AttentionInStretchesOfKeys, EveryTeamGivesTheSameNumbersAsTheDefinition)
+{
+    constexpr std::size_t queries = 2, keys = 1500, width = 64, heads = 2;
+    const Matrix q(queries, width, randomValues(queries * width, 31, 2.0f));
+    const HalfMatrix k(Matrix(keys, width, randomValues(keys * width, 32, 2.0f)), heads);
+    const HalfMatrix v(Matrix(keys, width, randomValues(keys * width, 33)), heads);
+    KeyStretchAttention attention;
+    attention.reserve(queries, heads, width / heads, keys);
+    const auto projectHead = [&](std::size_t firstColumn, MatrixView headQueries) {
+        for (std::size_t row = 0; row < queries; ++row) {
+            std::copy_n(q.row(row).data() + firstColumn, headQueries.columns(), headQueries.row(row).data());
+        }
+    };
+    Matrix alone(queries, width);
+    attention.attend(queries, projectHead, k, v, heads, alone);
+    expectNear(alone, referenceAttention(q, k.toMatrix(), v.toMatrix(), heads, AttentionMask::none));
+
+    const int original = numericThreadCount();
+    for (const int team : {3, 8, 8}) {
+        SCOPED_TRACE(team);
+        setNumericThreadCount(team);
+        Matrix output(queries, width);
+        onNumericThreads(true, [&] { attention.attend(queries, projectHead, k, v, heads, output); });
+        EXPECT_EQ(output.values().size(), alone.values().size());
+        EXPECT_TRUE(std::equal(output.values().begin(), output.values().end(), alone.values().begin()));
+    }
+    setNumericThreadCount(original);
+}
 
 TEST(AttentionShapes, WidthThatDoesNotSplitIntoHeadsIsRefused)
 {

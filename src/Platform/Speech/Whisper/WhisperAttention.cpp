@@ -66,11 +66,13 @@ void WhisperAttention::attendAdding(ConstMatrixView input, const HalfMatrix& key
                                     const WhisperAttentionScratch& scratch, MatrixView residual) const
 {
     if (input.rows() <= WhisperLinear::storedWeightRowLimit) {
-        byHead([&](std::size_t firstColumn, std::size_t headWidth, std::vector<float>& scores) {
-            query_.applyOutputs(input, firstColumn, scratch.queries.columnBlock(firstColumn, headWidth));
-            attendOneHead(scratch.queries.columnBlock(firstColumn, headWidth), keys, values, firstColumn,
-                          AttentionMask::none, scratch.mixed.columnBlock(firstColumn, headWidth), scores);
-        });
+        if (scratch.keyStretches == nullptr) {
+            throw std::invalid_argument("A decoder step's cross-attention needs room for its stretches of keys");
+        }
+        scratch.keyStretches->attend(
+            input.rows(),
+            [&](std::size_t firstColumn, MatrixView queries) { query_.applyOutputs(input, firstColumn, queries); },
+            keys, values, headCount_, scratch.mixed);
     } else {
         query_.apply(input, scratch.queries);
         attention(scratch.queries, keys, values, headCount_, AttentionMask::none, scratch.mixed);

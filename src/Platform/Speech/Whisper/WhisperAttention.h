@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Speech/Attention.h"
+#include "Platform/Speech/KeyStretchAttention.h"
 #include "Platform/Speech/Whisper/WhisperLinear.h"
 
 namespace Speech {
@@ -11,6 +12,8 @@ struct WhisperAttentionScratch {
     MatrixView mixed;
     Matrix& scores; // self-attention's scores over many positions, see attention()
     Matrix* widenedWeight = nullptr; // see WhisperLinear::apply
+    // Where a few rows' cross-attention (a decoder step) keeps its stretches of keys, which it needs.
+    KeyStretchAttention* keyStretches = nullptr;
 };
 
 // The multi-head attention of a Whisper layer: self-attention in the encoder and decoder,
@@ -35,12 +38,13 @@ public:
     void attendToItselfAdding(ConstMatrixView input, MatrixView keys, MatrixView values, AttentionMask mask,
                               const WhisperAttentionScratch& scratch, MatrixView residual) const;
     // Adds the attention output of `input` over keys and values kept in half precision (the
-    // audio's, in the decoder), through the output projection, to `residual`.
+    // audio's, in the decoder), through the output projection, to `residual`. A few rows attend in
+    // stretches of keys (see KeyStretchAttention), each projecting its head's queries itself.
     void attendAdding(ConstMatrixView input, const HalfMatrix& keys, const HalfMatrix& values,
                       const WhisperAttentionScratch& scratch, MatrixView residual) const;
 
 private:
-    // A few rows' attention (a decoder step) gives each thread whole heads: `task(first column,
+    // A few rows' self-attention (a decoder step) gives each thread whole heads: `task(first column,
     // head width, scores scratch)` projects a head's own queries (and keys and values) from that
     // head's rows of the weights, then attends with it. The threads of the caller's region meet
     // once, after all heads, where separate projections would have them meet after those too.

@@ -116,8 +116,13 @@ std::vector<float> WhisperDecoder::advance(WhisperDecoderState& state, std::span
     const std::size_t total = first + count;
     WhisperDecoderState::StepBuffers& buffers = state.buffers;
     const MatrixView x = leadingDecoderRows(buffers.x, count, width_);
+    if (!layers_.empty()) {
+        const std::size_t headCount = layers_.front().crossAttention.headCount();
+        buffers.keyStretches.reserve(count, headCount, width_ / headCount, state.layers.front().crossKeys.rows());
+    }
     const WhisperAttentionScratch attentionScratch {leadingDecoderRows(buffers.queries, count, width_),
-                                                    leadingDecoderRows(buffers.mixed, count, width_), buffers.scores};
+                                                    leadingDecoderRows(buffers.mixed, count, width_), buffers.scores,
+                                                    nullptr, &buffers.keyStretches};
     const MatrixView hidden = leadingDecoderRows(buffers.hidden, count, layers_.front().mlp.hiddenWidth());
     buffers.normalised.resize(static_cast<std::size_t>(numericThreadCount()));
     for (Matrix& normalised : buffers.normalised) {

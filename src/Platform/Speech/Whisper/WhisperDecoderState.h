@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Speech/KeyStretchAttention.h"
 #include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/Numeric/HalfMatrix.h"
 
@@ -31,6 +32,7 @@ public:
         // One per numeric thread: each normalises the rows for itself rather than waiting for
         // one thread to do it for all.
         std::vector<Matrix> normalised;
+        KeyStretchAttention keyStretches; // the cross-attention's, see WhisperAttention::attendAdding
     };
 
     // What the start of a window works in: the window's keys and values as floats, before they
