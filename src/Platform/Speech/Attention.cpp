@@ -188,18 +188,16 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
     const float scale = 1.0f / std::sqrt(static_cast<float>(headWidth));
     const std::size_t queryCount = queries.rows();
     const std::size_t blockCount = (queryCount + queriesPerBlock - 1) / queriesPerBlock;
-    const MatrixView blocks =
-        scratchView(scores, static_cast<std::size_t>(numericThreadSlots()) * queriesPerBlock, keys.rows());
+    const MatrixView blocks = threadScratchRows(scores, queriesPerBlock, keys.rows());
     const InstructionSet instructions = bestInstructionSet();
     // Each task's products run on its thread alone: OpenBLAS does not spread work from a region.
     shareOutOnNumericTeam(true, headCount * blockCount, [&](std::size_t begin, std::size_t end) {
-        const std::size_t ownFirstRow =
-            static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread()) * queriesPerBlock;
+        const MatrixView ownBlock = ownScratchRows(blocks, queriesPerBlock);
         for (std::size_t task = begin; task < end; ++task) {
             const std::size_t first = task / blockCount * headWidth;
             const std::size_t firstQuery = task % blockCount * queriesPerBlock;
             const std::size_t rows = std::min(queriesPerBlock, queryCount - firstQuery);
-            const MatrixView blockScores = blocks.rowBlock(ownFirstRow, rows);
+            const MatrixView blockScores = ownBlock.rowBlock(0, rows);
             multiply(queries.rowBlock(firstQuery, rows).columnBlock(first, headWidth), Transpose::no,
                      keys.columnBlock(first, headWidth), Transpose::yes, blockScores, scale);
             normaliseScores(blockScores, firstQuery, queryCount, mask, instructions);
@@ -226,7 +224,7 @@ void attendOneHeadToKeys(ConstMatrixView queries, const HalfMatrix& keys, const 
     const InstructionSet instructions = usableInstructionSet(bestInstructionSet());
     for (std::size_t query = 0; query < queries.rows(); ++query) {
         logSums(query, 0) = attendOneQuery(queries.row(query).data(), keys, values, firstColumn, queries.columns(),
-                                        KeyRange {firstKey, endKey}, output.row(query).data(), scores, instructions);
+                                           KeyRange {firstKey, endKey}, output.row(query).data(), scores, instructions);
     }
 }
 

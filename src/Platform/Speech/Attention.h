@@ -44,10 +44,10 @@ void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixVie
                    AttentionMask mask, MatrixView output, std::vector<float>& scores);
 
 // The same over half-precision keys and values, and over only the keys [firstKey, endKey): one
-// thread's part of a decoder step's cross-attention. Each query's softmax over those keys mixes their
-// values into its row of `output`, and the log of its sum of exponentials goes into its row of
-// `logSums` [queries, 1], by which joinKeyStretches weighs this stretch of keys against the others.
-// Throws std::invalid_argument for shapes that do not fit, an empty stretch, or a head that
+// thread's part of a decoder step's cross-attention. Each query's softmax over those keys mixes
+// their values into its row of `output`, and the log of its sum of exponentials goes into its row
+// of `logSums` [queries, 1], by which joinKeyStretches weighs this stretch of keys against the
+// others. Throws std::invalid_argument for shapes that do not fit, an empty stretch, or a head that
 // straddles the column blocks of the halves.
 void attendOneHeadToKeys(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values,
                          std::size_t firstColumn, std::size_t firstKey, std::size_t endKey, MatrixView output,

@@ -22,8 +22,7 @@ std::size_t stretchesOf(std::size_t keyCount)
 
 } // namespace
 
-void KeyStretchAttention::reserve(std::size_t rows, std::size_t headCount, std::size_t headWidth,
-                                  std::size_t keyCount)
+void KeyStretchAttention::reserve(std::size_t rows, std::size_t headCount, std::size_t headWidth, std::size_t keyCount)
 {
     const std::size_t stretches = stretchesOf(keyCount);
     scratchView(outputs_, headCount * rows, stretches * headWidth);
@@ -56,8 +55,8 @@ void KeyStretchAttention::attend(std::size_t rows, const HeadProjection& project
             const std::size_t firstColumn = head * headWidth;
             const MatrixView headQueries = scratchView(queries, rows, headWidth);
             projectHead(firstColumn, headQueries);
-            attendOneHeadToKeys(headQueries, keys, values, firstColumn,
-                                keys.rows() * stretch / stretches, keys.rows() * (stretch + 1) / stretches,
+            attendOneHeadToKeys(headQueries, keys, values, firstColumn, keys.rows() * stretch / stretches,
+                                keys.rows() * (stretch + 1) / stretches,
                                 outputs.rowBlock(head * rows, rows).columnBlock(stretch * headWidth, headWidth),
                                 logSums.rowBlock(head * rows, rows).columnBlock(stretch, 1), scores);
             // The thread that finishes a head's last stretch sees the others' writes, and joins.

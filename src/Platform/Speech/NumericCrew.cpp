@@ -117,4 +117,15 @@ int numericThreadSlots()
     return omp_get_max_threads();
 }
 
+MatrixView threadScratchRows(Matrix& scratch, std::size_t rowsPerThread, std::size_t columns)
+{
+    return scratchView(scratch, static_cast<std::size_t>(numericThreadSlots()) * rowsPerThread, columns);
+}
+
+MatrixView ownScratchRows(MatrixView threadScratch, std::size_t rowsPerThread)
+{
+    return threadScratch.rowBlock(
+        static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread()) * rowsPerThread, rowsPerThread);
+}
+
 } // namespace Speech

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Speech/Matrix.h"
 #include "Platform/Speech/NumericTeamBarrier.h"
 #include "Platform/Speech/NumericThreads.h"
 #include "Platform/Speech/NumericWaitRoom.h"
@@ -109,7 +110,7 @@ void onNumericCrew(bool worthThreads, Work&& work)
 // Inside a region, where this is one thread's own task, and for work not worth threads, on the
 // calling thread alone. Share: void(std::size_t begin, std::size_t end); no exception may leave
 // it. Per-thread scratch is found by NumericRegionMembership::threadOfThisThread(), below
-// numericThreadSlots().
+// numericThreadSlots() (see threadScratchRows).
 template <typename Share>
 void shareOutOnNumericTeam(bool worthThreads, std::size_t items, Share&& share)
 {
@@ -127,5 +128,11 @@ void shareOutOnNumericTeam(bool worthThreads, std::size_t items, Share&& share)
 // How many threads a shareOutOnNumericTeam the calling thread starts now may run on: per-thread
 // scratch is sized by it.
 int numericThreadSlots();
+
+// `rowsPerThread` rows of `columns` numbers in `scratch` (see scratchView) for each of the
+// numericThreadSlots() of a shareOutOnNumericTeam the calling thread starts now; inside it, each
+// thread finds its own rows through ownScratchRows.
+MatrixView threadScratchRows(Matrix& scratch, std::size_t rowsPerThread, std::size_t columns);
+MatrixView ownScratchRows(MatrixView threadScratch, std::size_t rowsPerThread);
 
 } // namespace Speech

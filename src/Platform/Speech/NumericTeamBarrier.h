@@ -41,12 +41,12 @@ public:
     }
 
     // Runs piece(i) on the threads of a team of `team` once for each i below `pieces` (at most
-    // piecesFor(team, mostPiecesPerThread)) and returns once all are done, whatever was written in them seen by the
-    // threads `end` names; the others return once no piece is left for them to take. Every thread
-    // of the team calls it as often, with the same number of pieces and the same `end`. Each
-    // takes first the pieces that are its own, then any that another has not begun: a thread the
-    // system holds back delays the others only by a piece it has begun, and one that comes late
-    // finds its pieces done and goes on, where at a barrier every thread waits for it.
+    // piecesFor(team, mostPiecesPerThread)) and returns once all are done, whatever was written in
+    // them seen by the threads `end` names; the others return once no piece is left for them to
+    // take. Every thread of the team calls it as often, with the same number of pieces and the same
+    // `end`. Each takes first the pieces that are its own, then any that another has not begun: a
+    // thread the system holds back delays the others only by a piece it has begun, and one that
+    // comes late finds its pieces done and goes on, where at a barrier every thread waits for it.
     template <typename Piece>
     void sharePieces(int thread, int team, std::size_t pieces, Piece&& piece,
                      ShareOutEnd end = ShareOutEnd::everyThreadSeesItDone)

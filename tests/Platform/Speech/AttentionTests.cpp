@@ -153,9 +153,8 @@ TEST(AttentionInStretchesOfKeys, JoinedStretchesMatchTheDefinition)
             std::vector<Matrix> mixed(c.stretches, Matrix(c.queries, headWidth));
             for (std::size_t stretch = 0; stretch < c.stretches; ++stretch) {
                 const MatrixView sums(logSums.row(stretch).data(), c.queries, 1);
-                attendOneHeadToKeys(q.view().columnBlock(first, headWidth), k, v, first,
-                                    c.keys * stretch / c.stretches, c.keys * (stretch + 1) / c.stretches,
-                                    mixed[stretch], sums, scores);
+                attendOneHeadToKeys(q.view().columnBlock(first, headWidth), k, v, first, c.keys * stretch / c.stretches,
+                                    c.keys * (stretch + 1) / c.stretches, mixed[stretch], sums, scores);
             }
             for (std::size_t query = 0; query < c.queries; ++query) {
                 std::vector<float> sums;
@@ -172,8 +171,8 @@ TEST(AttentionInStretchesOfKeys, JoinedStretchesMatchTheDefinition)
 }
 
 // A decoder step's cross-attention on a team: each thread of the region takes stretches of keys,
-// projecting their head's queries itself, and whichever finishes a head's last joins it. The same scratch serves step after step, and
-// every team size gives the same numbers as one thread alone.
+// projecting their head's queries itself, and whichever finishes a head's last joins it. The same scratch serves step
+// after step, and every team size gives the same numbers as one thread alone.
 TEST(AttentionInStretchesOfKeys, EveryTeamGivesTheSameNumbersAsTheDefinition)
 {
     constexpr std::size_t queries = 2, keys = 1500, width = 64, heads = 2;

@@ -22,14 +22,13 @@ void multiplyInTiles(ConstMatrixView input, const StoredMatrix& weight, MatrixVi
     const std::size_t columns = weight.columns();
     const std::size_t tileRows = std::max<std::size_t>(1, tileBytes / (columns * sizeof(float)));
     const std::size_t tileCount = (weight.rows() + tileRows - 1) / tileRows;
-    const MatrixView tiles = scratchView(scratch, static_cast<std::size_t>(numericThreadSlots()) * tileRows, columns);
+    const MatrixView tiles = threadScratchRows(scratch, tileRows, columns);
     shareOutOnNumericTeam(true, tileCount, [&](std::size_t begin, std::size_t end) {
-        const std::size_t ownFirstRow =
-            static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread()) * tileRows;
+        const MatrixView ownTile = ownScratchRows(tiles, tileRows);
         for (std::size_t index = begin; index < end; ++index) {
             const std::size_t first = index * tileRows;
             const std::size_t count = std::min(tileRows, weight.rows() - first);
-            const MatrixView tile = tiles.rowBlock(ownFirstRow, count);
+            const MatrixView tile = ownTile.rowBlock(0, count);
             weight.widenRows(first, count, std::span<float>(tile.data(), count * columns));
             multiply(input, Transpose::no, tile, Transpose::yes, output.columnBlock(first, count), alpha, beta);
         }

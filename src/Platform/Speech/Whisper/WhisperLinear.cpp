@@ -44,15 +44,14 @@ void WhisperLinear::apply(ConstMatrixView input, MatrixView output, ProductOutpu
         throw std::invalid_argument("Linear layer '" + weight_->name() + "' does not fit its input or output");
     }
     Matrix ownTiles;
-    const MatrixView tiles = scratchView(widenedWeight != nullptr ? *widenedWeight : ownTiles,
-                                         static_cast<std::size_t>(numericThreadSlots()) * pieceColumns, depth);
+    const MatrixView tiles =
+        threadScratchRows(widenedWeight != nullptr ? *widenedWeight : ownTiles, pieceColumns, depth);
     const std::size_t rowPieces = (output.rows() + pieceRows - 1) / pieceRows;
     const std::size_t columnPieces = (output.columns() + pieceColumns - 1) / pieceColumns;
     const float beta = mode == ProductOutput::add ? 1.0f : 0.0f;
     const InstructionSet instructions = bestInstructionSet();
     shareOutOnNumericTeam(true, rowPieces * columnPieces, [&](std::size_t begin, std::size_t end) {
-        const MatrixView tile = tiles.rowBlock(
-            static_cast<std::size_t>(NumericRegionMembership::threadOfThisThread()) * pieceColumns, pieceColumns);
+        const MatrixView tile = ownScratchRows(tiles, pieceColumns);
         std::size_t widenedColumn = output.columns();
         for (std::size_t piece = begin; piece < end; ++piece) {
             const std::size_t row = piece % rowPieces * pieceRows;
