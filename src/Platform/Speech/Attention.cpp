@@ -99,24 +99,6 @@ void checkOneHead(ConstMatrixView queries, const HalfMatrix& keys, const HalfMat
     }
 }
 
-// One head of a few queries on the calling thread, see attendOneHead.
-template <typename Rows>
-void attendOneHeadOfRows(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t firstColumn,
-                         AttentionMask mask, MatrixView output, std::vector<float>& scores)
-{
-    const std::size_t headWidth = queries.columns();
-    checkOneHead(queries, keys, values, firstColumn, output);
-    if (mask == AttentionMask::causal && queries.rows() > keys.rows()) {
-        throw std::invalid_argument("An attention head's queries, keys and output do not fit together");
-    }
-    const InstructionSet instructions = usableInstructionSet(bestInstructionSet());
-    for (std::size_t query = 0; query < queries.rows(); ++query) {
-        attendOneQuery(queries.row(query).data(), keys, values, firstColumn, headWidth,
-                       KeyRange {0, visibleKeys(keys.rows(), queries.rows(), query, mask)}, output.row(query).data(),
-                       scores, instructions);
-    }
-}
-
 // Softmax of each row of a block of scores whose first row is query `firstQuery`, over the keys
 // it sees; the keys it does not see get zero.
 void normaliseScores(MatrixView scores, std::size_t firstQuery, std::size_t queryCount, AttentionMask mask,
@@ -210,7 +192,17 @@ void attention(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView va
 void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixView values, std::size_t firstColumn,
                    AttentionMask mask, MatrixView output, std::vector<float>& scores)
 {
-    attendOneHeadOfRows(queries, keys, values, firstColumn, mask, output, scores);
+    const std::size_t headWidth = queries.columns();
+    checkOneHead(queries, keys, values, firstColumn, output);
+    if (mask == AttentionMask::causal && queries.rows() > keys.rows()) {
+        throw std::invalid_argument("An attention head's queries, keys and output do not fit together");
+    }
+    const InstructionSet instructions = usableInstructionSet(bestInstructionSet());
+    for (std::size_t query = 0; query < queries.rows(); ++query) {
+        attendOneQuery(queries.row(query).data(), keys, values, firstColumn, headWidth,
+                       KeyRange {0, visibleKeys(keys.rows(), queries.rows(), query, mask)}, output.row(query).data(),
+                       scores, instructions);
+    }
 }
 
 void attendOneHeadToKeys(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values,

@@ -171,8 +171,8 @@ TEST(AttentionInStretchesOfKeys, JoinedStretchesMatchTheDefinition)
 }
 
 // A decoder step's cross-attention on a team: each thread of the region takes stretches of keys,
-// projecting their head's queries itself, and whichever finishes a head's last joins it. The same scratch serves step
-// after step, and every team size gives the same numbers as one thread alone.
+// projecting their head's queries itself, and whichever finishes a head's last joins it. The same
+// scratch serves step after step, and every team size gives the same numbers as one thread alone.
 TEST(AttentionInStretchesOfKeys, EveryTeamGivesTheSameNumbersAsTheDefinition)
 {
     constexpr std::size_t queries = 2, keys = 1500, width = 64, heads = 2;
