@@ -62,19 +62,20 @@ void KeyStretchAttention::attend(std::size_t rows, const HeadProjection& project
             // The thread that finishes a head's last stretch sees the others' writes, and joins.
             if (stretchesDone_[head].fetch_add(1, std::memory_order_acq_rel) + 1 == stretches) {
                 stretchesDone_[head].store(0, std::memory_order_relaxed);
-                join(head, rows, stretches, headWidth, output);
+                join(head, rows, outputs, logSums, output);
             }
         }
     });
 }
 
-void KeyStretchAttention::join(std::size_t head, std::size_t rows, std::size_t stretches, std::size_t headWidth,
-                               MatrixView output) const
+void KeyStretchAttention::join(std::size_t head, std::size_t rows, ConstMatrixView outputs, ConstMatrixView logSums,
+                               MatrixView output)
 {
+    const std::size_t stretches = logSums.columns();
+    const std::size_t headWidth = outputs.columns() / stretches;
     for (std::size_t query = 0; query < rows; ++query) {
         const std::size_t row = head * rows + query;
-        joinKeyStretches(std::span(logSums_.values().data() + row * stretches, stretches),
-                         ConstMatrixView(outputs_.values().data() + row * stretches * headWidth, stretches, headWidth),
+        joinKeyStretches(logSums.row(row), ConstMatrixView(outputs.row(row).data(), stretches, headWidth),
                          output.row(query).subspan(head * headWidth, headWidth));
     }
 }

@@ -47,9 +47,10 @@ public:
                 std::size_t headCount, MatrixView output);
 
 private:
-    // Joins each query's stretches of `head` into its columns of `output`.
-    void join(std::size_t head, std::size_t rows, std::size_t stretches, std::size_t headWidth,
-              MatrixView output) const;
+    // Joins each query's stretches of `head`, from the rows of `outputs` and `logSums` that attend
+    // wrote, into its columns of `output`.
+    static void join(std::size_t head, std::size_t rows, ConstMatrixView outputs, ConstMatrixView logSums,
+                     MatrixView output);
 
     // [heads × rows, stretches × head width]: each stretch's mixed values, a query's stretches of
     // one head side by side.
