@@ -7,7 +7,9 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -312,8 +314,9 @@ TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedUnderANewUpperCaseName)
 }
 
 // A long video must not hold up the window's thread while it is copied. A pipe stands in for
-// the slow file: its bytes come only once the caller has its task back, so a copy made on the
-// caller's thread would read them only after the pipe's wait had run out.
+// the slow file: opening it for reading waits until something opens it for writing, and nothing
+// does until the caller has its task back, so a copy made on the caller's thread would hold the
+// call until the writer gave up waiting.
 TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedWhileTheCallerGoesOn)
 {
     auto history = makeService();
@@ -321,21 +324,27 @@ TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedWhileTheCallerGoesOn)
     const QByteArray pipe = QFile::encodeName(folder.filePath("Videos/long.mp4"));
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
     std::atomic<bool> callReturned = false;
-    std::atomic<bool> returnedBeforeTheBytes = false;
+    std::atomic<bool> returnedBeforeThePipeOpened = false;
     std::jthread writer([&] {
-        // Opens once the copy has the pipe open for reading, on whatever thread it runs.
+        const QDeadlineTimer returning(2000);
+        while (!callReturned && !returning.hasExpired()) {
+            QThread::msleep(1);
+        }
+        returnedBeforeThePipeOpened = callReturned.load();
+        // The copy may let go of the pipe without reading it; writing after that must fail
+        // with a broken pipe instead of ending the test. The signal is this thread's own.
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+        // Opens once the copy has the pipe open for reading.
         int descriptor = -1;
         const QDeadlineTimer opening(10000);
         while ((descriptor = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK)) < 0 && !opening.hasExpired()) {
             QThread::msleep(1);
         }
-        const QDeadlineTimer returning(2000);
-        while (!callReturned && !returning.hasExpired()) {
-            QThread::msleep(1);
-        }
-        returnedBeforeTheBytes = callReturned.load();
         if (descriptor >= 0) {
-            EXPECT_EQ(::write(descriptor, "video bytes", 11), 11);
+            [[maybe_unused]] const ssize_t written = ::write(descriptor, "video bytes", 11);
             ::close(descriptor);
         }
     });
@@ -345,5 +354,5 @@ TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedWhileTheCallerGoesOn)
     // Whether a pipe copies whole is Qt's affair; the copy ends either way.
     EXPECT_TRUE(waitForTask(std::move(copying)).isDone);
 
-    EXPECT_TRUE(returnedBeforeTheBytes);
+    EXPECT_TRUE(returnedBeforeThePipeOpened);
 }
