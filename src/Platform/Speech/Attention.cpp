@@ -77,22 +77,24 @@ std::size_t visibleKeys(std::size_t keyCount, std::size_t queryCount, std::size_
     return mask == AttentionMask::causal ? keyCount - queryCount + query + 1 : keyCount;
 }
 
-// Throws unless one head's queries, keys, values and output fit together.
+// Throws unless one head's queries, keys, values and output fit together under `mask`.
 template <typename Rows>
 void checkOneHead(ConstMatrixView queries, const Rows& keys, const Rows& values, std::size_t firstColumn,
-                  ConstMatrixView output)
+                  AttentionMask mask, ConstMatrixView output)
 {
     const std::size_t headWidth = queries.columns();
     if (output.rows() != queries.rows() || output.columns() != headWidth || keys.rows() != values.rows()
-        || firstColumn + headWidth > keys.columns() || keys.columns() != values.columns() || keys.rows() == 0) {
+        || firstColumn + headWidth > keys.columns() || keys.columns() != values.columns() || keys.rows() == 0
+        || (mask == AttentionMask::causal && queries.rows() > keys.rows())) {
         throw std::invalid_argument("An attention head's queries, keys and output do not fit together");
     }
 }
 
-void checkOneHead(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values, std::size_t firstColumn,
-                  ConstMatrixView output)
+// The same for half-precision keys and values, whose head must also lie in one block of columns.
+void checkOneHeadOfHalves(ConstMatrixView queries, const HalfMatrix& keys, const HalfMatrix& values,
+                          std::size_t firstColumn, ConstMatrixView output)
 {
-    checkOneHead<HalfMatrix>(queries, keys, values, firstColumn, output);
+    checkOneHead<HalfMatrix>(queries, keys, values, firstColumn, AttentionMask::none, output);
     if (firstColumn / keys.blockWidth() != (firstColumn + queries.columns() - 1) / keys.blockWidth()
         || firstColumn / values.blockWidth() != (firstColumn + queries.columns() - 1) / values.blockWidth()) {
         throw std::invalid_argument("An attention head must not straddle the column blocks of half-precision keys");
@@ -193,10 +195,7 @@ void attendOneHead(ConstMatrixView queries, ConstMatrixView keys, ConstMatrixVie
                    AttentionMask mask, MatrixView output, std::vector<float>& scores)
 {
     const std::size_t headWidth = queries.columns();
-    checkOneHead(queries, keys, values, firstColumn, output);
-    if (mask == AttentionMask::causal && queries.rows() > keys.rows()) {
-        throw std::invalid_argument("An attention head's queries, keys and output do not fit together");
-    }
+    checkOneHead(queries, keys, values, firstColumn, mask, output);
     const InstructionSet instructions = usableInstructionSet(bestInstructionSet());
     for (std::size_t query = 0; query < queries.rows(); ++query) {
         attendOneQuery(queries.row(query).data(), keys, values, firstColumn, headWidth,
@@ -209,7 +208,7 @@ void attendOneHeadToKeys(ConstMatrixView queries, const HalfMatrix& keys, const 
                          std::size_t firstColumn, std::size_t firstKey, std::size_t endKey, MatrixView output,
                          MatrixView logSums, std::vector<float>& scores)
 {
-    checkOneHead(queries, keys, values, firstColumn, output);
+    checkOneHeadOfHalves(queries, keys, values, firstColumn, output);
     if (firstKey >= endKey || endKey > keys.rows() || logSums.rows() != queries.rows() || logSums.columns() != 1) {
         throw std::invalid_argument("An attention head's stretch of keys is empty or past the last key");
     }
