@@ -63,15 +63,31 @@ QString unbracketed(const QString& text)
     return text;
 }
 
-// The text before the first ":", as ssh is given it.
+// The ":" before the path, if any. Git matches the brackets of "[user@host]" or "user@[host]"
+// first, so a ":" inside them belongs to the host.
+qsizetype shortFormColon(const QString& address)
+{
+    const qsizetype bracketedHost = address.indexOf(QLatin1String("@["));
+    const qsizetype hostStart = bracketedHost < 0 ? 0 : bracketedHost + 1;
+    qsizetype hostEnd = 0;
+    if (address.mid(hostStart).startsWith(QLatin1Char('['))) {
+        hostEnd = std::max(address.indexOf(QLatin1Char(']'), hostStart + 1), qsizetype(0));
+    }
+    return address.indexOf(QLatin1Char(':'), hostEnd);
+}
+
+// The text before that ":", as ssh is given it.
 QString shortFormDestination(const QString& address)
 {
-    return unbracketed(address.section(QLatin1Char(':'), 0, 0));
+    return unbracketed(address.left(shortFormColon(address)));
 }
 
 // The last non-empty "@"-separated piece of the destination, if any.
 std::optional<QString> shortFormHost(const QString& address)
 {
+    if (shortFormColon(address) < 0) {
+        return std::nullopt;
+    }
     const QStringList pieces = shortFormDestination(address).split(QLatin1Char('@'), Qt::SkipEmptyParts);
     if (pieces.isEmpty()) {
         return std::nullopt;
@@ -97,7 +113,7 @@ std::optional<QString> urlProblem(const QString& address, bool isHTTPS)
 
 std::optional<QString> shortFormProblem(const QString& address)
 {
-    const qsizetype colon = address.indexOf(QLatin1Char(':'));
+    const qsizetype colon = shortFormColon(address);
     if (colon < 0 || address.contains(QLatin1String("://")) || isTransportHelperAddress(address)) {
         return shortFormMessage();
     }

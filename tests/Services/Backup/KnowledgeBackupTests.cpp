@@ -44,7 +44,10 @@ TEST(KnowledgeBackup, ChecksRepositoryAddresses)
         {"[-oProxyCommand=x@host]:r", suchAs},
         {"git@[-oProxyCommand=x]:r", suchAs},
         {"[git@host]:me/notes.git", std::nullopt},
-        // No scheme name before the "::": the host is "[", and that is judged like any other.
+        // Git matches the brackets before it looks for the ":" of the path.
+        {"[-oProxyCommand=x:1]:r", suchAs},
+        {"user@[-oProxyCommand=x:22]:r", suchAs},
+        {"[host:1]", suchAs},
         {"git@[::1]:r", std::nullopt},
         // URLs.
         {"https://host/me/notes.git", std::nullopt},
@@ -98,6 +101,7 @@ TEST(KnowledgeBackup, FindsTheHostToShow)
         {"a@b@host:x", "host"},
         {"[git@host]:x", "host"},
         {"git@[host]:x", "host"},
+        {"git@[::1]:x", "::1"},
         {"host", "host"},
         {"@:x", "@:x"},
     };
