@@ -54,12 +54,12 @@ bool hasSafeNames(const CustomWhisperModel& record)
 
 StoredList readStored(const DefaultsStore& defaults)
 {
-    const QVariant stored = defaults.value(storageKey);
-    if (!stored.isValid()) {
+    const std::optional<QVariant> stored = defaults.storedValue(storageKey);
+    if (!stored) {
         return {};
     }
-    if (stored.typeId() == QMetaType::QByteArray) {
-        if (const auto json = Json::parse(stored.toByteArray()); json && json->is_array()) {
+    if (stored->typeId() == QMetaType::QByteArray) {
+        if (const auto json = Json::parse(stored->toByteArray()); json && json->is_array()) {
             try {
                 auto records = json->get<std::vector<CustomWhisperModel>>();
                 const auto skipped = std::erase_if(records, [](const auto& record) { return !hasSafeNames(record); });
@@ -78,7 +78,7 @@ void setAsideIfNeeded(const StoredList& list, DefaultsStore& defaults)
     if (!list.needsSettingAside) {
         return;
     }
-    defaults.setValue(unreadableStorageKey, defaults.value(storageKey));
+    defaults.setValue(unreadableStorageKey, defaults.storedValue(storageKey).value_or(QVariant()));
     AppLogger::warning(QStringLiteral("The list of added speech models could not be read in full; it was kept under %1")
                            .arg(unreadableStorageKey),
                        AppLogger::service());

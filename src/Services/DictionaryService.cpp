@@ -238,15 +238,15 @@ void DictionaryService::migrateLegacyRulesIfNeeded()
 
 void DictionaryService::loadEntries()
 {
-    const QVariant stored = defaults_.value(key(entriesKey));
-    if (!stored.isValid()) {
+    const std::optional<QVariant> stored = defaults_.storedValue(key(entriesKey));
+    if (!stored) {
         return;
     }
-    auto entries = stored.typeId() == QMetaType::QByteArray ? decode(stored.toByteArray()) : std::nullopt;
+    auto entries = stored->typeId() == QMetaType::QByteArray ? decode(stored->toByteArray()) : std::nullopt;
     if (entries) {
         entries_ = std::move(*entries);
     } else {
-        unreadableStoredEntries_ = stored;
+        unreadableStoredEntries_ = *stored;
     }
 }
 

@@ -91,13 +91,13 @@ void HistoryService::loadHistory()
 
 std::optional<QByteArray> HistoryService::storedBytes(const char* name) const
 {
-    const QVariant stored = defaults_.value(key(name));
-    if (!stored.isValid()) {
+    const std::optional<QVariant> stored = defaults_.storedValue(key(name));
+    if (!stored) {
         return std::nullopt;
     }
-    // Another version may store the list under another type; what it stored is then read, and
-    // fails to read as a list, in the form it has in the file.
-    return stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : DefaultsFileFormat::storedForm(stored);
+    // Another version may store the list under another type, or in a form this one cannot read;
+    // what it stored is then read, and fails to read as a list, in the form it has in the file.
+    return stored->typeId() == QMetaType::QByteArray ? stored->toByteArray() : DefaultsFileFormat::storedForm(*stored);
 }
 
 void HistoryService::saveHistory()
@@ -109,7 +109,7 @@ void HistoryService::saveHistory()
 
 void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray& data)
 {
-    QVariantList copies = defaults_.value(key(unreadableKey)).toList();
+    QVariantList copies = defaults_.storedValue(key(unreadableKey)).value_or(QVariant()).toList();
     // A copy another version stored in a form this one cannot read is still a copy.
     const bool allCopies = std::all_of(copies.cbegin(), copies.cend(), [](const QVariant& copy) {
         return copy.typeId() == QMetaType::QByteArray
@@ -136,7 +136,7 @@ void HistoryService::noteUnreadableRecordings()
     if (defaults_.hasSetAsideFile()) {
         sweepsOrphans_ = false;
     }
-    for (const QVariant& copy : defaults_.value(key(unreadableItemsKey)).toList()) {
+    for (const QVariant& copy : defaults_.storedValue(key(unreadableItemsKey)).value_or(QVariant()).toList()) {
         const auto reading = HistoryItemList::read(copy.toByteArray());
         if (!reading) {
             sweepsOrphans_ = false;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileDevice>
 #include <QIODevice>
+#include <limits>
 #include <sys/stat.h>
 
 namespace DefaultsFileFormat {
@@ -105,7 +106,8 @@ std::optional<QVariant> decodeValue(const json& tagged)
     if (tag == "bool" && payload.is_boolean()) {
         return QVariant(payload.get<bool>());
     }
-    if (tag == "integer" && payload.is_number_integer()) {
+    if (tag == "integer" && payload.is_number_integer()
+        && !(payload.is_number_unsigned() && payload.get<quint64>() > quint64(std::numeric_limits<qint64>::max()))) {
         return QVariant(payload.get<qint64>());
     }
     if (tag == "double" && payload.is_number()) {
@@ -161,6 +163,33 @@ QVariant normalized(const QVariant& value)
         return value;
     }
     return decodeValue(encodeValue(value)).value_or(QVariant());
+}
+
+std::optional<QVariant> readable(const QVariant& stored)
+{
+    if (isUnreadable(stored)) {
+        return std::nullopt;
+    }
+    if (stored.typeId() == QMetaType::QVariantList) {
+        QVariantList list;
+        for (const auto& element : stored.toList()) {
+            if (auto read = readable(element)) {
+                list.append(*read);
+            }
+        }
+        return QVariant(list);
+    }
+    if (stored.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map;
+        const QVariantMap storedMap = stored.toMap();
+        for (auto it = storedMap.cbegin(); it != storedMap.cend(); ++it) {
+            if (auto read = readable(it.value())) {
+                map.insert(it.key(), *read);
+            }
+        }
+        return QVariant(map);
+    }
+    return stored;
 }
 
 QByteArray storedForm(const QVariant& value)

@@ -10,9 +10,9 @@
 // value reads back as the same type it was stored with.
 namespace DefaultsFileFormat {
 
-// A value this version cannot read (a tag or payload another version may write), held as the
-// tagged JSON it was read from and written back unchanged, so that no write drops it. It reads
-// as no value of any type.
+// A value this version cannot read (a tag or payload another version may write, a number out of
+// range), held as the tagged JSON it was read from and written back unchanged, so that no write
+// drops it. Readers never see it: see `readable`.
 struct UnreadableValue {
     QByteArray json;
 
@@ -23,6 +23,10 @@ QByteArray encode(const QVariantMap& values);
 // Nothing when the bytes are not such a document; values that cannot be read are kept as
 // `UnreadableValue`.
 std::optional<QVariantMap> decode(const QByteArray& bytes);
+
+// What readers see of a stored value: nothing when this version cannot read it, and lists and
+// dictionaries without the elements it cannot read.
+std::optional<QVariant> readable(const QVariant& stored);
 
 // The tagged JSON a value is stored as, for keeping a value aside that its reader cannot use.
 QByteArray storedForm(const QVariant& value);

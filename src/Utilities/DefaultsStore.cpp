@@ -88,13 +88,16 @@ bool DefaultsStore::hasSetAsideFile() const
 QVariant DefaultsStore::value(const QString& key) const
 {
     QMutexLocker lock(&mutex_);
-    if (settings_->contains(key)) {
-        return settings_->value(key);
-    }
-    return registered_.value(key);
+    return effectiveValue(key);
 }
 
 std::optional<QVariant> DefaultsStore::persistedValue(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    return readableValue(key);
+}
+
+std::optional<QVariant> DefaultsStore::storedValue(const QString& key) const
 {
     QMutexLocker lock(&mutex_);
     if (!settings_->contains(key)) {
@@ -106,7 +109,9 @@ std::optional<QVariant> DefaultsStore::persistedValue(const QString& key) const
 QStringList DefaultsStore::persistedKeys() const
 {
     QMutexLocker lock(&mutex_);
-    return settings_->allKeys();
+    QStringList keys = settings_->allKeys();
+    keys.removeIf([this](const QString& key) { return !readableValue(key); });
+    return keys;
 }
 
 bool DefaultsStore::contains(const QString& key) const
@@ -176,9 +181,9 @@ void DefaultsStore::setValue(const QString& key, const QVariant& newValue)
     bool changed = false;
     {
         QMutexLocker lock(&mutex_);
-        const QVariant before = settings_->contains(key) ? settings_->value(key) : registered_.value(key);
+        const QVariant before = effectiveValue(key);
         settings_->setValue(key, DefaultsFileFormat::normalized(newValue));
-        changed = !sameValue(before, settings_->value(key));
+        changed = !sameValue(before, effectiveValue(key));
     }
     if (changed) {
         emit valueChanged(key);
@@ -193,7 +198,7 @@ void DefaultsStore::remove(const QString& key)
         if (!settings_->contains(key)) {
             return;
         }
-        const QVariant before = settings_->value(key);
+        const QVariant before = effectiveValue(key);
         settings_->remove(key);
         changed = !sameValue(before, registered_.value(key));
     }
@@ -208,7 +213,7 @@ void DefaultsStore::registerDefaults(const QVariantMap& defaults)
     {
         QMutexLocker lock(&mutex_);
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
-            if (!settings_->contains(it.key())
+            if (!readableValue(it.key())
                 && !sameValue(registered_.value(it.key()), DefaultsFileFormat::normalized(it.value()))) {
                 changedKeys.append(it.key());
             }
@@ -218,6 +223,19 @@ void DefaultsStore::registerDefaults(const QVariantMap& defaults)
     for (const auto& key : changedKeys) {
         emit valueChanged(key);
     }
+}
+
+std::optional<QVariant> DefaultsStore::readableValue(const QString& key) const
+{
+    if (!settings_->contains(key)) {
+        return std::nullopt;
+    }
+    return DefaultsFileFormat::readable(settings_->value(key));
+}
+
+QVariant DefaultsStore::effectiveValue(const QString& key) const
+{
+    return readableValue(key).value_or(registered_.value(key));
 }
 
 void DefaultsStore::synchronize()

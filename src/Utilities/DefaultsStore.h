@@ -10,7 +10,8 @@
 // The app's defaults store: small settings values kept in a JSON file that remembers each
 // value's type (bool, integer, double, text, bytes, date, array, dictionary). Registered
 // defaults answer for keys nobody stored, but are never written, so callers can tell what
-// the user's store really holds. Safe to use from any thread.
+// the user's store really holds. A stored value this version cannot read reads as not set, and
+// stays in the file as it was until the app stores that key itself. Safe to use from any thread.
 class DefaultsStore : public QObject {
     Q_OBJECT
 
@@ -33,6 +34,9 @@ public:
     QVariant value(const QString& key) const;
     // Only what is stored, never a registered default.
     std::optional<QVariant> persistedValue(const QString& key) const;
+    // What the file holds, values this version cannot read included (as
+    // DefaultsFileFormat::UnreadableValue): for keeping aside what could not be used.
+    std::optional<QVariant> storedValue(const QString& key) const;
     QStringList persistedKeys() const;
     bool contains(const QString& key) const;
 
@@ -58,6 +62,10 @@ signals:
     void valueChanged(const QString& key);
 
 private:
+    // Both with the lock held.
+    std::optional<QVariant> readableValue(const QString& key) const;
+    QVariant effectiveValue(const QString& key) const;
+
     mutable QMutex mutex_;
     std::unique_ptr<QSettings> settings_;
     QVariantMap registered_;

@@ -3,6 +3,7 @@
 #include "Support/LogCapture.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/UuidTextForms.h"
+#include "Utilities/DefaultsFileFormat.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/Json.h"
 
@@ -246,6 +247,8 @@ TEST_F(CustomWhisperModelCatalogTest, UnreadableListReadsAsEmptyAndIsSetAsideBef
                     R"("variant":"v","expectedSizeBytes":18446744073709551615}])")},
         {"one good record beside a bad one", oneRecord.chopped(1) + R"(,{"name":"n"}])"},
         {"not bytes at all", QVariantList {1, 2}},
+        {"in a form this version cannot read",
+         QVariant::fromValue(DefaultsFileFormat::UnreadableValue {R"({"compressedBytes":"KLUv"})"})},
     };
     for (const auto& [label, value] : unreadable) {
         SCOPED_TRACE(label);
@@ -261,7 +264,7 @@ TEST_F(CustomWhisperModelCatalogTest, UnreadableListReadsAsEmptyAndIsSetAsideBef
             } else {
                 CustomWhisperModelCatalog::add("New", "a/b", "new", 60, store);
             }
-            EXPECT_EQ(store.persistedValue(CustomWhisperModelCatalog::unreadableStorageKey), value);
+            EXPECT_EQ(store.storedValue(CustomWhisperModelCatalog::unreadableStorageKey), value);
             EXPECT_EQ(CustomWhisperModelCatalog::records(store).size(), byRemoving ? 0u : 1u);
         }
     }

@@ -1,6 +1,7 @@
 #include "Services/DictionaryService.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/UuidTextForms.h"
+#include "Utilities/DefaultsFileFormat.h"
 #include "Utilities/DefaultsStore.h"
 
 #include <QSignalSpy>
@@ -170,16 +171,23 @@ TEST_F(DictionaryServiceTest, UnknownIdentifierChangesNothingButDeleteStillSaves
 
 TEST_F(DictionaryServiceTest, UnreadableStoredListIsKeptAsideBeforeTheFirstEdit)
 {
-    const QByteArray unreadable = R"([{"id":"not an id","trigger":"a","replacement":"b"}])";
-    store.setValue(DictionaryService::entriesKey, unreadable);
+    const QVariant unreadableLists[] = {
+        QByteArray(R"([{"id":"not an id","trigger":"a","replacement":"b"}])"),
+        // As a later version might store it.
+        QVariant::fromValue(DefaultsFileFormat::UnreadableValue {R"({"compressedBytes":"KLUv"})"}),
+    };
+    for (const QVariant& unreadable : unreadableLists) {
+        store.remove(DictionaryService::unreadableEntriesKey);
+        store.setValue(DictionaryService::entriesKey, unreadable);
 
-    DictionaryService service(store);
-    EXPECT_TRUE(service.entries().isEmpty());
-    EXPECT_FALSE(store.contains(DictionaryService::unreadableEntriesKey));
+        DictionaryService service(store);
+        EXPECT_TRUE(service.entries().isEmpty());
+        EXPECT_FALSE(store.storedValue(DictionaryService::unreadableEntriesKey));
 
-    service.addEntry("teh", "the", true);
-    EXPECT_EQ(store.dataValue(DictionaryService::unreadableEntriesKey), unreadable);
-    EXPECT_EQ(storedEntries(), service.entries());
+        service.addEntry("teh", "the", true);
+        EXPECT_EQ(store.storedValue(DictionaryService::unreadableEntriesKey), unreadable);
+        EXPECT_EQ(storedEntries(), service.entries());
+    }
 }
 
 TEST_F(DictionaryServiceTest, MigratesTheEarlierPlainTextRulesOnce)

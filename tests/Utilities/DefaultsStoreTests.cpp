@@ -147,6 +147,42 @@ TEST(DefaultsStore, ValuesThisVersionCannotReadAreKeptAndWrittenBackUnchanged)
     EXPECT_EQ(written["fresh"], (Json::json {{"integer", 1}}));
 }
 
+TEST(DefaultsStore, AValueThisVersionCannotReadIsNotSetUntilTheAppStoresThatKey)
+{
+    TemporaryFolder folder;
+    folder.writeFile("defaults.json", R"({"autoUpdate": {"boolean": false},
+        "showMenuBarIcon": {"bool": "no"},
+        "languages": {"array": [{"text": "de"}, {"language": "fr"}]},
+        "window": {"dictionary": {"x": {"integer": 3}, "y": {"integer": 18446744073709551615}}},
+        "count": {"integer": 18446744073709551615}})");
+    DefaultsStore store(folder.filePath("defaults.json"));
+    QSignalSpy changes(&store, &DefaultsStore::valueChanged);
+    store.registerDefaults({{"autoUpdate", true}, {"showMenuBarIcon", true}});
+
+    EXPECT_EQ(store.value("autoUpdate"), QVariant(true));
+    EXPECT_TRUE(store.boolValue("showMenuBarIcon"));
+    EXPECT_FALSE(store.contains("count"));
+    EXPECT_EQ(store.integerValue("count"), 0);
+    EXPECT_EQ(store.persistedValue("autoUpdate"), std::nullopt);
+    EXPECT_EQ(store.value("languages").toStringList(), QStringList {"de"});
+    EXPECT_EQ(store.value("window").toMap(), (QVariantMap {{"x", qint64(3)}}));
+    EXPECT_EQ(store.persistedKeys(), (QStringList {"languages", "window"}));
+
+    store.setValue("autoUpdate", true); // as it read already: no change
+    store.setValue("showMenuBarIcon", false);
+    QStringList keys;
+    for (const auto& call : changes) {
+        keys << call.at(0).toString();
+    }
+    EXPECT_EQ(keys, (QStringList {"autoUpdate", "showMenuBarIcon", "showMenuBarIcon"}))
+        << "a default answers for a value that cannot be read";
+    store.synchronize();
+    const Json::json written = Json::parse(folder.readFile("defaults.json")).value();
+    EXPECT_EQ(written["showMenuBarIcon"], (Json::json {{"bool", false}}));
+    EXPECT_EQ(written["languages"]["array"][1], (Json::json {{"language", "fr"}}));
+    EXPECT_EQ(Json::dump(written["count"]), R"({"integer":18446744073709551615})");
+}
+
 TEST(DefaultsStore, TheFileAndItsFolderAreTheUsersOnlyWhateverTheUmask)
 {
     TemporaryFolder folder;
