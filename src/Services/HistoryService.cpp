@@ -130,11 +130,17 @@ void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray&
 
 // The copies outlive the value they were taken from (the next save drops the entries that did not
 // read), so their recordings are spared at every start while the copies are kept. A settings file
-// set aside whole may hold a history naming any recording, so nothing is swept while it is kept.
+// set aside whole may hold a history naming any recording: nothing is swept in the run that set it
+// aside, nor at the next start, which leaves the user a run to put the copy back. Later runs sweep
+// as the user chose.
 void HistoryService::noteUnreadableRecordings()
 {
-    if (defaults_.hasSetAsideFile()) {
+    if (defaults_.setAsideItsFile()) {
         sweepsOrphans_ = false;
+        defaults_.setValue(key(sweepHeldKey), true);
+    } else if (defaults_.storedValue(key(sweepHeldKey))) {
+        sweepsOrphans_ = false;
+        defaults_.remove(key(sweepHeldKey));
     }
     for (const QVariant& copy : defaults_.storedValue(key(unreadableItemsKey)).value_or(QVariant()).toList()) {
         const auto reading = HistoryItemList::read(copy.toByteArray());

@@ -48,6 +48,8 @@ public:
     // replaces them.
     static constexpr const char* unreadableItemsKey = "history_items_unreadable";
     static constexpr const char* unreadableStatsKey = "history_stats_entries_unreadable";
+    // Set in a run whose settings file was set aside, so that the next start does not sweep either.
+    static constexpr const char* sweepHeldKey = "history_sweep_held";
     static constexpr std::chrono::seconds retentionInterval = std::chrono::hours(1);
 
     using Clock = std::function<QDateTime()>;

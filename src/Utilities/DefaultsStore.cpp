@@ -14,18 +14,18 @@
 namespace {
 
 // QSettings would drop a file it cannot parse at its next write; keep the user's bytes aside.
-void setAsideIfUnreadable(const QString& filePath)
+// Whether the file was set aside.
+bool setAsideIfUnreadable(const QString& filePath)
 {
     QFile file(filePath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        return;
+    if (!file.exists() || !file.open(QIODevice::ReadOnly) || DefaultsFileFormat::decode(file.readAll())) {
+        return false;
     }
-    if (!DefaultsFileFormat::decode(file.readAll())) {
-        file.close();
-        PrivateJSONFile::quarantine(filePath);
-        AppLogger::warning(QStringLiteral("The settings file could not be read and was set aside"),
-                           AppLogger::category("Settings"));
-    }
+    file.close();
+    PrivateJSONFile::quarantine(filePath);
+    AppLogger::warning(QStringLiteral("The settings file could not be read and was set aside"),
+                       AppLogger::category("Settings"));
+    return true;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -46,7 +46,7 @@ DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent)
         AppLogger::warning(QString::fromStdString(error.what()), AppLogger::category("Settings"));
     }
     PrivateJSONFile::makePrivate(filePath);
-    setAsideIfUnreadable(filePath);
+    setAsideFile_ = setAsideIfUnreadable(filePath);
     settings_ = std::make_unique<QSettings>(filePath, DefaultsFileFormat::settingsFormat());
     settings_->setFallbacksEnabled(false);
     // The standard store lives until the process ends and is never destroyed, and the file
@@ -80,9 +80,9 @@ QString DefaultsStore::filePath() const
     return settings_->fileName();
 }
 
-bool DefaultsStore::hasSetAsideFile() const
+bool DefaultsStore::setAsideItsFile() const
 {
-    return PrivateJSONFile::hasQuarantinedCopy(filePath());
+    return setAsideFile_;
 }
 
 QVariant DefaultsStore::value(const QString& key) const

@@ -26,9 +26,9 @@ public:
     static QString standardFilePath();
 
     QString filePath() const;
-    // Whether a copy of the file that could not be read lies set aside beside it, from this run
-    // or an earlier one: values stored there, such as the history, are not in this store.
-    bool hasSetAsideFile() const;
+    // Whether the file could not be read as the store opened and was set aside beside it: values
+    // stored there, such as the history, are not in this store.
+    bool setAsideItsFile() const;
 
     // The stored value, else the registered default, else an invalid QVariant.
     QVariant value(const QString& key) const;
@@ -69,4 +69,5 @@ private:
     mutable QMutex mutex_;
     std::unique_ptr<QSettings> settings_;
     QVariantMap registered_;
+    bool setAsideFile_ = false;
 };

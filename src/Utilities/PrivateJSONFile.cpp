@@ -25,12 +25,6 @@ QString systemError()
 {
     throw WriteError(message.toStdString());
 }
-
-// The name a file is set aside under, with the seconds given as text (or a wildcard).
-QString setAsideName(const QFileInfo& file, const QString& seconds)
-{
-    return QStringLiteral("%1.unreadable-%2.json").arg(file.completeBaseName(), seconds);
-}
 }
 
 void makeFolders(const QString& folder)
@@ -129,13 +123,7 @@ QString quarantinePath(const QString& path, const QDateTime& now)
 {
     const QFileInfo info(path);
     const qint64 seconds = now.toMSecsSinceEpoch() / 1000;
-    return info.dir().filePath(setAsideName(info, QString::number(seconds)));
-}
-
-bool hasQuarantinedCopy(const QString& path)
-{
-    const QFileInfo info(path);
-    return !info.dir().entryList({setAsideName(info, QStringLiteral("*"))}, QDir::Files).isEmpty();
+    return info.dir().filePath(QStringLiteral("%1.unreadable-%2.json").arg(info.completeBaseName()).arg(seconds));
 }
 
 void quarantine(const QString& path, const QDateTime& now)

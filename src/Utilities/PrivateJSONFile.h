@@ -91,9 +91,6 @@ void write(const QByteArray& bytes, const QString& path, bool excludedFromBackup
 // "name.json" becomes "name.unreadable-<whole seconds since 1970>.json" in the same folder.
 QString quarantinePath(const QString& path, const QDateTime& now);
 
-// Whether a copy of the file moved aside by `quarantine` lies in its folder.
-bool hasQuarantinedCopy(const QString& path);
-
 // Moves a file that did not decode aside, readable by the user only (it holds what the file held);
 // a failed move leaves it where it is, silently.
 void quarantine(const QString& path, const QDateTime& now = QDateTime::currentDateTimeUtc());

@@ -235,22 +235,24 @@ TEST_F(HistoryServiceTest, AHistoryThatDoesNotReadSweepsNoRecording)
     EXPECT_TRUE(exists(recording)) << "while the unreadable value is kept aside";
 }
 
-TEST_F(HistoryServiceTest, ASettingsFileSetAsideSweepsNoRecordingAtThisStartOrTheNext)
+TEST_F(HistoryServiceTest, ASettingsFileSetAsideSweepsNoRecordingAtThisStartOrTheNextOnly)
 {
     const std::vector<HistoryItem> items = storeItemsWithRecordings({1, 1});
     defaults.synchronize();
     const QByteArray intact = folder.readFile("defaults.json");
     folder.writeFile("Cut/defaults.json", intact.left(intact.size() - 15));
+    // Old enough for the sweep, were they not spared.
+    now = now.addDays(1);
 
-    for (int start = 1; start <= 2; ++start) {
+    for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE(start);
         DefaultsStore cut(folder.filePath("Cut/defaults.json"));
         HistoryService history(cut, folder.path(), [this] { return now; });
         waitForFileJobs();
-        // The cut file's history is gone with it; the second start finds the first one's dictation.
+        // The cut file's history is gone with it; a later start finds the earlier ones' dictations.
         EXPECT_EQ(history.items().size(), std::size_t(start - 1));
         for (const HistoryItem& item : items) {
-            EXPECT_TRUE(exists(*item.audioFileURL));
+            EXPECT_EQ(exists(*item.audioFileURL), start < 3);
         }
         ASSERT_TRUE(history.addItem("a later dictation", 1, std::nullopt));
     }
