@@ -19,7 +19,6 @@ protected:
     {
     }
 };
-
 }
 
 TEST_F(AgentHarnessACPPoolTest, TwoFirstRepliesShareOneStartedServer)
