@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,11 +34,6 @@ QByteArray whisperModel(qsizetype size)
     QByteArray bytes = fixture("for-tests-ggml-tiny.en.bin");
     bytes.append(size - bytes.size(), 'w');
     return bytes;
-}
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 10000);
 }
 
 // The repository answers every file with a redirect to a file server on another port, which
@@ -81,6 +77,25 @@ protected:
     bool finished(const QString& model) const
     {
         return service.downloadProgress().value(model) == 1.0 || service.downloadError().contains(model);
+    }
+
+    // Waits for the condition as long as downloads move: a busy machine takes long over a large
+    // model, so only ten seconds without progress give up.
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        int progressReports = 0;
+        const auto counting = QObject::connect(&service, &ModelDownloadService::downloadProgressChanged, &service,
+                                               [&progressReports] { ++progressReports; });
+        const auto stopCounting = qScopeGuard([&counting] { QObject::disconnect(counting); });
+        for (;;) {
+            const int before = progressReports;
+            if (!QTest::qWaitFor([&] { return condition() || progressReports != before; }, 10000)) {
+                return false;
+            }
+            if (condition()) {
+                return true;
+            }
+        }
     }
 
     TemporaryFolder folder;

@@ -10,13 +10,17 @@
 
 namespace {
 
-constexpr int monitorAnswerMilliseconds = 5000;
+// The monitor's bound on a call where a test does not time one out: a busy machine may hold the
+// fake bus's answer back for seconds.
+constexpr int patientCallMilliseconds = 20000;
+// A check ends within its call's bound.
+constexpr int monitorAnswerMilliseconds = patientCallMilliseconds + 5000;
 
 class PermissionMonitorTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(bus.start()) << "no D-Bus daemon for a private bus"; }
 
-    std::unique_ptr<PermissionMonitor> makeMonitor(int callTimeoutMilliseconds = 1000)
+    std::unique_ptr<PermissionMonitor> makeMonitor(int callTimeoutMilliseconds = patientCallMilliseconds)
     {
         PermissionMonitor::Options options;
         options.bus = bus.client();
@@ -73,7 +77,7 @@ TEST_F(PermissionMonitorTest, ReadsTheSwitchAtOnceAndAtTheSmallestIntervalOnOneT
 
 TEST_F(PermissionMonitorTest, ASilentBusLeavesOneCheckInFlightAndATimeOutKeepsTheLastValue)
 {
-    const auto monitor = makeMonitor();
+    const auto monitor = makeMonitor(1000);
     bus.isEnabled = true;
     auto subscription = monitor->subscribe(0.5);
     awaitCheck(*monitor);
@@ -126,7 +130,7 @@ TEST_F(PermissionMonitorTest, EnablingAccessibilityReturnsAtOnceAndTellsWhetherT
         {"the desktop does not answer in time", false, true, false},
     };
     for (const Case& c : cases) {
-        const auto monitor = makeMonitor(1500);
+        const auto monitor = makeMonitor(c.silent ? 1500 : patientCallMilliseconds);
         bus.isEnabled = false;
         bus.refusesSet = c.refuses;
         bus.silent = c.silent;

@@ -157,12 +157,18 @@ TEST_F(SpeechModelAdoptionTest, TheWatchWaitsThroughTheCleanUpBeforeARetry)
     served.insert(modelPath, whisperModel());
     folder.writeFile(modelFolder + "/ggml-old.bin", "old");
     folder.writeFile(modelFolder + "/ggml-older.bin", "older");
+    std::optional<QString> watchedAtTheRetry;
+    QObject watching;
+    QObject::connect(&service, &ModelDownloadService::downloadErrorChanged, &watching, [&] {
+        if (service.downloadError().value(variant) == "Retrying download...") {
+            watchedAtTheRetry = adoption().watchedVariant();
+        }
+    });
     watchAndDownload();
     ASSERT_EQ(service.downloadError().value(variant), "Cleaning duplicates...");
     ASSERT_FALSE(service.isDownloading(variant));
 
-    QTest::qWait(ModelDownloadService::retryPauseMilliseconds / 2);
-    EXPECT_EQ(adoption().watchedVariant(), variant);
     ASSERT_TRUE(waitForEnd([&] { return completed(); }));
+    EXPECT_EQ(watchedAtTheRetry, variant);
     EXPECT_EQ(selected(), variant);
 }

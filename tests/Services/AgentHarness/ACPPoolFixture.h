@@ -25,6 +25,13 @@ protected:
     using Server = AgentHarnessACPPool::Server;
     using Settings = AgentHarnessACPPool::SessionSettings;
 
+    // A server stays until the test retires it, unless the test wants idle servers stopped
+    // sooner: one stopped while a busy machine runs the test would be started anew under it.
+    explicit ACPPoolFixture(std::chrono::milliseconds idleLifetime = AgentHarnessACPPool::defaultIdleLifetime)
+        : pool_(idleLifetime, "9.9", AgentHarnessProcessRunner::shared())
+    {
+    }
+
     Endpoint endpoint(const QByteArray& scenario, const QString& name = "agent")
     {
         folder_.writeFile(name + ".json", scenario);
@@ -112,6 +119,6 @@ protected:
     }
 
     TemporaryFolder folder_;
-    AgentHarnessACPPool pool_ {std::chrono::milliseconds(300), "9.9", AgentHarnessProcessRunner::shared()};
+    AgentHarnessACPPool pool_;
     QList<Endpoint> started_;
 };

@@ -54,7 +54,8 @@ bool removed(const QString& folder)
 
 TEST_F(AgentHarnessACPPoolSessionsTest, PrepareOpensOneSpareAndAnotherModelReplacesIt)
 {
-    const auto agent = answering();
+    // Slow to open sessions, as an agent on a busy machine is: its server still serves them.
+    const auto agent = answering(R"({"session/new": {"sleep": 0.5, "result": {"sessionId": "$session"}}})");
     prepare(agent, {"fast", false});
     prepare(agent, {"fast", false});
     prepare(agent, {"smart", false});

@@ -11,8 +11,14 @@ QByteArray initializing(const QByteArray& result)
     return R"([{"read":1},{"reply":0,"message":{"jsonrpc":"2.0","result":)" + result + "}}]";
 }
 
-class AgentHarnessACPPoolTest : public ACPPoolFixture { };
-
+// Idle servers stop soon, for the test of that.
+class AgentHarnessACPPoolTest : public ACPPoolFixture {
+protected:
+    AgentHarnessACPPoolTest()
+        : ACPPoolFixture(300ms)
+    {
+    }
+};
 }
 
 TEST_F(AgentHarnessACPPoolTest, TwoFirstRepliesShareOneStartedServer)
