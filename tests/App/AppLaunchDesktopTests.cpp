@@ -389,6 +389,25 @@ TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATer
     expectACleanQuitOnATerminationSignal();
 }
 
+// System monitors, top, pgrep -x, ps -C and pkill know Tarvik by its name, also once it has started
+// itself again to set its numeric runtime's waits.
+TEST_F(AppLaunchDesktopTest, TheRunningAppGoesByItsOwnNameAndArguments)
+{
+    environment.remove(QStringLiteral("GOMP_SPINCOUNT"));
+    environment.remove(QStringLiteral("OMP_WAIT_POLICY"));
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+    const QString process = QStringLiteral("/proc/%1/").arg(running.processId());
+
+    QFile name(process + QStringLiteral("comm"));
+    ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+    EXPECT_EQ(name.readAll(), "tarvik\n");
+    QFile commandLine(process + QStringLiteral("cmdline"));
+    ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(commandLine.readAll().split('\0').first(), QFile::encodeName(QStringLiteral(TARVIK_APP)));
+    EXPECT_EQ(QFileInfo(process + QStringLiteral("exe")).symLinkTarget(),
+              QFileInfo(QStringLiteral(TARVIK_APP)).canonicalFilePath());
+}
+
 // A logout sends SIGTERM whatever the user is doing. With the dictation key held the microphone
 // is open, and the quit closes it while the application can still do so.
 TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheDictationKeyIsHeldQuitsCleanly)
