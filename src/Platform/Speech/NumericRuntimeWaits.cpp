@@ -22,10 +22,10 @@ void forgetAddedCount()
     ::unsetenv(addedMarker);
 }
 
-// The file the kernel ran is this program itself, and not a dynamic loader that then loaded it:
-// the first object the loader lists is the program, whose headers the kernel mapped itself only
-// when it ran the program.
-bool startedDirectly()
+// The started path and headers the kernel gave are this program's own: a dynamic loader run as a
+// program hands its own on, unless it puts the program's in their place (as glibc's does). The
+// first object the loader lists is the program.
+bool startedAsThisProgram()
 {
     const ElfW(Phdr)* programHeaders = nullptr;
     ::dl_iterate_phdr(
@@ -50,9 +50,9 @@ void restartWithShortNumericWaits(char** argv)
         return;
     }
     // The path as the program was started, so the process keeps the name it was started under
-    // (the kernel names a process after the file name it ran, and "/proc/self/exe" names it "exe").
+    // (the kernel names a process after the path it ran, and "/proc/self/exe" names it "exe").
     const auto* startedAs = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
-    if (startedAs == nullptr || !startedDirectly()) {
+    if (startedAs == nullptr || !startedAsThisProgram()) {
         return;
     }
     if (::setenv(spinCountVariable, spinCount, 1) == 0 && ::setenv(addedMarker, "1", 1) == 0) {
