@@ -12,4 +12,7 @@ namespace PrivateUserData {
 // Passes over what cannot be changed: each writer reports its own failure.
 void secure(const QString& dataDirectory);
 
+// Leaves a folder that exists, the folders in it (0700) and their files (0600) for the user only.
+// Symbolic links, and what they point to, are left alone; so is what cannot be changed, silently.
+void makePrivateTree(const QString& folder);
 }

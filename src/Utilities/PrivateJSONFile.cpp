@@ -1,7 +1,6 @@
 #include "Utilities/PrivateJSONFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -68,32 +67,6 @@ void makePrivateFolder(const QString& folder)
 void makePrivate(const QString& path)
 {
     ::chmod(QFile::encodeName(path).constData(), fileMode);
-}
-
-void makePrivateTree(const QString& folder)
-{
-    const auto tighten = [](const QString& path) {
-        const QByteArray native = QFile::encodeName(path);
-        struct stat status { };
-        if (::lstat(native.constData(), &status) != 0) {
-            return;
-        }
-        const mode_t mode = S_ISDIR(status.st_mode) ? folderMode : fileMode;
-        // Only what differs, so the files' change times, which backup tools go by, stay.
-        if ((S_ISDIR(status.st_mode) || S_ISREG(status.st_mode)) && (status.st_mode & 07777) != mode) {
-            ::chmod(native.constData(), mode);
-        }
-    };
-    if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink()) {
-        return;
-    }
-    tighten(folder);
-    QDirIterator entries(folder,
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        tighten(entries.next());
-    }
 }
 
 Loaded<Json::json> loadDocument(const QString& path, int supportedVersion)

@@ -83,10 +83,6 @@ void makeFolders(const QString& folder);
 void makePrivateFolder(const QString& folder);
 // Leaves a file that exists at 0600, silently; nothing when it is missing or cannot be changed.
 void makePrivate(const QString& path);
-// Leaves a folder that exists, the folders in it (0700) and their files (0600) for the user only,
-// as an earlier install may have left them readable to others. Symbolic links, and what they point
-// to, are left alone; so is what cannot be changed, silently.
-void makePrivateTree(const QString& folder);
 
 // Creates missing folders (0700), replaces the file atomically and leaves it at 0600.
 // Backup exclusion has no counterpart on Linux and is accepted for the callers' sake.
