@@ -5,6 +5,7 @@
 #include "Platform/Speech/NumericRuntimeWaits.h"
 #include "Services/Backup/PreferencesBackup.h"
 #include "Services/Input/SystemInputActivity.h"
+#include "Services/PrivateUserData.h"
 #include "Utilities/AppEnvironment.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -98,6 +99,8 @@ int main(int argc, char** argv)
     }
     static_cast<QApplication*>(app.get())->setQuitOnLastWindowClosed(false);
 
+    // Before any service writes there.
+    PrivateUserData::secure(AppEnvironment::dataDirectory());
     // Registered up front, so every service that asks for the input activity finds it.
     SystemInputActivity::shared();
     prepareDefaults(parser, uiTesting);

@@ -10,6 +10,7 @@
 #include "Utilities/AppLogger.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/MainThread.h"
+#include "Utilities/PrivateJSONFile.h"
 #include "Utilities/SerialQueueTask.h"
 #include "Utilities/StandardOutput.h"
 
@@ -189,7 +190,11 @@ QCoro::Task<> AudioRecordingService::setUp()
         StandardOutput::writeLine(QStringLiteral("🎤 Capture session started"));
     }
 
-    QDir().mkpath(recordingsDirectory());
+    try {
+        PrivateJSONFile::makeFolders(recordingsDirectory());
+    } catch (const PrivateJSONFile::WriteError&) {
+        // The writer below fails on the missing folder and says so.
+    }
     const QString path = recordingsDirectory() + QLatin1Char('/') + RecordingFileName::make(secondsSince1970Now());
     currentFileURL_ = path;
     std::shared_ptr<WavFileWriter> writer;

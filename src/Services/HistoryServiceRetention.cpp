@@ -2,6 +2,7 @@
 #include "Services/HistoryService.h"
 #include "Services/OrphanedAudio.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/PrivateJSONFile.h"
 #include "Utilities/WorkerThread.h"
 
 #include <QDir>
@@ -23,7 +24,9 @@ QUrl copyTranscribedFile(const QUrl& source, const QString& folder)
     if (!source.isLocalFile()) {
         throw HistoryAudioStorageError(QStringLiteral("“%1” is not a file on this computer.").arg(source.toString()));
     }
-    if (!QDir().mkpath(folder)) {
+    try {
+        PrivateJSONFile::makeFolders(folder);
+    } catch (const PrivateJSONFile::WriteError&) {
         throw HistoryAudioStorageError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
     }
     const QString sourcePath = source.toLocalFile();
@@ -38,6 +41,8 @@ QUrl copyTranscribedFile(const QUrl& source, const QString& folder)
         throw HistoryAudioStorageError(
             QStringLiteral("“%1” could not be copied: %2").arg(sourcePath, file.errorString()));
     }
+    // The copy took the picked file's modes; in its private folder no one else saw it meanwhile.
+    PrivateJSONFile::makePrivate(destination);
     return QUrl::fromLocalFile(destination);
 }
 

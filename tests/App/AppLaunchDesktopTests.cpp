@@ -19,6 +19,7 @@
 #include "Support/LoopbackHTTPServer.h"
 #include "Support/PrivateBusService.h"
 #include "Support/PulseAudioPipeMicrophone.h"
+#include "Support/ScopedUmask.h"
 #include "Support/Speech/GeneratedWhisperModels.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/ToneMicrophone.h"
@@ -387,6 +388,55 @@ TEST_F(AppLaunchDesktopTest, ASecondLaunchRaisesTheRunningWindowAndLeavesAndATer
     }));
 
     expectACleanQuitOnATerminationSignal();
+}
+
+// System monitors, top, pgrep -x, ps -C and pkill know Tarvik by its name, also once it has started
+// itself again to set its numeric runtime's waits.
+TEST_F(AppLaunchDesktopTest, TheRunningAppGoesByItsOwnNameAndArguments)
+{
+    environment.remove(QStringLiteral("GOMP_SPINCOUNT"));
+    environment.remove(QStringLiteral("OMP_WAIT_POLICY"));
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+    const QString process = QStringLiteral("/proc/%1/").arg(running.processId());
+
+    QFile name(process + QStringLiteral("comm"));
+    ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+    EXPECT_EQ(name.readAll(), "tarvik\n");
+    QFile commandLine(process + QStringLiteral("cmdline"));
+    ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(commandLine.readAll().split('\0').first(), QFile::encodeName(QStringLiteral(TARVIK_APP)));
+    EXPECT_EQ(QFileInfo(process + QStringLiteral("exe")).symLinkTarget(),
+              QFileInfo(QStringLiteral(TARVIK_APP)).canonicalFilePath());
+}
+
+// An earlier install made the data folder and the folders of the user's words and sound with the
+// session's umask; from the next start they are the user's only, as the settings are.
+TEST_F(AppLaunchDesktopTest, AnEarlierInstallsDataBecomesTheUsersOnlyAtStart)
+{
+    const char* const files[] = {"Recordings/recording-1.wav", "HistoryAudio/6F1C0C3A.mp4", "Learning/learning.json",
+                                 "Knowledge/knowledge.json", "Writing/memory.json"};
+    {
+        const ScopedUmask earlierSession(022);
+        for (const char* name : files) {
+            const QString path = dataFolder() + QLatin1Char('/') + QString::fromLatin1(name);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    ASSERT_EQ(posixMode(dataFolder()), 0755u);
+
+    ASSERT_NO_FATAL_FAILURE(startTarvik());
+    const auto isPrivate = [&](const char* name) {
+        const QString path = dataFolder() + QLatin1Char('/') + QString::fromLatin1(name);
+        return posixMode(path) == 0600u && posixMode(QFileInfo(path).absolutePath()) == 0700u;
+    };
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::all_of(std::begin(files), std::end(files), isPrivate); }, startMilliseconds));
+    EXPECT_EQ(posixMode(dataFolder()), 0700u);
+    for (const char* name : files) {
+        EXPECT_TRUE(isPrivate(name)) << name;
+    }
 }
 
 // A logout sends SIGTERM whatever the user is doing. With the dictation key held the microphone

@@ -3,6 +3,7 @@
 #include "Services/AudioSamples.h"
 #include "Services/FakeAudioCaptureBackend.h"
 #include "Services/RecordingFileName.h"
+#include "Support/ScopedUmask.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
 
@@ -122,6 +123,23 @@ TEST_F(AudioRecordingServiceTest, a_kept_recording_starts_with_the_audio_capture
     EXPECT_FALSE(service->isRecording());
     EXPECT_FALSE(backend->isCapturing());
     EXPECT_FALSE(service->recordingStartTime().has_value());
+}
+
+// A recording holds the user's voice: the data folder, its Recordings and each file are for the user
+// only, as the settings holding the same words are, whatever the session's umask.
+TEST_F(AudioRecordingServiceTest, recordings_and_their_folders_are_the_users_only)
+{
+    const ScopedUmask sessionMask(022);
+    create();
+    startAndWaitForCapture();
+    waitForFile();
+    backend->deliver(AudioSamples::int16(AudioSamples::run(1111, 1600)));
+
+    const auto file = stop();
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(posixMode(dataDirectory), 0700u);
+    EXPECT_EQ(posixMode(dataDirectory + QStringLiteral("/Recordings")), 0700u);
+    EXPECT_EQ(posixMode(*file), 0600u);
 }
 
 TEST_F(AudioRecordingServiceTest, audio_heard_by_a_capture_opened_ahead_starts_the_next_recording_or_is_dropped)

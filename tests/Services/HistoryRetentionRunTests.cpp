@@ -1,6 +1,7 @@
 #include "Services/HistoryAudioStorageError.h"
 #include "Services/HistoryServiceFixture.h"
 #include "Support/AwaitTask.h"
+#include "Support/ScopedUmask.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -313,6 +314,21 @@ TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedUnderANewUpperCaseName)
     EXPECT_THROW(awaitTask(history->storeAudioForHistory(QUrl("https://example.com/talk.mp4"))),
                  HistoryAudioStorageError);
     EXPECT_EQ(folder.entries("HistoryAudio").size(), 2);
+}
+
+// The copy holds the user's words as the history does: for the user only, whatever the picked
+// file's modes and the session's umask.
+TEST_F(HistoryServiceTest, ATranscribedFilesCopyIsTheUsersOnly)
+{
+    const ScopedUmask sessionMask(022);
+    auto history = makeService();
+    folder.writeFile("Videos/talk.mp4", "video bytes");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("Videos/talk.mp4")).constData(), 0644), 0);
+
+    const QUrl copy = awaitTask(history->storeAudioForHistory(QUrl::fromLocalFile(folder.filePath("Videos/talk.mp4"))));
+
+    EXPECT_EQ(posixMode(history->historyAudioDirectory()), 0700u);
+    EXPECT_EQ(posixMode(copy.toLocalFile()), 0600u);
 }
 
 // A long video must not hold up the window's thread while it is copied. A pipe stands in for

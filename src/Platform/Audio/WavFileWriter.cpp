@@ -21,7 +21,8 @@ WavFileWriter::WavFileWriter(const QString& path)
     : file_(path)
 {
     const WavFileHeader header;
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    // The user's voice, for the user alone.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file_.write(reinterpret_cast<const char*>(&header), sizeof header) != sizeof header) {
         throw AudioFileError(QStringLiteral("Cannot create the audio file %1: %2").arg(path, file_.errorString()));
     }

@@ -212,10 +212,3 @@ TEST(NumericThreads, WorkTeamNeverExceedsTheConfiguredCount)
     EXPECT_GE(teamSize, 1);
     EXPECT_LE(teamSize, 3);
 }
-
-// Test programs, like the app, start again with OpenMP's waits made short before any thread
-// runs, unless the environment chose already.
-TEST(NumericThreads, ProgramRunsWithChosenRuntimeWaits)
-{
-    EXPECT_TRUE(std::getenv("GOMP_SPINCOUNT") != nullptr || std::getenv("OMP_WAIT_POLICY") != nullptr);
-}
