@@ -103,8 +103,12 @@ public:
     // Copies a transcribed file into "HistoryAudio" under a new upper-case UUID with the
     // source's extension, on a worker thread, and gives back the copy; the source stays. Throws
     // `HistoryAudioStorageError` when the folder cannot be made or the copy fails. The copy is
-    // no entry: the caller adds one when it is done.
+    // no entry: the caller adds the entry first, so that a quit during a long copy keeps the
+    // transcript, and attaches the copy to it when it is done.
     QCoro::Task<QUrl> storeAudioForHistory(const QUrl& source) const;
+    // Gives the entry its recording. A copy whose entry went meanwhile, or that the recording
+    // retention keeps no more, is removed instead.
+    void attachAudio(const QUuid& id, const QUrl& audioFileURL);
 
     DictationRetention dictationRetention() const { return dictationRetention_; }
     RecordingRetention recordingRetention() const { return recordingRetention_; }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +56,21 @@ QCoro::Task<QUrl> HistoryService::storeAudioForHistory(const QUrl& source) const
         return copyTranscribedFile(source, folder);
     };
     return WorkerThread::run<QUrl>(std::move(copying));
+}
+
+void HistoryService::attachAudio(const QUuid& id, const QUrl& audioFileURL)
+{
+    const auto found =
+        std::find_if(items_.begin(), items_.end(), [&](const HistoryItem& item) { return item.id == id; });
+    if (found == items_.end() || recordingRetention_ == RecordingRetention::none) {
+        if (const auto path = localPath(audioFileURL)) {
+            removeFiles({*path});
+        }
+        return;
+    }
+    found->audioFileURL = audioFileURL;
+    saveHistory();
+    emit itemsChanged();
 }
 
 void HistoryService::setRetention(DictationRetention dictations, RecordingRetention recordings)

@@ -1,7 +1,7 @@
 #include "Support/HelperProcess.h"
+#include "Support/PrivateHomeEnvironment.h"
 #include "Support/TemporaryFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -35,12 +35,7 @@ TEST(AgentToolQuit, QuittingLeavesNoToolBehindEvenOneIgnoringSIGTERM)
     folder.writeFile("tool", stubbornTool(started));
     QFile::setPermissions(folder.filePath("tool"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-        const QString path = folder.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(path);
-        environment.insert(QString::fromLatin1(variable), path);
-    }
+    QProcessEnvironment environment = privateHomeEnvironment(folder);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("SHELL", "/bin/sh");
     // The run the quit cut short stays suspended once the event loop has stopped, so the leak

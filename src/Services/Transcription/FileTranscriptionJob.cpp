@@ -10,7 +10,6 @@
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Utilities/DefaultsStore.h"
 #include "Utilities/DescribedError.h"
-#include "Utilities/TranscriptCleanup.h"
 #include "Utilities/WorkerThread.h"
 
 #include <QTimer>
@@ -140,8 +139,9 @@ QCoro::Task<> FileTranscriptionJob::transcribe()
 
 QCoro::Task<> FileTranscriptionJob::store(const QString& text, double duration)
 {
+    const std::optional<QUuid> entry = services_.history.addItem(text, duration);
     // A text that cleans to nothing makes no entry, so it needs no audio copy either.
-    if (TranscriptCleanup::normalizedTranscription(text, services_.defaults).isEmpty()) {
+    if (!entry) {
         co_return;
     }
     QCoro::Task<QUrl> copying = services_.history.storeAudioForHistory(QUrl::fromLocalFile(copy_->path()));
@@ -149,9 +149,11 @@ QCoro::Task<> FileTranscriptionJob::store(const QString& text, double duration)
     try {
         audio = co_await std::move(copying);
     } catch (const HistoryAudioStorageError&) {
-        // The entry is stored without its recording.
+        // The entry stays without its recording.
     }
-    services_.history.addItem(text, duration, audio);
+    if (audio) {
+        services_.history.attachAudio(*entry, *audio);
+    }
 }
 
 void FileTranscriptionJob::end()

@@ -60,7 +60,8 @@ private:
     QCoro::Task<> run();
     // Sends `failed` itself; stores the result when nothing failed.
     QCoro::Task<> transcribe();
-    // The entry is added once the history's copy of the file is made.
+    // The entry is added first, so that a quit during the history's copy of the file keeps it,
+    // and the copy is attached to it when it is made.
     QCoro::Task<> store(const QString& text, double duration);
     void end();
 
