@@ -284,13 +284,18 @@ TEST_F(TranscribeAudioViewModelTest, APageMadeWhileAJobRunsShowsThatJobAndStarts
 
     // Left again, and back just as the text arrives, while the job still stores it.
     viewModel.reset();
-    QObject::connect(services.running.job(), &FileTranscriptionJob::textArrived,
-                     [this] { viewModel = services.makeViewModel(); });
+    QString textOnArrival;
+    bool transcribingOnArrival = false;
+    QObject::connect(services.running.job(), &FileTranscriptionJob::textArrived, [&] {
+        viewModel = services.makeViewModel();
+        textOnArrival = viewModel->transcribedText();
+        transcribingOnArrival = viewModel->isTranscribing();
+    });
     services.whisper.finish();
     ASSERT_TRUE(eventually([&] { return viewModel != nullptr; }));
-    EXPECT_EQ(viewModel->transcribedText(), QStringLiteral("Hello from the file."));
+    EXPECT_EQ(textOnArrival, QStringLiteral("Hello from the file."));
+    EXPECT_TRUE(transcribingOnArrival);
     EXPECT_EQ(viewModel->transcriptPassages()->rowCount(), 1);
-    EXPECT_TRUE(viewModel->isTranscribing());
     ASSERT_TRUE(ended());
     EXPECT_EQ(services.history.items().size(), 1u);
     EXPECT_EQ(services.whisper.recognitions.size(), 1u);
