@@ -1762,8 +1762,8 @@ bool renderStatistics(SampleStatistics& sample, const QString& output, const QSt
     return allSaved;
 }
 
-// The file transcription page while the model loads, with the transcript of a stored file, and
-// with the transcript of a file whose playing time could not be read.
+// The file transcription page while the model loads, with the transcript of a stored file, with
+// the transcript of a file whose playing time could not be read, and with a long transcript.
 bool renderTranscribeAudio(const QString& output, const QString& suffix)
 {
     TranscribeAudioPageServices services;
@@ -1798,6 +1798,18 @@ bool renderTranscribeAudio(const QString& output, const QString& suffix)
     viewModel->dropFiles({QUrl::fromLocalFile(services.pick(QStringLiteral("notes.wav"), 0, "Not a recording."))});
     allSaved &= waitUntil([&] { return !viewModel->errorMessage().isEmpty() && !viewModel->isTranscribing(); })
         && saveAs("failed");
+    // Two hours of a meeting: many passages, the box scrolled part of the way.
+    QStringList sentences;
+    for (int number = 1; number <= 3000; ++number) {
+        sentences.append(QStringLiteral("Item %1 on the agenda was agreed without changes.").arg(number));
+    }
+    services.whisper.transcript.text = sentences.join(QLatin1Char(' '));
+    viewModel->dropFiles({QUrl::fromLocalFile(services.pick(QStringLiteral("all-day.wav")))});
+    allSaved &= waitUntil([&] { return services.history.items().size() == 2 && !viewModel->isTranscribing(); });
+    if (auto* transcript = scene.root()->findChild<QQuickItem*>(QStringLiteral("transcribe-transcript"))) {
+        transcript->setProperty("contentY", 1400);
+    }
+    allSaved &= saveAs("long");
     return allSaved;
 }
 

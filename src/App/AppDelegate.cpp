@@ -6,6 +6,7 @@
 #include "App/DesktopAccessibilityPermission.h"
 #include "App/DictationKeyMonitor.h"
 #include "App/RecorderWindowControl.h"
+#include "App/TrayIconLook.h"
 #include "App/UpdateLaunchCheck.h"
 #include "Constants/AppSignals.h"
 #include "Controllers/DictationDesktop.h"
@@ -342,10 +343,8 @@ void AppDelegate::makeTrayIcon()
     connect(trayMenu_->addAction(QStringLiteral("Open Tarvik")), &QAction::triggered, this,
             [this] { openDashboard(); });
     connect(trayMenu_->addAction(QStringLiteral("Quit")), &QAction::triggered, this, &AppDelegate::requestQuit);
-    trayIcon_ = new QSystemTrayIcon(trayIconFor(WritingCompanionService::shared().isDrafting()), this);
-    connect(&WritingCompanionService::shared(), &WritingCompanionService::isDraftingChanged, trayIcon_,
-            [this] { trayIcon_->setIcon(trayIconFor(WritingCompanionService::shared().isDrafting())); });
-    trayIcon_->setToolTip(QStringLiteral("Tarvik"));
+    trayIcon_ = new QSystemTrayIcon(this);
+    new TrayIconLook(*trayIcon_, WritingCompanionService::shared());
     trayIcon_->setContextMenu(trayMenu_.get());
     menuBarPopover_ =
         std::make_unique<MenuBarPopover>(HistoryService::shared(),
@@ -359,12 +358,6 @@ void AppDelegate::makeTrayIcon()
             menuBarPopover_->toggle(trayIcon_->geometry());
         }
     });
-}
-
-QIcon AppDelegate::trayIconFor(bool isDrafting)
-{
-    return QIcon(isDrafting ? QStringLiteral(":/symbols/pencil.svg")
-                            : QStringLiteral(":/symbols/microphone-filled.svg"));
 }
 
 void AppDelegate::openDashboard(const QString& startupId)

@@ -56,8 +56,6 @@ private:
     void observeAppSignals();
     // Checks accessibility once a second until it is granted, then re-arms the key watch.
     void watchAccessibilityUntilGranted();
-    // The tray shows a pencil while a suggestion is being asked for.
-    static QIcon trayIconFor(bool isDrafting);
     void showUpdateWindow();
     QuitSequence::Steps quitSteps();
 

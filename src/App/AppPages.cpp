@@ -22,6 +22,7 @@
 #include "Services/Learning/StyleLearningService.h"
 #include "Services/ModelDownloadService.h"
 #include "Services/PermissionMonitor.h"
+#include "Services/Transcription/RunningFileTranscription.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Services/UpdateService.h"
 #include "Services/UpdateServiceAddress.h"
@@ -106,13 +107,18 @@ std::unique_ptr<PageTable> makeAppPages()
                        .exportKnowledge = [] { AppDataExport::shared().exportKnowledge(); },
                    });
                });
+    // The running file transcription lives with the table, so a later visit shows the job it finds.
     pages->add(SidebarItem::transcribeAudio, QStringLiteral("Views/Screens/TranscribeAudio/TranscribeAudioPage.qml"),
-               [] {
+               [table = pages.get(), running = static_cast<RunningFileTranscription*>(nullptr)]() mutable {
+                   if (!running) {
+                       running = new RunningFileTranscription({.manager = TranscriptionManager::shared(),
+                                                               .history = HistoryService::shared(),
+                                                               .defaults = AppEnvironment::defaults(),
+                                                               .temporaryRoot = QDir::tempPath()},
+                                                              table);
+                   }
                    return std::make_unique<TranscribeAudioViewModel>(TranscribeAudioViewModel::Collaborators {
-                       .job = {.manager = TranscriptionManager::shared(),
-                               .history = HistoryService::shared(),
-                               .defaults = AppEnvironment::defaults(),
-                               .temporaryRoot = QDir::tempPath()},
+                       .transcription = *running,
                        .copy = [](const QString& text) { ClipboardService::shared().copy(text); },
                        .paste = [] { ClipboardService::shared().paste(false); },
                    });

@@ -78,6 +78,7 @@ QCoro::Task<> FileTranscriptionJob::run()
     if (failure) {
         emit failed(copyFailureMessage(origin_, failure));
     } else {
+        hasStarted_ = true;
         emit started();
         QCoro::Task<> transcribing = transcribe();
         co_await std::move(transcribing);
@@ -119,6 +120,7 @@ QCoro::Task<> FileTranscriptionJob::transcribe()
         emit failed(transcriptionFailureMessage(failure));
         co_return;
     }
+    text_ = text;
     emit textArrived(text);
 
     std::function<double()> readDuration = [path] { return Speech::loadSoundDuration(path.toStdString()); };

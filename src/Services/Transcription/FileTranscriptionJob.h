@@ -21,7 +21,8 @@ class TranscriptionManager;
 //
 // A job lives on its own and deletes itself once it has ended, so it goes on when the page that
 // started it is gone; the page follows it through its signals. The temporary copy goes when the
-// job ends, stored or failed. Main thread; the copies and the reading of the playing time run on
+// job ends, stored or failed. A page that comes to a running job reads what it has reached from
+// `hasStarted` and `text`. Main thread; the copies and the reading of the playing time run on
 // worker threads.
 class FileTranscriptionJob : public QObject {
     Q_OBJECT
@@ -43,6 +44,11 @@ public:
     static QPointer<FileTranscriptionJob> start(const Services& services, const QString& file, Origin origin);
 
     ~FileTranscriptionJob() override;
+
+    // Whether `started` has been sent.
+    bool hasStarted() const { return hasStarted_; }
+    // The text `textArrived` sent; empty before it.
+    QString text() const { return text_; }
 
 signals:
     // The copy is made and the transcription begins; not sent when the copy fails.
@@ -69,4 +75,6 @@ private:
     QString file_;
     Origin origin_;
     std::shared_ptr<TranscriptionFileCopy> copy_;
+    bool hasStarted_ = false;
+    QString text_;
 };

@@ -185,7 +185,7 @@ Item {
                 x: 32
                 width: parent.width - 64
                 height: transcriptContents.implicitHeight + 2 * padding
-                visible: page.viewModel.transcribedText !== ""
+                visible: transcript.count > 0
                 padding: 20
                 cornerRadius: 16
 
@@ -208,25 +208,27 @@ Item {
                         radius: 10
                         color: Theme.colors.bgHover
 
-                        Flickable {
-                            id: transcriptScroll
+                        // Passage by passage, so only the passages in sight are laid out.
+                        ListView {
+                            id: transcript
+                            objectName: "transcribe-transcript"
                             anchors.fill: parent
                             clip: true
-                            contentWidth: width
-                            contentHeight: transcript.implicitHeight + 32
+                            topMargin: 16
+                            bottomMargin: 16
                             boundsBehavior: Flickable.StopAtBounds
+                            model: page.viewModel.transcriptPassages
                             T.ScrollBar.vertical: TVScrollBar {}
 
-                            TextEdit {
-                                id: transcript
-                                objectName: "transcribe-transcript"
+                            delegate: TextEdit {
+                                required property string passage
+                                objectName: "transcribe-passage"
                                 x: 16
-                                y: 16
-                                width: transcriptScroll.width - 32
+                                width: ListView.view.width - 32
                                 readOnly: true
                                 selectByMouse: true
                                 wrapMode: TextEdit.Wrap
-                                text: page.viewModel.transcribedText
+                                text: passage
                                 textFormat: TextEdit.PlainText
                                 font: Theme.typography.bodyMedium
                                 color: Theme.colors.textPrimary
@@ -258,7 +260,7 @@ Item {
             Item {
                 width: 1
                 height: 32
-                visible: page.viewModel.transcribedText !== ""
+                visible: transcript.count > 0
             }
         }
     }

@@ -7,6 +7,11 @@ TranscribeAudioViewModel::TranscribeAudioViewModel(Collaborators collaborators, 
     , services_(std::move(collaborators))
     , nameFilters_(TranscribableFiles::chooserNameFilters())
 {
+    if (FileTranscriptionJob* running = services_.transcription.job()) {
+        isTranscribing_ = running->hasStarted();
+        setTranscript(running->text());
+        follow(running);
+    }
 }
 
 TranscribeAudioViewModel::~TranscribeAudioViewModel() = default;
@@ -73,23 +78,34 @@ void TranscribeAudioViewModel::pasteTranscript()
 
 void TranscribeAudioViewModel::startJob(const QString& file, FileTranscriptionJob::Origin origin)
 {
-    job_ = FileTranscriptionJob::start(services_.job, file, origin);
-    connect(job_, &FileTranscriptionJob::started, this, [this] {
+    if (FileTranscriptionJob* job = services_.transcription.start(file, origin)) {
+        follow(job);
+    }
+}
+
+void TranscribeAudioViewModel::follow(FileTranscriptionJob* job)
+{
+    connect(job, &FileTranscriptionJob::started, this, [this] {
         errorMessage_.clear();
-        transcribedText_.clear();
+        setTranscript(QString());
         isTranscribing_ = true;
         emit stateChanged();
     });
-    connect(job_, &FileTranscriptionJob::textArrived, this, [this](const QString& text) {
-        transcribedText_ = text;
+    connect(job, &FileTranscriptionJob::textArrived, this, [this](const QString& text) {
+        setTranscript(text);
         emit stateChanged();
     });
-    connect(job_, &FileTranscriptionJob::failed, this, &TranscribeAudioViewModel::setError);
-    connect(job_, &FileTranscriptionJob::finished, this, [this] {
-        job_.clear();
+    connect(job, &FileTranscriptionJob::failed, this, &TranscribeAudioViewModel::setError);
+    connect(job, &FileTranscriptionJob::finished, this, [this] {
         isTranscribing_ = false;
         emit stateChanged();
     });
+}
+
+void TranscribeAudioViewModel::setTranscript(const QString& text)
+{
+    transcribedText_ = text;
+    transcriptPassages_.setText(text);
 }
 
 void TranscribeAudioViewModel::setError(const QString& message)

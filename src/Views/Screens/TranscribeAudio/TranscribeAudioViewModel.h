@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Services/Transcription/FileTranscriptionJob.h"
+#include "Services/Transcription/RunningFileTranscription.h"
+#include "Views/Screens/TranscribeAudio/TranscriptPassages.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -16,8 +17,9 @@
 // in the history. What the page shows follows from three values: whether a transcription runs,
 // the transcript, and the error message.
 //
-// The job outlives the page: leaving it mid-way still stores the result, and coming back shows
-// an empty page. While a file is being copied or transcribed, the page starts no other.
+// The job outlives the page: leaving it mid-way still stores the result. The app keeps the running
+// job, so a page made while it runs shows it as the page that started it would, and one made
+// after it ended is empty. While a file is being copied or transcribed, the page starts no other.
 // Main thread only.
 class TranscribeAudioViewModel : public QObject {
     Q_OBJECT
@@ -25,6 +27,8 @@ class TranscribeAudioViewModel : public QObject {
     QML_UNCREATABLE("The app's page table makes the file transcription page's view model.")
     Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY stateChanged)
     Q_PROPERTY(QString transcribedText READ transcribedText NOTIFY stateChanged)
+    // The same text in passages, which the page shows.
+    Q_PROPERTY(TranscriptPassages* transcriptPassages READ transcriptPassages CONSTANT)
     // Empty when there is none.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(QString panelTitle READ panelTitle NOTIFY stateChanged)
@@ -35,7 +39,7 @@ class TranscribeAudioViewModel : public QObject {
 
 public:
     struct Collaborators {
-        FileTranscriptionJob::Services job;
+        RunningFileTranscription& transcription;
         std::function<void(const QString&)> copy;
         // Types the paste keystroke into the app in front.
         std::function<void()> paste;
@@ -46,6 +50,7 @@ public:
 
     bool isTranscribing() const { return isTranscribing_; }
     QString transcribedText() const { return transcribedText_; }
+    TranscriptPassages* transcriptPassages() { return &transcriptPassages_; }
     QString errorMessage() const { return errorMessage_; }
     QString panelTitle() const;
     QString panelSubtitle() const;
@@ -67,15 +72,17 @@ signals:
     void showFileImporterChanged();
 
 private:
-    bool isBusy() const { return !job_.isNull(); }
+    bool isBusy() const { return services_.transcription.job() != nullptr; }
     void startJob(const QString& file, FileTranscriptionJob::Origin origin);
+    void follow(FileTranscriptionJob* job);
+    void setTranscript(const QString& text);
     void setError(const QString& message);
 
     Collaborators services_;
     QStringList nameFilters_;
-    QPointer<FileTranscriptionJob> job_;
     bool isTranscribing_ = false;
     QString transcribedText_;
+    TranscriptPassages transcriptPassages_;
     QString errorMessage_;
     bool showFileImporter_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(TranscribeAudioPageTest, ThePanelSaysTranscribingWhileTheModelLoadsThenTh
     ASSERT_TRUE(eventually([&] { return services.history.items().size() == 1; }));
     ASSERT_TRUE(eventually([&] { return shows(QStringLiteral("transcribe-chooseFile")); }));
     EXPECT_TRUE(shows(QStringLiteral("transcribe-transcriptCard")));
-    EXPECT_EQ(text(QStringLiteral("transcribe-transcript")), QStringLiteral("Hello from the file."));
+    EXPECT_EQ(text(QStringLiteral("transcribe-passage")), QStringLiteral("Hello from the file."));
 
     click(item(QStringLiteral("transcribe-copy")));
     click(item(QStringLiteral("transcribe-paste")));
@@ -70,7 +71,7 @@ TEST_F(TranscribeAudioPageTest, MarkupInTheTranscriptIsShownLiterally)
     viewModel->dropFiles({QUrl::fromLocalFile(services.pick(QStringLiteral("notes.wav"), 0, "not sound"))});
     ASSERT_TRUE(eventually([&] { return shows(QStringLiteral("transcribe-error")); }));
 
-    QQuickItem* transcript = item(QStringLiteral("transcribe-transcript"));
+    QQuickItem* transcript = item(QStringLiteral("transcribe-passage"));
     EXPECT_EQ(transcript->property("textFormat").toInt(), Qt::PlainText);
     const QTextDocument* document = transcript->property("textDocument").value<QQuickTextDocument*>()->textDocument();
     EXPECT_EQ(document->toPlainText(), markup);
@@ -81,6 +82,42 @@ TEST_F(TranscribeAudioPageTest, MarkupInTheTranscriptIsShownLiterally)
         }
     }
     EXPECT_EQ(item(QStringLiteral("transcribe-errorText"))->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(warnings(), QStringList());
+}
+
+// A transcript of hours is laid out passage by passage and only where the box shows it: no text
+// item holds more than a passage, and few passages have one. Scrolling reaches the end, and Copy
+// takes the whole text.
+TEST_F(TranscribeAudioPageTest, ALongTranscriptIsLaidOutOnlyWhereItShows)
+{
+    QStringList sentences;
+    for (int number = 0; number < 20000; ++number) {
+        sentences.append(QStringLiteral("Sentence %1 of the meeting.").arg(number));
+    }
+    const QString transcript = sentences.join(QLatin1Char(' '));
+    services.whisper.transcript.text = transcript;
+    viewModel->dropFiles({QUrl::fromLocalFile(services.pick(QStringLiteral("meeting.wav")))});
+    ASSERT_TRUE(eventually([&] { return services.history.items().size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return shows(QStringLiteral("transcribe-transcriptCard")); }));
+
+    const auto passages = [&] { return itemsNamed(root.get(), QStringLiteral("transcribe-passage")); };
+    ASSERT_FALSE(passages().isEmpty());
+    EXPECT_LT(passages().size(), 10);
+    for (QQuickItem* passage : passages()) {
+        EXPECT_LE(passage->property("text").toString().size(), TranscriptPassages::maxPassageLength);
+    }
+    EXPECT_TRUE(text(QStringLiteral("transcribe-passage")).startsWith(QLatin1String("Sentence 0 of the meeting.")));
+
+    QMetaObject::invokeMethod(item(QStringLiteral("transcribe-transcript")), "positionViewAtEnd");
+    EXPECT_TRUE(eventually([&] {
+        return std::ranges::any_of(passages(), [](QQuickItem* passage) {
+            return passage->isVisible()
+                && passage->property("text").toString().endsWith(QLatin1String("Sentence 19999 of the meeting."));
+        });
+    }));
+
+    click(item(QStringLiteral("transcribe-copy")));
+    EXPECT_EQ(services.copied, QStringList {transcript});
     EXPECT_EQ(warnings(), QStringList());
 }
 

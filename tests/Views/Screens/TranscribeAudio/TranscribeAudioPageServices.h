@@ -2,6 +2,7 @@
 
 #include "Models/LanguageCycleSettings.h"
 #include "Services/HistoryService.h"
+#include "Services/Transcription/RunningFileTranscription.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
 #include "Services/Transcription/TranscriptionManager.h"
 #include "Support/FakeSpeechEngine.h"
@@ -18,8 +19,8 @@
 
 // What the file transcription page works on, real and private to a test or the gallery: the
 // history over defaults in a temporary folder, a transcription manager over scripted engines
-// (the only fake: no model weights), private copies under a temporary folder of their own, and
-// the copied and pasted texts noted.
+// (the only fake: no model weights), private copies under a temporary folder of their own, the
+// one running transcription every page made here follows, and the copied and pasted texts noted.
 struct TranscribeAudioPageServices {
     TranscribeAudioPageServices()
     {
@@ -42,7 +43,7 @@ struct TranscribeAudioPageServices {
     std::unique_ptr<TranscribeAudioViewModel> makeViewModel()
     {
         return std::make_unique<TranscribeAudioViewModel>(TranscribeAudioViewModel::Collaborators {
-            .job = {.manager = manager, .history = history, .defaults = defaults, .temporaryRoot = temporaryRoot},
+            .transcription = running,
             .copy = [this](const QString& text) { copied.append(text); },
             .paste = [this] { ++pastes; },
         });
@@ -103,6 +104,9 @@ struct TranscribeAudioPageServices {
     FakeSpeechEngine whisper;
     FakeSpeechEngine parakeet;
     TranscriptionManager manager {&whisper, &parakeet, defaults};
+    // Shared by every view model made here, as the app's table shares its one.
+    RunningFileTranscription running {
+        {.manager = manager, .history = history, .defaults = defaults, .temporaryRoot = temporaryRoot}};
     QStringList copied;
     int pastes = 0;
 };

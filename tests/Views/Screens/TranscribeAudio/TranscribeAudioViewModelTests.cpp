@@ -262,3 +262,47 @@ TEST_F(TranscribeAudioViewModelTest, TheChooserAndTheTranscriptButtons)
     EXPECT_EQ(services.copied, QStringList {QStringLiteral("Hello from the file.")});
     EXPECT_EQ(services.pastes, 1);
 }
+
+// The app keeps the running job: a page made while it runs shows it, with the text it has
+// reached, starts no other and follows it to its end; a page made after it ended is empty.
+TEST_F(TranscribeAudioViewModelTest, APageMadeWhileAJobRunsShowsThatJobAndStartsNoOther)
+{
+    services.selectModel(tiny);
+    services.whisper.holdsRecognitions = true;
+    const QString talk = services.pick(QStringLiteral("talk.wav"));
+    choose(talk);
+    ASSERT_TRUE(eventually([&] { return services.whisper.isTranscribing(); }));
+
+    viewModel = services.makeViewModel();
+    EXPECT_TRUE(viewModel->isTranscribing());
+    EXPECT_EQ(viewModel->panelTitle(), QStringLiteral("Transcribing…"));
+    EXPECT_EQ(viewModel->transcribedText(), QString());
+    viewModel->openFileChooser();
+    EXPECT_FALSE(viewModel->showFileImporter());
+    choose(talk);
+    EXPECT_TRUE(busy());
+
+    // Left again, and back just as the text arrives, while the job still stores it.
+    viewModel.reset();
+    QString textOnArrival;
+    bool transcribingOnArrival = false;
+    QObject::connect(services.running.job(), &FileTranscriptionJob::textArrived, [&] {
+        viewModel = services.makeViewModel();
+        textOnArrival = viewModel->transcribedText();
+        transcribingOnArrival = viewModel->isTranscribing();
+    });
+    services.whisper.finish();
+    ASSERT_TRUE(eventually([&] { return viewModel != nullptr; }));
+    EXPECT_EQ(textOnArrival, QStringLiteral("Hello from the file."));
+    EXPECT_TRUE(transcribingOnArrival);
+    EXPECT_EQ(viewModel->transcriptPassages()->rowCount(), 1);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(services.history.items().size(), 1u);
+    EXPECT_EQ(services.whisper.recognitions.size(), 1u);
+    EXPECT_EQ(viewModel->transcribedText(), QStringLiteral("Hello from the file."));
+
+    viewModel = services.makeViewModel();
+    EXPECT_FALSE(viewModel->isTranscribing());
+    EXPECT_EQ(viewModel->panelTitle(), QStringLiteral("Choose an audio or video file"));
+    EXPECT_EQ(viewModel->transcribedText(), QString());
+}
