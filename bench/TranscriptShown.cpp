@@ -112,10 +112,16 @@ void longestStallWhileATwoHourTranscriptIsShown(benchmark::State& state)
 
         meter.start();
         services.whisper.finish();
-        QTest::qWaitFor([&] { return services.running.job() == nullptr; }, 600000);
+        if (!QTest::qWaitFor([&] { return services.running.job() == nullptr; }, 600000)) {
+            state.SkipWithError("the job did not end");
+            break;
+        }
         const int drawn = frames;
         window.update();
-        QTest::qWaitFor([&] { return frames > drawn; }, 600000);
+        if (!QTest::qWaitFor([&] { return frames > drawn; }, 600000)) {
+            state.SkipWithError("the window drew nothing");
+            break;
+        }
         state.SetIterationTime(meter.stopSeconds());
         Theme::install(nullptr);
     }
