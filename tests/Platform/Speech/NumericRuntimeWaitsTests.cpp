@@ -25,12 +25,12 @@ QProcessEnvironment unchosenEnvironment()
     return environment;
 }
 
-struct Run {
+struct ProgramRun {
     QByteArray output;
     QByteArray errors;
 };
 
-Run runThisProgram(const QProcessEnvironment& environment, const QStringList& arguments)
+ProgramRun runThisProgram(const QProcessEnvironment& environment, const QStringList& arguments)
 {
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -90,7 +90,7 @@ TEST(NumericRuntimeWaits, TheRuntimeWaitsShortlyUnlessTheEnvironmentChose)
         if (c.variable != nullptr) {
             environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
         }
-        const Run run = runThisProgram(environment, {QStringLiteral("--gtest_list_tests")});
+        const ProgramRun run = runThisProgram(environment, {QStringLiteral("--gtest_list_tests")});
         const QRegularExpression report(QStringLiteral("GOMP_SPINCOUNT = '(\\d+)'"));
         QString last;
         for (auto match = report.globalMatch(QString::fromLocal8Bit(run.errors)); match.hasNext();) {
@@ -122,7 +122,7 @@ TEST(NumericRuntimeWaits, ProgramsStartedLaterGetTheEnvironmentTheProgramWasGive
         if (chosenCount != nullptr) {
             environment.insert(QStringLiteral("GOMP_SPINCOUNT"), QString::fromLatin1(chosenCount));
         }
-        const Run run = runThisProgram(environment,
+        const ProgramRun run = runThisProgram(environment,
                                        {QStringLiteral("--gtest_also_run_disabled_tests"),
                                         QStringLiteral("--gtest_filter=") + childEnvironmentTest});
         EXPECT_EQ(childEnvironmentIn(run.output), asMap(environment))
