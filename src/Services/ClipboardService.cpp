@@ -34,10 +34,18 @@ void askToEnableAccessibility()
     }
 }
 
-bool ownsSelection(QClipboard::Mode mode)
+// Puts the text alone on the clipboard or the primary selection; whether Tarvik now holds it
+// there.
+bool holdOnClipboard(const QString& text, QClipboard::Mode mode)
 {
-    return mode == QClipboard::Selection ? SelectionOwnership::ownsPrimarySelection()
-                                         : SelectionOwnership::ownsClipboard();
+    // The server ignores a claim stamped before the current owner's, so the stamp is fresh.
+    ApplicationEventTime::refresh();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(mode);
+    clipboard->setText(text, mode);
+    const bool owns = mode == QClipboard::Selection ? SelectionOwnership::ownsPrimarySelection()
+                                                    : SelectionOwnership::ownsClipboard();
+    return owns && clipboard->text(mode) == text;
 }
 }
 
@@ -45,7 +53,7 @@ ClipboardService::ClipboardService(DefaultsStore& defaults, FrontAppLookup front
                                    PermissionPrompt prompt, QObject* parent)
     : QObject(parent)
     , defaults_(defaults)
-    , frontApp_(frontApp ? std::move(frontApp) : FrontAppLookup([] { return std::optional<FrontApplication::App>(); }))
+    , frontApp_(frontApp ? std::move(frontApp) : FrontAppLookup([] { return std::optional<QString>(); }))
     , isTrusted_(isTrusted ? std::move(isTrusted) : std::function<bool()>(&AccessibilityStatus::isTrusted))
     , prompt_(prompt ? std::move(prompt) : PermissionPrompt(&askToEnableAccessibility))
 {
@@ -55,36 +63,16 @@ ClipboardService::~ClipboardService() = default;
 
 ClipboardService& ClipboardService::shared()
 {
-    static ClipboardService service(AppEnvironment::defaults(), [] { return FrontApplication::shared().current(); });
+    static ClipboardService service(AppEnvironment::defaults(), [] {
+        const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
+        return front ? front->bundleIdentifier : std::nullopt;
+    });
     return service;
-}
-
-std::optional<std::uint32_t> ClipboardService::hold(const QString& text, QClipboard::Mode mode)
-{
-    lateWatch_.reset();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    std::uint32_t& claimTime = mode == QClipboard::Selection ? primaryClaim_ : clipboardClaim_;
-    if (ownsSelection(mode) && clipboard->text(mode) == text) {
-        return claimTime;
-    }
-    // One claim that replaces the text, never a clear before it: a clipboard manager puts its
-    // own last text back on a clipboard that has no owner. The server ignores a claim stamped
-    // before the current owner's, so the stamp is fresh, and a manager that claimed in between
-    // is answered by one more claim.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::optional<std::uint32_t> now = ApplicationEventTime::refresh();
-        clipboard->setText(text, mode);
-        if (ownsSelection(mode) && clipboard->text(mode) == text) {
-            claimTime = now.value_or(0);
-            return claimTime;
-        }
-    }
-    return std::nullopt;
 }
 
 void ClipboardService::copy(const QString& text)
 {
-    if (!hold(text, QClipboard::Clipboard)) {
+    if (!holdOnClipboard(text, QClipboard::Clipboard)) {
         AppLogger::error(QStringLiteral("Clipboard write verification failed"), std::nullopt,
                          AppLogger::transcription());
     }
@@ -99,8 +87,7 @@ ClipboardService::PasteKeystroke ClipboardService::pasteKeystroke(bool forTermin
 
 bool ClipboardService::paste(bool forTerminal)
 {
-    const std::optional<FrontApplication::App> front = frontApp_();
-    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, front ? front->bundleIdentifier : std::nullopt);
+    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
     if (keystroke == PasteKeystroke::shiftInsert) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard->supportsSelection()) {
@@ -111,65 +98,39 @@ bool ClipboardService::paste(bool forTerminal)
     return postKeystroke(keystroke);
 }
 
-std::optional<QList<SelectionRequestWatch::Claim>> ClipboardService::holdForKeystroke(const QString& text,
-                                                                                      PasteKeystroke keystroke)
+bool ClipboardService::holdForKeystroke(const QString& text, PasteKeystroke keystroke)
 {
-    using Selection = SelectionRequestWatch::Selection;
-    const std::optional<std::uint32_t> clipboardClaim = hold(text, QClipboard::Clipboard);
-    if (!clipboardClaim) {
-        return std::nullopt;
-    }
-    QList<SelectionRequestWatch::Claim> claims {{Selection::clipboard, *clipboardClaim}};
-    if (keystroke == PasteKeystroke::shiftInsert && QGuiApplication::clipboard()->supportsSelection()) {
-        const std::optional<std::uint32_t> primaryClaim = hold(text, QClipboard::Selection);
-        if (!primaryClaim) {
-            return std::nullopt;
-        }
-        claims.append({Selection::primary, *primaryClaim});
-    }
-    return claims;
+    return holdOnClipboard(text, QClipboard::Clipboard)
+        && (keystroke != PasteKeystroke::shiftInsert || !QGuiApplication::clipboard()->supportsSelection()
+            || holdOnClipboard(text, QClipboard::Selection));
 }
 
-QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal, std::function<void()> pastedLate)
+QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal)
 {
-    const std::optional<FrontApplication::App> front = frontApp_();
-    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, front ? front->bundleIdentifier : std::nullopt);
-    const std::optional<QList<SelectionRequestWatch::Claim>> claims = holdForKeystroke(text, keystroke);
-    if (!claims) {
+    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
+    if (!holdForKeystroke(text, keystroke)) {
         co_return PasteOutcome::clipboardTaken;
     }
+    QList<SelectionRequestWatch::Selection> selections {SelectionRequestWatch::Selection::clipboard};
+    if (keystroke == PasteKeystroke::shiftInsert && QGuiApplication::clipboard()->supportsSelection()) {
+        selections.append(SelectionRequestWatch::Selection::primary);
+    }
     // Made before the keys, so that no request for the text can come before it watches.
-    auto watch = std::make_unique<SelectionRequestWatch>(
-        *claims, text,
-        SelectionRequestWatch::Target {front ? std::optional(front->processIdentifier) : std::nullopt,
-                                       front ? front->window : 0});
+    SelectionRequestWatch watch(selections);
     if (!postKeystroke(keystroke)) {
         co_return PasteOutcome::keysNotPosted;
     }
     // A window of Tarvik's own reads the clipboard inside the app, and nothing can be asked.
-    if (!watch->isWatching() || QGuiApplication::focusWindow() != nullptr) {
+    if (!watch.isWatching() || QGuiApplication::focusWindow() != nullptr) {
         co_return PasteOutcome::pasted;
     }
-    if (!watch->isDecided()) {
-        co_await qCoro(watch.get(), &SelectionRequestWatch::decided, pasteAnswerBound);
+    if (!watch.isDecided()) {
+        co_await qCoro(&watch, &SelectionRequestWatch::decided, pasteAnswerBound);
     }
-    if (watch->wasServed()) {
+    if (watch.wasServed()) {
         co_return PasteOutcome::pasted;
     }
-    if (watch->wasTaken()) {
-        co_return PasteOutcome::clipboardTaken;
-    }
-    if (pastedLate) {
-        connect(watch.get(), &SelectionRequestWatch::decided, this, [this, pastedLate = std::move(pastedLate)] {
-            const bool wasServed = lateWatch_->wasServed();
-            lateWatch_.release()->deleteLater();
-            if (wasServed) {
-                pastedLate();
-            }
-        });
-        lateWatch_ = std::move(watch);
-    }
-    co_return PasteOutcome::notAsked;
+    co_return watch.wasTaken() ? PasteOutcome::clipboardTaken : PasteOutcome::notAsked;
 }
 
 bool ClipboardService::postKeystroke(PasteKeystroke keystroke)

@@ -31,14 +31,12 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-            if (!time && notify->window == window_ && notify->atom == atom_) {
-                time = notify->time;
-            }
+            hasArrived = hasArrived || (notify->window == window_ && notify->atom == atom_);
         }
         return false;
     }
 
-    std::optional<std::uint32_t> time;
+    bool hasArrived = false;
 
 private:
     xcb_window_t window_;
@@ -55,16 +53,16 @@ xcb_atom_t stampAtom(xcb_connection_t* connection)
 
 }
 
-std::optional<std::uint32_t> ApplicationEventTime::refresh()
+bool ApplicationEventTime::refresh()
 {
     // The offscreen platform may offer the X11 interface too, without a connection of its own.
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return std::nullopt;
+        return false;
     }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) {
-        return std::nullopt;
+        return false;
     }
     // A window of Qt's own, never shown: Qt reads the time of every property change on its windows.
     static QWindow* const stampWindow = [] {
@@ -74,7 +72,7 @@ std::optional<std::uint32_t> ApplicationEventTime::refresh()
     }();
     static const xcb_atom_t atom = stampAtom(connection);
     if (atom == XCB_ATOM_NONE) {
-        return std::nullopt;
+        return false;
     }
     const auto window = xcb_window_t(stampWindow->winId());
     StampWatch watch(window, atom);
@@ -82,9 +80,9 @@ std::optional<std::uint32_t> ApplicationEventTime::refresh()
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection);
     const QDeadlineTimer deadline(answerMilliseconds);
-    while (!watch.time && !deadline.hasExpired()) {
+    while (!watch.hasArrived && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
     }
     qGuiApp->removeNativeEventFilter(&watch);
-    return watch.time;
+    return watch.hasArrived;
 }

@@ -142,12 +142,8 @@ Item {
                 text: pill.view.statusMessage
                 font: Theme.typography.pillLabel
                 color: "white"
-                // As many lines as the pill was made tall for.
-                wrapMode: Text.WordWrap
-                lineHeightMode: Text.FixedHeight
-                lineHeight: pill.view.statusLineHeight
                 elide: Text.ElideRight
-                maximumLineCount: pill.view.statusLineCount
+                maximumLineCount: 1
             }
         }
 
