@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <future>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -419,17 +418,13 @@ void AudioRecordingService::stopSessionIfIdle()
     });
 }
 
-bool AudioRecordingService::closeCapture(std::chrono::milliseconds limit)
+void AudioRecordingService::closeCapture()
 {
-    auto closed = std::make_shared<std::promise<void>>();
-    std::future<void> isClosed = closed->get_future();
     // On the queue, behind any start already asked for.
-    audioQueue_.async([this, closed] {
+    audioQueue_.sync([this] {
         capture_.isOpenAhead = false;
         backend_->stopCapture();
-        closed->set_value();
     });
-    return isClosed.wait_for(limit) == std::future_status::ready;
 }
 
 void AudioRecordingService::setIsRecording(bool isRecording)

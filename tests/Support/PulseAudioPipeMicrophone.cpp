@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
-#include <csignal>
 #include <sys/stat.h>
-#include <sys/types.h>
 
 PulseAudioPipeMicrophone::PulseAudioPipeMicrophone()
 {
@@ -55,9 +53,6 @@ PulseAudioPipeMicrophone::PulseAudioPipeMicrophone()
 PulseAudioPipeMicrophone::~PulseAudioPipeMicrophone()
 {
     stopProcess(listener_);
-    if (server_.state() == QProcess::Running) {
-        ::kill(pid_t(server_.processId()), SIGCONT);
-    }
     stopProcess(server_);
 }
 
@@ -87,9 +82,4 @@ int PulseAudioPipeMicrophone::recordingStreams() const
     }
     const QByteArray listing = outputs.readAllStandardOutput().trimmed();
     return listing.isEmpty() ? 0 : int(listing.count('\n')) + 1;
-}
-
-void PulseAudioPipeMicrophone::stopAnswering()
-{
-    ::kill(pid_t(server_.processId()), SIGSTOP);
 }
