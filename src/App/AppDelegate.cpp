@@ -70,17 +70,19 @@ constexpr double launchStyleCheckSeconds = 120;
 // A dictation's transcription ends within seconds; a long file's may take minutes, which a
 // logout does not wait for.
 constexpr std::chrono::seconds speechWorkDeadline {5};
+// Closing the microphone takes a moment; a sound server that does not answer would hold the
+// close, behind a start stuck in the sound library, until the library gives up half a minute on.
+constexpr std::chrono::seconds captureCloseDeadline {3};
 
-// Speech work still running as the process ends would be deep in a library that the end
-// unloads under it. When it does not end in time, the process leaves without its static
+// Work still running as the process ends would be deep in a library that the end unloads or
+// waits for under it. When it did not end in time, the process leaves without its static
 // destructors: the stores are on disk by now.
-void leaveUnlessSpeechWorkEnds()
+void leaveUnlessEnded(bool hasEnded, const QString& warning, const QLoggingCategory& category)
 {
-    if (WorkerThread::finish(speechWorkDeadline)) {
+    if (hasEnded) {
         return;
     }
-    AppLogger::warning(QStringLiteral("A transcription did not end in time; quitting without it"),
-                       AppLogger::transcription());
+    AppLogger::warning(warning, category);
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -115,29 +117,36 @@ QuitSequence::Steps AppDelegate::quitSteps()
         [] { SuggestionTally::shared().flush(); },
     };
     steps.quit = [] { QCoreApplication::quit(); };
-    // The flushes again, for what changed since, and the reading thread stopped while the
+    // The flushes again, for what changed since, each store on disk before any step that can
+    // wait on another process or the sound server; then the reading thread stopped while the
     // application object still exists.
     steps.terminationSteps = {
         [] { PreferencesBackup::shared().checkpoint(true); },
         [] { RewritingSettingsModel::shared().flushSettings(); },
         [] { PromptHistoryStore::shared().flush(); },
-        [] { AgentHarnessProcessRunner::shared().terminateAll(); },
-        [] { WebAppAccessibility::shared().withdrawBeforeTermination(); },
         [] { LearningStore::shared().flush(); },
         [] { KnowledgeStore::shared().flush(); },
         [] { SuggestionTally::shared().flush(); },
+        [] { AppEnvironment::defaults().synchronize(); },
+        [] { AgentHarnessProcessRunner::shared().terminateAll(); },
+        [] { WebAppAccessibility::shared().withdrawBeforeTermination(); },
         [] { X11RawInputReader::shared().stop(); },
+        // After the steps above, so that the tools had them to obey SIGTERM.
+        [] { AgentHarnessProcessRunner::shared().killRemaining(); },
         // The shared recorder, made at launch, goes after the application object, which an open
         // microphone needs.
         [this] {
             if (miniRecorderController_) {
-                AudioRecordingService::shared().closeCapture();
+                leaveUnlessEnded(AudioRecordingService::shared().closeCapture(captureCloseDeadline),
+                                 QStringLiteral("The microphone did not close in time; quitting without it"),
+                                 AppLogger::audio());
             }
         },
-        [] { AppEnvironment::defaults().synchronize(); },
-        // After the steps above, so that the tools had them to obey SIGTERM.
-        [] { AgentHarnessProcessRunner::shared().killRemaining(); },
-        [] { leaveUnlessSpeechWorkEnds(); },
+        [] {
+            leaveUnlessEnded(WorkerThread::finish(speechWorkDeadline),
+                             QStringLiteral("A transcription did not end in time; quitting without it"),
+                             AppLogger::transcription());
+        },
     };
     return steps;
 }

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -418,13 +419,17 @@ void AudioRecordingService::stopSessionIfIdle()
     });
 }
 
-void AudioRecordingService::closeCapture()
+bool AudioRecordingService::closeCapture(std::chrono::milliseconds limit)
 {
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> isClosed = closed->get_future();
     // On the queue, behind any start already asked for.
-    audioQueue_.sync([this] {
+    audioQueue_.async([this, closed] {
         capture_.isOpenAhead = false;
         backend_->stopCapture();
+        closed->set_value();
     });
+    return isClosed.wait_for(limit) == std::future_status::ready;
 }
 
 void AudioRecordingService::setIsRecording(bool isRecording)

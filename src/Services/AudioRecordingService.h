@@ -10,6 +10,7 @@
 #include <QList>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -67,8 +68,10 @@ public:
     void stopSessionIfIdle();
     // For quitting, while the application object still exists, which the capture needs: closes
     // the microphone whatever holds it open, a recording or a capture opened ahead, and returns
-    // once it is closed.
-    void closeCapture();
+    // once it is closed or the limit has passed; whether it closed. A close still waiting (behind
+    // a start stuck in the sound library) runs whenever that start returns, so the service must
+    // then not be destroyed: the caller leaves without the static destructors.
+    bool closeCapture(std::chrono::milliseconds limit);
 
     bool isRecording() const override { return isRecording_; }
     float audioLevel() const { return audioLevel_; }

@@ -499,6 +499,48 @@ TEST_F(AppLaunchDesktopTest, ATerminationSignalDuringATranscriptionQuitsCleanly)
     expectACleanQuitOnATerminationSignal(&output);
 }
 
+// A sound server that stops answering leaves the capture the dictation key opens stuck in the
+// sound library until the library gives up, half a minute on; a logout does not wait that long.
+// The quit writes the settings before it waits for the capture, and waits only a while.
+TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheSoundServerDoesNotAnswerQuitsSoonWithTheSettingsWritten)
+{
+    ASSERT_TRUE(input.isAvailable()) << "no XTest on the display";
+    PulseAudioPipeMicrophone pulse;
+    if (pulse.problem()) {
+        GTEST_SKIP() << "no PulseAudio server for the capture: " << pulse.problem()->toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(setUpDictation(pulse));
+    ASSERT_NO_FATAL_FAILURE(startTarvik(QDBusConnection::sessionBus(), QProcess::MergedChannels));
+    pulse.stopAnswering();
+
+    // Tarvik takes its name on the bus before it watches the key: a press that came first is let
+    // go and made again.
+    const auto letGo = qScopeGuard([this] { input.key(QStringLiteral("RALT"), false); });
+    QByteArray output;
+    bool isStarting = false;
+    for (int attempt = 0; attempt < 10 && !isStarting; ++attempt) {
+        input.key(QStringLiteral("RALT"), true);
+        isStarting = QTest::qWaitFor(
+            [&] {
+                output += running.readAll();
+                return output.contains("Starting capture session");
+            },
+            3000);
+        if (!isStarting) {
+            input.key(QStringLiteral("RALT"), false);
+            QTest::qWait(300);
+        }
+    }
+    ASSERT_TRUE(isStarting) << "the dictation key never opened the microphone:\n" << output.toStdString();
+
+    ::kill(pid_t(running.processId()), SIGTERM);
+    // Far less than the sound library's own wait, and ample for the quit's bounded waits.
+    ASSERT_TRUE(running.waitForFinished(15000)) << "the quit waited for the sound server";
+    output += running.readAll();
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(running.exitCode(), 0) << output.toStdString();
+}
+
 TEST_F(AppLaunchDesktopTest, AFirstLaunchOpensTheSetupGuideWhichFetchesASpeechModel)
 {
     ASSERT_NO_FATAL_FAILURE(startTarvik());

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 PulseAudioPipeMicrophone::PulseAudioPipeMicrophone()
 {
@@ -53,6 +55,9 @@ PulseAudioPipeMicrophone::PulseAudioPipeMicrophone()
 PulseAudioPipeMicrophone::~PulseAudioPipeMicrophone()
 {
     stopProcess(listener_);
+    if (server_.state() == QProcess::Running) {
+        ::kill(pid_t(server_.processId()), SIGCONT);
+    }
     stopProcess(server_);
 }
 
@@ -82,4 +87,9 @@ int PulseAudioPipeMicrophone::recordingStreams() const
     }
     const QByteArray listing = outputs.readAllStandardOutput().trimmed();
     return listing.isEmpty() ? 0 : int(listing.count('\n')) + 1;
+}
+
+void PulseAudioPipeMicrophone::stopAnswering()
+{
+    ::kill(pid_t(server_.processId()), SIGSTOP);
 }

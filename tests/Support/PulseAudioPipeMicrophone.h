@@ -33,6 +33,9 @@ public:
     bool listenContinuously();
     // How many recording streams the server has open, this test's listener among them.
     int recordingStreams() const;
+    // Halts the server where it is, as a sound server that hangs: what a client asks from now on
+    // gets no answer. It goes on again when this goes.
+    void stopAnswering();
 
 private:
     TemporaryFolder folder_;
