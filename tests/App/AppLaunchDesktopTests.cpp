@@ -42,6 +42,7 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <xcb/xcb.h>
@@ -153,21 +154,27 @@ protected:
         EXPECT_EQ(running.exitCode(), 0) << printed;
     }
 
-    // Presses the dictation key (Right Alt) and holds it once it opened the microphone. Tarvik
-    // takes its name on the bus before it watches the key: a press that came first is let go and
-    // made again.
-    void holdTheDictationKey(const PulseAudioPipeMicrophone& pulse)
+    // Presses the dictation key (Right Alt) and holds it once the microphone is opening, as the
+    // given check sees it; `details` go into the failure. Tarvik takes its name on the bus before
+    // it watches the key: a press that came first is let go and made again.
+    void holdTheDictationKey(const std::function<bool()>& microphoneIsOpening, const QByteArray& details = {})
     {
-        bool isRecording = false;
-        for (int attempt = 0; attempt < 10 && !isRecording; ++attempt) {
+        bool isOpening = false;
+        for (int attempt = 0; attempt < 10 && !isOpening; ++attempt) {
             input.key(QStringLiteral("RALT"), true);
-            isRecording = QTest::qWaitFor([&] { return pulse.recordingStreams() > 0; }, 3000);
-            if (!isRecording) {
+            isOpening = QTest::qWaitFor(microphoneIsOpening, 3000);
+            if (!isOpening) {
                 input.key(QStringLiteral("RALT"), false);
                 QTest::qWait(300);
             }
         }
-        ASSERT_TRUE(isRecording) << "the dictation key never opened the microphone";
+        ASSERT_TRUE(isOpening) << "the dictation key never opened the microphone\n" << details.toStdString();
+    }
+
+    // Until the server has the recording stream.
+    void holdTheDictationKey(const PulseAudioPipeMicrophone& pulse)
+    {
+        holdTheDictationKey([&] { return pulse.recordingStreams() > 0; });
     }
 
     // Whether the main window draws in the dark palette: its sidebar background, the most of its
@@ -501,8 +508,7 @@ TEST_F(AppLaunchDesktopTest, ATerminationSignalDuringATranscriptionQuitsCleanly)
 
 // A sound server that stops answering leaves the capture the dictation key opens stuck in the
 // sound library until the library gives up, half a minute on; a logout does not wait that long.
-// The quit writes the settings before it waits for the capture, and waits only a while.
-TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheSoundServerDoesNotAnswerQuitsSoonWithTheSettingsWritten)
+TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheSoundServerDoesNotAnswerQuitsSoon)
 {
     ASSERT_TRUE(input.isAvailable()) << "no XTest on the display";
     PulseAudioPipeMicrophone pulse;
@@ -511,27 +517,19 @@ TEST_F(AppLaunchDesktopTest, ATerminationSignalWhileTheSoundServerDoesNotAnswerQ
     }
     ASSERT_NO_FATAL_FAILURE(setUpDictation(pulse));
     ASSERT_NO_FATAL_FAILURE(startTarvik(QDBusConnection::sessionBus(), QProcess::MergedChannels));
+    // Connected, as the server had answered until now; one that never answered leaves no
+    // microphone to open.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pulse.isConnected(running.processId()); }, startMilliseconds));
     pulse.stopAnswering();
 
-    // Tarvik takes its name on the bus before it watches the key: a press that came first is let
-    // go and made again.
     const auto letGo = qScopeGuard([this] { input.key(QStringLiteral("RALT"), false); });
     QByteArray output;
-    bool isStarting = false;
-    for (int attempt = 0; attempt < 10 && !isStarting; ++attempt) {
-        input.key(QStringLiteral("RALT"), true);
-        isStarting = QTest::qWaitFor(
-            [&] {
-                output += running.readAll();
-                return output.contains("Starting capture session");
-            },
-            3000);
-        if (!isStarting) {
-            input.key(QStringLiteral("RALT"), false);
-            QTest::qWait(300);
-        }
-    }
-    ASSERT_TRUE(isStarting) << "the dictation key never opened the microphone:\n" << output.toStdString();
+    ASSERT_NO_FATAL_FAILURE(holdTheDictationKey(
+        [&] {
+            output += running.readAll();
+            return output.contains("Starting capture session");
+        },
+        output));
 
     ::kill(pid_t(running.processId()), SIGTERM);
     // Far less than the sound library's own wait, and ample for the quit's bounded waits.

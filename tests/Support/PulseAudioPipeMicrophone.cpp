@@ -78,15 +78,22 @@ bool PulseAudioPipeMicrophone::listenContinuously()
 
 int PulseAudioPipeMicrophone::recordingStreams() const
 {
-    QProcess outputs;
-    outputs.start(QStringLiteral("pactl"),
-                  {QStringLiteral("--server=unix:") + socketPath(), QStringLiteral("list"), QStringLiteral("short"),
-                   QStringLiteral("source-outputs")});
-    if (!outputs.waitForFinished(5000)) {
-        return 0;
-    }
-    const QByteArray listing = outputs.readAllStandardOutput().trimmed();
+    const QByteArray listing = listed({QStringLiteral("short"), QStringLiteral("source-outputs")}).trimmed();
     return listing.isEmpty() ? 0 : int(listing.count('\n')) + 1;
+}
+
+bool PulseAudioPipeMicrophone::isConnected(qint64 processId) const
+{
+    return listed({QStringLiteral("clients")})
+        .contains(QStringLiteral("application.process.id = \"%1\"").arg(processId).toUtf8());
+}
+
+QByteArray PulseAudioPipeMicrophone::listed(const QStringList& what) const
+{
+    QProcess listing;
+    listing.start(QStringLiteral("pactl"),
+                  QStringList {QStringLiteral("--server=unix:") + socketPath(), QStringLiteral("list")} + what);
+    return listing.waitForFinished(5000) ? listing.readAllStandardOutput() : QByteArray();
 }
 
 void PulseAudioPipeMicrophone::stopAnswering()

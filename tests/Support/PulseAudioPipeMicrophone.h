@@ -33,11 +33,16 @@ public:
     bool listenContinuously();
     // How many recording streams the server has open, this test's listener among them.
     int recordingStreams() const;
+    // Whether the program of that process id is connected to the server.
+    bool isConnected(qint64 processId) const;
     // Halts the server where it is, as a sound server that hangs: what a client asks from now on
     // gets no answer. It goes on again when this goes.
     void stopAnswering();
 
 private:
+    // What `pactl list` prints of those, nothing when it does not answer.
+    QByteArray listed(const QStringList& what) const;
+
     TemporaryFolder folder_;
     QProcess server_;
     QProcess listener_;
