@@ -61,6 +61,7 @@ ClipboardService& ClipboardService::shared()
 
 std::optional<std::uint32_t> ClipboardService::hold(const QString& text, QClipboard::Mode mode)
 {
+    lateWatch_.reset();
     QClipboard* clipboard = QGuiApplication::clipboard();
     std::uint32_t& claimTime = mode == QClipboard::Selection ? primaryClaim_ : clipboardClaim_;
     if (ownsSelection(mode) && clipboard->text(mode) == text) {
@@ -129,7 +130,7 @@ std::optional<QList<SelectionRequestWatch::Claim>> ClipboardService::holdForKeys
     return claims;
 }
 
-QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal)
+QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal, std::function<void()> pastedLate)
 {
     const std::optional<FrontApplication::App> front = frontApp_();
     const PasteKeystroke keystroke = pasteKeystroke(forTerminal, front ? front->bundleIdentifier : std::nullopt);
@@ -138,7 +139,7 @@ QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal
         co_return PasteOutcome::clipboardTaken;
     }
     // Made before the keys, so that no request for the text can come before it watches.
-    SelectionRequestWatch watch(
+    auto watch = std::make_unique<SelectionRequestWatch>(
         *claims, text,
         SelectionRequestWatch::Target {front ? std::optional(front->processIdentifier) : std::nullopt,
                                        front ? front->window : 0});
@@ -146,16 +147,29 @@ QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal
         co_return PasteOutcome::keysNotPosted;
     }
     // A window of Tarvik's own reads the clipboard inside the app, and nothing can be asked.
-    if (!watch.isWatching() || QGuiApplication::focusWindow() != nullptr) {
+    if (!watch->isWatching() || QGuiApplication::focusWindow() != nullptr) {
         co_return PasteOutcome::pasted;
     }
-    if (!watch.isDecided()) {
-        co_await qCoro(&watch, &SelectionRequestWatch::decided, pasteAnswerBound);
+    if (!watch->isDecided()) {
+        co_await qCoro(watch.get(), &SelectionRequestWatch::decided, pasteAnswerBound);
     }
-    if (watch.wasServed()) {
+    if (watch->wasServed()) {
         co_return PasteOutcome::pasted;
     }
-    co_return watch.wasTaken() ? PasteOutcome::clipboardTaken : PasteOutcome::notAsked;
+    if (watch->wasTaken()) {
+        co_return PasteOutcome::clipboardTaken;
+    }
+    if (pastedLate) {
+        connect(watch.get(), &SelectionRequestWatch::decided, this, [this, pastedLate = std::move(pastedLate)] {
+            const bool wasServed = lateWatch_->wasServed();
+            lateWatch_.release()->deleteLater();
+            if (wasServed) {
+                pastedLate();
+            }
+        });
+        lateWatch_ = std::move(watch);
+    }
+    co_return PasteOutcome::notAsked;
 }
 
 bool ClipboardService::postKeystroke(PasteKeystroke keystroke)

@@ -58,8 +58,9 @@ public:
     // the primary selection) again right before the keys, and nothing is posted unless Tarvik
     // holds it there. Then it waits, up to `pasteAnswerBound`, for the app in front to ask Tarvik
     // for the text: another app may take the clipboard again between the keys and that request,
-    // and the app in front then pastes that app's text instead.
-    QCoro::Task<PasteOutcome> paste(QString text, bool forTerminal);
+    // and the app in front then pastes that app's text instead. A busy app may ask later: while
+    // Tarvik holds the text and until the next copy or paste, that request calls `pastedLate`.
+    QCoro::Task<PasteOutcome> paste(QString text, bool forTerminal, std::function<void()> pastedLate = nullptr);
     static constexpr std::chrono::milliseconds pasteAnswerBound {3000};
     static PasteKeystroke pasteKeystroke(bool forTerminal, const std::optional<QString>& frontApp);
 
@@ -83,6 +84,8 @@ private:
     std::function<bool()> isTrusted_;
     PermissionPrompt prompt_;
     std::unique_ptr<XTestKeyboard> keyboard_;
+    // The watch of a paste that gave up waiting, until the app asks or the next copy or paste.
+    std::unique_ptr<SelectionRequestWatch> lateWatch_;
     // The time of Tarvik's latest claim of the clipboard and of the primary selection.
     std::uint32_t clipboardClaim_ = 0;
     std::uint32_t primaryClaim_ = 0;

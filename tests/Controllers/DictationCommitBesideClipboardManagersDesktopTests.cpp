@@ -109,3 +109,21 @@ TEST_F(DictationCommitBesideClipboardManagersDesktopTest, AManagerThatKeepsACopy
         EXPECT_EQ(awaitText(*line, expected), expected);
     }
 }
+
+TEST_F(DictationCommitBesideClipboardManagersDesktopTest, ATargetThatAsksAfterThePasteStoppedWaitingIsStillFollowed)
+{
+    const std::unique_ptr<HelperProcess> target = startFrontWindow(QStringLiteral("Pastes late"));
+    ASSERT_TRUE(target);
+    // Well after the paste stops waiting for it.
+    ASSERT_TRUE(target->command(QStringLiteral("pasteafter 5000")));
+    ASSERT_EQ(startDictation(), target->processId());
+
+    const QString dictation = QStringLiteral("Late, yet in ✓");
+    const QString followed = QStringLiteral("followed %1").arg(target->processId());
+    const QString outcome = commitDictation(dictation);
+    EXPECT_TRUE(target->awaitLine(QStringLiteral("pasted ") + dictation)) << "the window got another text";
+    if (outcome != followed) {
+        EXPECT_EQ(outcome, QStringLiteral("unfollowed"));
+        EXPECT_TRUE(host.awaitLine(followed)) << "the late paste was not followed";
+    }
+}

@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     // Held in an event loop of its own, which goes on serving the clipboard and the commands.
     bool holdsPaste = false;
     QEventLoop* heldPaste = nullptr;
-    desktop.paste = [paste = desktop.paste, &holdsPaste, &heldPaste](QString text, bool forTerminal) {
+    desktop.paste = [paste = desktop.paste, &holdsPaste, &heldPaste](QString text, bool forTerminal,
+                                                                     std::function<void()> pastedLate) {
         if (std::exchange(holdsPaste, false)) {
             QEventLoop held;
             heldPaste = &held;
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
             held.exec();
             heldPaste = nullptr;
         }
-        return paste(std::move(text), forTerminal);
+        return paste(std::move(text), forTerminal, std::move(pastedLate));
     };
     desktop.follow = [](const DictationRecord&, qint64 processIdentifier) {
         say(QStringLiteral("followed %1").arg(processIdentifier).toUtf8().constData());

@@ -2,6 +2,8 @@
 // as a child process and steer it through standard input, one command a line:
 //   window TITLE   show a window of its own, which has the keyboard focus once active and never
 //                  pastes whatever keys it gets
+//   pasteafter MS  from now on the window pastes, MS milliseconds after a key, as a busy app
+//                  does: it reads the clipboard's text then and says "pasted TEXT"
 //   read           from now on read the clipboard each time another client claims it, as a
 //                  clipboard manager does (asking for TARGETS, then the text); says "claimed"
 //                  when it sees the claim and "read TEXT" once it has the text
@@ -11,10 +13,13 @@
 //   take TEXT      claim the clipboard now and serve TEXT
 // It answers each command with "ok" once done, and says "ready" when it runs. A plain xcb client,
 // so that nothing but what a command asks for goes to the server.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -43,6 +48,7 @@ public:
         targets_ = atom("TARGETS");
         utf8_ = atom("UTF8_STRING");
         readProperty_ = atom("TARVIK_SELECTION_CLIENT_READ");
+        pasteProperty_ = atom("TARVIK_SELECTION_CLIENT_PASTE");
         xcb_prefetch_extension_data(connection_, &xcb_xfixes_id);
         const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
         if (!xfixes || !xfixes->present) {
@@ -64,8 +70,18 @@ public:
         std::vector<pollfd> sources {{0, POLLIN, 0}, {xcb_get_file_descriptor(connection_), POLLIN, 0}};
         for (;;) {
             handleEvents();
-            if (poll(sources.data(), sources.size(), -1) < 0) {
+            int timeout = -1;
+            if (pasteAt_) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*pasteAt_ - Clock::now());
+                timeout = int(std::max<long long>(left.count(), 0));
+            }
+            if (poll(sources.data(), sources.size(), timeout) < 0) {
                 return 1;
+            }
+            if (pasteAt_ && Clock::now() >= *pasteAt_) {
+                pasteAt_.reset();
+                xcb_convert_selection(connection_, owner_, clipboard_, utf8_, pasteProperty_, XCB_CURRENT_TIME);
+                xcb_flush(connection_);
             }
             if (sources[0].revents & (POLLIN | POLLHUP)) {
                 std::string line;
@@ -104,6 +120,8 @@ private:
         } else if (verb == "restore") {
             restored_ = argument;
             followOwners();
+        } else if (verb == "pasteafter") {
+            pasteDelay_ = std::chrono::milliseconds(std::stoi(argument));
         } else if (verb == "take") {
             claim(argument);
         } else {
@@ -182,6 +200,10 @@ private:
                 xcb_convert_selection(connection_, owner_, clipboard_, targets_, readProperty_, notify->timestamp);
                 xcb_convert_selection(connection_, owner_, clipboard_, utf8_, readProperty_, notify->timestamp);
             }
+        } else if (type == XCB_KEY_PRESS) {
+            if (pasteDelay_ && !pasteAt_) {
+                pasteAt_ = Clock::now() + *pasteDelay_;
+            }
         } else if (type == XCB_SELECTION_NOTIFY) {
             received(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
         } else if (type == XCB_SELECTION_REQUEST) {
@@ -204,6 +226,10 @@ private:
         const std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
                                xcb_get_property_value_length(reply));
         std::free(reply);
+        if (notify.property == pasteProperty_) {
+            say("pasted " + text);
+            return;
+        }
         say("read " + text);
         if (keeps_) {
             claim(text);
@@ -241,7 +267,12 @@ private:
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
     xcb_atom_t targets_ = XCB_ATOM_NONE;
     xcb_atom_t utf8_ = XCB_ATOM_NONE;
+    using Clock = std::chrono::steady_clock;
+
     xcb_atom_t readProperty_ = XCB_ATOM_NONE;
+    xcb_atom_t pasteProperty_ = XCB_ATOM_NONE;
+    std::optional<std::chrono::milliseconds> pasteDelay_;
+    std::optional<Clock::time_point> pasteAt_;
     std::uint8_t xfixesEvent_ = 0;
     bool reads_ = false;
     bool keeps_ = false;
