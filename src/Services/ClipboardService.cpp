@@ -159,7 +159,7 @@ QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal
     if (watch->wasTaken()) {
         co_return PasteOutcome::clipboardTaken;
     }
-    if (pastedLate) {
+    if (pastedLate && !watch->isDecided()) {
         connect(watch.get(), &SelectionRequestWatch::decided, this, [this, pastedLate = std::move(pastedLate)] {
             const bool wasServed = lateWatch_->wasServed();
             lateWatch_.release()->deleteLater();

@@ -1,3 +1,4 @@
+#include "Controllers/MiniRecorderWindowController.h"
 #include "DictationCommitDesktopFixture.h"
 #include "Platform/X11/X11ClientWindows.h"
 
@@ -59,6 +60,26 @@ TEST_F(DictationCommitBesideClipboardManagersDesktopTest, AWindowThatNeverPastes
     ASSERT_EQ(startDictation(), target->processId());
     EXPECT_EQ(commitDictation(dictation), QStringLiteral("unfollowed"));
     EXPECT_TRUE(reader->awaitLine(QStringLiteral("read ") + dictation)) << "the reader never read the dictation";
+}
+
+TEST_F(DictationCommitBesideClipboardManagersDesktopTest, AnotherAppTakingTheClipboardBeforeTheTargetReadsTheTextIsTold)
+{
+    const std::unique_ptr<HelperProcess> target = startFrontWindow(QStringLiteral("Asks for its own format first"));
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(target->command(QStringLiteral("askfirst GTK_TEXT_BUFFER_CONTENTS")));
+    ASSERT_EQ(startDictation(), target->processId());
+
+    host.send(QStringLiteral("commit Taken before it was read ✓"));
+    ASSERT_TRUE(target->awaitLine(QStringLiteral("asked GTK_TEXT_BUFFER_CONTENTS")));
+    const std::unique_ptr<HelperProcess> taker = startClient(QStringLiteral("take ") + otherContent);
+    ASSERT_TRUE(taker);
+    const std::optional<QStringList> pasted = target->query(QStringLiteral("paste"));
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(pasted->contains(QStringLiteral("pasted ") + otherContent)) << pasted->join(';').toStdString();
+
+    EXPECT_TRUE(host.awaitLine(QStringLiteral("unfollowed")));
+    EXPECT_TRUE(host.awaitLine(QStringLiteral("notice ")
+                               + QString::fromUtf8(MiniRecorderWindowController::clipboardTakenNotice)));
 }
 
 TEST_F(DictationCommitBesideClipboardManagersDesktopTest, AReaderSeesOneClaimPerCommitAndTheFieldGetsThePaste)

@@ -4,6 +4,10 @@
 //                  pastes whatever keys it gets
 //   pasteafter MS  from now on the window pastes, MS milliseconds after a key, as a busy app
 //                  does: it reads the clipboard's text then and says "pasted TEXT"
+//   askfirst NAME  from now on the window asks for the clipboard in the format NAME on a key, as
+//                  editors ask for a format of their own before the text, and says "asked NAME"
+//                  once answered; it reads the text only on "paste"
+//   paste          read the clipboard's text now and say "pasted TEXT"
 //   read           from now on read the clipboard each time another client claims it, as a
 //                  clipboard manager does (asking for TARGETS, then the text); says "claimed"
 //                  when it sees the claim and "read TEXT" once it has the text
@@ -49,6 +53,7 @@ public:
         utf8_ = atom("UTF8_STRING");
         readProperty_ = atom("TARVIK_SELECTION_CLIENT_READ");
         pasteProperty_ = atom("TARVIK_SELECTION_CLIENT_PASTE");
+        askedProperty_ = atom("TARVIK_SELECTION_CLIENT_ASKED");
         xcb_prefetch_extension_data(connection_, &xcb_xfixes_id);
         const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
         if (!xfixes || !xfixes->present) {
@@ -122,6 +127,13 @@ private:
             followOwners();
         } else if (verb == "pasteafter") {
             pasteDelay_ = std::chrono::milliseconds(std::stoi(argument));
+        } else if (verb == "askfirst") {
+            askedFirst_ = atom(argument.c_str());
+            askedFirstName_ = argument;
+        } else if (verb == "paste") {
+            xcb_convert_selection(connection_, owner_, clipboard_, utf8_, pasteProperty_, XCB_CURRENT_TIME);
+            xcb_flush(connection_);
+            awaitPaste();
         } else if (verb == "take") {
             claim(argument);
         } else {
@@ -159,6 +171,20 @@ private:
             if (isMapped) {
                 break;
             }
+        }
+    }
+
+    // Until the text it asked for arrives, or the owner says there is none, so that "ok" comes
+    // after "pasted".
+    void awaitPaste()
+    {
+        pasted_ = false;
+        while (!pasted_) {
+            xcb_generic_event_t* event = xcb_wait_for_event(connection_);
+            if (!event) {
+                std::exit(1);
+            }
+            dispatch(event);
         }
     }
 
@@ -201,7 +227,9 @@ private:
                 xcb_convert_selection(connection_, owner_, clipboard_, utf8_, readProperty_, notify->timestamp);
             }
         } else if (type == XCB_KEY_PRESS) {
-            if (pasteDelay_ && !pasteAt_) {
+            if (askedFirst_ != XCB_ATOM_NONE) {
+                xcb_convert_selection(connection_, owner_, clipboard_, askedFirst_, askedProperty_, XCB_CURRENT_TIME);
+            } else if (pasteDelay_ && !pasteAt_) {
                 pasteAt_ = Clock::now() + *pasteDelay_;
             }
         } else if (type == XCB_SELECTION_NOTIFY) {
@@ -214,7 +242,14 @@ private:
 
     void received(const xcb_selection_notify_event_t& notify)
     {
+        if (askedFirst_ != XCB_ATOM_NONE && notify.target == askedFirst_) {
+            say("asked " + askedFirstName_);
+            return;
+        }
         if (notify.target != utf8_ || notify.property == XCB_ATOM_NONE) {
+            if (notify.property == XCB_ATOM_NONE && notify.target == utf8_) {
+                pasted_ = true;
+            }
             return;
         }
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -228,6 +263,7 @@ private:
         std::free(reply);
         if (notify.property == pasteProperty_) {
             say("pasted " + text);
+            pasted_ = true;
             return;
         }
         say("read " + text);
@@ -271,6 +307,10 @@ private:
 
     xcb_atom_t readProperty_ = XCB_ATOM_NONE;
     xcb_atom_t pasteProperty_ = XCB_ATOM_NONE;
+    xcb_atom_t askedProperty_ = XCB_ATOM_NONE;
+    xcb_atom_t askedFirst_ = XCB_ATOM_NONE;
+    std::string askedFirstName_;
+    bool pasted_ = false;
     std::optional<std::chrono::milliseconds> pasteDelay_;
     std::optional<Clock::time_point> pasteAt_;
     std::uint8_t xfixesEvent_ = 0;

@@ -146,7 +146,7 @@ bool SelectionRequestWatch::isFromTarget(std::uint32_t requestor)
 
 void SelectionRequestWatch::judgeNewOwner(std::uint32_t selection)
 {
-    if (!judged_.remove(selection) || isDecided()) {
+    if (isDecided() || !judged_.contains(selection)) {
         return;
     }
     // A clipboard manager may take the clipboard to keep a copy of the text: the target then
@@ -156,6 +156,7 @@ void SelectionRequestWatch::judgeNewOwner(std::uint32_t selection)
     if (QGuiApplication::clipboard()->text(mode) == text_) {
         ++keptElsewhere_;
     }
+    judged_.remove(selection);
     decide();
 }
 

@@ -46,11 +46,13 @@ public:
     // The target asked Tarvik for the text of a watched selection while Tarvik held it.
     bool wasServed() const { return wasServed_; }
     // Other apps took every watched selection, with other text, before the target asked Tarvik.
-    bool wasTaken() const { return !wasServed_ && held_.isEmpty() && judged_.isEmpty() && keptElsewhere_ == 0; }
-    bool isDecided() const { return wasServed() || wasTaken(); }
+    bool wasTaken() const { return isDecided() && !wasServed_ && keptElsewhere_ == 0; }
+    // Served, or Tarvik holds none of the watched selections any more: where others keep its
+    // text, the target pastes it from them, unseen.
+    bool isDecided() const { return wasServed_ || (held_.isEmpty() && judged_.isEmpty()); }
 
 signals:
-    // Once, when it is served or taken.
+    // Once, when it is decided.
     void decided();
 
 private:
