@@ -10,13 +10,13 @@ namespace {
 // clipboard managers of most desktops do.
 class DictationCommitBesideClipboardManagersDesktopTest : public DictationCommitDesktopFixture {
 protected:
-    // A second X client (tests/Helpers/SelectionClient.cpp) in the role `role` gives it; null
-    // when it does not start or take the role.
+    // A second X client (tests/Helpers/SelectionClient.cpp) in the role `role` gives it, or idle
+    // without one; null when it does not start or take the role.
     static std::unique_ptr<HelperProcess> startClient(const QString& role)
     {
         auto client = std::make_unique<HelperProcess>();
         if (!client->start(QStringLiteral(TARVIK_SELECTION_CLIENT), QProcessEnvironment::systemEnvironment())
-            || !client->command(role)) {
+            || (!role.isEmpty() && !client->command(role))) {
             return nullptr;
         }
         return client;
@@ -67,12 +67,13 @@ TEST_F(DictationCommitBesideClipboardManagersDesktopTest, AnotherAppTakingTheCli
     const std::unique_ptr<HelperProcess> target = startFrontWindow(QStringLiteral("Asks for its own format first"));
     ASSERT_TRUE(target);
     ASSERT_TRUE(target->command(QStringLiteral("askfirst GTK_TEXT_BUFFER_CONTENTS")));
+    const std::unique_ptr<HelperProcess> taker = startClient(QString());
+    ASSERT_TRUE(taker);
     ASSERT_EQ(startDictation(), target->processId());
 
     host.send(QStringLiteral("commit Taken before it was read ✓"));
     ASSERT_TRUE(target->awaitLine(QStringLiteral("asked GTK_TEXT_BUFFER_CONTENTS")));
-    const std::unique_ptr<HelperProcess> taker = startClient(QStringLiteral("take ") + otherContent);
-    ASSERT_TRUE(taker);
+    ASSERT_TRUE(taker->command(QStringLiteral("take ") + otherContent));
     const std::optional<QStringList> pasted = target->query(QStringLiteral("paste"));
     ASSERT_TRUE(pasted);
     EXPECT_TRUE(pasted->contains(QStringLiteral("pasted ") + otherContent)) << pasted->join(';').toStdString();
