@@ -1,3 +1,4 @@
+#include "Controllers/MiniRecorderWindowController.h"
 #include "Models/ActiveApplicationContext.h"
 #include "Models/CustomWhisperModelCatalog.h"
 #include "Platform/Desktop/DesktopApps.h"
@@ -2016,6 +2017,11 @@ bool renderAll(const QString& output, DefaultsStore& defaults, const QString& da
              pill.setIsProcessing(true);
              pill.setStatusMessage(QStringLiteral("Rewriting fell back to the transcript because the model did not "
                                                   "answer in time. Raw transcript pasted."));
+         }},
+        {"processingNotice",
+         [](MiniRecorderView& pill) {
+             pill.setIsProcessing(true);
+             pill.setStatusMessage(QString::fromUtf8(MiniRecorderWindowController::clipboardTakenNotice));
          }},
         {"recording", [](MiniRecorderView& pill) { pill.setIsListening(true); }},
         {"recordingExpanded",

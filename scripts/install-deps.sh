@@ -26,7 +26,7 @@ packages=(
   # the keyring: QtKeychain loads libsecret at run time without depending on it
   qtkeychain-qt6-dev libsecret-1-0
   libopenblas-openmp-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-xtest0-dev libxcb-composite0-dev libxkbcommon-x11-dev
+  libxcb1-dev libxcb-res0-dev libxcb-xfixes0-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-xtest0-dev libxcb-composite0-dev libxkbcommon-x11-dev
   # text recognition of screen captures, with its English language pack
   libtesseract-dev tesseract-ocr-eng
   # tests and benchmarks

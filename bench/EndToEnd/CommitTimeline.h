@@ -71,9 +71,10 @@ public:
             note(QStringLiteral("window activation asked"), began);
             return asked;
         };
-        desktop.paste = [this, paste = desktop.paste](QString text, bool forTerminal) -> QCoro::Task<PasteOutcome> {
+        desktop.paste = [this, paste = desktop.paste](QString text, bool forTerminal,
+                                                      std::function<void()> pastedLate) -> QCoro::Task<PasteOutcome> {
             const Clock::time_point began = Clock::now();
-            const PasteOutcome outcome = co_await paste(std::move(text), forTerminal);
+            const PasteOutcome outcome = co_await paste(std::move(text), forTerminal, std::move(pastedLate));
             note(outcome == PasteOutcome::pasted ? QStringLiteral("paste taken by the app")
                                                  : QStringLiteral("paste not taken"),
                  began);

@@ -56,8 +56,8 @@ DictationDesktop DictationDesktop::standard()
         ClipboardService::shared().requestAccessibilityPermission(force);
     };
     desktop.copy = [](const QString& text) { ClipboardService::shared().copy(text); };
-    desktop.paste = [](QString text, bool forTerminal) {
-        return ClipboardService::shared().paste(std::move(text), forTerminal);
+    desktop.paste = [](QString text, bool forTerminal, std::function<void()> pastedLate) {
+        return ClipboardService::shared().paste(std::move(text), forTerminal, std::move(pastedLate));
     };
     desktop.captureField = [](qint64 processIdentifier) -> FieldPointer {
         std::unique_ptr<DictationField> field = DictationField::capture(processIdentifier);

@@ -433,7 +433,13 @@ QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(QString text,
         finishCommit(refinementFallbackMessage, false);
         co_return;
     }
-    const PasteOutcome outcome = co_await desktop_.paste(text, isForTerminal(record));
+    // A busy app may ask for the text only after the paste gave up waiting: the text went in.
+    auto pastedLate = [self, record, processIdentifier] {
+        if (self && record && processIdentifier) {
+            self->desktop_.follow(*record, *processIdentifier);
+        }
+    };
+    const PasteOutcome outcome = co_await desktop_.paste(text, isForTerminal(record), pastedLate);
     if (!self) {
         co_return;
     }

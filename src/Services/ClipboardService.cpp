@@ -34,18 +34,10 @@ void askToEnableAccessibility()
     }
 }
 
-// Puts the text alone on the clipboard or the primary selection; whether Tarvik now holds it
-// there.
-bool holdOnClipboard(const QString& text, QClipboard::Mode mode)
+bool ownsSelection(QClipboard::Mode mode)
 {
-    // The server ignores a claim stamped before the current owner's, so the stamp is fresh.
-    ApplicationEventTime::refresh();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear(mode);
-    clipboard->setText(text, mode);
-    const bool owns = mode == QClipboard::Selection ? SelectionOwnership::ownsPrimarySelection()
-                                                    : SelectionOwnership::ownsClipboard();
-    return owns && clipboard->text(mode) == text;
+    return mode == QClipboard::Selection ? SelectionOwnership::ownsPrimarySelection()
+                                         : SelectionOwnership::ownsClipboard();
 }
 }
 
@@ -53,7 +45,7 @@ ClipboardService::ClipboardService(DefaultsStore& defaults, FrontAppLookup front
                                    PermissionPrompt prompt, QObject* parent)
     : QObject(parent)
     , defaults_(defaults)
-    , frontApp_(frontApp ? std::move(frontApp) : FrontAppLookup([] { return std::optional<QString>(); }))
+    , frontApp_(frontApp ? std::move(frontApp) : FrontAppLookup([] { return std::optional<FrontApplication::App>(); }))
     , isTrusted_(isTrusted ? std::move(isTrusted) : std::function<bool()>(&AccessibilityStatus::isTrusted))
     , prompt_(prompt ? std::move(prompt) : PermissionPrompt(&askToEnableAccessibility))
 {
@@ -63,16 +55,36 @@ ClipboardService::~ClipboardService() = default;
 
 ClipboardService& ClipboardService::shared()
 {
-    static ClipboardService service(AppEnvironment::defaults(), [] {
-        const std::optional<FrontApplication::App> front = FrontApplication::shared().current();
-        return front ? front->bundleIdentifier : std::nullopt;
-    });
+    static ClipboardService service(AppEnvironment::defaults(), [] { return FrontApplication::shared().current(); });
     return service;
+}
+
+std::optional<std::uint32_t> ClipboardService::hold(const QString& text, QClipboard::Mode mode)
+{
+    lateWatch_.reset();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    std::uint32_t& claimTime = mode == QClipboard::Selection ? primaryClaim_ : clipboardClaim_;
+    if (ownsSelection(mode) && clipboard->text(mode) == text) {
+        return claimTime;
+    }
+    // One claim that replaces the text, never a clear before it: a clipboard manager puts its
+    // own last text back on a clipboard that has no owner. The server ignores a claim stamped
+    // before the current owner's, so the stamp is fresh, and a manager that claimed in between
+    // is answered by one more claim.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<std::uint32_t> now = ApplicationEventTime::refresh();
+        clipboard->setText(text, mode);
+        if (ownsSelection(mode) && clipboard->text(mode) == text) {
+            claimTime = now.value_or(0);
+            return claimTime;
+        }
+    }
+    return std::nullopt;
 }
 
 void ClipboardService::copy(const QString& text)
 {
-    if (!holdOnClipboard(text, QClipboard::Clipboard)) {
+    if (!hold(text, QClipboard::Clipboard)) {
         AppLogger::error(QStringLiteral("Clipboard write verification failed"), std::nullopt,
                          AppLogger::transcription());
     }
@@ -87,7 +99,8 @@ ClipboardService::PasteKeystroke ClipboardService::pasteKeystroke(bool forTermin
 
 bool ClipboardService::paste(bool forTerminal)
 {
-    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
+    const std::optional<FrontApplication::App> front = frontApp_();
+    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, front ? front->bundleIdentifier : std::nullopt);
     if (keystroke == PasteKeystroke::shiftInsert) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard->supportsSelection()) {
@@ -98,39 +111,65 @@ bool ClipboardService::paste(bool forTerminal)
     return postKeystroke(keystroke);
 }
 
-bool ClipboardService::holdForKeystroke(const QString& text, PasteKeystroke keystroke)
+std::optional<QList<SelectionRequestWatch::Claim>> ClipboardService::holdForKeystroke(const QString& text,
+                                                                                      PasteKeystroke keystroke)
 {
-    return holdOnClipboard(text, QClipboard::Clipboard)
-        && (keystroke != PasteKeystroke::shiftInsert || !QGuiApplication::clipboard()->supportsSelection()
-            || holdOnClipboard(text, QClipboard::Selection));
+    using Selection = SelectionRequestWatch::Selection;
+    const std::optional<std::uint32_t> clipboardClaim = hold(text, QClipboard::Clipboard);
+    if (!clipboardClaim) {
+        return std::nullopt;
+    }
+    QList<SelectionRequestWatch::Claim> claims {{Selection::clipboard, *clipboardClaim}};
+    if (keystroke == PasteKeystroke::shiftInsert && QGuiApplication::clipboard()->supportsSelection()) {
+        const std::optional<std::uint32_t> primaryClaim = hold(text, QClipboard::Selection);
+        if (!primaryClaim) {
+            return std::nullopt;
+        }
+        claims.append({Selection::primary, *primaryClaim});
+    }
+    return claims;
 }
 
-QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal)
+QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal, std::function<void()> pastedLate)
 {
-    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, frontApp_());
-    if (!holdForKeystroke(text, keystroke)) {
+    const std::optional<FrontApplication::App> front = frontApp_();
+    const PasteKeystroke keystroke = pasteKeystroke(forTerminal, front ? front->bundleIdentifier : std::nullopt);
+    const std::optional<QList<SelectionRequestWatch::Claim>> claims = holdForKeystroke(text, keystroke);
+    if (!claims) {
         co_return PasteOutcome::clipboardTaken;
     }
-    QList<SelectionRequestWatch::Selection> selections {SelectionRequestWatch::Selection::clipboard};
-    if (keystroke == PasteKeystroke::shiftInsert && QGuiApplication::clipboard()->supportsSelection()) {
-        selections.append(SelectionRequestWatch::Selection::primary);
-    }
     // Made before the keys, so that no request for the text can come before it watches.
-    SelectionRequestWatch watch(selections);
+    auto watch = std::make_unique<SelectionRequestWatch>(
+        *claims, text,
+        SelectionRequestWatch::Target {front ? std::optional(front->processIdentifier) : std::nullopt,
+                                       front ? front->window : 0});
     if (!postKeystroke(keystroke)) {
         co_return PasteOutcome::keysNotPosted;
     }
     // A window of Tarvik's own reads the clipboard inside the app, and nothing can be asked.
-    if (!watch.isWatching() || QGuiApplication::focusWindow() != nullptr) {
+    if (!watch->isWatching() || QGuiApplication::focusWindow() != nullptr) {
         co_return PasteOutcome::pasted;
     }
-    if (!watch.isDecided()) {
-        co_await qCoro(&watch, &SelectionRequestWatch::decided, pasteAnswerBound);
+    if (!watch->isDecided()) {
+        co_await qCoro(watch.get(), &SelectionRequestWatch::decided, pasteAnswerBound);
     }
-    if (watch.wasServed()) {
+    if (watch->wasServed()) {
         co_return PasteOutcome::pasted;
     }
-    co_return watch.wasTaken() ? PasteOutcome::clipboardTaken : PasteOutcome::notAsked;
+    if (watch->wasTaken()) {
+        co_return PasteOutcome::clipboardTaken;
+    }
+    if (pastedLate && !watch->isDecided()) {
+        connect(watch.get(), &SelectionRequestWatch::decided, this, [this, pastedLate = std::move(pastedLate)] {
+            const bool wasServed = lateWatch_->wasServed();
+            lateWatch_.release()->deleteLater();
+            if (wasServed) {
+                pastedLate();
+            }
+        });
+        lateWatch_ = std::move(watch);
+    }
+    co_return PasteOutcome::notAsked;
 }
 
 bool ClipboardService::postKeystroke(PasteKeystroke keystroke)

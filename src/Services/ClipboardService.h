@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Platform/X11/FrontApplication.h"
+#include "Platform/X11/SelectionRequestWatch.h"
 #include "Services/PasteOutcome.h"
 
+#include <QClipboard>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -24,8 +27,8 @@ class ClipboardService : public QObject {
     Q_OBJECT
 
 public:
-    // The identity (AppIdentity) of the app in front, nothing when unknown.
-    using FrontAppLookup = std::function<std::optional<QString>()>;
+    // The app in front, nothing when unknown.
+    using FrontAppLookup = std::function<std::optional<FrontApplication::App>()>;
     // Offers the user to turn the desktop's accessibility switch on.
     using PermissionPrompt = std::function<void()>;
     enum class PasteKeystroke {
@@ -51,12 +54,13 @@ public:
     // on the clipboard is put on the primary selection too.
     bool paste(bool forTerminal);
     // The same for a text that was copied a while ago, when another app may have taken the
-    // clipboard since: the text is put on the clipboard (and the primary selection) again right
-    // before the keys, and nothing is posted unless Tarvik holds it there. Then it waits, up to
-    // `pasteAnswerBound`, for the focused app to ask Tarvik for the text: another app may take
-    // the clipboard again between the keys and that request, and the focused app then pastes
-    // that app's text instead.
-    QCoro::Task<PasteOutcome> paste(QString text, bool forTerminal);
+    // clipboard since: unless Tarvik still holds the text there, it is put on the clipboard (and
+    // the primary selection) again right before the keys, and nothing is posted unless Tarvik
+    // holds it there. Then it waits, up to `pasteAnswerBound`, for the app in front to ask Tarvik
+    // for the text: another app may take the clipboard again between the keys and that request,
+    // and the app in front then pastes that app's text instead. A busy app may ask later: while
+    // Tarvik holds the text and until the next copy or paste, that request calls `pastedLate`.
+    QCoro::Task<PasteOutcome> paste(QString text, bool forTerminal, std::function<void()> pastedLate = nullptr);
     static constexpr std::chrono::milliseconds pasteAnswerBound {3000};
     static PasteKeystroke pasteKeystroke(bool forTerminal, const std::optional<QString>& frontApp);
 
@@ -68,13 +72,21 @@ public:
 
 private:
     bool postKeystroke(PasteKeystroke keystroke);
-    // Puts the text on the clipboard, and on the primary selection too for a keystroke that
-    // pastes from there; whether Tarvik holds it everywhere the keys may read it.
-    static bool holdForKeystroke(const QString& text, PasteKeystroke keystroke);
+    // Puts the text alone on the clipboard or the primary selection, unless Tarvik holds it
+    // there already; the time of Tarvik's claim when it now holds it (0 when unknown).
+    std::optional<std::uint32_t> hold(const QString& text, QClipboard::Mode mode);
+    // The same on the clipboard, and on the primary selection too for a keystroke that pastes
+    // from there; the claims when Tarvik holds the text everywhere the keys may read it.
+    std::optional<QList<SelectionRequestWatch::Claim>> holdForKeystroke(const QString& text, PasteKeystroke keystroke);
 
     DefaultsStore& defaults_;
     FrontAppLookup frontApp_;
     std::function<bool()> isTrusted_;
     PermissionPrompt prompt_;
     std::unique_ptr<XTestKeyboard> keyboard_;
+    // The watch of a paste that gave up waiting, until the app asks or the next copy or paste.
+    std::unique_ptr<SelectionRequestWatch> lateWatch_;
+    // The time of Tarvik's latest claim of the clipboard and of the primary selection.
+    std::uint32_t clipboardClaim_ = 0;
+    std::uint32_t primaryClaim_ = 0;
 };

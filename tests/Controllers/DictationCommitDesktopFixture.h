@@ -40,7 +40,8 @@ protected:
         return isNumber ? std::optional(process) : std::nullopt;
     }
 
-    // How correction following was told about the commit: "followed PID" or "unfollowed".
+    // How correction following was told about the commit, "followed PID" or "unfollowed", and
+    // "notice TEXT" after it for a notice the pill showed.
     QString commitDictation(const QString& text)
     {
         return outcomeOf(host.query(QStringLiteral("commit ") + text, 10000));
@@ -68,7 +69,7 @@ private:
         if (!answer) {
             return QStringLiteral("no answer");
         }
-        const QStringList outcome = answer->filter(QRegularExpression(QStringLiteral("^(followed|unfollowed)")));
+        const QStringList outcome = answer->filter(QRegularExpression(QStringLiteral("^(followed|unfollowed|notice)")));
         return outcome.isEmpty() ? QStringLiteral("none") : outcome.join(QLatin1Char(';'));
     }
 };

@@ -177,7 +177,8 @@ TEST_F(DictationCommitDesktopTest, ADictationIsReportedPastedOnlyWhenTheTargetGo
         if (outcome == QStringLiteral("followed %1").arg(window->processId())) {
             EXPECT_EQ(awaitText(*line, dictation), dictation);
         } else {
-            EXPECT_EQ(outcome, QStringLiteral("unfollowed"));
+            // Told as taken, with its notice, when the window took the clipboard before it read.
+            EXPECT_TRUE(outcome.startsWith(QStringLiteral("unfollowed"))) << outcome.toStdString();
             QTest::qWait(500);
             EXPECT_NE(client.value(line->element()).value_or(QString()), dictation) << "pasted, yet not reported so";
         }

@@ -109,7 +109,7 @@ public:
             log(force ? QStringLiteral("ask:force") : QStringLiteral("ask"));
         };
         desktop.copy = [this](const QString& text) { log(QStringLiteral("copy:") + text); };
-        desktop.paste = [this](QString text, bool forTerminal) -> QCoro::Task<PasteOutcome> {
+        desktop.paste = [this](QString text, bool forTerminal, std::function<void()>) -> QCoro::Task<PasteOutcome> {
             log((forTerminal ? QStringLiteral("paste:terminal:") : QStringLiteral("paste:")) + text);
             co_return pasteOutcome;
         };

@@ -4,11 +4,12 @@
 //   start         begin a dictation for the app in front; says "target PID" (or "target none"),
 //                 or "refused" while one is in progress
 //   commit TEXT   commit TEXT as the pill does and wait until the dictation is back to idle; says
-//                 "followed PID" or "unfollowed"
+//                 "followed PID" or "unfollowed", and "notice TEXT" for a notice the pill shows
 //   hold          the next commit stops right before it pastes: it says "pasting" and waits
 //                 for "resume", so a test can act in the middle of it
 //   resume        lets the held commit go on; the commit's own answer follows
 // Each command but resume is answered with "ok". It says "ready" when it runs.
+#include "Constants/AppSignals.h"
 #include "Controllers/MiniRecorderWindowController.h"
 #include "Models/DictationRecord.h"
 #include "Services/AudioRecordingService.h"
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
     // Held in an event loop of its own, which goes on serving the clipboard and the commands.
     bool holdsPaste = false;
     QEventLoop* heldPaste = nullptr;
-    desktop.paste = [paste = desktop.paste, &holdsPaste, &heldPaste](QString text, bool forTerminal) {
+    desktop.paste = [paste = desktop.paste, &holdsPaste, &heldPaste](QString text, bool forTerminal,
+                                                                     std::function<void()> pastedLate) {
         if (std::exchange(holdsPaste, false)) {
             QEventLoop held;
             heldPaste = &held;
@@ -46,12 +48,14 @@ int main(int argc, char** argv)
             held.exec();
             heldPaste = nullptr;
         }
-        return paste(std::move(text), forTerminal);
+        return paste(std::move(text), forTerminal, std::move(pastedLate));
     };
     desktop.follow = [](const DictationRecord&, qint64 processIdentifier) {
         say(QStringLiteral("followed %1").arg(processIdentifier).toUtf8().constData());
     };
     desktop.deliveredUnfollowed = [] { say("unfollowed"); };
+    QObject::connect(&AppSignals::shared(), &AppSignals::recordingRefinementFallback,
+                     [](const QString& notice) { say((QStringLiteral("notice ") + notice).toUtf8().constData()); });
     desktop.correctionDictationStarted = [] {};
     desktop.correctionDictationEnded = [] {};
     desktop.styleLearning = [] { return nullptr; };

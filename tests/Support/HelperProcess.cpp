@@ -35,6 +35,8 @@ bool HelperProcess::start(const QString& program, const QProcessEnvironment& env
 void HelperProcess::send(const QString& line)
 {
     process_.write(line.toUtf8() + '\n');
+    // Out now: the caller may next wait on another process, without running its event loop.
+    process_.waitForBytesWritten(5000);
 }
 
 bool HelperProcess::command(const QString& line, int milliseconds)

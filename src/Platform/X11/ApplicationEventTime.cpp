@@ -31,12 +31,14 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-            hasArrived = hasArrived || (notify->window == window_ && notify->atom == atom_);
+            if (!time && notify->window == window_ && notify->atom == atom_) {
+                time = notify->time;
+            }
         }
         return false;
     }
 
-    bool hasArrived = false;
+    std::optional<std::uint32_t> time;
 
 private:
     xcb_window_t window_;
@@ -53,16 +55,16 @@ xcb_atom_t stampAtom(xcb_connection_t* connection)
 
 }
 
-bool ApplicationEventTime::refresh()
+std::optional<std::uint32_t> ApplicationEventTime::refresh()
 {
     // The offscreen platform may offer the X11 interface too, without a connection of its own.
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return false;
+        return std::nullopt;
     }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) {
-        return false;
+        return std::nullopt;
     }
     // A window of Qt's own, never shown: Qt reads the time of every property change on its windows.
     static QWindow* const stampWindow = [] {
@@ -72,7 +74,7 @@ bool ApplicationEventTime::refresh()
     }();
     static const xcb_atom_t atom = stampAtom(connection);
     if (atom == XCB_ATOM_NONE) {
-        return false;
+        return std::nullopt;
     }
     const auto window = xcb_window_t(stampWindow->winId());
     StampWatch watch(window, atom);
@@ -80,9 +82,9 @@ bool ApplicationEventTime::refresh()
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection);
     const QDeadlineTimer deadline(answerMilliseconds);
-    while (!watch.hasArrived && !deadline.hasExpired()) {
+    while (!watch.time && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
     }
     qGuiApp->removeNativeEventFilter(&watch);
-    return watch.hasArrived;
+    return watch.time;
 }

@@ -67,6 +67,9 @@ class MiniRecorderView : public QObject {
     // The picture: the frame of the displayed phase and the idle pill's background.
     Q_PROPERTY(double pillWidth READ pillWidth NOTIFY measuresChanged)
     Q_PROPERTY(double pillHeight READ pillHeight NOTIFY measuresChanged)
+    // The lines of the status the pill is tall for, and the height of each.
+    Q_PROPERTY(int statusLineCount READ statusLineCount NOTIFY measuresChanged)
+    Q_PROPERTY(double statusLineHeight READ statusLineHeight CONSTANT)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY measuresChanged)
     Q_PROPERTY(double shadowOpacity READ shadowOpacity NOTIFY measuresChanged)
     Q_PROPERTY(double shadowRadius READ shadowRadius NOTIFY measuresChanged)
@@ -189,6 +192,8 @@ public:
     // The picture.
     double pillWidth() const;
     double pillHeight() const;
+    int statusLineCount() const;
+    static double statusLineHeight();
     double cornerRadius() const;
     double shadowOpacity() const;
     double shadowRadius() const;
@@ -223,6 +228,7 @@ signals:
 private:
     void handleDefaultsChange(const QString& key);
     void updateDisplayPhase();
+    PillTextMeasure labelMeasure() const;
     PillGeometry::Measures currentMeasures() const;
     QCoro::Task<> preloadModel(QString variant);
 

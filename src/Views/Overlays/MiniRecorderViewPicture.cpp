@@ -11,12 +11,16 @@ void MiniRecorderView::setTextMeasure(PillTextMeasure measure)
     emit measuresChanged();
 }
 
+PillTextMeasure MiniRecorderView::labelMeasure() const
+{
+    return textMeasure_ ? textMeasure_ : [font = Typography::pillLabel()](const QString& text) {
+        return QFontMetricsF(font).horizontalAdvance(text);
+    };
+}
+
 PillGeometry::Measures MiniRecorderView::currentMeasures() const
 {
-    const PillTextMeasure measure = textMeasure_
-        ? textMeasure_
-        : [font = Typography::pillLabel()](const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); };
-    return PillGeometry::measures(displayPhase(), expanded_, statusMessage_, measure);
+    return PillGeometry::measures(displayPhase(), expanded_, statusMessage_, labelMeasure());
 }
 
 double MiniRecorderView::pillWidth() const
@@ -27,6 +31,16 @@ double MiniRecorderView::pillWidth() const
 double MiniRecorderView::pillHeight() const
 {
     return currentMeasures().height;
+}
+
+int MiniRecorderView::statusLineCount() const
+{
+    return PillGeometry::statusLines(statusMessage_, labelMeasure());
+}
+
+double MiniRecorderView::statusLineHeight()
+{
+    return PillGeometry::statusLineHeight;
 }
 
 double MiniRecorderView::cornerRadius() const

@@ -26,6 +26,23 @@ double fittedPillWidth(double minimum, const QString& text, double leading, cons
     return std::min(std::max(fitted, minimum), widestPill);
 }
 
+int statusLines(const QString& text, const TextMeasure& measure)
+{
+    const double lineWidth = widestPill - 2 * horizontalPadding;
+    int lines = 1;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || measure(longer) <= lineWidth) {
+            line = longer;
+        } else {
+            ++lines;
+            line = word;
+        }
+    }
+    return std::min(lines, mostStatusLines);
+}
+
 Measures measures(MiniRecorderView::RecorderPhase phase, bool expanded, const QString& statusMessage,
                   const TextMeasure& measure)
 {
@@ -34,7 +51,11 @@ Measures measures(MiniRecorderView::RecorderPhase phase, bool expanded, const QS
     case Phase::idle: return {58, 24, 12, 0.35, 8, 3};
     case Phase::languageChanged: return capsule(230);
     case Phase::warming: return capsule(fittedPillWidth(warmingMinimumWidth, warmingText, warmingLeading, measure));
-    case Phase::processing: return capsule(fittedPillWidth(processingMinimumWidth, statusMessage, 0, measure));
+    case Phase::processing: {
+        Measures frame = capsule(fittedPillWidth(processingMinimumWidth, statusMessage, 0, measure));
+        frame.height += (statusLines(statusMessage, measure) - 1) * statusLineHeight;
+        return frame;
+    }
     case Phase::recording: return capsule(expanded ? expandedRecordingWidth : recordingWidth);
     }
     return {};

@@ -34,6 +34,9 @@ inline constexpr double widestPill = 480;
 inline constexpr double warmingMinimumWidth = 200;
 inline constexpr double warmingLeading = 24;
 inline constexpr double processingMinimumWidth = 210;
+// A status wider than the widest pill wraps, each line at this height, up to the most lines.
+inline constexpr double statusLineHeight = 18;
+inline constexpr int mostStatusLines = 3;
 inline constexpr std::array<double, 5> idleBarLevels {0.5, 0.85, 1.0, 0.85, 0.5};
 inline constexpr double idleBarScale = 12;
 inline constexpr double waveBarPitch = 4.5;
@@ -41,8 +44,11 @@ inline constexpr double waveBarWidth = 2.5;
 inline const QString warmingText = QStringLiteral("Loading the speech model…");
 
 // The text's measured width plus the leading space, rounded up, plus 20 of padding on each
-// side; at least `minimum` and at most the widest pill (a longer text is cut, not widened for).
+// side; at least `minimum` and at most the widest pill (a longer text wraps, not widened for).
 double fittedPillWidth(double minimum, const QString& text, double leading, const TextMeasure& measure);
+
+// The lines a status takes in the widest pill, broken between words; at most the most lines.
+int statusLines(const QString& text, const TextMeasure& measure);
 
 // The frame of a phase; `expanded` and `statusMessage` matter only where the phase uses them.
 Measures measures(MiniRecorderView::RecorderPhase phase, bool expanded, const QString& statusMessage,

@@ -142,8 +142,12 @@ Item {
                 text: pill.view.statusMessage
                 font: Theme.typography.pillLabel
                 color: "white"
+                // As many lines as the pill was made tall for.
+                wrapMode: Text.WordWrap
+                lineHeightMode: Text.FixedHeight
+                lineHeight: pill.view.statusLineHeight
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                maximumLineCount: pill.view.statusLineCount
             }
         }
 

@@ -1,3 +1,4 @@
+#include "Controllers/MiniRecorderWindowController.h"
 #include "Views/Overlays/MiniRecorderViewFixture.h"
 #include "Views/TarvikQml.h"
 
@@ -88,4 +89,25 @@ TEST_F(MiniRecorderViewTest, HoveringWidensOnlyARecordingPill)
     QTest::mouseMove(&panel.view, QPoint(5, 5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pill->expanded(); }, 2000));
     EXPECT_EQ(pill->pillWidth(), 250);
+}
+
+TEST_F(MiniRecorderViewTest, ANoticeWiderThanThePillShowsWholeOnMoreLines)
+{
+    const QString notice = QString::fromUtf8(MiniRecorderWindowController::clipboardTakenNotice);
+    pill->setIsProcessing(true);
+    pill->setStatusMessage(notice);
+    PanelView panel(*pill);
+    ASSERT_NE(panel.view.rootObject(), nullptr) << panel.view.errors().value(0).toString().toStdString();
+    ASSERT_TRUE(panel.drawn());
+    QQuickItem* label = nullptr;
+    for (QQuickItem* item : panel.pill()->findChildren<QQuickItem*>()) {
+        if (item->isVisible() && item->property("text").toString() == notice) {
+            label = item;
+        }
+    }
+    ASSERT_NE(label, nullptr) << "the notice is not shown";
+    EXPECT_FALSE(label->property("truncated").toBool()) << "the notice is cut";
+    EXPECT_GE(label->property("lineCount").toInt(), 2);
+    EXPECT_LE(label->property("contentHeight").toDouble(), panel.pill()->height());
+    EXPECT_LE(panel.pill()->height(), panel.view.height()) << "the taller pill fits the panel";
 }
