@@ -119,9 +119,6 @@ QString AudioRecordingService::recordingsDirectory() const
 
 void AudioRecordingService::openCaptureAhead()
 {
-    if (isRecording_) {
-        return;
-    }
     audioQueue_.async([this] {
         if (capture_.isRecording || capture_.isOpenAhead) {
             return;
