@@ -208,6 +208,8 @@ private:
 struct Stages {
     std::vector<double> closed, modelReady, engine, cleanUp, rewrite, delivery, readable, total, outsideEngine;
     int landed = 0;
+    // The engine's time on the warm-up, the first dictation after the model's load.
+    std::optional<double> firstEngine;
 };
 
 // Mousepad in front with its text field focused; the field, or none.
@@ -338,6 +340,7 @@ int runDictations(const Arguments& arguments, std::vector<Stages>& sets)
         const QString after = AtSpiClient::shared().value(field->element()).value_or(QString());
         if (run == 0) {
             std::printf("Warm-up dictation typed \"%s\"\n", qPrintable(marks.pasted));
+            stages.firstEngine = milliseconds(*engine.ended - *engine.began);
             return;
         }
         const Clock::time_point readable {Clock::duration(marks.readable.load())};
@@ -425,6 +428,12 @@ int main(int argc, char** argv)
     printRow("key-up to recording closed", stages.closed, "ms");
     printRow("model ready", stages.modelReady, "ms");
     printRow("engine", stages.engine, "ms");
+    if (stages.firstEngine && !stages.engine.empty()) {
+        const double warm = spread(stages.engine).median;
+        std::printf("  first dictation after the load: engine %.1f ms, %.2f of a warm one's median (goal at most "
+                    "1.2)\n",
+                    *stages.firstEngine, *stages.firstEngine / warm);
+    }
     printRow("clean-up and dictionary", stages.cleanUp, "ms");
     printRow("rewrite (off) and history", stages.rewrite, "ms");
     printRow("insertion or paste", stages.delivery, "ms", "until the route reported back");
@@ -452,7 +461,8 @@ int main(int argc, char** argv)
     printRow("resident memory, model preloaded", idle.residentMegabytes, "MB",
              "10 s or more after the start; goal < 120 MB");
     printRow("  anonymous", idle.anonymousMegabytes, "MB", "what the app allocated");
-    printRow("  the model file", idle.modelFileMegabytes, "MB", "paged in whole by the preload; reclaimable");
+    printRow("  the model file", idle.modelFileMegabytes, "MB",
+             "what of it is mapped; the preload leaves it in the page cache");
     printRow("  other mapped files", idle.otherFilesMegabytes, "MB", "libraries and the like; reclaimable");
     printRow("  shared", idle.sharedMegabytes, "MB", "shared memory, such as the display's image buffers");
     return result;

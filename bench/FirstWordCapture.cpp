@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 // The first words of the first dictation after a fresh start:
 //   scripts/with-desktop-session.sh build/bench/bench/bench_FirstWordCapture [--starts N] [--model PATH] [--busy N]
@@ -21,6 +24,8 @@
 // lost: the time from the key-down to its first captured sample. The model is a random-weight one
 // of Whisper Tiny's dimensions (made by the speech fixtures' generator) unless --model gives one;
 // it transcribes nothing, which does not matter here. Everything runs in a home of its own.
+// The app runs as an ordinary user's does, even when the benchmark runs as root: its limits allow
+// no real-time class and no lower nice value, and it lacks the capability that would pass them.
 // --busy N makes every start twice, the second beside N processes that only compute from before
 // the app starts until the recording is saved, and compares the two.
 namespace {
@@ -52,6 +57,16 @@ bool parse(const QStringList& words, Arguments& arguments)
     return words.size() % 2 == 1;
 }
 
+// In the app's process before it starts: what an ordinary user's session gives.
+void limitToOrdinaryUser()
+{
+    const rlimit none {0, 0};
+    ::setrlimit(RLIMIT_RTPRIO, &none);
+    ::setrlimit(RLIMIT_NICE, &none);
+    // Root's programs take every capability of this set when they start.
+    ::prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0);
+}
+
 // One fresh start and its first dictation: the key-down to first sample time, or none (with the
 // reason printed) when the dictation was not recorded whole.
 std::optional<double> firstDictationDelay(const QString& start, const PulseAudioPipeMicrophone& pulse,
@@ -66,6 +81,7 @@ std::optional<double> firstDictationDelay(const QString& start, const PulseAudio
     environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + pulse.socketPath());
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.setChildProcessModifier(limitToOrdinaryUser);
     QByteArray output;
     QObject::connect(&app, &QProcess::readyReadStandardOutput, [&] { output += app.readAllStandardOutput(); });
     const auto stopApp = qScopeGuard([&] { stop(app); });

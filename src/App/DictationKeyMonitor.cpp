@@ -23,6 +23,32 @@ DictationKeyMonitor::DictationKeyMonitor(RawInputSource& source, DefaultsStore& 
     });
 }
 
+DictationKeyMonitor::~DictationKeyMonitor()
+{
+    if (captureAhead_.open) {
+        source_.setKeyPressWatch({});
+    }
+}
+
+void DictationKeyMonitor::setCaptureAhead(CaptureAhead capture)
+{
+    captureAhead_ = std::move(capture);
+    // The reading thread reads the choice as stored: the move of an older setting to it is made
+    // here, on the main thread, before any press.
+    HotkeySettings::getSelectedHotkey(defaults_);
+    source_.setKeyPressWatch([this, open = captureAhead_.open](const RawInputEvent& event) {
+        if (open && route(event, keycodeOf(HotkeySettings::current(defaults_))) == Route::dictationKeyDown) {
+            open();
+        }
+    });
+}
+
+std::optional<std::uint32_t> DictationKeyMonitor::keycodeOf(HotkeyOption option) const
+{
+    const auto keyName = xkbKeyName(option);
+    return keyName ? source_.keycodeForKeyName(*keyName) : std::nullopt;
+}
+
 void DictationKeyMonitor::setupHotkeyMonitoring()
 {
     if (isArmed_) {
@@ -57,14 +83,10 @@ void DictationKeyMonitor::handle(const RawInputEvent& event)
     if (!event.isKey() || (inertKeycode_ != 0 && event.detail == inertKeycode_)) {
         return;
     }
-    const auto keyName = xkbKeyName(HotkeySettings::getSelectedHotkey(defaults_));
-    const auto keycode = keyName ? source_.keycodeForKeyName(*keyName) : std::nullopt;
-    switch (route(event, keycode)) {
+    switch (route(event, keycodeOf(HotkeySettings::getSelectedHotkey(defaults_)))) {
     case Route::dictationKeyDown:
-        if (captureAhead_.open) {
-            captureAhead_.open();
-            isCaptureOpenAhead_ = true;
-        }
+        // Opened already, by the key press watch.
+        isCaptureOpenAhead_ = static_cast<bool>(captureAhead_.open);
         if (event.isModifier && tapInertKey_) {
             inertKeycode_ = tapInertKey_();
         }

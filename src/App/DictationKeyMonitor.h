@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/DictationKeyStateMachine.h"
+#include "Models/HotkeyOption.h"
 #include "Services/RawInputEvent.h"
 
 #include <QObject>
@@ -28,6 +29,7 @@ public:
 
     DictationKeyMonitor(RawInputSource& source, DefaultsStore& defaults, std::function<bool()> isRecording,
                         QObject* parent = nullptr);
+    ~DictationKeyMonitor() override;
 
     void setupHotkeyMonitoring();
 
@@ -42,11 +44,13 @@ public:
     // Opens the microphone at each press of the dictation key, before anything else is done for
     // it, so the first words are heard while the recording is made ready; let go when the key is
     // released or typed a combination (the microphone then closes unless a recording uses it).
+    // `open` is called on the thread that reads the keys, as the press arrives, so a main thread
+    // busy with other work does not hold the microphone back; `release` on the main thread.
     struct CaptureAhead {
         std::function<void()> open;
         std::function<void()> release;
     };
-    void setCaptureAhead(CaptureAhead capture) { captureAhead_ = std::move(capture); }
+    void setCaptureAhead(CaptureAhead capture);
 
     // What an event means for the dictation key with the given keycode (none: no key to watch,
     // as for fn). A key of the modifier map is never "another key", so Shift touched while the
@@ -55,6 +59,8 @@ public:
 
 private:
     void handle(const RawInputEvent& event);
+    // Any thread.
+    std::optional<std::uint32_t> keycodeOf(HotkeyOption option) const;
     void armTimerForNextDeadline();
     void releaseCaptureAhead();
 

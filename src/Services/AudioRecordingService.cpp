@@ -120,9 +120,6 @@ QString AudioRecordingService::recordingsDirectory() const
 
 void AudioRecordingService::openCaptureAhead()
 {
-    if (isRecording_) {
-        return;
-    }
     audioQueue_.async([this] {
         if (capture_.isRecording || capture_.isOpenAhead) {
             return;

@@ -52,7 +52,7 @@ public:
     // Opens the microphone ahead of a recording that is about to be asked for (at the dictation
     // key's press), so the words spoken while the app gets the recording ready are kept: what it
     // hears from now on starts the next recording. stopSessionIfIdle() closes it again when no
-    // recording came.
+    // recording came. Any thread.
     void openCaptureAhead();
     // Begins a recording unless one is running; the capture and the file start asynchronously.
     void startRecording();

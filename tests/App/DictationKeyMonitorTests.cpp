@@ -5,7 +5,9 @@
 #include "Support/FakeInput.h"
 #include "Support/TemporaryFolder.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/MainThread.h"
 
+#include <QSemaphore>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,8 +123,9 @@ TEST_F(DictationKeyMonitorTest, AnotherChoiceTakesEffectAtTheNextEvent)
 
 TEST_F(DictationKeyMonitorTest, TheMicrophoneOpensAtThePressBeforeTheStartAndIsLetGoAtTheReleaseOrACombination)
 {
+    // Opened on the reading thread, and noted on the main thread ahead of the press it came with.
     monitor.setCaptureAhead({
-        .open = [this] { recorder.requests << QStringLiteral("open"); },
+        .open = [this] { MainThread::post([this] { recorder.requests << QStringLiteral("open"); }); },
         .release = [this] { recorder.requests << QStringLiteral("release"); },
     });
     input.key(QStringLiteral("RALT"), true);
@@ -139,4 +142,16 @@ TEST_F(DictationKeyMonitorTest, TheMicrophoneOpensAtThePressBeforeTheStartAndIsL
     ASSERT_TRUE(settle(8));
     EXPECT_EQ(recorder.requests,
               (QStringList {"open", "start", "stop", "release", "open", "start", "cancel", "release"}));
+}
+
+TEST_F(DictationKeyMonitorTest, TheMicrophoneOpensAtThePressWhileTheMainThreadIsBusy)
+{
+    QSemaphore opened;
+    monitor.setCaptureAhead({.open = [&] { opened.release(); }, .release = [] {}});
+    input.key(QStringLiteral("RALT"), true);
+    // The main thread is kept from its events, as by a long piece of other work.
+    EXPECT_TRUE(opened.tryAcquire(1, 10000)) << "the press waited for the main thread";
+    input.key(QStringLiteral("RALT"), false);
+    ASSERT_TRUE(settle(2));
+    EXPECT_EQ(recorder.requests, (QStringList {"start", "stop"}));
 }

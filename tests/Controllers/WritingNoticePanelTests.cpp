@@ -17,6 +17,7 @@ namespace {
 class FakeRawInput : public RawInputSource {
 public:
     std::optional<std::uint32_t> keycodeForKeyName(const QString&) const override { return std::nullopt; }
+    void setKeyPressWatch(KeyPressWatch) override { }
 
     void send(RawInputEvent::Kind kind, std::uint32_t detail, bool isModifier = false, bool hasNoSymbol = false)
     {

@@ -74,6 +74,7 @@ private:
 class NoRawInput : public RawInputSource {
 public:
     std::optional<std::uint32_t> keycodeForKeyName(const QString&) const override { return std::nullopt; }
+    void setKeyPressWatch(KeyPressWatch) override { }
 };
 
 // The panel offscreen with a fake key grab.

@@ -72,21 +72,32 @@ MappedFile::MappedFile(const std::filesystem::path& path)
     data_ = static_cast<const std::byte*>(mapping);
 }
 
-void MappedFile::makeResident() const
+void MappedFile::warmPageCache() const
 {
     if (size_ == 0) {
         return;
     }
-    // Kernels before 5.14 lack it; they page the file in as each page is first read.
+    bool isPopulated = false;
+    // Kernels before 5.14 lack it; on those every page is read once.
 #ifdef MADV_POPULATE_READ
-    if (::madvise(const_cast<std::byte*>(data_), size_, MADV_POPULATE_READ) == 0) {
-        return;
-    }
+    isPopulated = ::madvise(const_cast<std::byte*>(data_), size_, MADV_POPULATE_READ) == 0;
 #endif
-    const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const volatile std::byte* pages = data_;
-    for (std::size_t offset = 0; offset < size_; offset += pageSize) {
-        static_cast<void>(pages[offset]);
+    if (!isPopulated) {
+        const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const volatile std::byte* pages = data_;
+        for (std::size_t offset = 0; offset < size_; offset += pageSize) {
+            static_cast<void>(pages[offset]);
+        }
+    }
+    releasePages();
+}
+
+void MappedFile::releasePages() const
+{
+    // Nothing is ever written to the read-only mapping, so its pages are the page cache's own:
+    // dropping them unmaps them without losing them.
+    if (size_ != 0) {
+        ::madvise(const_cast<std::byte*>(data_), size_, MADV_DONTNEED);
     }
 }
 

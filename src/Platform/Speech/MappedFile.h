@@ -20,9 +20,13 @@ public:
 
     std::span<const std::byte> bytes() const { return {data_, size_}; }
 
-    // Reads the whole file into memory now and maps every page of it, so that the first work on
-    // the bytes does not wait for the disk or take a fault for every page.
-    void makeResident() const;
+    // Reads the whole file into the system's page cache now, so that the first work on the bytes
+    // waits for no disk, and then lets go of this mapping's pages (see releasePages).
+    void warmPageCache() const;
+    // Lets go of the pages that work on the bytes mapped, so an idle process does not hold the
+    // file. They stay in the page cache while the system has memory to spare, and the next work
+    // maps them again from there without reading the disk.
+    void releasePages() const;
 
 private:
     void unmap() noexcept;

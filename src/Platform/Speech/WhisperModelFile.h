@@ -25,8 +25,10 @@ public:
     // Every name of the model's layout is present once the file has opened.
     const GgmlTensor& tensor(std::string_view name) const;
 
-    // Every weight is read by every window, so all of the file is paged in (see MappedFile).
-    void makeResident() const { file_.makeResident(); }
+    // Every weight is read by every window, so all of the file is warmed in the page cache (see
+    // MappedFile), and let go of between recognitions.
+    void warmPageCache() const { file_.warmPageCache(); }
+    void releasePages() const { file_.releasePages(); }
 
 private:
     WhisperModelFile(MappedFile file, WhisperFileHeader header, GgmlTensorMap tensors);

@@ -95,6 +95,12 @@ std::optional<std::uint32_t> X11RawInputReader::keycodeForKeyName(const QString&
     return keycode;
 }
 
+void X11RawInputReader::setKeyPressWatch(KeyPressWatch watch)
+{
+    const std::lock_guard lock(keyPressWatchMutex_);
+    keyPressWatch_ = std::move(watch);
+}
+
 bool X11RawInputReader::connectAndSelect(const QString& displayName)
 {
     const QByteArray name = displayName.toLocal8Bit();
@@ -252,6 +258,12 @@ void X11RawInputReader::handleEvent(const xcb_generic_event_t* event)
     input.detail = input.kind == RawInputEvent::Kind::motion ? 0 : raw->detail;
     if (input.isKey()) {
         describeKey(input);
+    }
+    if (input.kind == RawInputEvent::Kind::keyPress) {
+        const std::lock_guard lock(keyPressWatchMutex_);
+        if (keyPressWatch_) {
+            keyPressWatch_(input);
+        }
     }
     // Dropped with the reader: its destructor joins this thread before the object goes away.
     MainThread::post([this, input] { emit rawInput(input); }, this);

@@ -37,6 +37,7 @@ public:
 
     bool isWatching() const { return isWatching_; }
     std::optional<std::uint32_t> keycodeForKeyName(const QString& keyName) const override;
+    void setKeyPressWatch(KeyPressWatch watch) override;
 
 private:
     bool connectAndSelect(const QString& displayName);
@@ -59,6 +60,9 @@ private:
     QHash<std::uint32_t, std::uint16_t> modifierKeycodes_;
     // Reader thread only: the modifier keys down now.
     QSet<std::uint32_t> heldModifierKeycodes_;
+
+    std::mutex keyPressWatchMutex_;
+    KeyPressWatch keyPressWatch_;
 
     int wakeDescriptor_ = -1;
     std::atomic<bool> isStopping_ {false};

@@ -12,6 +12,7 @@
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <chrono>
 #include <exception>
 #include <unistd.h>
@@ -63,16 +64,18 @@ WhisperService::WhisperService(DefaultsStore& defaults, QString dataDirectory, E
     , transcriber_(std::move(transcriber))
 {
     if (!engineLoader_) {
-        // The weights are paged in with the load, so the first dictation runs at the speed of the next.
+        // The weights are read into the page cache with the load, so the first dictation waits for
+        // no disk and runs at the speed of the next; the idle app keeps none of them mapped.
         engineLoader_ = [](const std::filesystem::path& file) {
             std::shared_ptr<Speech::WhisperEngine> engine = Speech::WhisperEngine::load(file);
-            engine->modelFile().makeResident();
+            engine->modelFile().warmPageCache();
             return engine;
         };
     }
     if (!transcriber_) {
         transcriber_ = [](const Speech::WhisperEngine& engine, std::span<const float> samples,
                           const Speech::WhisperDecodingOptions& options) {
+            const auto releasePages = qScopeGuard([&engine] { engine.modelFile().releasePages(); });
             return engine.transcribe(samples, options);
         };
     }

@@ -12,13 +12,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimer>
 #include <atomic>
 #include <cmath>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -266,6 +270,70 @@ TEST_F(WhisperServiceTest, RecognisesARecordingWhileTheMainThreadStaysFree)
     for (const QString& word : transcript.uncertainWords) {
         EXPECT_EQ(word, word.toLower());
     }
+}
+
+namespace {
+
+// How much of `file` is in the page cache, and how much of it this process has mapped in, in bytes.
+struct FileResidence {
+    std::size_t cached = 0;
+    std::size_t mappedHere = 0;
+};
+
+FileResidence residenceOf(const QString& path)
+{
+    FileResidence residence;
+    const QByteArray file = QFileInfo(path).canonicalFilePath().toLocal8Bit();
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    EXPECT_TRUE(smaps.open(QIODevice::ReadOnly));
+    bool inFile = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const qsizetype firstSpace = line.indexOf(' ');
+        if (firstSpace > 0 && line.left(firstSpace).contains('-')) {
+            inFile = line.endsWith(' ' + file);
+        } else if (inFile && line.startsWith("Rss:")) {
+            residence.mappedHere += line.mid(4).trimmed().split(' ').first().toULongLong() * 1024;
+        }
+    }
+    // A mapping of its own, never touched, asks the kernel which pages the cache holds.
+    const int descriptor = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    const auto size = static_cast<std::size_t>(QFileInfo(path).size());
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor, 0);
+    ::close(descriptor);
+    const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> pages((size + pageSize - 1) / pageSize);
+    EXPECT_EQ(::mincore(mapping, size, pages.data()), 0);
+    ::munmap(mapping, size);
+    for (const unsigned char page : pages) {
+        residence.cached += (page & 1) != 0 ? pageSize : 0;
+    }
+    return residence;
+}
+
+}
+
+// The app's own loader and recognition: the preload reads the model for the first dictation,
+// and the idle app holds none of it.
+TEST_F(WhisperServiceTest, TheModelIsInThePageCacheButNotHeldWhileIdle)
+{
+    const QString model = generatedWhisperModel("micro", true, "f32");
+    const auto modelSize = static_cast<std::size_t>(QFileInfo(model).size());
+    WhisperService ownLoading(defaults, folder.filePath("data"));
+    // Out of the cache first, so the preload is what brings it back.
+    {
+        QFile file(model);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
+    }
+
+    awaitTask(ownLoading.loadModel(tiny));
+    const FileResidence loaded = residenceOf(model);
+    EXPECT_GE(loaded.cached, modelSize);
+    EXPECT_EQ(loaded.mappedHere, 0u);
+
+    awaitTask(ownLoading.recognize(speechFixturePath("hello-16k.wav"), "en", std::nullopt, {}),
+              std::chrono::seconds(120));
+    EXPECT_EQ(residenceOf(model).mappedHere, 0u);
 }
 
 TEST_F(WhisperServiceTest, RecognitionRefusesWithoutAModelOrWithoutTheFile)
