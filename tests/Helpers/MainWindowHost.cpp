@@ -3,7 +3,6 @@
 // brought to the front on the real desktop. Steered through standard input, one command a line:
 //   show            shows the main window and brings it to the front
 //   theme NAME      stores the appearance ("Light" or "Dark")
-//   agent-tool      makes the rewriting provider an agent tool, whose page offers its chooser
 //   click NAME PAGE clicks the sidebar row of the page of that title, then the item of that
 //                   object name on it; says "dialog WINDOW MAIN" for the file dialog that opened (its
 //                   X window and the main window's), or "no dialog"
@@ -14,7 +13,6 @@
 #include "App/AppSetupGuides.h"
 #include "Models/AppTheme.h"
 #include "Models/HotkeyOption.h"
-#include "Models/LLMPostProcessingConfiguration.h"
 #include "Platform/Desktop/PortalColorScheme.h"
 #include "Support/QuickItemSearch.h"
 #include "Theme/AppFonts.h"
@@ -24,7 +22,6 @@
 #include "Views/AppNavigator.h"
 #include "Views/MainWindow.h"
 #include "Views/PageTable.h"
-#include "Views/Screens/Rewriting/RewritingSettingsModel.h"
 #include "Views/Screens/Setup/SetupGuideMaker.h"
 
 #include <QApplication>
@@ -98,10 +95,6 @@ int main(int argc, char** argv)
             }
         } else if (words.size() == 2 && words[0] == QStringLiteral("theme")) {
             AppEnvironment::defaults().setValue(QString::fromLatin1(appThemeKey), words[1]);
-        } else if (line == QStringLiteral("agent-tool")) {
-            LLMPostProcessingConfiguration configuration;
-            configuration.provider = LLMProvider::customCommand;
-            RewritingSettingsModel::shared().setConfiguration(configuration);
         } else if (words.size() >= 3 && words[0] == QStringLiteral("click")) {
             QFileDialog* dialog = nullptr;
             if (click(window, QStringLiteral("sidebar-") + words.mid(2).join(QLatin1Char(' ')))

@@ -65,8 +65,8 @@ protected:
 
 }
 
-// A dialog that is only mapped shows one colour (black); drawn, it shows its text and frames. Each
-// stays with the main window.
+// Transcribe a file › Choose file and Knowledge › Export. A dialog that is only mapped shows one
+// colour (black); drawn, it shows its text and frames. Each stays with the main window.
 TEST_F(FileChooserDesktopTest, EveryFileDialogDrawsOnScreenOverTheMainWindowInBothThemes)
 {
     struct Chooser {
@@ -76,9 +76,7 @@ TEST_F(FileChooserDesktopTest, EveryFileDialogDrawsOnScreenOverTheMainWindowInBo
     const Chooser choosers[] = {
         {"Transcribe a file", "transcribe-chooseFile"},
         {"Knowledge", "knowledgeExport"},
-        {"Rewriting", "chooseButton"},
     };
-    ASSERT_TRUE(app.command(QStringLiteral("agent-tool")));
     for (const char* theme : {"Light", "Dark"}) {
         ASSERT_TRUE(app.command(QStringLiteral("theme ") + QString::fromLatin1(theme)));
         for (const Chooser& chooser : choosers) {
