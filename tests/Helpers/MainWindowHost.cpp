@@ -4,8 +4,8 @@
 //   show            shows the main window and brings it to the front
 //   theme NAME      stores the appearance ("Light" or "Dark")
 //   click NAME PAGE clicks the sidebar row of the page of that title, then the item of that
-//                   object name on it; says "dialog WINDOW MAIN" for the file dialog that opened (its
-//                   X window and the main window's), or "no dialog"
+//                   object name on it; says "dialog MAIN" once a file dialog is open (MAIN is the main
+//                   window's X window, which the dialog is kept with), or "no dialog"
 //   close           cancels the open file dialog
 // Each command is answered with "ok", "show" once the window is active. It says "ready" once it
 // reads commands.
@@ -101,8 +101,7 @@ int main(int argc, char** argv)
                 && click(window, words[1])) {
                 static_cast<void>(QTest::qWaitFor([&] { return (dialog = shownFileDialog()) != nullptr; }, 60000));
             }
-            say(dialog ? qUtf8Printable(QStringLiteral("dialog %1 %2").arg(dialog->winId()).arg(window.winId()))
-                       : "no dialog");
+            say(dialog ? qUtf8Printable(QStringLiteral("dialog %1").arg(window.winId())) : "no dialog");
         } else if (line == QStringLiteral("close")) {
             if (QFileDialog* dialog = shownFileDialog()) {
                 dialog->reject();

@@ -21,15 +21,39 @@ protected:
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "no test desktop: run under with-desktop-session.sh";
         ASSERT_TRUE(windowManager.failure().isEmpty()) << windowManager.failure().toStdString();
+    }
+
+    // Starts the app as on `desktop` (as XDG_CURRENT_DESKTOP names it; empty for none), which
+    // picks whose file dialog it shows, and brings its main window to the front.
+    bool start(HelperProcess& app, const QString& desktop)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
         for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const QString path = folder.filePath(QString::fromLatin1(variable));
+            const QString path = folder.filePath(desktop + QLatin1Char('/') + QString::fromLatin1(variable));
             QDir().mkpath(path);
             environment.insert(QString::fromLatin1(variable), path);
         }
-        ASSERT_TRUE(app.start(QStringLiteral(TARVIK_MAIN_WINDOW_HOST), environment));
-        ASSERT_TRUE(app.command(QStringLiteral("show"), 120000)) << "the main window never became active";
+        return app.start(QStringLiteral(TARVIK_MAIN_WINDOW_HOST), environment)
+            && app.command(QStringLiteral("show"), 120000);
+    }
+
+    // The window on screen that the window manager keeps with `owner`, whichever process draws it.
+    static std::optional<std::uint32_t> shownDialogOf(std::uint32_t owner)
+    {
+        const XcbConnection connection(xcb_connect(nullptr, nullptr));
+        xcb_connection_t* const x = connection.get();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+        for (const std::uint32_t window :
+             X11Properties::words(x, root, X11Properties::atom(x, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+            if (X11Properties::words(x, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW)
+                == std::vector<std::uint32_t> {owner}) {
+                return window;
+            }
+        }
+        return std::nullopt;
     }
 
     // The distinct colours the screen shows inside the window; none when it cannot be read.
@@ -48,25 +72,16 @@ protected:
         return colours.size();
     }
 
-    // The window the window manager keeps the dialog with.
-    static std::optional<std::uint32_t> transientFor(std::uint32_t window)
-    {
-        const XcbConnection connection(xcb_connect(nullptr, nullptr));
-        const std::vector<std::uint32_t> owner =
-            X11Properties::words(connection.get(), window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-        return owner.size() == 1 ? std::optional(owner.front()) : std::nullopt;
-    }
-
     WindowManagerProcess windowManager;
     TemporaryFolder folder;
-    HelperProcess app;
     X11WindowCapture capture;
 };
 
 }
 
-// Transcribe a file › Choose file and Knowledge › Export. A dialog that is only mapped shows one
-// colour (black); drawn, it shows its text and frames. Each stays with the main window.
+// Transcribe a file › Choose file and Knowledge › Export, with the dialog the app draws itself and
+// with the one a GTK desktop's platform theme brings. A dialog that is only mapped shows one colour
+// (black); drawn, it shows its text and frames. Each is kept with the main window.
 TEST_F(FileChooserDesktopTest, EveryFileDialogDrawsOnScreenOverTheMainWindowInBothThemes)
 {
     struct Chooser {
@@ -77,25 +92,32 @@ TEST_F(FileChooserDesktopTest, EveryFileDialogDrawsOnScreenOverTheMainWindowInBo
         {"Transcribe a file", "transcribe-chooseFile"},
         {"Knowledge", "knowledgeExport"},
     };
-    for (const char* theme : {"Light", "Dark"}) {
-        ASSERT_TRUE(app.command(QStringLiteral("theme ") + QString::fromLatin1(theme)));
-        for (const Chooser& chooser : choosers) {
-            SCOPED_TRACE(std::string(chooser.page) + ", " + theme);
-            const std::optional<QStringList> opened =
-                app.query(QStringLiteral("click %1 %2")
-                              .arg(QString::fromLatin1(chooser.button), QString::fromLatin1(chooser.page)),
-                          150000);
-            const QStringList dialogs = opened ? opened->filter(QStringLiteral("dialog ")) : QStringList();
-            ASSERT_EQ(dialogs.size(), 1) << "no file dialog opened";
-            const QStringList windows = dialogs.first().split(QLatin1Char(' '));
-            const std::uint32_t dialog = windows[1].toUInt();
-            const std::uint32_t mainWindow = windows[2].toUInt();
+    for (const QString& desktop : {QString(), QStringLiteral("XFCE")}) {
+        SCOPED_TRACE("desktop \"" + desktop.toStdString() + '"');
+        HelperProcess app;
+        ASSERT_TRUE(start(app, desktop)) << "the main window never became active";
+        for (const char* theme : {"Light", "Dark"}) {
+            ASSERT_TRUE(app.command(QStringLiteral("theme ") + QString::fromLatin1(theme)));
+            for (const Chooser& chooser : choosers) {
+                SCOPED_TRACE(std::string(chooser.page) + ", " + theme);
+                const std::optional<QStringList> opened =
+                    app.query(QStringLiteral("click %1 %2")
+                                  .arg(QString::fromLatin1(chooser.button), QString::fromLatin1(chooser.page)),
+                              150000);
+                const QStringList dialogs = opened ? opened->filter(QStringLiteral("dialog ")) : QStringList();
+                ASSERT_EQ(dialogs.size(), 1) << "no file dialog opened";
+                const std::uint32_t mainWindow = dialogs.first().split(QLatin1Char(' '))[1].toUInt();
 
-            qsizetype colours = 0;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return (colours = shownColours(dialog)) >= 32; }, 30000))
-                << "the screen shows " << colours << " colours where the dialog is";
-            EXPECT_EQ(transientFor(dialog), mainWindow);
-            ASSERT_TRUE(app.command(QStringLiteral("close")));
+                std::optional<std::uint32_t> dialog;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shownDialogOf(mainWindow)).has_value(); }, 30000))
+                    << "no window on screen is kept with the main window";
+                qsizetype colours = 0;
+                EXPECT_TRUE(QTest::qWaitFor([&] { return (colours = shownColours(*dialog)) >= 32; }, 30000))
+                    << "the screen shows " << colours << " colours where the dialog is";
+                ASSERT_TRUE(app.command(QStringLiteral("close")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !shownDialogOf(mainWindow); }, 30000))
+                    << "the dialog stayed on screen";
+            }
         }
     }
 }
