@@ -32,7 +32,7 @@ protected:
         environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
         for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const QString path = folder.filePath(desktop + QLatin1Char('/') + QString::fromLatin1(variable));
+            const QString path = folder.filePath(QStringLiteral("%1-%2").arg(desktop, QString::fromLatin1(variable)));
             QDir().mkpath(path);
             environment.insert(QString::fromLatin1(variable), path);
         }
