@@ -34,6 +34,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-user-session pulseaudio pulseaudio-utils gnome-keyring
   # the accessibility bus, and a window manager so test windows get focus as on a desktop
   at-spi2-core openbox
+  # the file dialog a GTK desktop brings to Qt apps, which a file chooser test opens
+  qt6-gtk-platformtheme
   # real terminals and an editor to paste into, and a tray for the start-up benchmark
   xterm xfce4-terminal mousepad trayer
   # the two apps where dictations once went missing, each pasted into by a landing test

@@ -29,7 +29,8 @@ bool HelperProcess::start(const QString& program, const QProcessEnvironment& env
     process_.setProcessEnvironment(helperEnvironment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(program, {});
-    return process_.waitForStarted(5000) && waitForLine("ready", 10000);
+    // A helper that makes the app's pages takes many seconds to start on a loaded machine.
+    return process_.waitForStarted(5000) && waitForLine("ready", 60000);
 }
 
 void HelperProcess::send(const QString& line)

@@ -1,0 +1,114 @@
+// The app's main window as the app makes it (its pages over the real services, its setup guides,
+// the standard defaults store, the theme and the software scene graph), for an onboarded user,
+// brought to the front on the real desktop. Steered through standard input, one command a line:
+//   show            shows the main window and brings it to the front
+//   theme NAME      stores the appearance ("Light" or "Dark")
+//   click NAME PAGE clicks the sidebar row of the page of that title, then the item of that
+//                   object name on it; says "dialog MAIN" once a file dialog is open (MAIN is the main
+//                   window's X window, which the dialog is kept with), or "no dialog"
+//   close           cancels the open file dialog
+// Each command is answered with "ok", "show" once the window is active. It says "ready" once it
+// reads commands.
+#include "App/AppPages.h"
+#include "App/AppSetupGuides.h"
+#include "Models/AppTheme.h"
+#include "Models/HotkeyOption.h"
+#include "Platform/Desktop/PortalColorScheme.h"
+#include "Support/QuickItemSearch.h"
+#include "Theme/AppFonts.h"
+#include "Theme/Theme.h"
+#include "Utilities/AppEnvironment.h"
+#include "Utilities/DefaultsStore.h"
+#include "Views/AppNavigator.h"
+#include "Views/MainWindow.h"
+#include "Views/PageTable.h"
+#include "Views/Screens/Setup/SetupGuideMaker.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+
+#include "HelperCommands.h"
+
+namespace {
+
+QFileDialog* shownFileDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks the item, once it is laid out and shown; false when it never is.
+bool click(MainWindow& window, const QString& name)
+{
+    QQuickItem* item = nullptr;
+    const bool isShown = QTest::qWaitFor(
+        [&] {
+            item = itemNamed(window.rootObject(), name);
+            return item && item->isVisible() && item->width() > 0;
+        },
+        60000);
+    if (!isShown) {
+        return false;
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    DefaultsStore& defaults = AppEnvironment::defaults();
+    defaults.setValue(QString::fromLatin1(HotkeySettings::hasCompletedOnboardingKey), true);
+    AppFonts::registerBundledFonts();
+    Theme::install(new Theme(&defaults,
+                             new PortalColorScheme(QDBusConnection::sessionBus(),
+                                                   QString::fromLatin1(PortalColorScheme::portalService), &app),
+                             &app));
+
+    const std::unique_ptr<PageTable> pages = makeAppPages();
+    const std::unique_ptr<SetupGuideMaker> guides = makeSetupGuides();
+    MainWindow window(AppNavigator::shared(), *pages, *guides, defaults);
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    readCommands(input, [&window](const QString& line) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (line == QStringLiteral("show")) {
+            window.show();
+            window.requestActivate();
+            // The first page of a Qt Quick window takes many seconds on a loaded machine.
+            if (!QTest::qWaitFor([&] { return window.isActive(); }, 120000)) {
+                return;
+            }
+        } else if (words.size() == 2 && words[0] == QStringLiteral("theme")) {
+            AppEnvironment::defaults().setValue(QString::fromLatin1(appThemeKey), words[1]);
+        } else if (words.size() >= 3 && words[0] == QStringLiteral("click")) {
+            QFileDialog* dialog = nullptr;
+            if (click(window, QStringLiteral("sidebar-") + words.mid(2).join(QLatin1Char(' ')))
+                && click(window, words[1])) {
+                static_cast<void>(QTest::qWaitFor([&] { return (dialog = shownFileDialog()) != nullptr; }, 60000));
+            }
+            say(dialog ? qUtf8Printable(QStringLiteral("dialog %1").arg(window.winId())) : "no dialog");
+        } else if (line == QStringLiteral("close")) {
+            if (QFileDialog* dialog = shownFileDialog()) {
+                dialog->reject();
+            }
+        }
+        sayDone();
+    });
+    QTimer::singleShot(0, [] { say("ready"); });
+    return app.exec();
+}
