@@ -41,9 +41,9 @@ std::optional<qint64> processOfClient(xcb_connection_t* connection, std::uint32_
     if (!extension || !extension->present) {
         return std::nullopt;
     }
-    const xcb_res_client_id_spec_t spec {resource, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    const xcb_res_client_id_spec_t clientIds {resource, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     const XcbReply<xcb_res_query_client_ids_reply_t> reply(
-        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr));
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &clientIds), nullptr));
     if (!reply) {
         return std::nullopt;
     }
