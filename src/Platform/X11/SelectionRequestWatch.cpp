@@ -47,9 +47,10 @@ std::optional<qint64> processOfClient(xcb_connection_t* connection, std::uint32_
     if (!reply) {
         return std::nullopt;
     }
+    // Only the process id was asked for, so any value the server gives is that id.
     for (xcb_res_client_id_value_iterator_t id = xcb_res_query_client_ids_ids_iterator(reply.get()); id.rem;
          xcb_res_client_id_value_next(&id)) {
-        if ((id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && id.data->length >= 4) {
+        if (id.data->length >= 4) {
             return qint64(*xcb_res_client_id_value_value(id.data));
         }
     }
