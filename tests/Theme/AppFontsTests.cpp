@@ -3,9 +3,11 @@
 #include "Theme/FontFaces.h"
 #include "Theme/Typography.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QResource>
 #include <gtest/gtest.h>
 
 TEST(AppFontsTest, RegistersOtfThenTtfAtTheTopLevelOnceMarkingFirst)
@@ -47,6 +49,18 @@ TEST(AppFontsTest, AFileThatFailsIsSkippedAndTheOthersRegister)
     EXPECT_EQ(QFontDatabase::applicationFontFamilies(ids[1]), QStringList({"Source Sans 3"}));
     // The copy goes with the folder; the bundled one serves the other tests.
     QFontDatabase::removeApplicationFont(ids[1]);
+}
+
+// Stored compressed, each font would be unpacked into a copy the app keeps in memory as long as it
+// runs; stored as they are, they are registered where they lie in the executable.
+TEST(AppFontsTest, TheBundledFontsAreStoredAsTheyAre)
+{
+    const QStringList names = QDir(QString::fromLatin1(AppFonts::bundledFolder)).entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        const QResource font(QString::fromLatin1(AppFonts::bundledFolder) + QLatin1Char('/') + name);
+        EXPECT_EQ(font.compressionAlgorithm(), QResource::NoCompression) << name.toStdString();
+    }
 }
 
 TEST(AppFontsTest, EveryStyleResolvesToAShippedFamily)
