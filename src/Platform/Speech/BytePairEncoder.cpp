@@ -1,6 +1,8 @@
 #include "Platform/Speech/BytePairEncoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -9,6 +11,7 @@ namespace Speech {
 namespace {
 
 constexpr int unmergeable = std::numeric_limits<int>::max();
+constexpr std::int32_t freeSlot = -1;
 
 // A boundary inside the piece, with the rank of the token that would join the part starting here
 // and the next one.
@@ -20,24 +23,41 @@ struct Part {
 } // namespace
 
 BytePairEncoder::BytePairEncoder(const std::vector<std::string>& tokensInRankOrder)
+    : tokens_(tokensInRankOrder)
+    // At most half full, so that a lookup seldom looks past a slot or two.
+    , slots_(std::bit_ceil(2 * tokensInRankOrder.size() + 1), freeSlot)
 {
-    ranks_.reserve(tokensInRankOrder.size());
-    for (std::size_t rank = 0; rank < tokensInRankOrder.size(); ++rank) {
-        if (!tokensInRankOrder[rank].empty()) {
-            ranks_.try_emplace(tokensInRankOrder[rank], static_cast<int>(rank));
+    if (tokensInRankOrder.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw std::invalid_argument("A vocabulary too large to rank");
+    }
+    for (std::size_t rank = 0; rank < tokens_.size(); ++rank) {
+        // Of repeated byte strings, the first (lowest) rank keeps the slot.
+        if (std::int32_t& slot = slots_[slotOf(tokens_[rank])]; !tokens_[rank].empty() && slot == freeSlot) {
+            slot = static_cast<std::int32_t>(rank);
         }
     }
     for (int byte = 0; byte < 256; ++byte) {
-        if (!ranks_.contains(std::string(1, static_cast<char>(byte)))) {
+        if (rank(std::string(1, static_cast<char>(byte))) == unmergeable) {
             throw std::invalid_argument("A byte-level vocabulary needs every single byte");
         }
     }
 }
 
+// The slot holding these bytes, or the free slot where they would go.
+std::size_t BytePairEncoder::slotOf(std::string_view bytes) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = std::hash<std::string_view> {}(bytes) & mask;
+    while (slots_[slot] != freeSlot && tokens_[static_cast<std::size_t>(slots_[slot])] != bytes) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
 int BytePairEncoder::rank(std::string_view bytes) const
 {
-    const auto found = ranks_.find(bytes);
-    return found == ranks_.end() ? unmergeable : found->second;
+    const std::int32_t found = slots_[slotOf(bytes)];
+    return found == freeSlot ? unmergeable : found;
 }
 
 void BytePairEncoder::encode(std::string_view piece, std::vector<int>& ids) const

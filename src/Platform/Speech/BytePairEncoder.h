@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Platform/Speech/PackedStrings.h"
+
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Speech {
@@ -21,15 +22,18 @@ public:
     // Appends the tokens of one pre-tokenised piece.
     void encode(std::string_view piece, std::vector<int>& ids) const;
 
+    std::size_t tokenCount() const { return tokens_.size(); }
+    // The bytes of the token of this rank; empty for a placeholder.
+    std::string_view token(std::size_t rank) const { return tokens_[rank]; }
+
 private:
-    struct TransparentHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view> {}(bytes); }
-    };
-
     int rank(std::string_view bytes) const;
+    std::size_t slotOf(std::string_view bytes) const;
 
-    std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> ranks_;
+    PackedStrings tokens_;
+    // An open-addressed index from a token's bytes to its rank, -1 where a slot is free: a
+    // quarter of the memory of a map of strings.
+    std::vector<std::int32_t> slots_;
 };
 
 } // namespace Speech

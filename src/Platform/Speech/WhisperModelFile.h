@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace Speech {
 
@@ -19,7 +20,9 @@ public:
 
     const WhisperHyperParameters& hyperParameters() const { return header_.hyperParameters; }
     const Matrix& melFilters() const { return header_.melFilters; }
-    const std::vector<std::string>& vocabulary() const { return header_.vocabulary; }
+    // Once: the tokenizer keeps the vocabulary in a smaller form, and a second copy would stay in
+    // memory for as long as the model is loaded.
+    std::vector<std::string> takeVocabulary() { return std::move(header_.vocabulary); }
     const GgmlTensorMap& tensors() const { return tensors_; }
 
     // Every name of the model's layout is present once the file has opened.

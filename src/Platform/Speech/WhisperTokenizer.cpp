@@ -84,8 +84,7 @@ std::vector<std::string> textTokens(std::vector<std::string> storedTokens, const
 
 WhisperTokenizer::WhisperTokenizer(std::vector<std::string> storedTokens, int vocabularySize)
     : specialTokens_(specialTokensFor(vocabularySize))
-    , textTokens_(textTokens(std::move(storedTokens), specialTokens_))
-    , encoder_(textTokens_)
+    , encoder_(textTokens(std::move(storedTokens), specialTokens_))
 {
 }
 
@@ -103,9 +102,8 @@ std::string_view WhisperTokenizer::tokenBytes(int id) const
     if (id < 0 || id >= specialTokens_.vocabularySize) {
         throw std::out_of_range("Token id " + std::to_string(id) + " is outside the vocabulary");
     }
-    return static_cast<std::size_t>(id) < textTokens_.size()
-        ? std::string_view(textTokens_[static_cast<std::size_t>(id)])
-        : std::string_view();
+    return static_cast<std::size_t>(id) < encoder_.tokenCount() ? encoder_.token(static_cast<std::size_t>(id))
+                                                                : std::string_view();
 }
 
 std::string WhisperTokenizer::decode(std::span<const int> ids) const

@@ -29,7 +29,7 @@ public:
 
 private:
     WhisperSpecialTokens specialTokens_;
-    std::vector<std::string> textTokens_; // rank = id
+    // Holds the text tokens too, a token's rank being its id.
     BytePairEncoder encoder_;
 };
 

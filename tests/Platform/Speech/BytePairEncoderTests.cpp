@@ -37,6 +37,7 @@ TEST(BytePairEncoder, MergesTheLowestRankedPairFirst)
         {"WholePieceThatIsATokenIsTaken", {"xyz"}, "xyz", {256}},
         {"NothingToMerge", {"ab"}, "ba", {'b', 'a'}},
         {"RepeatedTokenKeepsItsLowestRank", {"ab", "q", "ab"}, "abab", {256, 256}},
+        {"EmptyPlaceholderHoldsOnlyItsRank", {"", "ab"}, "ab", {257}},
         {"SingleByte", {}, "\xff", {255}},
     };
     for (const MergeCase& c : cases) {

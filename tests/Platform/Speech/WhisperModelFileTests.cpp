@@ -26,7 +26,7 @@ QString fixtureModel(const char* name)
 }
 
 // The generator's micro model has d 64, 2 heads and 2 + 2 layers.
-void expectMicroModel(const WhisperModelFile& model)
+void expectMicroModel(WhisperModelFile& model)
 {
     const WhisperHyperParameters& p = model.hyperParameters();
     EXPECT_EQ(p.nVocab, 51864);
@@ -37,7 +37,7 @@ void expectMicroModel(const WhisperModelFile& model)
     EXPECT_EQ(model.tensors().size(), 89u);
     EXPECT_EQ(model.melFilters().rows(), 80u);
     EXPECT_EQ(model.melFilters().columns(), 201u);
-    EXPECT_EQ(model.vocabulary().size(), 50257u);
+    EXPECT_EQ(model.takeVocabulary().size(), 50257u);
     EXPECT_EQ(model.tensor("decoder.token_embedding.weight").shape(), (std::vector<std::size_t> {51864, 64}));
     EXPECT_EQ(model.tensor("encoder.conv1.weight").shape(), (std::vector<std::size_t> {64, 80, 3}));
 }
@@ -84,7 +84,7 @@ TEST(WhisperModelFile, OpensTheGeneratorsFullAndHalfPrecisionModels)
 {
     for (const char* name : {"micro-en-f32", "micro-en-f16"}) {
         SCOPED_TRACE(name);
-        const WhisperModelFile model = WhisperModelFile::open(pathOf(fixtureModel(name)));
+        WhisperModelFile model = WhisperModelFile::open(pathOf(fixtureModel(name)));
         expectMicroModel(model);
     }
     const WhisperModelFile half = WhisperModelFile::open(pathOf(fixtureModel("micro-en-f16")));
@@ -122,7 +122,7 @@ TEST(WhisperModelFile, OpensTheGeneratorsEightBitModel)
     const QString output = folder.filePath("micro-en-q8_0.bin");
     writeRandomWhisperModel({.size = "micro", .english = true, .weights = GgmlType::q8_0}, pathOf(output));
 
-    const WhisperModelFile model = WhisperModelFile::open(pathOf(output));
+    WhisperModelFile model = WhisperModelFile::open(pathOf(output));
     expectMicroModel(model);
     EXPECT_EQ(model.hyperParameters().ftype, 2007);
     EXPECT_EQ(model.tensor("encoder.blocks.0.attn.query.weight").type(), GgmlType::q8_0);
@@ -170,7 +170,7 @@ TEST_P(QuantisedWhisperModel, OpensAndDecodesWithinOneStep)
     quantiseWeights(editor, GetParam());
     editor.write(path);
 
-    const WhisperModelFile model = WhisperModelFile::open(pathOf(path));
+    WhisperModelFile model = WhisperModelFile::open(pathOf(path));
     expectMicroModel(model);
     EXPECT_EQ(model.tensor("decoder.blocks.1.cross_attn.key.weight").type(), GetParam());
     const WhisperModelFile full = WhisperModelFile::open(pathOf(fixtureModel("micro-en-f32")));

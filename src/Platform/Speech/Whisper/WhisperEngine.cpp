@@ -101,7 +101,7 @@ std::shared_ptr<WhisperEngine> WhisperEngine::load(const std::filesystem::path& 
 
 WhisperEngine::WhisperEngine(WhisperModelFile file)
     : file_(std::move(file))
-    , tokenizer_(file_.vocabulary(), file_.hyperParameters().nVocab)
+    , tokenizer_(file_.takeVocabulary(), file_.hyperParameters().nVocab)
     , logMel_(file_.melFilters())
     , encoder_(file_)
     , decoder_(file_)
