@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -24,8 +25,8 @@ protected:
     }
 
     // Starts the app as on `desktop` (as XDG_CURRENT_DESKTOP names it; empty for none), which
-    // picks whose file dialog it shows, and brings its main window to the front.
-    bool start(HelperProcess& app, const QString& desktop)
+    // picks whose file dialog it shows, and brings its main window to the front; its X window.
+    std::optional<std::uint32_t> start(HelperProcess& app, const QString& desktop)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -36,8 +37,15 @@ protected:
             QDir().mkpath(path);
             environment.insert(QString::fromLatin1(variable), path);
         }
-        return app.start(QStringLiteral(TARVIK_MAIN_WINDOW_HOST), environment)
-            && app.command(QStringLiteral("show"), 120000);
+        if (!app.start(QStringLiteral(TARVIK_MAIN_WINDOW_HOST), environment)) {
+            return std::nullopt;
+        }
+        const std::optional<QStringList> shown = app.query(QStringLiteral("show"), 150000);
+        const QStringList window = shown ? shown->filter(QStringLiteral("window ")) : QStringList();
+        if (window.size() != 1) {
+            return std::nullopt;
+        }
+        return window.first().split(QLatin1Char(' '))[1].toUInt();
     }
 
     // The window on screen that the window manager keeps with `owner`, whichever process draws it.
@@ -56,20 +64,50 @@ protected:
         return std::nullopt;
     }
 
-    // The distinct colours the screen shows inside the window; none when it cannot be read.
-    qsizetype shownColours(std::uint32_t window)
+    // What the screen shows of the window once two captures in a row agree; none when they never do.
+    std::optional<ScreenCapture::Image> settledShot(std::uint32_t window)
     {
-        const std::optional<ScreenCapture::Image> shot = capture.capture(window);
-        if (!shot) {
-            return 0;
-        }
-        QSet<QRgb> colours;
-        for (int y = 0; y < shot->image.height(); ++y) {
-            for (int x = 0; x < shot->image.width(); ++x) {
-                colours.insert(shot->image.pixel(x, y) | 0xff000000);
+        std::optional<ScreenCapture::Image> last;
+        std::optional<ScreenCapture::Image> shot;
+        const bool isSettled = QTest::qWaitFor(
+            [&] {
+                last = std::exchange(shot, capture.capture(window));
+                return last && shot && last->bounds == shot->bounds && last->image == shot->image;
+            },
+            30000);
+        return isSettled ? shot : std::nullopt;
+    }
+
+    static qsizetype colours(const QImage& image)
+    {
+        QSet<QRgb> found;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                found.insert(image.pixel(x, y) | 0xff000000);
             }
         }
-        return colours.size();
+        return found.size();
+    }
+
+    // The share of the dialog's pixels that differ from what the screen showed there before it
+    // opened. A window that is mapped but never drawn shows just that, so none of them differ.
+    static double changedShare(const ScreenCapture::Image& dialog, const ScreenCapture::Image& before)
+    {
+        const QRect overlap = dialog.bounds.toRect().intersected(before.bounds.toRect());
+        if (overlap.isEmpty()) {
+            return 0;
+        }
+        const QPoint inDialog = dialog.bounds.toRect().topLeft();
+        const QPoint inBefore = before.bounds.toRect().topLeft();
+        qsizetype changed = 0;
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+            for (int x = overlap.left(); x <= overlap.right(); ++x) {
+                const QPoint point(x, y);
+                changed += (dialog.image.pixel(point - inDialog) | 0xff000000)
+                    != (before.image.pixel(point - inBefore) | 0xff000000);
+            }
+        }
+        return double(changed) / (qsizetype(overlap.width()) * overlap.height());
     }
 
     WindowManagerProcess windowManager;
@@ -79,43 +117,70 @@ protected:
 
 }
 
-// Transcribe a file › Choose file and Knowledge › Export, with the dialog the app draws itself and
-// with the one a GTK desktop's platform theme brings. A dialog that is only mapped shows one colour
-// (black); drawn, it shows its text and frames. Each is kept with the main window.
+// Transcribe a file › Choose file, Knowledge › Export and the agent tool's Choose… on the Models
+// page's rewriting card, with the dialog the app draws itself and with the one a GTK desktop's
+// platform theme brings. Drawn, the dialog shows its text and frames in place of the main window
+// it covers; one that is only mapped shows a single colour or still the main window. Each is kept
+// with the main window.
 TEST_F(FileChooserDesktopTest, EveryFileDialogDrawsOnScreenOverTheMainWindowInBothThemes)
 {
     struct Chooser {
         const char* page;
-        const char* button;
+        // The items clicked in turn, the last of which opens the dialog.
+        QStringList items;
     };
     const Chooser choosers[] = {
-        {"Transcribe a file", "transcribe-chooseFile"},
-        {"Knowledge", "knowledgeExport"},
+        {"Transcribe a file", {QStringLiteral("transcribe-chooseFile")}},
+        {"Knowledge", {QStringLiteral("knowledgeExport")}},
+        {"Models", {QStringLiteral("models-tab-rewriting"), QStringLiteral("chooseButton")}},
     };
     for (const QString& desktop : {QString(), QStringLiteral("XFCE")}) {
         SCOPED_TRACE("desktop \"" + desktop.toStdString() + '"');
         HelperProcess app;
-        ASSERT_TRUE(start(app, desktop)) << "the main window never became active";
+        const std::optional<std::uint32_t> mainWindow = start(app, desktop);
+        ASSERT_TRUE(mainWindow) << "the main window never became active";
         for (const char* theme : {"Light", "Dark"}) {
             ASSERT_TRUE(app.command(QStringLiteral("theme ") + QString::fromLatin1(theme)));
             for (const Chooser& chooser : choosers) {
                 SCOPED_TRACE(std::string(chooser.page) + ", " + theme);
-                const std::optional<QStringList> opened =
-                    app.query(QStringLiteral("click %1 %2")
-                                  .arg(QString::fromLatin1(chooser.button), QString::fromLatin1(chooser.page)),
-                              150000);
-                const QStringList dialogs = opened ? opened->filter(QStringLiteral("dialog ")) : QStringList();
-                ASSERT_EQ(dialogs.size(), 1) << "no file dialog opened";
-                const std::uint32_t mainWindow = dialogs.first().split(QLatin1Char(' '))[1].toUInt();
+                // The main window where the dialog is about to cover it.
+                std::optional<ScreenCapture::Image> before;
+                // Whether the app did as told, within a minute and a half for a loaded machine.
+                const auto does = [&](const QString& command, const QString& refusal = QStringLiteral("no item")) {
+                    const std::optional<QStringList> said = app.query(command, 90000);
+                    return said && !said->contains(refusal);
+                };
+                ASSERT_TRUE(does(QStringLiteral("page ") + QString::fromLatin1(chooser.page)));
+                for (const QString& item : chooser.items) {
+                    if (item == chooser.items.last()) {
+                        ASSERT_TRUE(does(QStringLiteral("find ") + item)) << item.toStdString();
+                        before = settledShot(*mainWindow);
+                        ASSERT_TRUE(before) << "the main window never stood still on screen";
+                    }
+                    ASSERT_TRUE(does(QStringLiteral("click ") + item)) << item.toStdString();
+                }
+                ASSERT_TRUE(does(QStringLiteral("dialog"), QStringLiteral("no dialog"))) << "no file dialog opened";
 
                 std::optional<std::uint32_t> dialog;
-                ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shownDialogOf(mainWindow)).has_value(); }, 30000))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = shownDialogOf(*mainWindow)).has_value(); }, 30000))
                     << "no window on screen is kept with the main window";
-                qsizetype colours = 0;
-                EXPECT_TRUE(QTest::qWaitFor([&] { return (colours = shownColours(*dialog)) >= 32; }, 30000))
-                    << "the screen shows " << colours << " colours where the dialog is";
+                qsizetype shownColours = 0;
+                double changed = 0;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        const std::optional<ScreenCapture::Image> shot = capture.capture(*dialog);
+                        if (!shot) {
+                            return false;
+                        }
+                        shownColours = colours(shot->image);
+                        changed = changedShare(*shot, *before);
+                        return shownColours >= 32 && changed >= 0.25;
+                    },
+                    30000))
+                    << "the screen shows " << shownColours << " colours where the dialog is, and "
+                    << qRound(changed * 100) << "% of it differs from the main window beneath";
                 ASSERT_TRUE(app.command(QStringLiteral("close")));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !shownDialogOf(mainWindow); }, 30000))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !shownDialogOf(*mainWindow); }, 30000))
                     << "the dialog stayed on screen";
             }
         }
