@@ -20,6 +20,7 @@
 #include "Platform/Desktop/PortalColorScheme.h"
 #include "Services/RewritingConfigurationStore.h"
 #include "Support/QuickItemSearch.h"
+#include "Support/ShownFileDialog.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
 #include "Utilities/AppEnvironment.h"
@@ -40,16 +41,6 @@
 #include "HelperCommands.h"
 
 namespace {
-
-QFileDialog* shownFileDialog()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
 
 // The item, once it is laid out and shown; none when it never is.
 QQuickItem* shownItem(MainWindow& window, const QString& name)

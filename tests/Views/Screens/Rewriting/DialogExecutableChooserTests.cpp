@@ -1,23 +1,8 @@
+#include "Support/ShownFileDialog.h"
 #include "Support/TemporaryFolder.h"
 #include "Views/Screens/Rewriting/DialogExecutableChooser.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <gtest/gtest.h>
-
-namespace {
-
-QFileDialog* openDialog()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
-}
 
 // An agent tool may sit among hidden files (~/.local/bin); only a confirmed file is passed on.
 TEST(DialogExecutableChooser, OffersHiddenFilesAndPassesOnOnlyAConfirmedFile)
@@ -30,7 +15,7 @@ TEST(DialogExecutableChooser, OffersHiddenFilesAndPassesOnOnlyAConfirmedFile)
 
     chooser.choose({QStringLiteral("Choose the Claude Code executable."), folder.path()},
                    [&](const QString& path) { chosen.push_back(path); });
-    QFileDialog* dialog = openDialog();
+    QFileDialog* dialog = shownFileDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose the Claude Code executable."));
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Choose"));
@@ -41,7 +26,7 @@ TEST(DialogExecutableChooser, OffersHiddenFilesAndPassesOnOnlyAConfirmedFile)
 
     chooser.choose({QStringLiteral("Choose the Claude Code executable."), tools},
                    [&](const QString& path) { chosen.push_back(path); });
-    dialog = openDialog();
+    dialog = shownFileDialog();
     ASSERT_TRUE(dialog);
     dialog->selectFile(QStringLiteral("claude"));
     static_cast<QDialog*>(dialog)->accept();

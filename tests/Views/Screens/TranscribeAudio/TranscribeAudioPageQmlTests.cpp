@@ -1,10 +1,9 @@
 #include "Services/Transcription/TaskLaunch.h"
 #include "Services/Transcription/WhisperModelNames.h"
 #include "Support/QmlSceneFixture.h"
+#include "Support/ShownFileDialog.h"
 #include "Views/Screens/TranscribeAudio/TranscribeAudioPageServices.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -150,12 +149,7 @@ TEST_F(TranscribeAudioPageTest, ChooseFileOpensTheAppsFileDialog)
 {
     click(item(QStringLiteral("transcribe-chooseFile")));
     EXPECT_TRUE(viewModel->showFileImporter());
-    QFileDialog* dialog = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* shown = qobject_cast<QFileDialog*>(window); shown && shown->isVisible()) {
-            dialog = shown;
-        }
-    }
+    QFileDialog* dialog = shownFileDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->nameFilters(), viewModel->nameFilters());
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
