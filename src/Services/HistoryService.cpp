@@ -21,6 +21,11 @@ QString key(const char* name)
 
 constexpr qsizetype unreadableCopiesKept = 3;
 
+// What another version stored, in the form it has in the file where this version cannot read it.
+QByteArray storedText(const QVariant& stored)
+{
+    return stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : DefaultsFileFormat::storedForm(stored);
+}
 }
 
 HistoryService::HistoryService(DefaultsStore& defaults, const QString& directory, Clock clock, QObject* parent)
@@ -59,7 +64,9 @@ void HistoryService::loadHistory()
         return;
     }
     auto reading = HistoryItemList::read(*data);
-    if (!reading || reading->hadUnreadableElement) {
+    if (!reading) {
+        keptUnreadableHistory_ = keepUnreadable(unreadableItemsKey, *data);
+    } else if (reading->hadUnreadableElement) {
         keepUnreadable(unreadableItemsKey, *data);
     }
     std::vector<HistoryItem> loaded = reading ? std::move(reading->items) : std::vector<HistoryItem> {};
@@ -97,7 +104,7 @@ std::optional<QByteArray> HistoryService::storedBytes(const char* name) const
     }
     // Another version may store the list under another type, or in a form this one cannot read;
     // what it stored is then read, and fails to read as a list, in the form it has in the file.
-    return stored->typeId() == QMetaType::QByteArray ? stored->toByteArray() : DefaultsFileFormat::storedForm(*stored);
+    return storedText(*stored);
 }
 
 void HistoryService::saveHistory()
@@ -107,7 +114,7 @@ void HistoryService::saveHistory()
     }
 }
 
-void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray& data)
+bool HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray& data)
 {
     QVariantList copies = defaults_.storedValue(key(unreadableKey)).value_or(QVariant()).toList();
     // A copy another version stored in a form this one cannot read is still a copy.
@@ -119,23 +126,24 @@ void HistoryService::keepUnreadable(const char* unreadableKey, const QByteArray&
         copies.clear();
     }
     if (copies.contains(QVariant(data))) {
-        return;
+        return false;
     }
     copies.append(data);
     if (copies.size() > unreadableCopiesKept) {
         copies.remove(0, copies.size() - unreadableCopiesKept);
     }
     defaults_.setValue(key(unreadableKey), copies);
+    return true;
 }
 
 // The copies outlive the value they were taken from (the next save drops the entries that did not
 // read), so their recordings are spared at every start while the copies are kept. A settings file
-// set aside whole may hold a history naming any recording: nothing is swept in the run that set it
-// aside, nor at the next start, which leaves the user a run to put the copy back. Later runs sweep
-// as the user chose.
+// set aside whole, or a history that does not read at all, may name any recording: nothing is
+// swept in the run that set it aside, nor at the next start, which leaves the user a run to put
+// it back. Later runs sweep as the user chose, sparing what a kept history names in its text.
 void HistoryService::noteUnreadableRecordings()
 {
-    if (defaults_.setAsideItsFile()) {
+    if (defaults_.setAsideItsFile() || keptUnreadableHistory_) {
         sweepsOrphans_ = false;
         defaults_.setValue(key(sweepHeldKey), true);
     } else if (defaults_.storedValue(key(sweepHeldKey))) {
@@ -143,9 +151,10 @@ void HistoryService::noteUnreadableRecordings()
         defaults_.remove(key(sweepHeldKey));
     }
     for (const QVariant& copy : defaults_.storedValue(key(unreadableItemsKey)).value_or(QVariant()).toList()) {
-        const auto reading = HistoryItemList::read(copy.toByteArray());
+        const QByteArray text = storedText(copy);
+        const auto reading = HistoryItemList::read(text);
         if (!reading) {
-            sweepsOrphans_ = false;
+            unreadableHistories_.emplace_back(text);
             continue;
         }
         for (const QUrl& recording : reading->unreadableRecordings) {

@@ -8,6 +8,7 @@
 #include "Models/InterfaceSurface.h"
 #include "Models/RecordingRetention.h"
 #include "Services/HistoryAudioFolders.h"
+#include "Services/KeptHistoryText.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -48,7 +49,8 @@ public:
     // replaces them.
     static constexpr const char* unreadableItemsKey = "history_items_unreadable";
     static constexpr const char* unreadableStatsKey = "history_stats_entries_unreadable";
-    // Set in a run whose settings file was set aside, so that the next start does not sweep either.
+    // Set in a run whose settings file was set aside, or that kept aside a history it could not
+    // read at all, so that the next start does not sweep either.
     static constexpr const char* sweepHeldKey = "history_sweep_held";
     static constexpr std::chrono::seconds retentionInterval = std::chrono::hours(1);
 
@@ -135,8 +137,8 @@ private:
     void saveStats();
     void migrateStatsIfNeeded(const std::vector<HistoryItem>& items);
     // Copies a stored value that failed to read aside under `unreadableKey`, once per distinct
-    // value, keeping the 3 newest copies.
-    void keepUnreadable(const char* unreadableKey, const QByteArray& data);
+    // value, keeping the 3 newest copies; whether this copy is new.
+    bool keepUnreadable(const char* unreadableKey, const QByteArray& data);
     // Reads the copies of history values that failed to read for what the orphan sweep must spare.
     void noteUnreadableRecordings();
     void notifyRemoved(const QSet<QUuid>& ids);
@@ -155,8 +157,12 @@ private:
     Clock clock_;
     std::vector<HistoryItem> items_;
     // Cleaned paths of the recordings named by entries that could not be read, which the sweep
-    // counts as referenced; it sweeps nothing at all while a copy could not be read as a list.
+    // counts as referenced, and the kept copies that do not read as a list at all, whose text
+    // spares each file it names.
     QSet<QString> unreadableRecordings_;
+    std::vector<KeptHistoryText> unreadableHistories_;
+    // This run kept aside a history it could not read at all.
+    bool keptUnreadableHistory_ = false;
     bool sweepsOrphans_ = true;
     std::vector<HistoryStatsEntry> statsEntries_;
     DictationRetention dictationRetention_;

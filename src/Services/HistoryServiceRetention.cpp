@@ -154,9 +154,13 @@ void HistoryService::removeOrphanedAudio(const QDateTime& now) const
             referenced.insert(QDir::cleanPath(*path));
         }
     }
-    QThreadPool::globalInstance()->start([folders = folders_, referenced, now] {
+    QThreadPool::globalInstance()->start([folders = folders_, referenced, keptHistories = unreadableHistories_, now] {
         for (const QString& path : OrphanedAudio::files(folders.directories(), referenced, now)) {
-            folders.removeFile(path);
+            const QString name = QFileInfo(path).fileName();
+            if (std::none_of(keptHistories.cbegin(), keptHistories.cend(),
+                             [&](const KeptHistoryText& kept) { return kept.names(name); })) {
+                folders.removeFile(path);
+            }
         }
     });
 }

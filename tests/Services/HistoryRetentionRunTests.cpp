@@ -220,20 +220,24 @@ TEST_F(HistoryServiceTest, TheRecordingOfAnEntryThatDoesNotReadIsSparedAcrossRes
     EXPECT_TRUE(exists(unread));
 }
 
-TEST_F(HistoryServiceTest, AHistoryThatDoesNotReadSweepsNoRecording)
+// A history that does not read at all may name any recording: the run that keeps it aside and the
+// next start sweep nothing, which leaves the user a run to put it back; later starts sweep what its
+// text does not name.
+TEST_F(HistoryServiceTest, AHistoryThatDoesNotReadHoldsTheSweepForTwoStartsThenSparesWhatItNames)
 {
     defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
-    const QUrl recording = fileAged("Recordings/recording-1.0.wav", 3h);
-    defaults.setValue(HistoryService::saveKey, QByteArray("[{\"id\":"));
+    const QUrl named = fileAged("Recordings/recording-1.0.wav", 3h);
+    const QUrl orphan = fileAged("Recordings/recording-2.0.wav", 3h);
+    defaults.setValue(HistoryService::saveKey, "[{\"id\":\"7\",\"audioFileURL\":\"" + named.toEncoded() + "\"");
 
-    auto history = makeService();
-    waitForFileJobs();
-    EXPECT_TRUE(exists(recording));
-
-    ASSERT_TRUE(history->addItem("a later dictation", 1, std::nullopt));
-    history = makeService();
-    waitForFileJobs();
-    EXPECT_TRUE(exists(recording)) << "while the unreadable value is kept aside";
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        auto history = makeService();
+        waitForFileJobs();
+        EXPECT_TRUE(exists(named));
+        EXPECT_EQ(exists(orphan), start < 3);
+        ASSERT_TRUE(history->addItem("a later dictation", 1, std::nullopt));
+    }
 }
 
 TEST_F(HistoryServiceTest, ASettingsFileSetAsideSweepsNoRecordingAtThisStartOrTheNextOnly)
@@ -259,12 +263,14 @@ TEST_F(HistoryServiceTest, ASettingsFileSetAsideSweepsNoRecordingAtThisStartOrTh
     }
 }
 
-TEST_F(HistoryServiceTest, AHistoryStoredInAFormThisVersionCannotReadIsKeptAsideAndSweepsNoRecording)
+TEST_F(HistoryServiceTest, AHistoryStoredInAFormThisVersionCannotReadIsKeptAsideAndSparesTheRecordingsItNames)
 {
     const std::vector<HistoryItem> items = storeItemsWithRecordings({1, 1});
     defaults.synchronize();
     const Json::json intact = Json::parse(folder.readFile("defaults.json")).value();
     const Json::json payload = intact["history_items"]["bytes"];
+    // Old enough for the sweep, were they not spared.
+    now = now.addDays(1);
     // As another version might store the list: under a tag, or with a payload, this one does not read.
     int round = 0;
     for (const Json::json& stored :
@@ -275,14 +281,17 @@ TEST_F(HistoryServiceTest, AHistoryStoredInAFormThisVersionCannotReadIsKeptAside
         const QString relativePath = QStringLiteral("Later-%1/defaults.json").arg(++round);
         folder.writeFile(relativePath, Json::dump(later));
         const QString path = folder.filePath(relativePath);
+        const QUrl unnamed = fileAged("Recordings/unnamed.wav", 1h);
 
-        for (int start = 1; start <= 2; ++start) {
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(start);
             DefaultsStore store(path);
             HistoryService history(store, folder.path(), [this] { return now; });
             waitForFileJobs();
             for (const HistoryItem& item : items) {
-                EXPECT_TRUE(exists(*item.audioFileURL)) << "start " << start;
+                EXPECT_TRUE(exists(*item.audioFileURL));
             }
+            EXPECT_EQ(exists(unnamed), start < 3) << "the sweep is held at the first two starts only";
             ASSERT_TRUE(history.addItem("a later dictation", 1, std::nullopt));
         }
         const DefaultsStore written(path);
