@@ -40,7 +40,9 @@
 #include "Services/Learning/PromptHistoryStore.h"
 #include "Services/Learning/StyleLearningService.h"
 #include "Services/ModelDownloadService.h"
+#include "Services/Transcription/FileTranscriptionJob.h"
 #include "Services/Transcription/SelectedModelWarmupService.h"
+#include "Services/Transcription/TranscriptionFileCopy.h"
 #include "Services/UpdateService.h"
 #include "Theme/AppFonts.h"
 #include "Theme/Theme.h"
@@ -57,8 +59,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QThread>
+#include <QThreadPool>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -143,8 +147,13 @@ QuitSequence::Steps AppDelegate::quitSteps()
             }
         },
         [] {
-            leaveUnlessEnded(WorkerThread::finish(speechWorkDeadline),
-                             QStringLiteral("A transcription did not end in time; quitting without it"),
+            const bool hasEnded = WorkerThread::finish(speechWorkDeadline);
+            // The file transcriptions waiting on that work never resume now that the event loop
+            // has stopped: what they would have done with it is done here, and their copies go.
+            HistoryService::shared().finishAudioCopiesAtQuit();
+            FileTranscriptionJob::removeWorkingCopiesAtQuit();
+            AppEnvironment::defaults().synchronize();
+            leaveUnlessEnded(hasEnded, QStringLiteral("A transcription did not end in time; quitting without it"),
                              AppLogger::transcription());
         },
     };
@@ -184,6 +193,10 @@ void AppDelegate::applicationDidFinishLaunching()
     startLearning();
     startWritingCompanion();
 
+    // A run that crashed left the copies of the files it was transcribing; none of this run's is older.
+    QThreadPool::globalInstance()->start([launched = QDateTime::currentDateTimeUtc()] {
+        TranscriptionFileCopy::removeLeftovers(QDir::tempPath(), launched);
+    });
     WebAppAccessibility::shared().start();
     KnowledgeBackupService::shared().start();
     miniRecorderController_->showIdleRecorder();

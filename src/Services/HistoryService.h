@@ -18,8 +18,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -104,13 +106,18 @@ public:
 
     // Copies a transcribed file into "HistoryAudio" under a new upper-case UUID with the
     // source's extension, on a worker thread, and gives back the copy; the source stays. Throws
-    // `HistoryAudioStorageError` when the folder cannot be made or the copy fails. The copy is
-    // no entry: the caller adds the entry first, so that a quit during a long copy keeps the
-    // transcript, and attaches the copy to it when it is done.
-    QCoro::Task<QUrl> storeAudioForHistory(const QUrl& source) const;
+    // `HistoryAudioStorageError` when the folder cannot be made or the copy fails, leaving nothing.
+    // The copy is no entry: the caller adds the entry first, so that a quit during a long copy
+    // keeps the transcript, names it here and attaches the copy to it when it is done; a quit
+    // keeps the caller from that, and `finishAudioCopiesAtQuit` attaches it instead.
+    QCoro::Task<QUrl> storeAudioForHistory(QUrl source, std::optional<QUuid> entry = std::nullopt);
     // Gives the entry its recording. A copy whose entry went meanwhile, or that the recording
     // retention keeps no more, is removed instead.
     void attachAudio(const QUuid& id, const QUrl& audioFileURL);
+    // For quitting, once the worker threads had their time and the event loop has stopped, so no
+    // caller of `storeAudioForHistory` resumes: each copy made for an entry is attached to it, and
+    // every other copy is removed at once, one still being written too.
+    void finishAudioCopiesAtQuit();
 
     DictationRetention dictationRetention() const { return dictationRetention_; }
     RecordingRetention recordingRetention() const { return recordingRetention_; }
@@ -145,6 +152,8 @@ private:
     std::vector<HistoryStatsEntry> filteredStatsEntries(const std::optional<QDateTime>& since) const;
     // The item with the id, given stages built from its transcript when it had none.
     HistoryItem* itemWithStages(const QUuid& id);
+    // The item with the id, when the recording retention lets it keep a recording.
+    HistoryItem* itemKeepingAudio(const QUuid& id);
 
     // Runs on the calling thread; a failure is ignored.
     void removeAudioFileIfNeeded(const HistoryItem& item) const;
@@ -165,6 +174,14 @@ private:
     bool keptUnreadableHistory_ = false;
     bool sweepsOrphans_ = true;
     std::vector<HistoryStatsEntry> statsEntries_;
+    // A transcribed file's copy into "HistoryAudio" under way, and the entry it is for.
+    struct AudioCopyUnderWay {
+        QString path;
+        std::optional<QUuid> entry;
+        // Set by the worker once the whole file is copied.
+        std::shared_ptr<std::atomic<bool>> isMade;
+    };
+    std::vector<AudioCopyUnderWay> audioCopiesUnderWay_;
     DictationRetention dictationRetention_;
     RecordingRetention recordingRetention_;
     QTimer retentionTimer_;

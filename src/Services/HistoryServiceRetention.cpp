@@ -2,15 +2,18 @@
 #include "Services/HistoryService.h"
 #include "Services/OrphanedAudio.h"
 #include "Utilities/DefaultsStore.h"
+#include "Utilities/FileContentsCopy.h"
 #include "Utilities/PrivateJSONFile.h"
 #include "Utilities/WorkerThread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimeZone>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -19,8 +22,9 @@ std::optional<QString> localPath(const std::optional<QUrl>& url)
     return url && url->isLocalFile() ? std::optional(url->toLocalFile()) : std::nullopt;
 }
 
-// Touches no state of the service: it runs on a worker thread.
-QUrl copyTranscribedFile(const QUrl& source, const QString& folder)
+// The copy's file, made empty and for the user only before the copying begins, so that a quit
+// finds it under its name whatever the copy has reached. Quick: the main thread makes it.
+QString makeEmptyCopy(const QUrl& source, const QString& folder)
 {
     if (!source.isLocalFile()) {
         throw HistoryAudioStorageError(QStringLiteral("“%1” is not a file on this computer.").arg(source.toString()));
@@ -30,47 +34,105 @@ QUrl copyTranscribedFile(const QUrl& source, const QString& folder)
     } catch (const PrivateJSONFile::WriteError&) {
         throw HistoryAudioStorageError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
     }
-    const QString sourcePath = source.toLocalFile();
-    const QString extension = QFileInfo(sourcePath).suffix();
+    const QString extension = QFileInfo(source.toLocalFile()).suffix();
     QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!extension.isEmpty()) {
         name += QLatin1Char('.') + extension;
     }
-    const QString destination = QDir(folder).filePath(name);
-    QFile file(sourcePath);
-    if (!file.copy(destination)) {
+    QFile copy(QDir(folder).filePath(name));
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw HistoryAudioStorageError(
-            QStringLiteral("“%1” could not be copied: %2").arg(sourcePath, file.errorString()));
+            QStringLiteral("“%1” could not be created: %2").arg(copy.fileName(), copy.errorString()));
     }
-    // The copy took the picked file's modes; in its private folder no one else saw it meanwhile.
-    PrivateJSONFile::makePrivate(destination);
-    return QUrl::fromLocalFile(destination);
+    return copy.fileName();
 }
 
-}
-
-QCoro::Task<QUrl> HistoryService::storeAudioForHistory(const QUrl& source) const
+// Touches no state of the service: it runs on a worker thread. A failed copy is removed.
+void fillCopy(const QString& sourcePath, const QString& destination)
 {
+    QFile source(sourcePath);
+    // The file made for the copy, never a new one: a copy removed meanwhile stays removed.
+    QFile copy(destination);
+    std::optional<QString> failure;
+    if (!source.open(QIODevice::ReadOnly)) {
+        failure = source.errorString();
+    } else if (!copy.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+        failure = copy.errorString();
+    } else {
+        failure = FileContentsCopy::copy(source, copy);
+    }
+    if (failure) {
+        copy.close();
+        QFile::remove(destination);
+        throw HistoryAudioStorageError(QStringLiteral("“%1” could not be copied: %2").arg(sourcePath, *failure));
+    }
+}
+}
+
+QCoro::Task<QUrl> HistoryService::storeAudioForHistory(QUrl source, std::optional<QUuid> entry)
+{
+    const QString destination = makeEmptyCopy(source, historyAudioDirectory());
+    auto isMade = std::make_shared<std::atomic<bool>>(false);
+    audioCopiesUnderWay_.push_back({destination, entry, isMade});
     // A long video takes long to copy, and the window's thread must not wait for it.
-    std::function<QUrl()> copying = [source, folder = historyAudioDirectory()] {
-        return copyTranscribedFile(source, folder);
+    std::function<QUrl()> copying = [sourcePath = source.toLocalFile(), destination, isMade] {
+        fillCopy(sourcePath, destination);
+        isMade->store(true);
+        return QUrl::fromLocalFile(destination);
     };
-    return WorkerThread::run<QUrl>(std::move(copying));
+    QCoro::Task<QUrl> copied = WorkerThread::run<QUrl>(std::move(copying));
+    const QPointer<HistoryService> self(this);
+    std::exception_ptr failure;
+    QUrl copy;
+    try {
+        copy = co_await std::move(copied);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        std::erase_if(self->audioCopiesUnderWay_,
+                      [&](const AudioCopyUnderWay& underWay) { return underWay.path == destination; });
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return copy;
+}
+
+HistoryItem* HistoryService::itemKeepingAudio(const QUuid& id)
+{
+    if (recordingRetention_ == RecordingRetention::none) {
+        return nullptr;
+    }
+    const auto found =
+        std::find_if(items_.begin(), items_.end(), [&](const HistoryItem& item) { return item.id == id; });
+    return found != items_.end() ? &*found : nullptr;
 }
 
 void HistoryService::attachAudio(const QUuid& id, const QUrl& audioFileURL)
 {
-    const auto found =
-        std::find_if(items_.begin(), items_.end(), [&](const HistoryItem& item) { return item.id == id; });
-    if (found == items_.end() || recordingRetention_ == RecordingRetention::none) {
+    HistoryItem* item = itemKeepingAudio(id);
+    if (item == nullptr) {
         if (const auto path = localPath(audioFileURL)) {
             removeFiles({*path});
         }
         return;
     }
-    found->audioFileURL = audioFileURL;
+    item->audioFileURL = audioFileURL;
     saveHistory();
     emit itemsChanged();
+}
+
+void HistoryService::finishAudioCopiesAtQuit()
+{
+    for (const AudioCopyUnderWay& copy : std::exchange(audioCopiesUnderWay_, {})) {
+        if (copy.isMade->load() && copy.entry && itemKeepingAudio(*copy.entry) != nullptr) {
+            attachAudio(*copy.entry, QUrl::fromLocalFile(copy.path));
+        } else {
+            // Here, not in a background job: the process ends before the pool would run one.
+            folders_.removeFile(copy.path);
+        }
+    }
 }
 
 void HistoryService::setRetention(DictationRetention dictations, RecordingRetention recordings)

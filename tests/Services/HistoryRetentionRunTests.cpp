@@ -2,6 +2,7 @@
 #include "Services/HistoryServiceFixture.h"
 #include "Support/AwaitTask.h"
 #include "Support/ScopedUmask.h"
+#include "Utilities/WorkerThread.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -382,4 +383,37 @@ TEST_F(HistoryServiceTest, ATranscribedFileIsCopiedWhileTheCallerGoesOn)
     EXPECT_TRUE(waitForTask(std::move(copying)).isDone);
 
     EXPECT_TRUE(returnedBeforeThePipeOpened);
+}
+
+// As the app quits, the event loop that would resume the copies' caller has stopped: the history
+// attaches a copy made within the quit's wait to its entry itself, and removes one still under way.
+TEST_F(HistoryServiceTest, AtQuitACopyMadeIsAttachedToItsEntryAndOneUnderWayIsRemoved)
+{
+    defaults.setValue(recordingRetentionKey, toRaw(RecordingRetention::withDictation));
+    auto history = makeService();
+    folder.writeFile("Videos/talk.mp4", "video bytes");
+    const QByteArray pipe = QFile::encodeName(folder.filePath("Videos/long.mp4"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const QUuid made = history->addItem("made in time", 1).value();
+    const QUuid underWay = history->addItem("still copied", 1).value();
+
+    QCoro::Task<QUrl> copying =
+        history->storeAudioForHistory(QUrl::fromLocalFile(folder.filePath("Videos/talk.mp4")), made);
+    // Nothing writes to the pipe, so its copy waits to open it until the quit has passed.
+    QCoro::Task<QUrl> waiting = history->storeAudioForHistory(QUrl::fromLocalFile(QFile::decodeName(pipe)), underWay);
+    EXPECT_FALSE(WorkerThread::finish(500ms));
+    history->finishAudioCopiesAtQuit();
+
+    const std::vector<HistoryItem> items = storedItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0].audioFileURL);
+    ASSERT_TRUE(items[1].audioFileURL);
+    EXPECT_EQ(folder.entries("HistoryAudio"), QStringList({items[1].audioFileURL->fileName()}));
+    EXPECT_EQ(folder.readFile("HistoryAudio/" + items[1].audioFileURL->fileName()), "video bytes");
+
+    // The pipe's copy, let go at last, finds its file gone and makes none.
+    ::close(::open(pipe.constData(), O_WRONLY));
+    EXPECT_TRUE(waitForTask(std::move(waiting)).failure);
+    EXPECT_TRUE(waitForTask(std::move(copying)).isDone);
+    EXPECT_EQ(folder.entries("HistoryAudio").size(), 1);
 }

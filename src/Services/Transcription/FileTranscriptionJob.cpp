@@ -12,10 +12,17 @@
 #include "Utilities/DescribedError.h"
 #include "Utilities/WorkerThread.h"
 
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
 namespace {
+
+QSet<FileTranscriptionJob*>& runningJobs()
+{
+    static QSet<FileTranscriptionJob*> jobs;
+    return jobs;
+}
 
 QString copyFailureMessage(FileTranscriptionJob::Origin origin, const std::exception_ptr& failure)
 {
@@ -56,24 +63,45 @@ FileTranscriptionJob::FileTranscriptionJob(const Services& services, QString fil
     , file_(std::move(file))
     , origin_(origin)
 {
+    runningJobs().insert(this);
 }
 
-FileTranscriptionJob::~FileTranscriptionJob() = default;
+FileTranscriptionJob::~FileTranscriptionJob()
+{
+    runningJobs().remove(this);
+}
+
+void FileTranscriptionJob::removeWorkingCopiesAtQuit()
+{
+    for (FileTranscriptionJob* job : std::as_const(runningJobs())) {
+        if (job->copy_) {
+            job->copy_->remove();
+        }
+    }
+}
 
 // Each wait's work and task are made before its try block: GCC 12 destroys locals of a try block
 // that spans a co_await, and temporaries of the co_await itself, twice.
 QCoro::Task<> FileTranscriptionJob::run()
 {
-    std::function<std::shared_ptr<TranscriptionFileCopy>()> copying = [file = file_, root = services_.temporaryRoot] {
-        return TranscriptionFileCopy::make(file, root);
-    };
-    QCoro::Task<std::shared_ptr<TranscriptionFileCopy>> copied =
-        WorkerThread::run<std::shared_ptr<TranscriptionFileCopy>>(std::move(copying));
     std::exception_ptr failure;
     try {
-        copy_ = co_await std::move(copied);
+        // Made here, before the copying, so that a quit during it finds the copy to remove.
+        copy_ = TranscriptionFileCopy::prepare(file_, services_.temporaryRoot);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (!failure) {
+        std::function<bool()> filling = [copy = copy_] {
+            copy->fill();
+            return true;
+        };
+        QCoro::Task<bool> filled = WorkerThread::run<bool>(std::move(filling));
+        try {
+            co_await std::move(filled);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     if (failure) {
         emit failed(copyFailureMessage(origin_, failure));
@@ -146,7 +174,7 @@ QCoro::Task<> FileTranscriptionJob::store(const QString& text, double duration)
     if (!entry) {
         co_return;
     }
-    QCoro::Task<QUrl> copying = services_.history.storeAudioForHistory(QUrl::fromLocalFile(copy_->path()));
+    QCoro::Task<QUrl> copying = services_.history.storeAudioForHistory(QUrl::fromLocalFile(copy_->path()), *entry);
     std::optional<QUrl> audio;
     try {
         audio = co_await std::move(copying);

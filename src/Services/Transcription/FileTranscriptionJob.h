@@ -21,9 +21,9 @@ class TranscriptionManager;
 //
 // A job lives on its own and deletes itself once it has ended, so it goes on when the page that
 // started it is gone; the page follows it through its signals. The temporary copy goes when the
-// job ends, stored or failed. A page that comes to a running job reads what it has reached from
-// `hasStarted` and `text`. Main thread; the copies and the reading of the playing time run on
-// worker threads.
+// job ends, stored or failed, or when the app quits with the job under way. A page that comes to a
+// running job reads what it has reached from `hasStarted` and `text`. Main thread; the copies and
+// the reading of the playing time run on worker threads.
 class FileTranscriptionJob : public QObject {
     Q_OBJECT
 
@@ -44,6 +44,10 @@ public:
     static QPointer<FileTranscriptionJob> start(const Services& services, const QString& file, Origin origin);
 
     ~FileTranscriptionJob() override;
+
+    // For quitting, once the event loop has stopped: the jobs under way will never resume, so
+    // their temporary copies go now, whatever step each had reached.
+    static void removeWorkingCopiesAtQuit();
 
     // Whether `started` has been sent.
     bool hasStarted() const { return hasStarted_; }
@@ -67,7 +71,8 @@ private:
     // Sends `failed` itself; stores the result when nothing failed.
     QCoro::Task<> transcribe();
     // The entry is added first, so that a quit during the history's copy of the file keeps it,
-    // and the copy is attached to it when it is made.
+    // and the copy is attached to it when it is made, by the history itself when the app quits
+    // meanwhile.
     QCoro::Task<> store(const QString& text, double duration);
     void end();
 

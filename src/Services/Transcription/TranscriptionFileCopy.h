@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
 // Tarvik's own copy of a file the user picked for transcription, so the file may move or change
 // while it is transcribed. The shared temporary folder is readable by everyone, so the copy goes
 // into a folder of its own there (0700), as a 0600 file named by a new upper-case UUID followed
-// by "." and the picked file's extension when it has one. The folder is removed with the object:
-// no copy outlives its transcription.
+// by "." and the picked file's extension when it has one.
+//
+// The folder and its empty file are made before the copying begins, so that whoever holds the
+// object can remove them at any moment, even while a worker still writes: no copy outlives its
+// transcription, a quit included. While the object lives its folder is locked, which tells a
+// copy in use, by this Tarvik or another one of the same user, from what a run that crashed left.
 class TranscriptionFileCopy {
 public:
-    // Copies `source` into a new folder under `temporaryRoot`. Any thread; blocks while it copies.
-    // Throws TranscriptionFileCopyError, and then leaves nothing behind.
-    static std::shared_ptr<TranscriptionFileCopy> make(const QString& source, const QString& temporaryRoot);
+    // Makes the folder and the empty file under `temporaryRoot`; quick. Throws
+    // TranscriptionFileCopyError, and then leaves nothing behind.
+    static std::shared_ptr<TranscriptionFileCopy> prepare(const QString& source, const QString& temporaryRoot);
 
     ~TranscriptionFileCopy();
     TranscriptionFileCopy(const TranscriptionFileCopy&) = delete;
@@ -20,9 +25,25 @@ public:
 
     QString path() const { return path_; }
 
-private:
-    TranscriptionFileCopy(QString folder, QString path);
+    // Copies the picked file into the copy. Any thread; blocks while it copies. Throws
+    // TranscriptionFileCopyError; what was written goes with the object. Fails once removed.
+    void fill() const;
+    // Removes the folder with the copy now, written or not; the object goes on holding nothing.
+    // The thread that made it.
+    void remove();
 
+    // Removes the folders that copies left under `temporaryRoot` when their run ended without
+    // removing them: the user's own, locked by no one, and last changed before `before` (so none
+    // that this run has just begun). Symbolic links and anything of other users are left alone.
+    // Any thread; blocks while it removes.
+    static void removeLeftovers(const QString& temporaryRoot, const QDateTime& before);
+
+private:
+    TranscriptionFileCopy(QString source, QString folder, QString path, int lock);
+
+    QString source_;
     QString folder_;
     QString path_;
+    // The folder, open and locked; -1 once removed.
+    int lock_;
 };

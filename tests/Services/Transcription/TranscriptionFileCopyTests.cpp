@@ -15,7 +15,7 @@ const QRegularExpression
 TranscriptionFileCopyError::Stage failedStage(const QString& source, const QString& root)
 {
     try {
-        TranscriptionFileCopy::make(source, root);
+        TranscriptionFileCopy::prepare(source, root)->fill();
     } catch (const TranscriptionFileCopyError& error) {
         EXPECT_FALSE(error.description().isEmpty());
         return error.stage();
@@ -42,7 +42,8 @@ TEST(TranscriptionFileCopy, CopiesPrivatelyUnderAFreshNameAndLeavesNothingOnceGo
         QString path;
         {
             const std::shared_ptr<TranscriptionFileCopy> copy =
-                TranscriptionFileCopy::make(folder.filePath("picked/" + source), folder.filePath("tmp"));
+                TranscriptionFileCopy::prepare(folder.filePath("picked/" + source), folder.filePath("tmp"));
+            copy->fill();
             path = copy->path();
             const QFileInfo info(path);
             EXPECT_EQ(info.suffix(), extension);
@@ -75,4 +76,54 @@ TEST(TranscriptionFileCopy, AFailedCopyNamesItsStageAndLeavesNothing)
     // Opens, then fails on the first read, after the copy was begun.
     EXPECT_EQ(failedStage(QStringLiteral("/proc/self/mem"), folder.filePath("tmp")), Stage::copying);
     EXPECT_TRUE(folder.entries("tmp").isEmpty());
+}
+
+// A quit removes the copy while a worker may still write it; the worker then fails rather than
+// make the file again.
+TEST(TranscriptionFileCopy, ARemovedCopyIsGoneAndCannotBeFilledAgain)
+{
+    TemporaryFolder folder;
+    folder.writeFile("picked/talk.wav", "sound");
+    QDir().mkpath(folder.filePath("tmp"));
+
+    const std::shared_ptr<TranscriptionFileCopy> copy =
+        TranscriptionFileCopy::prepare(folder.filePath("picked/talk.wav"), folder.filePath("tmp"));
+    EXPECT_EQ(folder.entries("tmp").size(), 1);
+    copy->remove();
+    EXPECT_TRUE(folder.entries("tmp").isEmpty());
+    EXPECT_THROW(copy->fill(), TranscriptionFileCopyError);
+    EXPECT_TRUE(folder.entries("tmp").isEmpty());
+}
+
+// What a run that crashed left goes at the next start; a copy in use, by this run or another
+// Tarvik of the same user, one begun after the start, and whatever only looks like a copy stay.
+TEST(TranscriptionFileCopy, OnlyLeftoversOfEndedRunsAreRemoved)
+{
+    TemporaryFolder folder;
+    folder.writeFile("picked/talk.wav", "sound");
+    folder.writeFile("tmp/tarvik-transcription-Crash1/6BA7B810-9DAD-11D1-80B4-00C04FD430C8.wav", "sound");
+    folder.writeFile("tmp/tarvik-transcription-Crash2/.partial", "sound");
+    folder.writeFile("kept/tarvik-transcription-Elsewhere/keep.wav", "sound");
+    folder.writeFile("tmp/tarvik-transcription-File", "not a folder");
+    ASSERT_TRUE(QFile::link(folder.filePath("kept/tarvik-transcription-Elsewhere"),
+                            folder.filePath("tmp/tarvik-transcription-Link")));
+    const std::shared_ptr<TranscriptionFileCopy> inUse =
+        TranscriptionFileCopy::prepare(folder.filePath("picked/talk.wav"), folder.filePath("tmp"));
+    const QString inUseFolder = QFileInfo(inUse->path()).dir().dirName();
+    const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(60);
+
+    TranscriptionFileCopy::removeLeftovers(folder.filePath("tmp"), started);
+
+    QStringList expected {QStringLiteral("tarvik-transcription-File"), QStringLiteral("tarvik-transcription-Link"),
+                          inUseFolder};
+    expected.sort();
+    QStringList left = folder.entries("tmp");
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(folder.exists("kept/tarvik-transcription-Elsewhere/keep.wav"));
+
+    inUse->remove();
+    folder.writeFile("tmp/tarvik-transcription-Begun/talk.wav", "sound");
+    TranscriptionFileCopy::removeLeftovers(folder.filePath("tmp"), QDateTime::currentDateTimeUtc().addSecs(-60));
+    EXPECT_TRUE(folder.exists("tmp/tarvik-transcription-Begun/talk.wav")) << "begun after the start";
 }
