@@ -401,6 +401,11 @@ TEST_F(HistoryServiceTest, AtQuitACopyMadeIsAttachedToItsEntryAndOneUnderWayIsRe
         history->storeAudioForHistory(QUrl::fromLocalFile(folder.filePath("Videos/talk.mp4")), made);
     // Nothing writes to the pipe, so its copy waits to open it until the quit has passed.
     QCoro::Task<QUrl> waiting = history->storeAudioForHistory(QUrl::fromLocalFile(QFile::decodeName(pipe)), underWay);
+    // Without the event loop, which would attach the made copy itself.
+    const QDeadlineTimer copied(10000);
+    while (folder.entries("HistoryAudio").size() < 2 && !copied.hasExpired()) {
+        QThread::msleep(1);
+    }
     EXPECT_FALSE(WorkerThread::finish(500ms));
     history->finishAudioCopiesAtQuit();
 

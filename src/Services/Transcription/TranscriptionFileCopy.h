@@ -29,7 +29,7 @@ public:
     // TranscriptionFileCopyError; what was written goes with the object. Fails once removed.
     void fill() const;
     // Removes the folder with the copy now, written or not; the object goes on holding nothing.
-    // The thread that made it.
+    // Any thread, one at a time.
     void remove();
 
     // Removes the folders that copies left under `temporaryRoot` when their run ended without
