@@ -181,6 +181,20 @@ TEST_F(AppLandingDesktopTest, DictationPastedIntoMousepadReadsExactly)
     expectLandsInEditor({"mousepad", mousepad, {}});
 }
 
+// A clipboard manager that takes the clipboard with each text it reads mostly does so before
+// mousepad asks for the dictation, which it then pastes from the manager.
+TEST_F(AppLandingDesktopTest, DictationPastedIntoMousepadBesideAManagerKeepingACopyIsFollowed)
+{
+    const QString mousepad = QStandardPaths::findExecutable(QStringLiteral("mousepad"));
+    if (mousepad.isEmpty()) {
+        GTEST_SKIP() << "mousepad is not installed (scripts/install-deps.sh installs it)";
+    }
+    HelperProcess manager;
+    ASSERT_TRUE(manager.start(QStringLiteral(TARVIK_SELECTION_CLIENT), QProcessEnvironment::systemEnvironment()));
+    ASSERT_TRUE(manager.command(QStringLiteral("keep")));
+    expectLandsInEditor({"mousepad", mousepad, {}});
+}
+
 TEST_F(AppLandingDesktopTest, DictationPastedIntoXfceTerminalReachesTheProgramInIt)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xfce4-terminal"));
