@@ -46,9 +46,9 @@ struct DictationDesktop {
     std::function<bool()> isTrusted;
     std::function<void(bool force)> requestAccessibilityPermission;
     std::function<void(const QString& text)> copy;
-    // Puts the text on the clipboard again, posts the paste keys and waits to learn whether the
-    // app in front asked for the text; `pastedLate` is called when it asks only after the paste
-    // gave up waiting and before the next copy.
+    // Puts the text on the clipboard again, posts the paste keys and waits to learn whose text
+    // the app in front read; `pastedLate` is called when it asks only after the paste gave up
+    // waiting and before the next copy.
     std::function<QCoro::Task<PasteOutcome>(QString text, bool forTerminal, std::function<void()> pastedLate)> paste;
     // Off the main thread: nothing when the focus is no text field Tarvik may write to.
     std::function<FieldPointer(qint64 processIdentifier)> captureField;

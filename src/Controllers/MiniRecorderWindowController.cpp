@@ -34,6 +34,8 @@ const char* const pasteNotDoneWarning = "Target focus changed before auto-paste.
 const char* const clipboardTakenWarning =
     "Another app took the clipboard before the target app pasted the dictation. The text is in History.";
 const char* const notAskedWarning = "The target app did not ask for the dictation after the paste keys.";
+const char* const unconfirmedNote = "Another app took the clipboard with the dictation before the target app asked "
+                                    "for it; whether the target pasted it shows only in the field.";
 const char* const keysNotSentWarning = "The paste keys could not be sent. Text remains on the clipboard.";
 const char* const fieldNotFocusedWarning =
     "The field dictation started in could not get focus again. Text remains on the clipboard.";
@@ -318,6 +320,16 @@ void MiniRecorderWindowController::handleCommit(const QString& text,
     commit(text, refinementFallbackMessage, record, processIdentifier, dictationField_);
 }
 
+void MiniRecorderWindowController::followDelivered(const std::optional<DictationRecord>& record,
+                                                   std::optional<qint64> processIdentifier)
+{
+    if (record && processIdentifier) {
+        desktop_.follow(*record, *processIdentifier);
+    } else {
+        reportUnfollowed(nullptr);
+    }
+}
+
 void MiniRecorderWindowController::reportUnfollowed(const char* warning)
 {
     if (warning) {
@@ -379,11 +391,7 @@ QCoro::Task<> MiniRecorderWindowController::commit(QString text, std::optional<Q
         }
         switch (result) {
         case WritingInsertionResult::inserted:
-            if (record) {
-                desktop_.follow(*record, field->processIdentifier());
-            } else {
-                reportUnfollowed(nullptr);
-            }
+            followDelivered(record, field->processIdentifier());
             finishCommit(refinementFallbackMessage, true);
             co_return;
         case WritingInsertionResult::submitted:
@@ -445,12 +453,15 @@ QCoro::Task<> MiniRecorderWindowController::pasteIntoTarget(QString text,
     }
     switch (outcome) {
     case PasteOutcome::pasted:
-        if (record && processIdentifier) {
-            desktop_.follow(*record, *processIdentifier);
-        } else {
-            reportUnfollowed(nullptr);
-        }
+        followDelivered(record, processIdentifier);
         finishCommit(refinementFallbackMessage, true);
+        co_return;
+    case PasteOutcome::unconfirmed:
+        // Neither pasted nor taken as far as Tarvik can see: following anchors only where the
+        // field shows the dictation, and the clipboard holds the text either way.
+        AppLogger::info(QString::fromUtf8(unconfirmedNote), AppLogger::permissions());
+        followDelivered(record, processIdentifier);
+        finishCommit(refinementFallbackMessage, false);
         co_return;
     case PasteOutcome::clipboardTaken:
         // The target pasted another app's text, if anything: the user must know the dictation

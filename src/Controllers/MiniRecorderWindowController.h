@@ -108,6 +108,9 @@ private:
     // pasted, for a while before returning to idle; without either it returns to idle at once.
     void finishCommit(const std::optional<QString>& refinementFallbackMessage, bool rawTranscriptWasPasted,
                       const std::optional<QString>& unpastedNotice = std::nullopt);
+    // Follows the corrections of a dictation that went into the app, or reports it unfollowed
+    // when there is no record or no process to follow.
+    void followDelivered(const std::optional<DictationRecord>& record, std::optional<qint64> processIdentifier);
     void reportUnfollowed(const char* warning);
 
     DefaultsStore& defaults_;

@@ -150,20 +150,17 @@ QCoro::Task<PasteOutcome> ClipboardService::paste(QString text, bool forTerminal
     if (!watch->isWatching() || QGuiApplication::focusWindow() != nullptr) {
         co_return PasteOutcome::pasted;
     }
-    if (!watch->isDecided()) {
+    if (!watch->outcome()) {
         co_await qCoro(watch.get(), &SelectionRequestWatch::decided, pasteAnswerBound);
     }
-    if (watch->wasServed()) {
-        co_return PasteOutcome::pasted;
+    if (const std::optional<PasteOutcome> outcome = watch->outcome()) {
+        co_return *outcome;
     }
-    if (watch->wasTaken()) {
-        co_return PasteOutcome::clipboardTaken;
-    }
-    if (pastedLate && !watch->isDecided()) {
+    if (pastedLate) {
         connect(watch.get(), &SelectionRequestWatch::decided, this, [this, pastedLate = std::move(pastedLate)] {
-            const bool wasServed = lateWatch_->wasServed();
+            const bool wasPasted = lateWatch_->outcome() == PasteOutcome::pasted;
             lateWatch_.release()->deleteLater();
-            if (wasServed) {
+            if (wasPasted) {
                 pastedLate();
             }
         });

@@ -56,10 +56,10 @@ public:
     // The same for a text that was copied a while ago, when another app may have taken the
     // clipboard since: unless Tarvik still holds the text there, it is put on the clipboard (and
     // the primary selection) again right before the keys, and nothing is posted unless Tarvik
-    // holds it there. Then it waits, up to `pasteAnswerBound`, for the app in front to ask Tarvik
-    // for the text: another app may take the clipboard again between the keys and that request,
-    // and the app in front then pastes that app's text instead. A busy app may ask later: while
-    // Tarvik holds the text and until the next copy or paste, that request calls `pastedLate`.
+    // holds it there. Then it waits, up to `pasteAnswerBound`, until the app in front has read the
+    // text: another app may take the clipboard again between the keys and a read, and the app in
+    // front then pastes that app's text instead. A busy app may ask later: while Tarvik holds the
+    // text and until the next copy or paste, that request calls `pastedLate`.
     QCoro::Task<PasteOutcome> paste(QString text, bool forTerminal, std::function<void()> pastedLate = nullptr);
     static constexpr std::chrono::milliseconds pasteAnswerBound {3000};
     static PasteKeystroke pasteKeystroke(bool forTerminal, const std::optional<QString>& frontApp);

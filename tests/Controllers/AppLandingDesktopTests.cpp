@@ -58,6 +58,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("GNOME_ACCESSIBILITY"), QStringLiteral("1"));
         environment.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gtk3"));
+        // Mousepad keeps a backup of a text left unsaved, as the one pasted into it is when the
+        // test ends, and offers it back in a dialog when it next starts.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), appData.path());
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app.setStandardOutputFile(QProcess::nullDevice());
@@ -168,6 +171,7 @@ protected:
 
     QProcess app;
     std::optional<qint64> owner;
+    TemporaryFolder appData;
 };
 
 }
@@ -178,6 +182,20 @@ TEST_F(AppLandingDesktopTest, DictationPastedIntoMousepadReadsExactly)
     if (mousepad.isEmpty()) {
         GTEST_SKIP() << "mousepad is not installed (scripts/install-deps.sh installs it)";
     }
+    expectLandsInEditor({"mousepad", mousepad, {}});
+}
+
+// A clipboard manager that takes the clipboard with each text it reads mostly does so before
+// mousepad asks for the dictation, which it then pastes from the manager.
+TEST_F(AppLandingDesktopTest, DictationPastedIntoMousepadBesideAManagerKeepingACopyIsFollowed)
+{
+    const QString mousepad = QStandardPaths::findExecutable(QStringLiteral("mousepad"));
+    if (mousepad.isEmpty()) {
+        GTEST_SKIP() << "mousepad is not installed (scripts/install-deps.sh installs it)";
+    }
+    HelperProcess manager;
+    ASSERT_TRUE(manager.start(QStringLiteral(TARVIK_SELECTION_CLIENT), QProcessEnvironment::systemEnvironment()));
+    ASSERT_TRUE(manager.command(QStringLiteral("keep")));
     expectLandsInEditor({"mousepad", mousepad, {}});
 }
 

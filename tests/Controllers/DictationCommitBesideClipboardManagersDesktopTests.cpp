@@ -126,9 +126,61 @@ TEST_F(DictationCommitBesideClipboardManagersDesktopTest, AManagerThatKeepsACopy
         const QString dictation = QStringLiteral("Kept %1 ✓").arg(round);
         expected += dictation;
         ASSERT_EQ(startDictation(), window->processId());
-        const QString outcome = commitDictation(dictation);
-        EXPECT_FALSE(outcome.contains(QStringLiteral("notice"))) << outcome.toStdString();
+        EXPECT_EQ(commitDictation(dictation), QStringLiteral("followed %1").arg(window->processId()));
         EXPECT_EQ(awaitText(*line, expected), expected);
+    }
+}
+
+TEST_F(DictationCommitBesideClipboardManagersDesktopTest, AManagerKeepingACopyBeforeTheTargetAsksLeavesThePasteFollowed)
+{
+    const std::unique_ptr<HelperProcess> target = startFrontWindow(QStringLiteral("Pastes from the manager"));
+    ASSERT_TRUE(target);
+    // Long after the manager has taken the clipboard with the dictation.
+    ASSERT_TRUE(target->command(QStringLiteral("pasteafter 1000")));
+    const std::unique_ptr<HelperProcess> manager = startClient(QStringLiteral("keep"));
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(startDictation(), target->processId());
+
+    const QString dictation = QStringLiteral("Pasted from the manager's copy ✓");
+    EXPECT_EQ(commitDictation(dictation), QStringLiteral("followed %1").arg(target->processId()));
+    EXPECT_TRUE(target->awaitLine(QStringLiteral("pasted ") + dictation)) << "the window got another text";
+}
+
+TEST_F(DictationCommitBesideClipboardManagersDesktopTest, ATargetReadingTwiceIsJudgedByWhatItsLaterReadGot)
+{
+    const QString dictation = QStringLiteral("Read twice, kept once ✓");
+    struct Case {
+        const char* name;
+        // The text another app takes the clipboard with between the target's two reads.
+        std::optional<QString> taken;
+        bool isPasted;
+    };
+    const Case cases[] = {
+        {"no other app", std::nullopt, true},
+        {"taken with other text", otherContent, false},
+        {"taken with the dictation", dictation, true},
+    };
+    const std::unique_ptr<HelperProcess> target = startFrontWindow(QStringLiteral("Reads twice"));
+    ASSERT_TRUE(target);
+    const std::optional<QStringList> requestor = target->query(QStringLiteral("requestor"));
+    ASSERT_TRUE(requestor && !requestor->filter(QStringLiteral("requestor ")).isEmpty());
+    const QString requestorWindow = requestor->filter(QStringLiteral("requestor ")).first().section(' ', 1);
+    for (const Case& round : cases) {
+        SCOPED_TRACE(round.name);
+        // With a taker, the second read waits for its claim, which waits for the first read's answer.
+        ASSERT_TRUE(target->command(round.taken ? QStringLiteral("readtwice claimed") : QStringLiteral("readtwice")));
+        const std::unique_ptr<HelperProcess> taker =
+            round.taken ? startClient(QStringLiteral("takeonanswer %1 %2").arg(requestorWindow, *round.taken))
+                        : nullptr;
+        ASSERT_TRUE(taker || !round.taken);
+        ASSERT_EQ(startDictation(), target->processId());
+
+        EXPECT_EQ(commitDictation(dictation),
+                  round.isPasted ? QStringLiteral("followed %1").arg(target->processId())
+                                 : QStringLiteral("unfollowed;notice ")
+                          + QString::fromUtf8(MiniRecorderWindowController::clipboardTakenNotice));
+        EXPECT_TRUE(target->awaitLine(QStringLiteral("first read ") + dictation));
+        EXPECT_TRUE(target->awaitLine(QStringLiteral("pasted ") + round.taken.value_or(dictation)));
     }
 }
 

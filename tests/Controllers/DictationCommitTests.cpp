@@ -186,6 +186,10 @@ const std::vector<Route> routes {
      .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},
      .warning = &clipboardTaken,
      .unpastedNotice = &clipboardTakenNotice},
+    // Followed where the field shows the dictation; told as on the clipboard, where it surely is.
+    {.name = "other apps took the clipboard with the dictation before the target asked",
+     .pasteOutcome = PasteOutcome::unconfirmed,
+     .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "follow:4242"}},
     {.name = "the target never asked for the text",
      .pasteOutcome = PasteOutcome::notAsked,
      .expectedCalls = {"copy:Hello there.", "paste:Hello there.", "unfollowed"},

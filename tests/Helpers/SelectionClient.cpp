@@ -7,7 +7,13 @@
 //   askfirst NAME  from now on the window asks for the clipboard in the format NAME on a key, as
 //                  editors ask for a format of their own before the text, and says "asked NAME"
 //                  once answered; it reads the text only on "paste"
+//   readtwice [claimed]
+//                  from now on the window reads the clipboard's text twice on a key, as GTK's
+//                  editors do, both reads stamped with the key's time, and keeps the later answer:
+//                  it says "first read TEXT", reads again at once (with "claimed": once another
+//                  client claims the clipboard) and says "pasted TEXT"
 //   paste          read the clipboard's text now and say "pasted TEXT"
+//   requestor      say "requestor ID", the window the client reads the clipboard into
 //   read           from now on read the clipboard each time another client claims it, as a
 //                  clipboard manager does (asking for TARGETS, then the text); says "claimed"
 //                  when it sees the claim and "read TEXT" once it has the text
@@ -15,6 +21,9 @@
 //                  keep a copy do
 //   restore TEXT   claim the clipboard with TEXT each time it is left without an owner
 //   take TEXT      claim the clipboard now and serve TEXT
+//   takeonanswer ID TEXT
+//                  claim the clipboard and serve TEXT as soon as window ID is given a property, as
+//                  a read of the clipboard is answered there; says "took" then
 // It answers each command with "ok" once done, and says "ready" when it runs. A plain xcb client,
 // so that nothing but what a command asks for goes to the server.
 #include <algorithm>
@@ -27,6 +36,7 @@
 #include <poll.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -85,8 +95,7 @@ public:
             }
             if (pasteAt_ && Clock::now() >= *pasteAt_) {
                 pasteAt_.reset();
-                xcb_convert_selection(connection_, owner_, clipboard_, utf8_, pasteProperty_, XCB_CURRENT_TIME);
-                xcb_flush(connection_);
+                readForPaste(XCB_CURRENT_TIME);
             }
             if (sources[0].revents & (POLLIN | POLLHUP)) {
                 std::string line;
@@ -130,12 +139,22 @@ private:
         } else if (verb == "askfirst") {
             askedFirst_ = atom(argument.c_str());
             askedFirstName_ = argument;
+        } else if (verb == "readtwice") {
+            readsTwice_ = true;
+            readsAgainOnClaim_ = argument == "claimed";
+            followOwners();
+        } else if (verb == "requestor") {
+            say("requestor " + std::to_string(owner_));
         } else if (verb == "paste") {
-            xcb_convert_selection(connection_, owner_, clipboard_, utf8_, pasteProperty_, XCB_CURRENT_TIME);
-            xcb_flush(connection_);
+            readForPaste(XCB_CURRENT_TIME);
             awaitPaste();
         } else if (verb == "take") {
             claim(argument);
+        } else if (verb == "takeonanswer") {
+            answered_ = xcb_window_t(std::stoul(argument));
+            answeredTake_ = argument.substr(argument.find(' ') + 1);
+            const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection_, answered_, XCB_CW_EVENT_MASK, &events);
         } else {
             say("unknown");
             return;
@@ -188,6 +207,12 @@ private:
         }
     }
 
+    void readForPaste(xcb_timestamp_t time)
+    {
+        xcb_convert_selection(connection_, owner_, clipboard_, utf8_, pasteProperty_, time);
+        xcb_flush(connection_);
+    }
+
     void followOwners()
     {
         xcb_xfixes_select_selection_input(connection_, owner_, clipboard_,
@@ -220,6 +245,9 @@ private:
                 if (!restored_.empty()) {
                     claim(restored_);
                 }
+            } else if (notify->owner != owner_ && secondReadOnClaim_) {
+                secondReadOnClaim_ = false;
+                readForPaste(keyTime_);
             } else if (notify->owner != owner_ && reads_) {
                 say("claimed");
                 // As managers do: the formats first, then the text.
@@ -227,7 +255,11 @@ private:
                 xcb_convert_selection(connection_, owner_, clipboard_, utf8_, readProperty_, notify->timestamp);
             }
         } else if (type == XCB_KEY_PRESS) {
-            if (askedFirst_ != XCB_ATOM_NONE) {
+            keyTime_ = reinterpret_cast<xcb_key_press_event_t*>(event)->time;
+            if (readsTwice_) {
+                isFirstRead_ = true;
+                readForPaste(keyTime_);
+            } else if (askedFirst_ != XCB_ATOM_NONE) {
                 xcb_convert_selection(connection_, owner_, clipboard_, askedFirst_, askedProperty_, XCB_CURRENT_TIME);
             } else if (pasteDelay_ && !pasteAt_) {
                 pasteAt_ = Clock::now() + *pasteDelay_;
@@ -236,6 +268,13 @@ private:
             received(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
         } else if (type == XCB_SELECTION_REQUEST) {
             serve(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (change->window == answered_ && change->state == XCB_PROPERTY_NEW_VALUE) {
+                answered_ = XCB_WINDOW_NONE;
+                claim(answeredTake_);
+                say("took");
+            }
         }
         std::free(event);
     }
@@ -261,6 +300,15 @@ private:
         const std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
                                xcb_get_property_value_length(reply));
         std::free(reply);
+        if (notify.property == pasteProperty_ && std::exchange(isFirstRead_, false)) {
+            say("first read " + text);
+            if (readsAgainOnClaim_) {
+                secondReadOnClaim_ = true;
+            } else {
+                readForPaste(keyTime_);
+            }
+            return;
+        }
         if (notify.property == pasteProperty_) {
             say("pasted " + text);
             pasted_ = true;
@@ -315,6 +363,13 @@ private:
     std::optional<Clock::time_point> pasteAt_;
     std::uint8_t xfixesEvent_ = 0;
     bool reads_ = false;
+    bool readsTwice_ = false;
+    bool readsAgainOnClaim_ = false;
+    bool isFirstRead_ = false;
+    bool secondReadOnClaim_ = false;
+    xcb_timestamp_t keyTime_ = XCB_CURRENT_TIME;
+    xcb_window_t answered_ = XCB_WINDOW_NONE;
+    std::string answeredTake_;
     bool keeps_ = false;
     std::string restored_;
     std::string served_;
