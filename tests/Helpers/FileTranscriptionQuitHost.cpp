@@ -4,7 +4,7 @@
 // once the job has reached that step:
 //   copying-in    the job's own copy of the file has begun (a folder appears in the temporary folder)
 //   transcribing  the engine has the file, and holds it until the quit
-//   storing       the history's copy of the file has begun (a file appears in its audio folder)
+//   storing       the history's copy of the file has begun (its file in the audio folder grows)
 // A SIGTERM then quits as the end of the session does.
 #include "App/AppDelegate.h"
 #include "Services/HistoryService.h"
@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QTimer>
 
 #include "HelperCommands.h"
 
@@ -40,14 +42,24 @@ int main(int argc, char** argv)
     TranscriptionManager manager(&whisper, nullptr, defaults);
     HistoryService& history = HistoryService::shared();
 
-    QDir().mkpath(history.historyAudioDirectory());
-    const QString watched = step == QStringLiteral("copying-in") ? QDir::tempPath() : history.historyAudioDirectory();
-    QFileSystemWatcher folder({watched});
     const auto sayStep = [&step] { say(step.toUtf8().constData()); };
-    if (step == QStringLiteral("transcribing")) {
+    QFileSystemWatcher temporaryFolder({QDir::tempPath()});
+    QTimer historyAudio;
+    if (step == QStringLiteral("copying-in")) {
+        QObject::connect(&temporaryFolder, &QFileSystemWatcher::directoryChanged, &app, sayStep,
+                         Qt::SingleShotConnection);
+    } else if (step == QStringLiteral("transcribing")) {
         QObject::connect(&whisper, &FakeSpeechEngine::isTranscribingChanged, &app, sayStep, Qt::SingleShotConnection);
     } else {
-        QObject::connect(&folder, &QFileSystemWatcher::directoryChanged, &app, sayStep, Qt::SingleShotConnection);
+        // The file is made before the copying; it grows once a worker copies into it.
+        QObject::connect(&historyAudio, &QTimer::timeout, &app, [&] {
+            const QFileInfoList copies = QDir(history.historyAudioDirectory()).entryInfoList(QDir::Files);
+            if (!copies.isEmpty() && copies.first().size() > 0) {
+                historyAudio.stop();
+                sayStep();
+            }
+        });
+        historyAudio.start(1);
     }
     FileTranscriptionJob::start(
         {.manager = manager, .history = history, .defaults = defaults, .temporaryRoot = QDir::tempPath()},

@@ -401,9 +401,15 @@ TEST_F(HistoryServiceTest, AtQuitACopyMadeIsAttachedToItsEntryAndOneUnderWayIsRe
         history->storeAudioForHistory(QUrl::fromLocalFile(folder.filePath("Videos/talk.mp4")), made);
     // Nothing writes to the pipe, so its copy waits to open it until the quit has passed.
     QCoro::Task<QUrl> waiting = history->storeAudioForHistory(QUrl::fromLocalFile(QFile::decodeName(pipe)), underWay);
-    // Without the event loop, which would attach the made copy itself.
+    // Until a worker has begun the copy, which the quit's wait would otherwise drop as not
+    // started; without the event loop, which would attach the made copy itself.
+    const auto isWritten = [&] {
+        const QStringList copies = folder.entries("HistoryAudio");
+        return std::any_of(copies.cbegin(), copies.cend(),
+                           [&](const QString& name) { return folder.readFile("HistoryAudio/" + name) == "video bytes"; });
+    };
     const QDeadlineTimer copied(10000);
-    while (folder.entries("HistoryAudio").size() < 2 && !copied.hasExpired()) {
+    while (!isWritten() && !copied.hasExpired()) {
         QThread::msleep(1);
     }
     EXPECT_FALSE(WorkerThread::finish(500ms));
