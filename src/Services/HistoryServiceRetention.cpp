@@ -34,37 +34,19 @@ QString makeEmptyCopy(const QUrl& source, const QString& folder)
     } catch (const PrivateJSONFile::WriteError&) {
         throw HistoryAudioStorageError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
     }
-    const QString extension = QFileInfo(source.toLocalFile()).suffix();
-    QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!extension.isEmpty()) {
-        name += QLatin1Char('.') + extension;
+    const QString path = QDir(folder).filePath(FileContentsCopy::nameFor(source.toLocalFile()));
+    if (const std::optional<QString> reason = FileContentsCopy::makeEmpty(path)) {
+        throw HistoryAudioStorageError(QStringLiteral("“%1” could not be created: %2").arg(path, *reason));
     }
-    QFile copy(QDir(folder).filePath(name));
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        throw HistoryAudioStorageError(
-            QStringLiteral("“%1” could not be created: %2").arg(copy.fileName(), copy.errorString()));
-    }
-    return copy.fileName();
+    return path;
 }
 
 // Touches no state of the service: it runs on a worker thread. A failed copy is removed.
 void fillCopy(const QString& sourcePath, const QString& destination)
 {
-    QFile source(sourcePath);
-    // The file made for the copy, never a new one: a copy removed meanwhile stays removed.
-    QFile copy(destination);
-    std::optional<QString> failure;
-    if (!source.open(QIODevice::ReadOnly)) {
-        failure = source.errorString();
-    } else if (!copy.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-        failure = copy.errorString();
-    } else {
-        failure = FileContentsCopy::copy(source, copy);
-    }
-    if (failure) {
-        copy.close();
+    if (const std::optional<FileContentsCopy::Failure> failure = FileContentsCopy::fill(sourcePath, destination)) {
         QFile::remove(destination);
-        throw HistoryAudioStorageError(QStringLiteral("“%1” could not be copied: %2").arg(sourcePath, *failure));
+        throw HistoryAudioStorageError(QStringLiteral("“%1” could not be copied: %2").arg(sourcePath, failure->reason));
     }
 }
 }

@@ -1,14 +1,24 @@
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <optional>
 
-// Copies what is left to read of one open file into another, in chunks, and flushes it; for
-// copies whose file is made beforehand, with its name and modes, rather than by the copy.
+// A copy of a file whose own file is made first, empty and under its final name, and filled
+// afterwards, perhaps on another thread: whoever made it can remove it at any moment, while it is
+// filled too, and a copy removed so is never made again.
 namespace FileContentsCopy {
 
-// The file system's reason when reading or writing failed; nothing when all of it was copied.
-std::optional<QString> copy(QFile& source, QFile& destination);
+// Why filling a copy failed, in the file system's words.
+struct Failure {
+    // The source could not be opened; otherwise reading it or writing the copy failed.
+    bool isOpening = false;
+    QString reason;
+};
 
+// A new upper-case UUID followed by "." and the source's extension when it has one.
+QString nameFor(const QString& source);
+// Makes the copy's file, empty and for the user only; the reason when it cannot.
+std::optional<QString> makeEmpty(const QString& path);
+// Copies the source into the file `makeEmpty` made, never a new one. Blocks while it copies.
+std::optional<Failure> fill(const QString& source, const QString& path);
 }

@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -73,22 +71,14 @@ std::shared_ptr<TranscriptionFileCopy> TranscriptionFileCopy::prepare(const QStr
         throw TranscriptionFileCopyError(TranscriptionFileCopyError::Stage::copying, qt_error_string(errno));
     }
 
-    QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const QString extension = QFileInfo(source).suffix();
-    if (!extension.isEmpty()) {
-        name += QLatin1Char('.') + extension;
-    }
-    QFile destination(folder.filePath(name));
-    if (!destination.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    const QString path = folder.filePath(FileContentsCopy::nameFor(source));
+    if (const std::optional<QString> reason = FileContentsCopy::makeEmpty(path)) {
         ::close(lock);
-        throw TranscriptionFileCopyError(TranscriptionFileCopyError::Stage::copying, destination.errorString());
+        throw TranscriptionFileCopyError(TranscriptionFileCopyError::Stage::copying, *reason);
     }
-    destination.close();
 
     folder.setAutoRemove(false);
-    return std::shared_ptr<TranscriptionFileCopy>(
-        new TranscriptionFileCopy(source, folder.path(), destination.fileName(), lock));
+    return std::shared_ptr<TranscriptionFileCopy>(new TranscriptionFileCopy(source, folder.path(), path, lock));
 }
 
 TranscriptionFileCopy::TranscriptionFileCopy(QString source, QString folder, QString path, int lock)
@@ -106,17 +96,9 @@ TranscriptionFileCopy::~TranscriptionFileCopy()
 
 void TranscriptionFileCopy::fill() const
 {
-    QFile source(source_);
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw TranscriptionFileCopyError(TranscriptionFileCopyError::Stage::opening, source.errorString());
-    }
-    // The file made with the folder, never a new one: a copy removed meanwhile stays removed.
-    QFile destination(path_);
-    if (!destination.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-        throw TranscriptionFileCopyError(TranscriptionFileCopyError::Stage::copying, destination.errorString());
-    }
-    if (const std::optional<QString> failure = FileContentsCopy::copy(source, destination)) {
-        throw TranscriptionFileCopyError(TranscriptionFileCopyError::Stage::copying, *failure);
+    if (const std::optional<FileContentsCopy::Failure> failure = FileContentsCopy::fill(source_, path_)) {
+        using Stage = TranscriptionFileCopyError::Stage;
+        throw TranscriptionFileCopyError(failure->isOpening ? Stage::opening : Stage::copying, failure->reason);
     }
 }
 
